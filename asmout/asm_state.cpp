@@ -1,0 +1,3 @@
+#include "asmout/asm_state.h"
+
+AsmState Asm;

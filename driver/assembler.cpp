@@ -1,0 +1,128 @@
+#include "driver/assembler.h"
+
+#include "driver/driver_state.h"
+#include "driver/literals.h"
+#include "driver/messenger.h"
+#include "driver/scanner.h"
+#include "driver/settings.h"
+#include "driver/symbols.h"
+#include "platform/application.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "statements/statement_state.h"
+
+#include <fstream>
+
+namespace {
+
+const size_t kListingTailLines = 20;
+
+void ShowBox(const std::string& text, const std::string& caption) {
+    if (IdeMessenger.Window() != 0) MessageBoxA(IdeMessenger.Window(), text, caption);
+    else ShowMessage(text);
+}
+
+// The diagnostics box of `show_dir`: where every file of the run lies.
+std::string DiagnosticsText(const std::string& commandLine) {
+    std::string args;
+    for (int i = 1; i <= ParamCount(); ++i) args += " " + ParamStr(i);
+    const std::pair<const char*, const std::string*> names[] = {
+        {"BASIC_FILENAME", &Files.BASIC_FILENAME},
+        {"INF_FILENAME", &Files.INF_FILENAME},
+        {"ERROR_FILENAME", &Files.ERROR_FILENAME},
+        {"COMPILER_DIRECTORY", &Files.COMPILER_DIRECTORY},
+        {"INCLUDES_DIRECTORY", &Files.INCLUDES_DIRECTORY},
+        {"ASM_DIRECTORY", &Files.ASM_DIRECTORY},
+        {"ASM_FILENAME", &Files.ASM_FILENAME},
+        {"LIBRARY_FILENAME", &Files.LIBRARY_FILENAME},
+        {"DEVICE_FILENAME", &Files.DEVICE_FILENAME},
+        {"MPASM_exe", &Files.MPASM_exe},
+        {"MPASM_commandline", &Files.MPASM_commandline},
+        {"MPASM_exe_default", &Files.MPASM_exe_default},
+    };
+    std::string text = "KVC exe = " + ParamStr(0) + "\r\n";
+    text += "KVC =" + args + "\r\n";
+    text += "LABELS = " + std::to_string(Symbols.LabelCount) + "\r\n";
+    text += "SYMBOLS = " + std::to_string(Symbols.SymbolCount) + "\r\n";
+    text += "COMPILER PASS : " + std::to_string(Driver.PassNumber) + "\r\n";
+    for (const auto& [name, value] : names) text += std::string(name) + " = " + *value + "\r\n";
+    return text + "command_line = " + commandLine;
+}
+
+}  // namespace
+
+std::string AssemblerCommandLine() {
+    return " " + Files.MPASM_commandline + " \"" + Files.ASM_FILENAME + "\"";
+}
+
+Md5Digest DigestFile(const std::string& path) {
+    Md5Digest digest{};
+    std::ifstream in(NativePath(path), std::ios::binary);
+    if (!in) return digest;
+    Md5 md5;
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0) md5.Update(block, static_cast<size_t>(in.gcount()));
+    return md5.Final();
+}
+
+int32_t RunAssembler() {
+    Md5Digest before{};
+    if (Config.Md5Hash == 1) before = DigestFile(Files.ASM_FILENAME);
+    IdeMessenger.Notify(5);
+    if (Config.Md5Hash == 1 && DigestFile(Files.ASM_FILENAME) != before)
+        ShowBox(Files.ASM_FILENAME + " MD5 mismatch\r\n", "QuillmereKVC - ** ASM FILE MODIFIED **");
+
+    const std::string commandLine = AssemblerCommandLine();
+    if (Config.ShowDir == 1) ShowBox(DiagnosticsText(commandLine), ApplicationTitle);
+    if (!FileExists(Files.MPASM_exe)) return 0;
+    return RunProcess(Files.MPASM_exe, commandLine).started ? 1 : 0;
+}
+
+int32_t CheckAssemblerErrors() {
+    Driver.LoadList.clear();
+    const std::string errorFile = ChangeFileExt(Files.ASM_FILENAME, ".ERR");
+    if (!FileExists(errorFile)) return 1;
+    LoadTextList(errorFile, Driver.LoadList);
+    if (Driver.LoadList.empty()) return 1;
+    for (const std::string& line : Driver.LoadList)
+        if (line.size() >= 2 && UpperCase(line.substr(0, 2)) == "ER") return 2;
+    return 0;
+}
+
+bool ReadListingSize() {
+    Driver.RomBytesUsed = 0;
+    const std::string listing = ChangeFileExt(Files.ASM_FILENAME, ".LST");
+    TextList lines;
+    if (!FileExists(listing) || !LoadTextList(listing, lines)) return false;
+    if (lines.size() <= kListingTailLines) return true;
+    for (size_t i = lines.size() - kListingTailLines; i < lines.size(); ++i) {
+        std::string upper = UpperCase(lines[i]);
+        if (upper.find("PROGRAM MEMORY BYTES USED") == std::string::npos) continue;
+        Line.LineText = Line.LineTextOrig = upper;  // scanned untrimmed
+        Line.LineLen = static_cast<uint32_t>(upper.size());
+        size_t colon = upper.find(':');
+        // The scan starts two characters after the colon, as the design does.
+        Line.LinePos = colon == std::string::npos ? 0 : static_cast<uint32_t>(colon + 2);
+        GetName();
+        Driver.RomBytesUsed = ParseNumber(Line.TokenText);
+        break;
+    }
+    return true;
+}
+
+bool CountProgramBytes() {
+    ReadListingSize();
+    if (Stmt.EeDataCount % 2) ++Stmt.EeDataCount;
+    Driver.RomBytesUsed -= Stmt.EeDataCount;
+    return true;
+}
+
+int32_t WriteAssemblerErrors() {
+    ProcessMessages();
+    if (Driver.AssemblerFailed != 1 || CheckAssemblerErrors() == 1) return 0;
+    TextList lines{"ASSEMBLER ERRORS"};
+    lines.insert(lines.end(), Driver.LoadList.begin() + 1, Driver.LoadList.end());
+    lines.push_back("ASSEMBLER ERRORS.");
+    SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".QRE"), lines, "\r\n");
+    return 0;
+}

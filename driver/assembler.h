@@ -1,0 +1,26 @@
+// Running the assembler on ASL.QMA and reading its results back.
+#pragma once
+#include "platform/md5.h"
+
+#include <cstdint>
+#include <string>
+
+// The command line the assembler gets: " <switches> \"<ASM_FILENAME>\"".
+std::string AssemblerCommandLine();
+
+// 1 when the assembler was started and has ended, 0 when it did not start.
+int32_t RunAssembler();
+
+// The MD5 digest of a file; 16 zero bytes when it cannot be opened.
+Md5Digest DigestFile(const std::string& path);
+
+// 0 no error, 1 no error file or an empty one, 2 an error line was found.
+int32_t CheckAssemblerErrors();
+
+// RomBytesUsed from the listing's "Program Memory Bytes Used" line.
+bool ReadListingSize();
+bool CountProgramBytes();
+
+// After a failed compile: rewrites the result list file with the
+// assembler's error lines.
+int32_t WriteAssemblerErrors();

@@ -1,0 +1,361 @@
+#include "driver/compile_driver.h"
+
+#include "asmout/asm_state.h"
+#include "asmout/optimiser.h"
+#include "driver/assembler.h"
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/input.h"
+#include "driver/labels.h"
+#include "driver/messenger.h"
+#include "driver/scanner.h"
+#include "driver/settings.h"
+#include "driver/symbol_table.h"
+#include "driver/symbols.h"
+#include "library/library_writer.h"
+#include "library/routine_flags.h"
+#include "platform/application.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "statements/config_block.h"
+#include "statements/declarations.h"
+#include "statements/statement_compiler.h"
+#include "statements/statement_state.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <unordered_map>
+
+DriverState Driver;
+
+namespace {
+
+const uint32_t kMaxClockHz = 256000000;
+
+void AddResultLine(const std::string& line) { Driver.ErrorList.push_back(line); }
+
+void Fail(const std::string& line) {
+    AddResultLine(line);
+    ++Driver.ErrorCount;
+}
+
+void FailAssembler(std::initializer_list<const char*> lines) {
+    Driver.AssemblerFailed = 1;
+    for (const char* line : lines) AddResultLine(line);
+    ++Driver.ErrorCount;
+}
+
+// A failed clock or ROM check replaces everything recorded so far.
+void ReplaceRecordedLines() {
+    Driver.CodeList.clear();
+    Driver.ErrorList.clear();
+}
+
+void RomCheck() {
+    if (Device.MaxRom - 1u <= Driver.RomBytesUsed) {
+        ReplaceRecordedLines();
+        ReportRomOverflow();
+        ++Driver.ErrorCount;
+    }
+}
+
+void RunPassOne() {
+    Driver.PassNumber = 1;
+    ResetPass();
+    ClearSymbols();
+    AddHardwareRegisters();
+    RunPass();
+}
+
+void RunPassThree() {
+    Driver.PassNumber = 3;
+    ResetPass();
+    ClearSymbols();
+    AddHardwareRegisters();
+    DeclareSystemVariables();
+    CurrentOperand.OperandType = TypeByte;
+    Symbols.NextRamAddress = Device.OrgRam;
+    Driver.RelativeBranchMode = 1;
+    RunPass();
+}
+
+void CheckClock() {
+    if (Device.ClockHz < 1 || Device.ClockHz > kMaxClockHz) {
+        ReplaceRecordedLines();
+        Fail("CLOCK setting is invalid. CLOCK range is 1Hz to 256MHz");
+    }
+}
+
+void RunPassFour() {
+    Driver.PassNumber = 4;
+    ResetPass();
+    RunPass();
+    if (Stmt.ConfigSeen) EmitConfig();
+    EmitLine(" LIST");
+    EmitLine("QM#ASMEND");
+    EmitLine("    END\r\n");
+    Driver.RomBytesUsed = 0;
+}
+
+// The library in front of the program, the assembly source, the first run.
+void AssembleFirstTime() {
+    if (Config.SkipOptimize == 0 || Config.SkipOptimize == 2) OptimiseCodeList();
+    WriteLibraryFile();
+    PrependLibrary();
+    if (Config.KeepLib == 0) {
+        DeleteFile(Files.LIBRARY_FILENAME);
+        DeleteFile(Files.REGISTER_FILENAME);
+    }
+    if (!SaveTextList(Files.ASM_FILENAME, Driver.CodeList)) Fail("Cannot write " + Files.ASM_FILENAME);
+    Driver.CodeList.clear();
+    if (Driver.ErrorCount > 0) return;
+    Driver.SourceLines.clear();
+
+    if (RunAssembler() == 0) {
+        FailAssembler({"ASSEMBLER ERROR"});
+        return;
+    }
+    switch (CheckAssemblerErrors()) {
+    case 2: FailAssembler({"ASSEMBLER ERROR"}); break;
+    case 1: FailAssembler({"ERROR", "MPASM failed"}); break;
+    default: break;
+    }
+    if (Driver.ErrorCount == 0) CountProgramBytes();
+}
+
+// The listing stage rewrites the placeholders and assembles again.
+void AssembleSecondTime() {
+    IdeMessenger.Notify(4);
+    if (Config.SkipOptimize == 0 || Config.SkipOptimize == 1) FinaliseFromListing();
+    switch (CheckAssemblerErrors()) {
+    case 2: FailAssembler({"ASSEMBLER ERROR/s!"}); break;
+    case 1: FailAssembler({"ERROR", "MPASM failed"}); break;
+    default: CountProgramBytes(); break;
+    }
+    RomCheck();
+}
+
+// Steps 13-15: the result line, the result list file, the final code.
+int FinishRun() {
+    int code;
+    if (Driver.ErrorCount == 0) {
+        Driver.ErrorList.insert(Driver.ErrorList.begin(),
+                                Device.DeviceName + "," + std::to_string(static_cast<int32_t>(Driver.RomBytesUsed)) +
+                                    "," + std::to_string(Symbols.RamByteCount) + "," +
+                                    std::to_string(static_cast<int32_t>(Device.ClockHz)));
+        AddResultLine("SUCCESS");
+        code = kNotifySuccess;
+    } else if (Driver.AssemblerFailed == 1) {
+        Driver.ErrorList.insert(Driver.ErrorList.begin(), "ASSEMBLER ERROR");
+        code = kNotifyAssemblerError;
+    } else {
+        Driver.ErrorList.insert(Driver.ErrorList.begin(), "ERROR");
+        code = kNotifyError;
+    }
+    if (!SaveTextList(Files.ERROR_FILENAME, Driver.ErrorList, "\r\n"))
+        throw std::runtime_error("cannot write the result list file " + Files.ERROR_FILENAME);
+    Driver.FinalNotification = code;
+    IdeMessenger.Notify(code);
+    Driver.ErrorList.clear();
+    return code;
+}
+
+int CompileRun() {
+    Driver.AssemblerFailed = 0;
+    Driver.CodeList.clear();
+    Driver.ErrorCount = 0;
+    ClearLabels();
+
+    std::string problem;
+    if (!LoadSource(&problem)) {
+        Fail("    BASIC file not found!");
+        if (!problem.empty()) AddResultLine("    " + problem);
+        return FinishRun();
+    }
+    if (Driver.ErrorCount > 0) return FinishRun();  // lines too long to scan
+    IdeMessenger.SetTotal(static_cast<int32_t>(Driver.SourceLineCount));
+
+    ClearDeviceConstants();
+    ReadInfoFile(Config.UseInf);
+    ReadDeviceFile();
+    SetDeviceDefaults();
+
+    RunPassOne();
+    if (Driver.ErrorCount == 0) {
+        RunPassThree();
+        CheckClock();
+        if (Driver.ErrorCount == 0) {
+            RunPassFour();
+            if (Driver.ErrorCount == 0) AssembleFirstTime();
+        }
+    }
+    RomCheck();
+    if (Driver.ErrorCount == 0) AssembleSecondTime();
+    return FinishRun();
+}
+
+}  // namespace
+
+bool CompileProgram() {
+    Driver.FinalNotification = 0;
+    // A result list file of an earlier run must never pass for this run's.
+    if (FileExists(Files.ERROR_FILENAME)) {
+        MakeWritable(Files.ERROR_FILENAME);
+        DeleteFile(Files.ERROR_FILENAME);
+    }
+    try {
+        return CompileRun() == kNotifySuccess;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kvc: internal error: %s\n", e.what());
+        return false;
+    }
+}
+
+bool RunPass() {
+    if (Driver.PassNumber > 1) IdeMessenger.Notify(Driver.PassNumber - 1);
+    do {
+        if (FetchLine()) {
+            Line.LinePos = 0;
+            Stmt.StatementKeyword.clear();
+            CompileLine();
+            if (Driver.PassNumber > 1 &&
+                (Stmt.StatementKeyword == "ENDM" || Stmt.StatementKeyword == "ENDM-"))
+                return true;
+        }
+        ++Driver.SourceLineIndex;
+        if (Driver.PassNumber > 1)
+            IdeMessenger.Progress(Driver.PassNumber - 1, static_cast<int32_t>(Driver.SourceLineIndex));
+        ProcessMessages();
+    } while (Driver.SourceLineIndex < Driver.SourceLineCount);
+    return true;
+}
+
+void CompileLine() {
+    do {
+        if (Line.At(Line.LinePos) == '\'') return;
+        Stmt.LabelOnly = 0;
+        ScanLabelAndKeyword(Line.LinePos);
+        if (!Stmt.LabelOnly) {
+            CompileStatement();
+            if (Stmt.StatementKeyword.empty()) return;
+        }
+        char next = 0;
+        if (Line.LinePos < Line.LineLen) next = SkipToNextStatement();
+        if (Line.LinePos < Line.LineLen && next == ':') {
+            ++Line.LinePos;
+            PeekChar();
+        }
+        // Another statement needs at least two more characters.
+    } while (Line.LinePos < Line.LineLen - 1u);
+}
+
+void ResetPass() {
+    Driver.SourceLineIndex = 0;
+    Driver.CodeList.clear();
+    Driver.StringTableLines.clear();
+    Driver.AsmAliases.clear();
+    Stmt.HasStringTable = 0;
+    Symbols.RamByteCount = 0;
+    Driver.ConstList.clear();
+    Driver.InConstBlock = Driver.HasConstData = 0;
+    Stmt.EeDataCount = 0;
+    std::fill(std::begin(Stmt.EeData), std::end(Stmt.EeData), 0xFF);
+    Asm.CurrentBank = 0;
+    Stmt.BootloaderOn = 1;
+    Stmt.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
+    for (int r = 0; r < RoutineCount; ++r)
+        if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
+    Stmt.EeDataUsed = 0;
+    Stmt.XtalActualSeen = Stmt.ConfigSeen = Stmt.WatchdogOn = 0;
+    Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 0;
+    Stmt.GlobalLabelCounter = Stmt.CompareLabelCounter = Stmt.LabelCounter = Stmt.StringLabelCounter = 1;
+    Line.LinePos = 0;
+}
+
+void ClearSymbols() {
+    SymbolTable.Clear();
+    for (SymbolRecord& s : Symbols.Sym) s = SymbolRecord();
+}
+
+// A register value: decimal, or hexadecimal after `$` or 0x (the register
+// list holds the declaration file's `$` addresses as 0x); else 0.
+static uint32_t RegisterValue(const std::string& text) {
+    int value;
+    return TryStrToInt(text, value) ? static_cast<uint32_t>(value) : 0;
+}
+
+void AddHardwareRegisters() {
+    if (Device.HardwareRegisters.empty()) {
+        ReportError(1, "Hardware register list empty");
+        return;
+    }
+    Symbols.SymbolCount = 0;
+    CurrentOperand.OperandAttr = 0;
+    CurrentOperand.OperandType = TypeByte;
+    std::unordered_map<std::string, uint32_t> firstValue;
+    for (const std::string& entry : Device.HardwareRegisters) {
+        size_t eq = entry.find('=');
+        std::string name = entry.substr(0, eq);
+        if (!firstValue.count(name))
+            firstValue[name] = eq == std::string::npos ? 0 : RegisterValue(entry.substr(eq + 1));
+        Symbols.NextRamAddress = firstValue[name];
+        AddRegisterSymbol(name, KindRegister);
+    }
+    Device.WregAddress = AddressOf("WREG");
+}
+
+void DeclareSystemVariables() {
+    CurrentOperand.OperandType = TypeByte;
+    Symbols.NextRamAddress = Device.OrgRam;
+    for (const char* name : kSystemVariableNames) DeclareByteVariable(name);
+}
+
+void ReportRomOverflow() {
+    AddResultLine("Program exceeds _maxrom code space: " + std::to_string(static_cast<int32_t>(Driver.RomBytesUsed)) +
+                  " of " + std::to_string(static_cast<int32_t>(Device.MaxRom)) + " bytes");
+}
+
+// A library file that cannot be read back is a failed compile with a
+// reason, not a run without a result list file.
+bool PrependLibrary() {
+    TextList lines;
+    if (!LoadTextList(Files.LIBRARY_FILENAME, lines)) {
+        if (Driver.ErrorCount == 0) Fail("Cannot read " + Files.LIBRARY_FILENAME);
+        return false;
+    }
+    lines.insert(lines.end(), Driver.CodeList.begin(), Driver.CodeList.end());
+    Driver.CodeList = std::move(lines);
+    return true;
+}
+
+void MoveResultFiles() {
+    const std::string input = Files.BASIC_FILENAME;
+    auto inputWith = [&](const char* ext) { return ChangeFileExt(input, ext); };
+    auto workWith = [&](const char* ext) { return ChangeFileExt(Files.ASM_FILENAME, ext); };
+    // Never touch the input itself, whatever its extension.
+    auto isInput = [&](const std::string& path) { return NativePath(path) == NativePath(input); };
+
+    for (const char* ext : {".asm", ".cod", ".lst", ".err", ".hex"}) {
+        std::string target = inputWith(ext);
+        if (FileExists(target) && !isInput(target)) {
+            MakeWritable(target);
+            DeleteFile(target);
+        }
+    }
+    const std::pair<std::string, std::string> moves[] = {
+        {Files.ASM_FILENAME, inputWith(".asm")}, {workWith(".lst"), inputWith(".lst")},
+        {workWith(".err"), inputWith(".err")},   {workWith(".hex"), inputWith(".hex")},
+        {workWith(".cod"), inputWith(".cod")},
+    };
+    for (const auto& [from, to] : moves) {
+        if (!FileExists(from) || isInput(to)) continue;
+        MakeWritable(from);
+        RenameFile(from, to);
+    }
+    std::string object = workWith(".o");
+    if (FileExists(object)) {
+        MakeWritable(object);
+        DeleteFile(object);
+    }
+}

@@ -1,0 +1,33 @@
+// The state of one compile run that the driver owns: pass control, the
+// shared text lists and the error count. Cleared at the start of the
+// compile and, for the per-pass part, by ResetPass.
+#pragma once
+#include "platform/text_list.h"
+
+#include <cstdint>
+
+struct DriverState {
+    int32_t PassNumber = 0;           // 1, 3 or 4; code is written in pass 4 only
+    uint8_t AssemblerFailed = 0;      // an assembler stage failed: code 129
+    uint32_t RomBytesUsed = 0;        // program memory used, from the listing
+    uint8_t RelativeBranchMode = 0;   // set before pass 3, cleared by DF/ADF
+    int32_t FinalNotification = 0;    // 128, 129 or 130 once sent; 0 before
+
+    uint32_t ErrorCount = 0;
+    TextList ErrorList;    // result and error lines of the .QRE file
+    TextList CodeList;     // generated assembly lines
+    TextList ConstList;    // lines generated inside CONST ... ENDCONST
+    uint8_t InConstBlock = 0;
+    uint8_t HasConstData = 0;
+
+    TextList LoadList;     // scratch list for whole files
+    TextList SourceLines;  // the program, right-trimmed, plus one empty line
+    uint32_t SourceLineIndex = 0;
+    uint32_t SourceLineCount = 0;
+
+    TextList StringTableLines;
+    TextList ConfigList;
+    TextList AsmAliases;
+};
+
+extern DriverState Driver;

@@ -1,0 +1,33 @@
+// Reading the intermediate-code program and its companion file, plain or
+// wrapped in the scrambled container.
+#pragma once
+#include "platform/text_list.h"
+
+#include <cstdint>
+#include <string>
+
+// The container: a four-byte little-endian magic, then the text with byte i
+// combined (XOR) with ImcKeyTable[(i + 1) % 64].
+constexpr uint32_t kImcMagic = 0x01ACCD75;
+extern const uint8_t ImcKeyTable[64];
+
+// Scrambles or unscrambles a container payload in place (XOR is its own
+// inverse).
+void ScrambleImc(std::string& payload);
+// The whole container file for a text.
+std::string MakeImcContainer(const std::string& text);
+
+// Loads a file through the container rules (ImcDecode) into `list`. False
+// when the file is missing, unreadable, shorter than the magic or without
+// it; `problem`, when given, then says which.
+bool LoadTextFile(const std::string& path, TextList& list, std::string* problem = nullptr);
+
+// Loads the input into SourceLines (right-trimmed, plus one empty line).
+// A stored line too long for the line buffer is reported as an error.
+bool LoadSource(std::string* problem = nullptr);
+
+// Reads MaxRam and MaxRom from the companion file and, with useInf, its
+// register section into HardwareRegisters.
+bool ReadInfoFile(int32_t useInf);
+int32_t ReadInfoValue(int n);
+void LoadInfoLine(int n);

@@ -1,0 +1,28 @@
+#include "driver/labels.h"
+
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/symbols.h"
+
+void AddLabel(const std::string& name) {
+    if (Driver.PassNumber != 1) return;
+    if (Symbols.LabelCount >= kMaxLabels) {
+        ReportError(1, "FATAL ERROR - LABEL IN USE");
+        return;
+    }
+    Symbols.LabelTable[Symbols.LabelCount++] = name;
+    if (Symbols.LabelCount == kMaxLabels) ReportError(1, "FATAL ERROR - TOO MANY LABELS");
+}
+
+int32_t FindLabel(int report, const std::string& name) {
+    if (name.empty() || Driver.PassNumber < 2) return -1;
+    for (int32_t i = 0; i < Symbols.LabelCount; ++i)
+        if (Symbols.LabelTable[i] == name) return 1;
+    if (report == 1) ReportError(1, "'" + name + "' not found");
+    return -1;
+}
+
+void ClearLabels() {
+    for (std::string& label : Symbols.LabelTable) label.clear();
+    Symbols.LabelCount = 0;
+}

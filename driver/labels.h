@@ -1,0 +1,9 @@
+// The label table: program labels, entered in pass 1, compared exactly.
+#pragma once
+#include <cstdint>
+#include <string>
+
+void AddLabel(const std::string& name);
+// 1 when `name` is a label, -1 otherwise (always -1 in pass 1).
+int32_t FindLabel(int report, const std::string& name);
+void ClearLabels();

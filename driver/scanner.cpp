@@ -1,0 +1,219 @@
+#include "driver/scanner.h"
+
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+
+#include <cstring>
+
+CurrentLine Line;
+
+namespace {
+
+const size_t kMaxLiteralLength = 300;
+
+bool CountsAsBlank(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u == ' ' || u < 32 || u > 126;
+}
+
+char EscapedChar(char c) {
+    switch (c) {
+    case 'a': return 7;
+    case 'b': return 8;
+    case 'f': return 12;
+    case 'n': return 10;
+    case 'r': return 13;
+    case 't': return 9;
+    case 'v': return 11;
+    default: return 0;
+    }
+}
+
+// Reads one name token: name characters and the reader's extra characters.
+void ReadNameToken(const char* extras) {
+    while (true) {
+        char c = Line.At(Line.LinePos);
+        if (c == '\0' || !(IsNameChar(c) || std::strchr(extras, c)))
+            break;
+        Line.TokenText += c;
+        ++Line.LinePos;
+    }
+}
+
+void ReadName(const char* extras) {
+    Line.TokenText.clear();
+    PeekChar();
+    if (ReadStringLiteral()) return;
+    ReadNameToken(extras);
+}
+
+// The continuation after a comma: a lone `_` continues the statement at the
+// start of the next non-empty line. True when there is nothing to continue
+// or the next line was loaded; `continued` tells whether a line was loaded.
+bool FollowContinuation(bool& continued) {
+    continued = false;
+    PeekName();
+    if (Line.TokenText != "_") return true;
+    const uint32_t underscoreLine = Driver.SourceLineIndex;
+    ++Driver.SourceLineIndex;
+    if (FetchLine()) {
+        Line.LinePos = 0;
+        continued = true;
+        return true;
+    }
+    while (Driver.SourceLineIndex < Driver.SourceLineCount) {
+        ++Driver.SourceLineIndex;
+        if (FetchLine()) break;
+    }
+    Line.LineNumber = static_cast<int32_t>(underscoreLine) - 1;
+    ReportError(1, "Command error");
+    return false;
+}
+
+}  // namespace
+
+void SetCurrentLine(const std::string& text) {
+    Line.LineTextRaw = text;
+    Line.LineTextOrig = Trim(text);
+    Line.LineText = UpperCase(Line.LineTextOrig);
+    Line.LineLen = static_cast<uint32_t>(Line.LineText.size());
+    Line.LinePos = 0;
+}
+
+bool FetchLine() {
+    Line.LineText.clear();
+    Line.LineTextOrig.clear();
+    Line.LineTextRaw.clear();
+    if (Driver.SourceLineIndex >= Driver.SourceLineCount) return false;
+    const std::string& stored = Driver.SourceLines[Driver.SourceLineIndex];
+    Line.LineNumber = static_cast<int32_t>(Driver.SourceLineIndex);
+    Line.LineTextRaw = stored;
+    std::string trimmed = Trim(stored);
+    Line.LineLen = static_cast<uint32_t>(trimmed.size());
+    if (Line.LineLen == 0) return false;
+    Line.LineTextOrig = trimmed;
+    Line.LineText = UpperCase(trimmed);
+    return true;
+}
+
+char SkipToNextStatement() {
+    if (PeekChar() == ':') return ':';
+    Line.LinePos = Line.LineLen;
+    return 0;
+}
+
+char PeekChar() {
+    if (Line.LinePos >= Line.LineLen) return 0;
+    char c;
+    do {
+        c = Line.At(Line.LinePos++);
+        if (CountsAsBlank(c)) c = ' ';
+    } while (c == ' ' && Line.LinePos < Line.LineLen);
+    --Line.LinePos;
+    return c;
+}
+
+int ReadStringLiteral() {
+    if (Line.At(Line.LinePos) != '"') return 0;
+    Line.TokenText.clear();
+    uint32_t pos = Line.LinePos + 1;
+    while (true) {
+        if (pos >= Line.LineLen) {
+            ReportError(1, "Quote missing");
+            Line.LinePos = Line.LineLen + 1;
+            return 1;
+        }
+        char c = Line.OrigAt(pos);
+        if (c == '"') break;
+        ++pos;
+        if (c == '\\') {
+            char next = Line.OrigAt(pos);
+            if (next == '"' || next == '\\') {
+                c = next;
+                ++pos;
+            } else if (char escaped = EscapedChar(next)) {
+                c = escaped;
+                ++pos;
+            }
+        }
+        Line.TokenText += c;
+    }
+    Line.LinePos = pos + 1;
+    if (Line.TokenText.size() > kMaxLiteralLength) ReportError(1, "characters");
+    if (Line.TokenText.size() <= 1) {
+        int code = Line.TokenText.empty() ? 0 : static_cast<signed char>(Line.TokenText[0]);
+        Line.TokenText = std::to_string(code);
+        PeekChar();
+    }
+    return 1;
+}
+
+void GetName() { ReadName("$~-#"); }
+
+void GetDottedName() { ReadName("$~-.#"); }
+
+void PeekName() {
+    const uint32_t entry = Line.LinePos;
+    ReadName("~-.#");
+    Line.LinePos = entry;
+}
+
+void GetRawText() {
+    Line.TokenText.clear();
+    PeekChar();
+    if (ReadStringLiteral()) return;
+    while (Line.LinePos < Line.LineLen && !IsStatementEnd(Line.OrigAt(Line.LinePos)))
+        Line.TokenText += Line.OrigAt(Line.LinePos++);
+}
+
+void GetRestOfLine() {
+    Line.TokenText.clear();
+    for (uint32_t pos = Line.LinePos; pos < Line.LineLen; ++pos) Line.TokenText += Line.At(pos);
+    Line.LinePos = Line.LineLen;
+}
+
+bool ExpectComma() {
+    if (PeekChar() != ',') {
+        ReportErrorCode(3);
+        return false;
+    }
+    ++Line.LinePos;
+    bool continued;
+    return FollowContinuation(continued);
+}
+
+bool NextItemOrEnd() {
+    bool ok;
+    char c = PeekChar();
+    if (c == ',') {
+        ++Line.LinePos;
+        bool continued;
+        ok = FollowContinuation(continued);
+        if (continued) Line.ListItemCount = 0;
+    } else if (IsStatementEnd(c) || Line.LinePos >= Line.LineLen) {
+        ok = true;
+    } else {
+        ReportErrorCode(3);
+        ok = false;
+    }
+    ++Line.ListItemCount;
+    if (Line.ListItemCount > 32767) {
+        ReportErrorCode(79);
+        return false;
+    }
+    return ok;
+}
+
+bool AcceptOpenBracket() {
+    char c = PeekChar();
+    if (c != '(' && c != '[') return false;
+    ++Line.LinePos;
+    return true;
+}
+
+bool AcceptCloseBracket() {
+    char c = PeekChar();
+    if (c != ')' && c != ']') return false;
+    ++Line.LinePos;
+    return true;
+}

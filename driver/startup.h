@@ -1,0 +1,16 @@
+// The life of the process around one compile: start-up (settings, command
+// line, file names), the run, and the exit status.
+#pragma once
+
+// Exit statuses of the kvc command.
+constexpr int kExitSuccess = 0;        // notification 128
+constexpr int kExitCompileFailed = 1;  // 129 or 130: the result list file says why
+constexpr int kExitUsage = 2;
+constexpr int kExitInternal = 3;       // no final notification was sent
+
+// Reads the settings and the command line and derives the file names.
+void StartUp();
+// Runs the compile of the named input and returns the exit status.
+int RunStartupTimer();
+// Releases what start-up made (the private work directory).
+void ShutDown();

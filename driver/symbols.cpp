@@ -1,0 +1,100 @@
+#include "driver/symbols.h"
+
+#include "driver/errors.h"
+#include "driver/symbol_table.h"
+#include "statements/declarations.h"
+
+SymbolState Symbols;
+CurrentOperandRecord CurrentOperand;
+
+// The symbol arrays have a fixed size; a program that fills them gets an
+// error instead of entries written past their end.
+static bool SymbolSlotFree() {
+    if (Symbols.SymbolCount < kMaxSymbols) return true;
+    ReportError(1, "FATAL ERROR - TOO MANY SYMBOLS");
+    return false;
+}
+
+void AddSymbol(int /*mode*/, const std::string& name, uint8_t kind) {
+    if (SymbolTable.Find(name) >= 0 || !SymbolSlotFree()) return;
+    if (IsSystemVariable(name)) kind = KindSystemVariable;
+    SymbolRecord& s = Symbols.Sym[Symbols.SymbolCount];
+    s.SymAddress = Symbols.NextRamAddress;
+    ++Symbols.RamByteCount;
+    s.SymName = name;
+    SymbolTable.Add(name, Symbols.SymbolCount);
+    s.SymAsmName = CurrentOperand.OperandText;
+    s.SymType = CurrentOperand.OperandType;
+    s.SymAttr = static_cast<uint16_t>(CurrentOperand.OperandAttr);
+    s.SymKind = kind;
+    ++Symbols.SymbolCount;
+}
+
+void AddRegisterSymbol(const std::string& name, uint8_t kind) {
+    if (!SymbolSlotFree()) return;
+    SymbolRecord& s = Symbols.Sym[Symbols.SymbolCount];
+    s.SymName = s.SymAsmName = name;
+    SymbolTable.Add(name, Symbols.SymbolCount);
+    s.SymAddress = Symbols.NextRamAddress;
+    s.SymType = CurrentOperand.OperandType;
+    s.SymAttr = static_cast<uint16_t>(CurrentOperand.OperandAttr);
+    s.SymKind = kind;
+    ++Symbols.SymbolCount;
+}
+
+// Decimal, or hexadecimal after `$`, 0x or 0X; false when not an integer.
+static bool ReadAddressNumber(const std::string& text, uint32_t& value) {
+    size_t i = 0;
+    int base = 10;
+    if (text[0] == '$') {
+        base = 16;
+        i = 1;
+    } else if (text.size() > 1 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        i = 2;
+    }
+    if (i >= text.size()) return false;
+    uint64_t v = 0;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else return false;
+        v = v * base + digit;
+        if (v > 0xFFFFFFFFull) return false;
+    }
+    value = static_cast<uint32_t>(v);
+    return true;
+}
+
+uint32_t AddressOf(const std::string& name) {
+    if (!name.empty() && ((name[0] >= '0' && name[0] <= '9') || name[0] == '$')) {
+        uint32_t value;
+        return ReadAddressNumber(name, value) ? value : 0;
+    }
+    int32_t index = SymbolTable.Find(name);
+    if (index >= 0) return Symbols.Sym[index].SymAddress;
+    ReportError(1, "Invalid register/symbol name: " + name);
+    return 0;
+}
+
+int LookupVariable(int report, const std::string& name) {
+    int32_t index = SymbolTable.Find(name);
+    if (index < 0) {
+        if (report == 1) {
+            std::string shown = name;
+            if (shown.size() <= 2 && !shown.empty() && shown[0] == '_') shown.erase(0, 1);
+            ReportError(1, "' " + shown + " ' not found");
+        }
+        return 0;
+    }
+    const SymbolRecord& s = Symbols.Sym[index];
+    CurrentOperand.OperandType = s.SymType;
+    CurrentOperand.OperandAttr = s.SymAttr;
+    CurrentOperand.OperandAddress = CurrentOperand.OperandSymAddress = s.SymAddress;
+    CurrentOperand.OperandText = s.SymAsmName;
+    CurrentOperand.OperandName = s.SymName;
+    return 1;
+}

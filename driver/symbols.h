@@ -1,0 +1,81 @@
+// The compiler's knowledge of names: the symbol arrays (variables,
+// registers, system variables), the label table and the current operand.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int32_t kMaxSymbols = 30000;
+constexpr int32_t kMaxLabels = 20000;
+
+// Type codes of symbols and operands.
+enum TypeCode : uint8_t {
+    TypeByte = 0,
+    TypeWord = 1,
+    TypeLabel = 3,
+    TypeDword = 4,
+    TypeBit = 8,
+    TypeIntConst = 11,
+    TypeFloatConst = 13,
+    TypeNegConst = 14,
+    TypeComplConst = 15,
+    TypeIndexed = 20,
+    TypeFloat = 22,
+    TypeArray = 24,
+    TypeString = 25,
+    TypeNone = 255,
+};
+
+// What entered a symbol.
+enum SymbolKind : uint8_t {
+    KindEmpty = 0,
+    KindRegister = 1,
+    KindSystemVariable = 3,
+    KindVariable = 4,
+    KindEeLabel = 5,
+    KindDfVariable = 19,
+    KindAdfVariable = 100,
+};
+
+struct SymbolRecord {
+    std::string SymName;     // the name as declared
+    std::string SymAsmName;  // its assembler text
+    uint32_t SymAddress = 0;
+    uint8_t SymType = 0;
+    uint16_t SymAttr = 0;
+    uint8_t SymKind = 0;
+};
+
+struct SymbolState {
+    std::vector<SymbolRecord> Sym = std::vector<SymbolRecord>(kMaxSymbols);
+    int32_t SymbolCount = 0;       // the next free symbol number
+    uint32_t NextRamAddress = 0;   // address of the next RAM symbol
+    int32_t RamByteCount = 0;      // RAM symbols entered in this pass
+    std::vector<std::string> LabelTable = std::vector<std::string>(kMaxLabels);
+    int32_t LabelCount = 0;
+};
+
+extern SymbolState Symbols;
+
+// The record that the operand resolver fills and every handler reads.
+struct CurrentOperandRecord {
+    uint32_t OperandAddress = 0;
+    uint8_t OperandType = 0;
+    uint32_t OperandSymAddress = 0;
+    int32_t OperandAttr = 0;
+    std::string OperandName;
+    std::string OperandText;
+};
+
+extern CurrentOperandRecord CurrentOperand;
+
+// Enters a RAM variable prepared in CurrentOperand at NextRamAddress, unless
+// the name is already a symbol.
+void AddSymbol(int mode, const std::string& name, uint8_t kind);
+// Enters a register at NextRamAddress, without a duplicate test.
+void AddRegisterSymbol(const std::string& name, uint8_t kind);
+// The address or value of a number text or a symbol name; an unknown name
+// is reported and gives 0.
+uint32_t AddressOf(const std::string& name);
+// Copies a symbol into CurrentOperand; 0 when it is not declared.
+int LookupVariable(int report, const std::string& name);

@@ -1,0 +1,19 @@
+#include "platform/md5.h"
+
+#include <md5.h>
+
+static_assert(sizeof(MD5_CTX) <= 128, "MD5 context does not fit");
+
+static MD5_CTX* Context(unsigned char* storage) { return reinterpret_cast<MD5_CTX*>(storage); }
+
+Md5::Md5() { MD5Init(Context(context_)); }
+
+void Md5::Update(const void* data, size_t size) {
+    MD5Update(Context(context_), static_cast<const uint8_t*>(data), size);
+}
+
+Md5Digest Md5::Final() {
+    Md5Digest digest;
+    MD5Final(digest.data(), Context(context_));
+    return digest;
+}

@@ -1,0 +1,19 @@
+// Starting another program (the assembler) and waiting for it.
+#pragma once
+#include <string>
+#include <vector>
+
+// Splits a command line by the Windows rules: blanks and TABs separate
+// arguments, double quotes group, 2n backslashes before a quote give n
+// backslashes and a grouping quote, 2n+1 give n backslashes and a literal
+// quote; other backslashes are literal; "" inside quotes is a literal quote.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+struct ProcessResult {
+    bool started = false;  // false: the program is missing or could not start
+    int exitCode = -1;     // exit status, or 128 + signal when it was killed
+};
+
+// Runs `program` with the arguments of `commandLine` (no shell), inheriting
+// the environment and the current directory, and waits for it to end.
+ProcessResult RunProcess(const std::string& program, const std::string& commandLine);

@@ -1,0 +1,30 @@
+// Text lists: every line-oriented file the compiler reads or writes is held
+// as a list of lines.
+#pragma once
+#include <string>
+#include <vector>
+
+using TextList = std::vector<std::string>;
+
+// Splits a buffer into lines at CR, LF or CR LF, stopping at the first NUL.
+// A line end at the very end of the text adds no empty line.
+void SetTextFromBuffer(TextList& list, const char* data, size_t size);
+
+// Loads a text file (LF or CR LF). False when it cannot be read.
+bool LoadTextList(const std::string& path, TextList& list);
+
+// Writes every line followed by `eol`. The file is written beside its final
+// name and renamed over it, so a reader never sees half a file.
+bool SaveTextList(const std::string& path, const TextList& list,
+                  const char* eol = "\n");
+
+// The value of the first NAME=VALUE entry whose name is `name`, else "".
+std::string ValueOf(const TextList& list, const std::string& name);
+
+// Upper-cases ASCII letters and the letters of the Latin-1 code page.
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
+
+// Removes characters of code 0-32 at both ends, or at the right only.
+std::string Trim(const std::string& text);
+std::string TrimRight(const std::string& text);

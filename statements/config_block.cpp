@@ -1,0 +1,4 @@
+#include "statements/config_block.h"
+
+// No configuration statement is compiled yet, so there is nothing to write.
+void EmitConfig() {}

@@ -1,0 +1,3 @@
+#include "statements/statement_state.h"
+
+StatementState Stmt;

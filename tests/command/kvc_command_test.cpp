@@ -1,0 +1,166 @@
+// The kvc command as a front end runs it: exit statuses, the result list
+// file, the notifications and the result files, with a stand-in assembler.
+#include "support/kvc_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// An assembler that leaves the files the compiler reads back: an error file
+// with one information line (plus `errorLine` when given), a listing whose
+// tail holds the byte count, and empty hex and cod files. It records its
+// arguments in the workspace.
+std::string FakeAssembler(const std::string& errorLine = "") {
+    return "dir=$(dirname \"$0\")\n"
+           "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+           "for last; do :; done\n"
+           "src=$(printf '%s' \"$last\" | tr '\\\\' '/')\n"
+           "base=\"${src%.*}\"\n"
+           "printf 'Message[000] assembled\\n" + errorLine + "' > \"$base.ERR\"\n"
+           "i=0; while [ $i -lt 25 ]; do echo \"line $i\"; i=$((i+1)); done > \"$base.LST\"\n"
+           "echo 'Program Memory Bytes Used:    36 / 32768' >> \"$base.LST\"\n"
+           ": > \"$base.hex\"; : > \"$base.cod\"\n";
+}
+
+const char* const kSettings = "[OPTIONS]\nuse_inf=1\n";
+const char* const kCompanion = "MAXRAM=1536\nMAXROM=32768\n** HARDWARE REGISTERS **\nWREG=$FE8\n** EOF **\n";
+const char* const kProgram = "' a label and nothing else\nSTART:\n";
+
+std::vector<std::string> Lines(const std::string& path) { return ReadLines(path); }
+
+}  // namespace
+
+TEST(KvcCommand, NoInputIsAUsageError) {
+    KvcWorkspace ws;
+    KvcResult r = ws.Run({}, false);
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.stderrText.find("usage: kvc"), std::string::npos);
+    r = ws.Run({"-win5"}, false);  // only arguments beginning with '-'
+    EXPECT_EQ(r.exitStatus, 2);
+}
+
+TEST(KvcCommand, FullSequenceEndsInSuccess) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler());
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    KvcResult r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 128}));
+    EXPECT_EQ(ReadFile(ws / "prog.QRE"), "18F4520,36,0,4000000\r\nSUCCESS\r\n");
+    for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod"})
+        EXPECT_TRUE(Exists(ws / (std::string("prog") + ext))) << ext;
+    std::string source = ReadFile(ws / "prog.asm");
+    EXPECT_NE(source.find("\nSTART\n"), std::string::npos);
+    EXPECT_NE(source.find(" LIST\nQM#ASMEND\n    END\r\n"), std::string::npos);
+    std::vector<std::string> args = Lines(ws / "args");
+    ASSERT_EQ(args.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 8),
+              (std::vector<std::string>{"/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", "/s"}));
+    EXPECT_EQ(args[8].substr(args[8].size() - 8), "\\ASL.QMA");
+    // Progress comes between the pass notifications, with the pass as wParam.
+    int progress2 = 0, progress3 = 0;
+    for (const std::string& m : r.messages) {
+        progress2 += m.rfind("QM_Progress_27092005 2 ", 0) == 0;
+        progress3 += m.rfind("QM_Progress_27092005 3 ", 0) == 0;
+    }
+    EXPECT_GT(progress2, 0);
+    EXPECT_GT(progress3, 0);
+}
+
+TEST(KvcCommand, BadInputGivesAnErrorResult) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* line;
+    } cases[] = {
+        {"empty", "", "too short"},
+        {"truncated", "\x75\xCD", "too short"},
+        {"wrong magic", "A = 1\r\n", "wrong magic"},
+        {"garbage", std::string("\x01\xFF\x00\x7F\x80\x1B[2J", 10), "wrong magic"},
+    };
+    for (const Case& c : cases) {
+        KvcWorkspace ws(kSettings);
+        WriteFile(ws / "prog.imc", c.content);
+        KvcResult r = ws.Run({ws / "prog.imc"});
+        EXPECT_EQ(r.exitStatus, 1) << c.name;
+        EXPECT_EQ(r.Notifications(), std::vector<int>{130}) << c.name;
+        std::vector<std::string> qre = Lines(ws / "prog.QRE");
+        ASSERT_EQ(qre.size(), 3u) << c.name;
+        EXPECT_EQ(qre[0], "ERROR");
+        EXPECT_EQ(qre[1], "    BASIC file not found!");
+        EXPECT_NE(qre[2].find(c.line), std::string::npos) << qre[2];
+    }
+}
+
+TEST(KvcCommand, MissingInputAndHugeLines) {
+    KvcWorkspace ws(kSettings);
+    KvcResult r = ws.Run({ws / "none.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(Lines(ws / "none.QRE").at(1), "    BASIC file not found!");
+
+    ws.WriteProgram("long.imc", "START:\n" + std::string(100000, 'X') + "\n", kCompanion);
+    r = ws.Run({ws / "long.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Notifications(), std::vector<int>{130});
+    EXPECT_EQ(Lines(ws / "long.QRE"),
+              (std::vector<std::string>{
+                  "ERROR", "Error at Line [2]\t*** Line too long: 100000 characters, at most 349 are allowed! ***"}));
+}
+
+TEST(KvcCommand, ErrorsOfPassOneStopTheRun) {
+    KvcWorkspace ws(kSettings);
+    ws.WriteProgram("prog.imc", "START:\n= 5\n", kCompanion);
+    KvcResult r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Notifications(), std::vector<int>{130});
+    EXPECT_EQ(Lines(ws / "prog.QRE"),
+              (std::vector<std::string>{"ERROR", "Error at Line [2]\t*** Syntax Error! ***"}));
+}
+
+TEST(KvcCommand, AssemblerErrorsAreRewrittenAfterTheRun) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler("Error[113] ASL.QMA 12 : Symbol not previously defined\\n"));
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    KvcResult r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 129}));
+    EXPECT_EQ(Lines(ws / "prog.QRE"),
+              (std::vector<std::string>{"ASSEMBLER ERRORS", "Error[113] ASL.QMA 12 : Symbol not previously defined",
+                                        "ASSEMBLER ERRORS."}));
+}
+
+TEST(KvcCommand, MissingAssembler) {
+    KvcWorkspace ws(std::string(kSettings) + "[MPASM]\nexe=/nonexistent/mpasmx.exe\n");
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    KvcResult r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 129}));
+    EXPECT_EQ(Lines(ws / "prog.QRE"), (std::vector<std::string>{"ASSEMBLER ERROR", "ASSEMBLER ERROR"}));
+}
+
+TEST(KvcCommand, PlainInputInADirectoryWithSpaces) {
+    KvcWorkspace ws(std::string(kSettings) + "imc_decode=0\nskip_optimize=3\n");
+    ws.InstallAssemblerScript(FakeAssembler());
+    ::mkdir((ws / "my dir").c_str(), 0755);
+    WriteFile(ws / "my dir/x.IMC", kProgram);
+    WriteFile(ws / "my dir/x.IMF", kCompanion);
+    KvcResult r = ws.Run({ws / "my dir/x.dat"});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 128}));
+    EXPECT_EQ(Lines(ws / "my dir/x.QRE").back(), "SUCCESS");
+    EXPECT_TRUE(Exists(ws / "my dir/x.asm"));
+}
+
+TEST(KvcCommand, FourArgumentForm) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler());
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    ::mkdir((ws / "work").c_str(), 0755);
+    KvcResult r = ws.Run({ws / "prog.imc", "-win{fd}", ws / "inc", ws / "work"});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(r.Notifications().back(), 128);  // the handle came from argument 2
+    EXPECT_EQ(Lines(ws / "args").back(), ws / "work\\ASL.QMA");
+    EXPECT_TRUE(Exists(ws / "prog.lst"));
+    EXPECT_FALSE(Exists(ws / "work/ASL.ERR"));
+}

@@ -1,0 +1,115 @@
+// Reading the program and its companion file, plain and from the container.
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/input.h"
+#include "driver/settings.h"
+#include "platform/paths.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetCompilerState();
+        Files.BASIC_FILENAME = dir / "prog.imc";
+        Files.INF_FILENAME = dir / "prog.INF";
+    }
+    TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(InputTest, ContainerLayout) {
+    std::string file = MakeImcContainer(std::string(64, 'A'));
+    ASSERT_EQ(file.size(), 68u);
+    EXPECT_EQ(file.substr(0, 4), std::string("\x75\xCD\xAC\x01", 4));
+    EXPECT_EQ(static_cast<uint8_t>(file[4]), 'A' ^ ImcKeyTable[1]);       // index 0: entry 1
+    EXPECT_EQ(static_cast<uint8_t>(file[4 + 63]), 'A' ^ ImcKeyTable[0]);  // index 63: entry 0
+    EXPECT_EQ(ImcKeyTable[0], 0x3c);
+    EXPECT_EQ(ImcKeyTable[63], 0x6f);
+}
+
+TEST_F(InputTest, LoadsTrimsAndAppendsAnEmptyLine) {
+    WriteFile(Files.BASIC_FILENAME, MakeImcContainer("  A = 1 \t\r\nB = 2\nC = 3"));
+    ASSERT_TRUE(LoadSource());
+    EXPECT_EQ(Driver.SourceLines, (TextList{"  A = 1", "B = 2", "C = 3", ""}));
+    EXPECT_EQ(Driver.SourceLineCount, 4u);
+}
+
+TEST_F(InputTest, ZeroByteEndsTheTextAndMagicOnlyGivesOneLine) {
+    WriteFile(Files.BASIC_FILENAME, MakeImcContainer(std::string("A = 1\nB\0C = 3\n", 14)));
+    ASSERT_TRUE(LoadSource());
+    EXPECT_EQ(Driver.SourceLines, (TextList{"A = 1", "B", ""}));
+    WriteFile(Files.BASIC_FILENAME, MakeImcContainer(""));
+    ASSERT_TRUE(LoadSource());
+    EXPECT_EQ(Driver.SourceLines, TextList{""});
+}
+
+TEST_F(InputTest, RefusesWhatIsNoContainer) {
+    struct Case {
+        std::string content;
+        const char* problem;
+    } cases[] = {
+        {"", "too short"},
+        {"\x75\xCD\xAC", "too short"},
+        {"A = 1\n", "wrong magic"},
+        {std::string("\x00\x01\x02\xFF garbage", 12), "wrong magic"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(Files.BASIC_FILENAME, c.content);
+        std::string problem;
+        EXPECT_FALSE(LoadSource(&problem));
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+    DeleteFile(Files.BASIC_FILENAME);
+    EXPECT_FALSE(LoadSource());
+}
+
+TEST_F(InputTest, PlainFilesWithDecodingOff) {
+    Config.ImcDecode = 0;
+    WriteFile(Files.BASIC_FILENAME, "A = 1\r\n");
+    ASSERT_TRUE(LoadSource());
+    EXPECT_EQ(Driver.SourceLines, (TextList{"A = 1", ""}));
+}
+
+TEST_F(InputTest, OverlongLinesAreReportedWithTheirNumber) {
+    WriteFile(Files.BASIC_FILENAME,
+              MakeImcContainer("A = 1\n" + std::string(349, 'B') + "\n" + std::string(100000, 'C') + "\n"));
+    ASSERT_TRUE(LoadSource());
+    ASSERT_EQ(Driver.ErrorCount, 1u);
+    EXPECT_EQ(Driver.ErrorList[0],
+              "Error at Line [3]\t*** Line too long: 100000 characters, at most 349 are allowed! ***");
+}
+
+TEST_F(InputTest, DumpOfTheDecodedProgram) {
+    Config.ImcGen = 1;
+    WriteFile(Files.BASIC_FILENAME, MakeImcContainer("A = 1  \nB = 2"));
+    ASSERT_TRUE(LoadSource());
+    EXPECT_EQ(ReadFile(dir / "prog.imcgen"), "A = 1  \r\nB = 2\r\n\r\n");
+}
+
+TEST_F(InputTest, CompanionFile) {
+    WriteFile(Files.INF_FILENAME,
+              MakeImcContainer("MAXRAM=1536\nMAXROM = $8000\nx\n** HARDWARE REGISTERS **\nPORTA=$F80\n\n"
+                               "PORTB=3969\n** EOF **\nLATA=1\n"));
+    Config.UseInf = 1;
+    ASSERT_TRUE(ReadInfoFile(1));
+    EXPECT_EQ(Device.MaxRam, 1536u);
+    EXPECT_EQ(Device.MaxRom, 32768u);
+    EXPECT_EQ(Device.HardwareRegisters, (TextList{"PORTA=$F80", "PORTB=3969"}));
+
+    Device = DeviceFacts();
+    WriteFile(Files.INF_FILENAME, MakeImcContainer("MAXRAM=oops\n** HARDWARE REGISTERS **\nPORTA=1\n"));
+    ASSERT_TRUE(ReadInfoFile(1));  // a section without its end runs to the end
+    EXPECT_EQ(Device.MaxRam, 0u);
+    EXPECT_EQ(Device.HardwareRegisters, TextList{"PORTA=1"});
+
+    Device = DeviceFacts();
+    WriteFile(Files.INF_FILENAME, "not a container");
+    EXPECT_FALSE(ReadInfoFile(0));
+    EXPECT_EQ(Device.MaxRom, 0u);
+}

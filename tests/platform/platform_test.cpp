@@ -1,0 +1,166 @@
+// The Linux layer: command-line splitting, ini files, paths, processes,
+// the front-end channel and MD5.
+#include "platform/ini_file.h"
+#include "platform/md5.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "platform/text_list.h"
+#include "platform/window_messages.h"
+#include "support/test_support.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using Args = std::vector<std::string>;
+
+TEST(SplitCommandLine, FollowsTheWindowsRules) {
+    struct Case {
+        const char* line;
+        Args args;
+    } cases[] = {
+        {"", {}},
+        {" /e+ /l+ \"C:\\dir name\\ASL.QMA\"", {"/e+", "/l+", "C:\\dir name\\ASL.QMA"}},
+        {"a\tb  c", {"a", "b", "c"}},
+        {"\"a\\\"b\"", {"a\"b"}},          // \" is a literal quote
+        {"a\\\\\"b c\"", {"a\\b c"}},      // 2n backslashes + quote: n backslashes, grouping
+        {"a\\\\\\\"b", {"a\\\"b"}},        // 2n+1: n backslashes and a literal quote
+        {"a\\b\\\\c", {"a\\b\\\\c"}},      // backslashes without a quote stay
+        {"\"\"", {""}},                     // an empty quoted argument
+        {"\"a\"\"b\"", {"a\"b"}},           // "" inside quotes
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
+}
+
+TEST(IniFile, ReadsSectionsAndKeysIgnoringCase) {
+    IniFile ini;
+    ini.LoadText("; comment\n[Options]\nShow_Var = 0\nflag=5\nbad=x1\n  spaced = \"a b\" \n"
+                 "show_var=9\n[MPASM]\nexe=mpasmx.exe\n");
+    EXPECT_EQ(ini.ReadInteger("OPTIONS", "show_var", 1), 0);  // the first one counts
+    EXPECT_EQ(ini.ReadInteger("options", "FLAG", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("options", "bad", 7), 7);       // not a number: default
+    EXPECT_EQ(ini.ReadInteger("options", "missing", 3), 3);
+    EXPECT_EQ(ini.ReadString("options", "spaced", ""), "a b");
+    EXPECT_EQ(ini.ReadString("mpasm", "EXE", ""), "mpasmx.exe");
+    EXPECT_TRUE(ini.HasSection("Mpasm"));
+}
+
+TEST(IniFile, IntegerForms) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int value;
+    } cases[] = {{"12", true, 12},   {"-3", true, -3}, {"$1F", true, 31}, {"0x10", true, 16},
+                 {"", false, 0},     {"1.5", false, 0}, {"$", false, 0},  {"99999999999", false, 0},
+                 {"$FFFFFFFF", true, -1}};
+    for (const Case& c : cases) {
+        int value = 0;
+        EXPECT_EQ(TryStrToInt(c.text, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(TextList, SplitsAtEveryLineEndAndStopsAtNul) {
+    TextList list;
+    const char text[] = "a\r\nb\rc\nd\n\ne\0f";
+    SetTextFromBuffer(list, text, sizeof text - 1);
+    EXPECT_EQ(list, (TextList{"a", "b", "c", "d", "", "e"}));
+    SetTextFromBuffer(list, "x\n", 2);
+    EXPECT_EQ(list, TextList{"x"});
+    SetTextFromBuffer(list, "", 0);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(Paths, MapWindowsNamesOntoTheDisk) {
+    TempDir dir;
+    WriteFile(dir / "p18f4520.inc", "x");
+    WriteFile(dir / "tool", "x");
+    EXPECT_EQ(NativePath(dir.path() + "\\p18f4520.inc"), dir / "p18f4520.inc");
+    EXPECT_EQ(NativePath(dir / "P18F4520.INC"), dir / "p18f4520.inc");  // case fallback
+    EXPECT_EQ(NativePath(dir / "tool.exe"), dir / "tool");               // .exe fallback
+    EXPECT_EQ(NativePath(dir / "TOOL.EXE"), dir / "tool");
+    EXPECT_EQ(NativePath(dir / "none\\x"), dir / "none/x");
+    EXPECT_TRUE(FileExists(dir.path() + "\\\\P18F4520.INC"));  // repeated separators are harmless
+    EXPECT_FALSE(FileExists(dir / "missing"));
+}
+
+TEST(Paths, FileNameParts) {
+    EXPECT_EQ(ChangeFileExt("d\\x.dat", ".IMC"), "d\\x.IMC");
+    EXPECT_EQ(ChangeFileExt("d.dir/x", ".QRE"), "d.dir/x.QRE");
+    EXPECT_EQ(ChangeFileExt("a.b.c", ".asm"), "a.b.asm");
+    EXPECT_EQ(ExtractFileDir("/a/b\\c.qma"), "/a/b");
+    EXPECT_EQ(ExtractFileDir("c.qma"), "");
+}
+
+TEST(Paths, RenameAcrossDirectoriesAndWorkDirectory) {
+    std::string work = MakeWorkDirectory();
+    ASSERT_FALSE(work.empty());
+    TempDir dir;
+    WriteFile(work + "/ASL.LST", "listing");
+    EXPECT_TRUE(RenameFile(work + "\\asl.lst", dir / "x.lst"));
+    EXPECT_EQ(ReadFile(dir / "x.lst"), "listing");
+    RemoveWorkDirectory(work);
+    EXPECT_FALSE(Exists(work));
+}
+
+TEST(Process, RunsWithoutAShellAndReportsMissingPrograms) {
+    ProcessResult missing = RunProcess("/nonexistent/mpasmx.exe", " /q \"x\"");
+    EXPECT_FALSE(missing.started);
+    TempDir dir;
+    ProcessResult run = RunProcess("/bin/sh", " -c \"echo $0 > '" + dir.path() + "/out'; exit 3\" \"a b\"");
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(ReadFile(dir / "out"), "a b\n");
+}
+
+TEST(Registry, ReadsTheIniStandIn) {
+    TempDir dir;
+    ::mkdir((dir / "DorvantelUK").c_str(), 0700);
+    WriteFile(dir / "DorvantelUK/registry.ini",
+              "[Software\\DorvantelUK\\QuillmereIDE\\Compiler\\]\nPath=/opt/inc\n");
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    std::string value = "unchanged";
+    EXPECT_TRUE(ReadRegistryString("Software\\DorvantelUK\\QuillmereIDE\\Compiler\\", "Path", value));
+    EXPECT_EQ(value, "/opt/inc");
+    value = "unchanged";
+    EXPECT_FALSE(ReadRegistryString("Software\\Other\\", "Path", value));
+    EXPECT_EQ(value, "unchanged");
+    ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(WindowMessages, OneLinePerMessageAndTheAnswerAsResult) {
+    int fds[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+    uint32_t notify = RegisterWindowMessageA("QM_Notify_27092005");
+    EXPECT_GE(notify, 0xC000u);
+    EXPECT_EQ(notify, RegisterWindowMessageA("QM_Notify_27092005"));
+    std::string received;
+    std::thread frontEnd([&] {
+        char c;
+        while (::read(fds[1], &c, 1) == 1 && c != '\n') received += c;
+        ASSERT_EQ(::write(fds[1], "42\n", 3), 3);
+    });
+    EXPECT_EQ(SendMessageA(fds[0], notify, 128, 0), 42);
+    frontEnd.join();
+    EXPECT_EQ(received, "QM_Notify_27092005 128 0");
+
+    ::close(fds[1]);  // a closed front end: 0 at once, no SIGPIPE
+    EXPECT_EQ(SendMessageA(fds[0], notify, 130, 0), 0);
+    ::close(fds[0]);
+    EXPECT_EQ(SendMessageA(fds[0], notify, 130, 0), 0);  // not open
+    EXPECT_EQ(SendMessageA(1, notify, 2, 0), 0);          // stdout is no window
+}
+
+TEST(Md5, DigestOfAKnownText) {
+    Md5 md5;
+    md5.Update("abc", 3);
+    Md5Digest d = md5.Final();
+    char hex[33];
+    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", d[i]);
+    EXPECT_STREQ(hex, "900150983cd24fb0d6963f7d28e17f72");
+}

@@ -1,0 +1,127 @@
+#include "support/kvc_command.h"
+
+#include "driver/input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+std::vector<int> KvcResult::Notifications() const {
+    std::vector<int> codes;
+    for (const std::string& m : messages) {
+        int code, lParam;
+        if (std::sscanf(m.c_str(), "QM_Notify_27092005 %d %d", &code, &lParam) == 2) codes.push_back(code);
+    }
+    return codes;
+}
+
+KvcWorkspace::KvcWorkspace(const std::string& settings) {
+    fs::copy_file(std::string(KVC_BINARY_DIR) + "/kvc", kvc());
+    const std::string adapter = std::string(KVC_BINARY_DIR) + "/mpasmx";
+    if (fs::exists(adapter)) fs::copy_file(adapter, dir_ / "mpasmx");
+    WriteSettings(settings);
+}
+
+void KvcWorkspace::WriteSettings(const std::string& settings) { WriteFile(dir_ / "kvc.ini", settings); }
+
+void KvcWorkspace::InstallAssemblerScript(const std::string& script) {
+    const std::string path = dir_ / "mpasmx";
+    std::error_code ec;
+    fs::remove(path, ec);
+    WriteFile(path, "#!/bin/sh\n" + script);
+    ::chmod(path.c_str(), 0755);
+}
+
+void KvcWorkspace::WriteProgram(const std::string& name, const std::string& text,
+                                const std::string& companion) {
+    WriteFile(dir_ / name, MakeImcContainer(text));
+    WriteFile(dir_ / (fs::path(name).replace_extension(".INF").string()), MakeImcContainer(companion));
+}
+
+namespace {
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0) text.append(buffer, static_cast<size_t>(n));
+    return text;
+}
+
+// The front end: records every message line and answers each with 0.
+std::vector<std::string> ServeFrontEnd(int fd) {
+    std::vector<std::string> messages;
+    std::string line;
+    char c;
+    while (true) {
+        ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        messages.push_back(line);
+        line.clear();
+        if (::write(fd, "0\n", 2) != 2) break;
+    }
+    return messages;
+}
+
+}  // namespace
+
+KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFrontEnd) const {
+    int channel[2] = {-1, -1};
+    if (withFrontEnd && ::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0)
+        throw std::runtime_error("socketpair failed");
+    int errPipe[2];
+    if (::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+
+    // The front end's handle goes where an argument "-win{fd}" stands, else last.
+    std::vector<std::string> argv{kvc()};
+    bool placed = false;
+    for (const std::string& a : args) {
+        placed |= a == "-win{fd}";
+        argv.push_back(a == "-win{fd}" ? "-win" + std::to_string(channel[1]) : a);
+    }
+    if (withFrontEnd && !placed) argv.push_back("-win" + std::to_string(channel[1]));
+    std::vector<char*> cargv;
+    for (std::string& a : argv) cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    if (withFrontEnd) posix_spawn_file_actions_addclose(&actions, channel[0]);
+    pid_t pid;
+    int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errPipe[1]);
+    if (withFrontEnd) ::close(channel[1]);
+    if (rc != 0) throw std::runtime_error("cannot start kvc");
+
+    KvcResult result;
+    if (withFrontEnd) {
+        result.messages = ServeFrontEnd(channel[0]);
+        ::close(channel[0]);
+    }
+    result.stderrText = ReadAll(errPipe[0]);
+    ::close(errPipe[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}

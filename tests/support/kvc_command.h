@@ -1,0 +1,42 @@
+// Runs the kvc command the way a front end does: in a workspace of its own
+// (a copy of the compiler with its own settings file and assembler), with a
+// recording front end on the -win channel.
+#pragma once
+#include "support/test_support.h"
+
+#include <string>
+#include <vector>
+
+struct KvcResult {
+    int exitStatus = -1;
+    std::vector<std::string> messages;  // "<name> <wParam> <lParam>" per message
+    std::string stderrText;
+
+    // The notification codes received, in order.
+    std::vector<int> Notifications() const;
+};
+
+class KvcWorkspace {
+public:
+    // Copies build/kvc (and build/mpasmx when present) into a fresh
+    // directory and writes `settings` as its kvc.ini.
+    explicit KvcWorkspace(const std::string& settings = "");
+
+    const TempDir& dir() const { return dir_; }
+    std::string operator/(const std::string& name) const { return dir_ / name; }
+    std::string kvc() const { return dir_ / "kvc"; }
+
+    void WriteSettings(const std::string& settings);
+    // Installs a shell script as the assembler (mpasmx) of the workspace.
+    void InstallAssemblerScript(const std::string& script);
+    // Writes a program as a container file plus its companion file.
+    void WriteProgram(const std::string& name, const std::string& text,
+                      const std::string& companion = "MAXRAM=1536\nMAXROM=32768\n");
+
+    // Runs kvc with `args`; with a front end, "-win<fd>" replaces an argument
+    // "-win{fd}" or is added at the end.
+    KvcResult Run(const std::vector<std::string>& args, bool withFrontEnd = true) const;
+
+private:
+    TempDir dir_;
+};

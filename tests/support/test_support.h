@@ -1,0 +1,31 @@
+// Helpers shared by the tests: temporary directories, files, and a clean
+// compiler state for unit tests.
+#pragma once
+#include <string>
+#include <vector>
+
+// A private temporary directory, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, const std::string& content);
+std::string ReadFile(const std::string& path);  // "" when missing
+bool Exists(const std::string& path);
+std::vector<std::string> ReadLines(const std::string& path);  // CR LF or LF
+
+// Puts every process-wide table and variable of the compiler back to the
+// state of a fresh process.
+void ResetCompilerState();
+
+// Loads `lines` as the program (SourceLines) and makes line 0 current.
+void LoadProgramLines(const std::vector<std::string>& lines);
