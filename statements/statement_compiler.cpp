@@ -11,8 +11,7 @@
 #include "statements/dispatch_table.h"
 #include "statements/operand_readers.h"
 #include "statements/statement_state.h"
-
-#include <cctype>
+#include "platform/text_list.h"
 
 namespace {
 
@@ -50,12 +49,6 @@ bool ReadToken() {
     return false;
 }
 
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
 // Reads the operands of the action's form and calls its handler; a missing
 // operand or comma ends the statement with nothing compiled.
 void RunAction(const StatementAction& action) {
@@ -83,7 +76,7 @@ void RunAction(const StatementAction& action) {
         std::get<Handler1>(h)(Line.TokenText);
         return;
     case OperandForm::Mnemonic:
-        std::get<Handler1>(h)(LowerCase(action.word.substr(action.word.find('#') + 1)));
+        std::get<Handler1>(h)(LowerCase(std::string(action.word.substr(action.word.find('#') + 1))));
         return;
     case OperandForm::OperandPair: {
         if (!ReadOperand(1)) return;
