@@ -1,9 +1,38 @@
-// Process-wide state of the assembly output.
+// Process-wide state of the assembly output: the bank the emitted code has
+// selected, the shared byte-name buffers and the last constant split.
 #pragma once
+#include "driver/driver_state.h"
+
 #include <cstdint>
+#include <string>
+
+// The H, HH and HHH byte names of one multi-byte operand.
+struct ByteNameSet {
+    std::string H;
+    std::string HH;
+    std::string HHH;
+};
 
 struct AsmState {
     uint32_t CurrentBank = 0;  // the RAM bank the emitted code selected last
+
+    // Byte names that code generators build for the operands of one
+    // operation; each call overwrites its buffer.
+    std::string HighByteName1;  // by custom a destination's high byte
+    std::string HighByteName2;  // by custom a source's high byte
+    ByteNameSet ByteNamesA;
+    ByteNameSet ByteNamesB;
+    ByteNameSet ByteNamesC;
+    ByteNameSet ByteNamesD;
+
+    // The two bytes of the last SplitConstBytes.
+    int32_t ConstLowByte = 0;
+    int32_t ConstHighByte = 0;  // not masked: above 255 for values above 65535
+    std::string ConstLowByteText = "0";
+    std::string ConstHighByteText = "0";
 };
 
 extern AsmState Asm;
+
+// Emitters and moves write only in pass 4; earlier passes run them silently.
+inline bool WritesCode() { return Driver.PassNumber == 4; }

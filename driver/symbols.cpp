@@ -104,3 +104,10 @@ int LookupVariable(int report, const std::string& name) {
     CurrentOperand.OperandName = s.SymName;
     return 1;
 }
+
+bool FindSymbolAddress(const std::string& name, uint32_t& address) {
+    int32_t index = SymbolTable.Find(name);
+    if (index < 0) return false;
+    address = Symbols.Sym[index].SymAddress;
+    return true;
+}

@@ -86,3 +86,5 @@ uint32_t AddressOf(const std::string& name);
 int LookupVariable(int report, const std::string& name);
 // False, after an error, for a name too long for its 64-character slot.
 bool NameFitsSlot(const std::string& name);
+// The address of a symbol, without reporting a missing one.
+bool FindSymbolAddress(const std::string& name, uint32_t& address);

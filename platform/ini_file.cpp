@@ -2,7 +2,6 @@
 
 #include "platform/text_list.h"
 
-#include <climits>
 
 bool IniFile::Load(const std::string& path) {
     sections_.clear();
@@ -59,7 +58,13 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key,
     return TryStrToInt(ReadString(section, key, ""), value) ? value : defaultValue;
 }
 
-bool TryStrToInt(const std::string& textIn, int& value) {
+namespace {
+
+// Blanks around, one sign, then decimal digits or hexadecimal after `$` or
+// 0x, for an integer of `bits` bits. Hexadecimal may fill all the bits (as
+// $FFFFFFFF = -1 in 32 bits); decimal may not.
+bool ParseInteger(const std::string& textIn, int bits, int64_t& value) {
+    using Wide = __int128;
     std::string text = Trim(textIn);
     size_t i = 0;
     bool negative = false;
@@ -73,7 +78,9 @@ bool TryStrToInt(const std::string& textIn, int& value) {
         i += 2;
     }
     if (i >= text.size()) return false;
-    long long v = 0;
+    const Wide max = (Wide{1} << (bits - 1)) - 1;
+    const Wide limit = base == 16 ? (Wide{1} << bits) - 1 : max + 1;
+    Wide v = 0;
     for (; i < text.size(); ++i) {
         char c = text[i];
         int digit;
@@ -82,12 +89,22 @@ bool TryStrToInt(const std::string& textIn, int& value) {
         else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
         else return false;
         v = v * base + digit;
-        // Hexadecimal may fill all 32 bits (as $FFFFFFFF = -1); decimal may not.
-        if (v > (base == 16 ? 0xFFFFFFFFLL : static_cast<long long>(INT_MAX) + 1)) return false;
+        if (v > limit) return false;
     }
-    if (base == 16) v = static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (base == 16 && v > max) v -= Wide{1} << bits;
     if (negative) v = -v;
-    if (v > INT_MAX || v < INT_MIN) return false;
+    if (v > max || v < -max - 1) return false;
+    value = static_cast<int64_t>(v);
+    return true;
+}
+
+}  // namespace
+
+bool TryStrToInt(const std::string& text, int& value) {
+    int64_t v;
+    if (!ParseInteger(text, 32, v)) return false;
     value = static_cast<int>(v);
     return true;
 }
+
+bool TryStrToInt64(const std::string& text, int64_t& value) { return ParseInteger(text, 64, value); }

@@ -2,6 +2,7 @@
 // and key names are compared ignoring letter case; lines starting with `;`
 // are comments.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -26,3 +27,5 @@ private:
 
 // Converts a whole text to an int; false when it is not an integer.
 bool TryStrToInt(const std::string& text, int& value);
+// The same for 64-bit integers.
+bool TryStrToInt64(const std::string& text, int64_t& value);

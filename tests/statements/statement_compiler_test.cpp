@@ -113,7 +113,6 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         const char* line;
         std::vector<std::string> messages;
     } cases[] = {
-        {"RETURN", {"return not supported yet"}},
         {"MOVE#RI_0808 W.BYTE1", {"MOVE#RI_0808 not supported yet (WH)"}},
         {"MOVE#RI_0808", {"Value Missing"}},
         {"MOVE#RI_0816 NOPE", {"' NOPE ' not found", "MOVE#RI_0816 not supported yet ()"}},
@@ -123,21 +122,12 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"CODELOAD#EA Table", {"CODELOAD#EA not supported yet (TABLE)"}},
         {"CODELOAD#EA", {"Value Missing"}},
         {"CONCAT#SCSC_EA", {"CONCAT#SCSC_EA not supported yet ()"}},
-        {"ASM#BRA Loop + 2 : NOP", {"bra not supported yet (Loop + 2 )"}},
-        {"ASM#RCALL Sub", {"rcall not supported yet (Sub)"}},
         {"ASM#CALL Sub", {"ASM#CALL not supported yet (Sub)"}},
         {"ASM#ANDWF X,W", {"ASM#ANDWF not supported yet"}},
         {"ASM#MOVLB 2", {"ASM#MOVLB not supported yet"}},
         {"ASM#SKPNZ", {"ASM#SKPNZ not supported yet"}},
-        {"ASM#CLRW", {"clrw not supported yet"}},
-        {"ASM#GOTO L", {"goto not supported yet"}},
         {"ASM#MOVFFL A,B", {"MOVFF not supported yet"}},
         {"ASM#RETURN FAST", {"ASM#RETURN not supported yet"}},
-        {"RETFIE FAST", {"retfie 1 not supported yet"}},
-        {"RETFIE 1", {"retfie 1 not supported yet"}},
-        {"RETFIE 0", {"retfie not supported yet"}},
-        {"RETFIE", {"retfie not supported yet"}},
-        {"ASM#RETFIE FAST", {"retfie 1 not supported yet"}},
         {"CODEPTR TABLE, W", {"CODEPTR not supported yet (TABLE, W)"}},
         {"CODEPTR TABLE W", {"Comma missing"}},
         {"LOAD#EA 0, Buf + 1", {"LOAD#EA not supported yet (0, Buf + 1)"}},
@@ -160,10 +150,8 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"SUB#SIGNED_CV08_08 X W", {"Comma missing"}},
         {"SB#PR 1", {"SB#PR not supported"}},
         {"CDATA 1, 2", {"CDATA not supported"}},
-        {"SET_BANK w", {"movlb for a variable not supported yet (W)"}},
-        {"SET_BANK Bank2 x", {"BANKSEL not supported yet (Bank2 x)"}},
-        {"RESET_BANK", {"movlb of the default bank not supported yet"}},
-        {"END", {"QMGLB label not supported yet", "bra not supported yet ()"}},
+        {"END", {"QMGLB label not supported yet"}},
+        {"SET_BANK Bank2 x", {"Invalid register/symbol name: Bank2 x"}},
         {"IF X = 1 THEN TABLE", {"IF not supported yet"}},
         {"DEVICE 18F452", {"DEVICE not supported yet"}},
         {"X = 1", {"Assignment not supported yet"}},
@@ -178,6 +166,35 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         TextList expected;
         for (const std::string& m : c.messages) expected.push_back(ErrorAtLine(1, m));
         EXPECT_EQ(Driver.ErrorList, expected) << c.line;
+    }
+}
+
+// Words whose handler is one emitter write its line in pass 4.
+TEST(StatementCompiler, EmitterWordsWriteTheirLines) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> code;
+    } cases[] = {
+        {"RETURN", {"    return 0"}},
+        {"ASM#BRA Loop + 2", {"NOP;[BRA#] Loop + 2"}},
+        {"ASM#RCALL Sub", {"NOP;[RCALL#] Sub"}},
+        {"ASM#BNOV Sub", {"NOP;[BNOV#] Sub"}},
+        {"ASM#CLRW", {"    clrf WREG,0"}},
+        {"ASM#NOP", {"    nop"}},
+        {"ASM#CLRWDT", {"    clrwdt"}},
+        {"ASM#GOTO L", {"NOP;[GOTO#] L"}},
+        {"RETFIE FAST", {"    retfie 1"}},
+        {"RETFIE 1", {"    retfie 1"}},
+        {"RETFIE 0", {"    retfie"}},
+        {"RETFIE", {"    retfie"}},
+        {"ASM#RETFIE FAST", {"    retfie 1"}},
+        {"SET_BANK w", {"    movlb 0"}},
+        {"RESET_BANK", {"    movlb 0"}},
+    };
+    for (const Case& c : cases) {
+        CompileFirstLine({c.line}, 4);
+        EXPECT_TRUE(Driver.ErrorList.empty()) << c.line;
+        EXPECT_EQ(Driver.CodeList, c.code) << c.line;
     }
 }
 

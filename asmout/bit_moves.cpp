@@ -1,0 +1,97 @@
+#include "asmout/bit_moves.h"
+
+#include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
+#include "asmout/byte_moves.h"
+#include "asmout/emitters.h"
+#include "driver/banks.h"
+#include "driver/port_names.h"
+#include "driver/symbols.h"
+
+namespace {
+
+// dst.b = src.a with both banks reachable as they stand: the bit is set,
+// then cleared when the source bit is clear. With `guard` the set is
+// skipped for a clear source bit, so a port never sees a short pulse.
+void CopyBitInPlace(const std::string& src, uint8_t srcBit, const std::string& dst, uint8_t dstBit, bool guard) {
+    if (guard) AsmBtfsc(src, srcBit);
+    AsmBsf(dst, dstBit);
+    AsmBtfss(src, srcBit);
+    AsmBcf(dst, dstBit);
+}
+
+// dst.b = the STATUS flag `flag`, after the bank of dst is selected.
+void CopyStatusFlagToBit(uint8_t flag, const std::string& dst, uint8_t dstBit) {
+    SelectBankFor(dst);
+    AsmBtfsc("STATUS", flag);
+    AsmBsf(dst, dstBit);
+    AsmBtfss("STATUS", flag);
+    AsmBcf(dst, dstBit);
+}
+
+}  // namespace
+
+void MoveWToBit(const std::string& dst, uint8_t bit) {
+    if (!WritesCode()) return;
+    SelectBankFor(dst);
+    AsmBsf(dst, bit);
+    AsmBtfss("WREG", 0);
+    AsmBcf(dst, bit);
+}
+
+void MoveBitToW(const std::string& src, uint8_t bit) {
+    AsmClrw();
+    AsmBtfscBanked(src, bit);
+    AsmMovlw("1");
+}
+
+void MoveBitTo8(const std::string& src, uint8_t bit, const std::string& dst) {
+    MoveBitToW(src, bit);
+    AsmMovwf(dst);
+}
+
+void MoveBitTo16(const std::string& src, uint8_t bit, const std::string& dst) {
+    MoveBitToW(src, bit);
+    MoveWTo16(dst);
+}
+
+void MoveBitTo32(const std::string& src, uint8_t bit, const std::string& dst) {
+    MoveBitToW(src, bit);
+    MoveWTo32(dst);
+}
+
+void Move8ToBit(const std::string& src, const std::string& dst, uint8_t bit) {
+    if (!WritesCode()) return;
+    const uint32_t a = AddressOf(src), b = AddressOf(dst);
+    const bool port = IsPortRegister(src);
+    // Whichever of the two is banked decides the bank: an access-bank
+    // source with a banked destination of the same bank bits still needs
+    // the destination's bank.
+    if (IsAccessAddress(a)) SelectBankForAddress(b);
+    else if (IsAccessAddress(b) || BankOfAddress(a) == BankOfAddress(b)) SelectBankForAddress(a);
+    else {
+        AsmRrcf(src, 0);  // bit 0 into the carry
+        CopyStatusFlagToBit(0, dst, bit);
+        return;
+    }
+    CopyBitInPlace(src, 0, dst, bit, port);
+}
+
+void Move16ToBit(const std::string& src, const std::string& dst, uint8_t bit) { Move8ToBit(src, dst, bit); }
+void Move32ToBit(const std::string& src, const std::string& dst, uint8_t bit) { Move8ToBit(src, dst, bit); }
+
+void MoveBitToBit(const std::string& src, uint8_t srcBit, const std::string& dst, uint8_t dstBit) {
+    if (!WritesCode()) return;
+    const uint32_t a = AddressOf(src), b = AddressOf(dst);
+    if (SameBank(a, b) || IsAccessAddress(a)) SelectBankForAddress(b);
+    else if (IsAccessAddress(b)) SelectBankForAddress(a);
+    else {
+        SelectBankForAddress(a);
+        AsmBcf("STATUS", 1);
+        AsmBtfsc(src, srcBit);
+        AsmBsf("STATUS", 1);
+        CopyStatusFlagToBit(1, dst, dstBit);
+        return;
+    }
+    CopyBitInPlace(src, srcBit, dst, dstBit, IsAccessSfr(b));
+}

@@ -1,0 +1,107 @@
+#include "asmout/byte_moves.h"
+
+#include "asmout/asm_state.h"
+#include "asmout/byte_names.h"
+#include "asmout/emitters.h"
+#include "asmout/movff_rules.h"
+#include "driver/device.h"
+#include "driver/symbols.h"
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Copies bytes `count`-1 down to 0 of src into the same bytes of dst.
+void CopyBytesHighestFirst(const std::string& src, const std::string& dst, int count) {
+    for (int k = count - 1; k >= 0; --k) Move8(ByteName(src, k), ByteName(dst, k));
+}
+
+void CopyUnlessSameAddress(const std::string& src, const std::string& dst, int count) {
+    if (!WritesCode() || AddressOf(src) == AddressOf(dst)) return;
+    CopyBytesHighestFirst(src, dst, count);
+}
+
+// Clears bytes `from` to `to`-1 of dst, highest first, around `copyLow`.
+// Clearing comes first unless a source byte lies in a cleared byte (as in
+// W = W.HIGHBYTE), where the copy must read it before it is cleared.
+void ExtendWithZeros(const std::vector<std::string>& sourceBytes, const std::string& dst, int from, int to,
+                     const std::function<void()>& copyLow) {
+    if (!WritesCode()) return;
+    bool copyFirst = false;
+    for (int k = from; k < to; ++k) {
+        const uint32_t cleared = AddressOf(ByteName(dst, k));
+        for (const std::string& source : sourceBytes) copyFirst |= AddressOf(source) == cleared;
+    }
+    if (copyFirst) copyLow();
+    for (int k = to - 1; k >= from; --k) AsmClrf(ByteName(dst, k));
+    if (!copyFirst) copyLow();
+}
+
+}  // namespace
+
+bool IsWregName(const std::string& name) { return AddressOf(name) == Device.WregAddress; }
+
+void Move8(const std::string& src, const std::string& dst) {
+    if (!WritesCode()) return;
+    const uint32_t a = AddressOf(src), b = AddressOf(dst);
+    if (a == b) return;
+    if (a == Device.WregAddress) AsmMovwf(dst);
+    else if (b == Device.WregAddress) AsmMovf(src, 0);
+    else AsmMovff(src, dst, "");
+}
+
+void Move16(const std::string& src, const std::string& dst) { CopyUnlessSameAddress(src, dst, 2); }
+void Move32(const std::string& src, const std::string& dst) { CopyUnlessSameAddress(src, dst, 4); }
+void MoveFloat(const std::string& src, const std::string& dst) { CopyUnlessSameAddress(src, dst, 4); }
+
+void Move16To8(const std::string& src, const std::string& dst) { Move8(src, dst); }
+void Move32To8(const std::string& src, const std::string& dst) { Move8(src, dst); }
+void Move32To16(const std::string& src, const std::string& dst) { CopyBytesHighestFirst(src, dst, 2); }
+
+void Move8To16(const std::string& src, const std::string& dst) {
+    ExtendWithZeros({src}, dst, 1, 2, [&] {
+        if (IsWregName(src)) AsmMovwf(dst);
+        else AsmMovff(src, dst, "");
+    });
+}
+
+void Move8To32(const std::string& src, const std::string& dst) {
+    ExtendWithZeros({src}, dst, 1, 4, [&] {
+        if (IsWregName(src)) AsmMovwf(dst);
+        else Move8(src, dst);
+    });
+}
+
+void Move16To32(const std::string& src, const std::string& dst) {
+    ExtendWithZeros({src, ByteName(src, 1)}, dst, 2, 4, [&] { CopyBytesHighestFirst(src, dst, 2); });
+}
+
+void MoveToW(const std::string& name) {
+    if (!WritesCode() || IsWregName(name)) return;
+    AsmMovf(name, 0);
+}
+
+void Move16ToW(const std::string& name) { AsmMovf(name, 0); }
+void Move32ToW(const std::string& name) { AsmMovf(name, 0); }
+
+void MoveWTo16(const std::string& dst) {
+    AsmClrf(ByteName(dst, 1));
+    AsmMovwf(dst);
+}
+
+void MoveWTo32(const std::string& dst) {
+    for (int k = 3; k >= 1; --k) AsmClrf(ByteName(dst, k));
+    AsmMovwf(dst);
+}
+
+void StoreWAndHigh(const std::string& src, const std::string& dst) {
+    AsmMovwf(dst);
+    Move8(ByteName(src, 1), ByteName(dst, 1));
+}
+
+void Move24ToTblptr(const std::string& src) {
+    Move8(ByteName(src, 2), "TBLPTRU");
+    Move8(ByteName(src, 1), "TBLPTRH");
+    Move8(src, "TBLPTRL");
+}

@@ -1,0 +1,36 @@
+// Byte names: byte k of a multi-byte operand NAME is the assembler symbol
+// NAME followed by k letters H (NAME, NAMEH, NAMEHH, NAMEHHH). The builders
+// fill the shared buffers of AsmState, which code generators pass on to the
+// emitters; each call overwrites its buffer.
+#pragma once
+#include <string>
+
+// NAME + "H", "HH" or "HHH": the text as passed, case kept, not checked.
+std::string ByteName(const std::string& name, int byte);
+
+void MakeHighByteName1(const std::string& name);
+void MakeHighByteName2(const std::string& name);
+
+void MakeByteNameA_H(const std::string& name);
+void MakeByteNameA_HH(const std::string& name);
+void MakeByteNameA_HHH(const std::string& name);
+void MakeByteNameB_H(const std::string& name);
+void MakeByteNameB_HH(const std::string& name);
+void MakeByteNameB_HHH(const std::string& name);
+void MakeByteNameC_H(const std::string& name);
+void MakeByteNameC_HH(const std::string& name);
+void MakeByteNameC_HHH(const std::string& name);
+void MakeByteNameD_H(const std::string& name);
+void MakeByteNameD_HH(const std::string& name);
+void MakeByteNameD_HHH(const std::string& name);
+
+// All three names of a set, in the order H, HH, HHH.
+void MakeLongByteNamesA(const std::string& name);
+void MakeLongByteNamesB(const std::string& name);
+void MakeLongByteNamesC(const std::string& name);
+void MakeLongByteNamesD(const std::string& name);
+
+// Splits a decimal text (blanks, a sign, digits; modulo 2^32; no digits
+// gives 0) into ConstLowByte (its low 8 bits) and ConstHighByte (the value
+// shifted right by 8, not masked), with their decimal texts.
+void SplitConstBytes(const std::string& text);

@@ -1,0 +1,108 @@
+#include "asmout/emitters.h"
+
+#include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
+#include "asmout/placeholders.h"
+#include "driver/banks.h"
+#include "driver/device.h"
+#include "driver/errors.h"
+#include "driver/settings.h"
+#include "driver/symbols.h"
+#include "platform/ini_file.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr bool TableFollowsInstrOrder() {
+    for (size_t i = 0; i < std::size(kInstructionTable); ++i)
+        if (static_cast<size_t>(kInstructionTable[i].instr) != i) return false;
+    return true;
+}
+static_assert(TableFollowsInstrOrder());
+
+const char* const kIndent = "    ";
+
+void EmitInstruction(const std::string& mnemonic, const std::string& operands) {
+    EmitLine(kIndent + mnemonic + " " + operands);
+}
+
+void EmitInstruction(Instr instr, const std::string& operands) {
+    EmitInstruction(EntryOf(instr).mnemonic, operands);
+}
+
+const char* AccessTail(uint32_t address) { return IsAccessAddress(address) ? ",0" : ""; }
+
+}  // namespace
+
+std::string RegisterText(const std::string& name, uint32_t address) {
+    return Config.ShowVar == 1 ? name : std::to_string(address);
+}
+
+void EmitByteOriented(Instr instr, const std::string& name, int32_t d) {
+    if (!WritesCode()) return;
+    const uint32_t address = AddressOf(name);
+    SelectBankForAddress(address);
+    EmitInstruction(instr, RegisterText(name, address) + (d != 0 ? ",1" : ",0") + AccessTail(address));
+}
+
+void EmitSingleOperand(Instr instr, const std::string& name) {
+    if (!WritesCode()) return;
+    const uint32_t address = AddressOf(name);
+    // W stored into W: nothing to do.
+    if (instr == Instr::Movwf && address == Device.WregAddress) return;
+    SelectBankForAddress(address);
+    const bool compare = EntryOf(instr).shape == OperandShape::CompareSkip;
+    EmitInstruction(instr, RegisterText(name, address) + (compare ? "" : AccessTail(address)));
+}
+
+void EmitBit(Instr instr, const std::string& name, uint8_t bit, bool bankFirst) {
+    if (!WritesCode()) return;
+    const uint32_t address = AddressOf(name);
+    if (bankFirst) SelectBankForAddress(address);
+    EmitInstruction(instr, RegisterText(name, address) + "," + std::to_string(bit) + AccessTail(address));
+}
+
+void EmitLiteral(Instr instr, const std::string& text) {
+    if (!WritesCode()) return;
+    EmitInstruction(instr, text);
+}
+
+void AsmMovlw(const std::string& text) {
+    if (!WritesCode()) return;
+    int value;
+    if (Config.HexMovlw == 0 || text.find('(') != std::string::npos || !TryStrToInt(text, value)) {
+        EmitInstruction("movlw", text);
+        return;
+    }
+    if (value < -255 || value > 255) ReportError(1, "MOVLW value exceeds byte");
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(value) & 0xFF);
+    EmitInstruction("movlw", hex);
+}
+
+void AsmClrw() {
+    if (!WritesCode()) return;
+    EmitInstruction("clrf", RegisterText("WREG", Device.WregAddress) + ",0");
+}
+
+void AsmNop() { EmitLine("    nop"); }
+
+void AsmClrwdt() { EmitLine("    clrwdt"); }
+
+void AsmRetfie(int32_t fast) { EmitLine(fast > 0 ? "    retfie 1" : "    retfie"); }
+
+void AsmReturn() {
+    if (!WritesCode()) return;
+    ResetBank();
+    EmitLine("    return 0");
+}
+
+void AsmLfsr(const std::string& fsr, const std::string& value) { EmitInstruction("lfsr", fsr + "," + value); }
+
+void AsmTblrd(const std::string& mode) { EmitInstruction("tblrd", mode); }
+
+void AsmDecfBnz(const std::string& name, const std::string& label, int32_t d) {
+    AsmDecf(name, d);
+    AsmBnz(label);
+}

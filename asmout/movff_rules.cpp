@@ -1,0 +1,132 @@
+#include "asmout/movff_rules.h"
+
+#include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
+#include "asmout/emitters.h"
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/settings.h"
+#include "driver/symbols.h"
+
+namespace {
+
+const uint32_t kMovffReach = 4095;
+
+const char* const kReturnRegisters[] = {"PCL", "TOSL", "TOSH", "TOSU"};
+const char* const kIndirectRegisters[] = {
+    "INDF0", "POSTINC0", "POSTDEC0", "PREINC0", "PLUSW0", "INDF1", "POSTINC1", "POSTDEC1",
+    "PREINC1", "PLUSW1", "INDF2", "POSTINC2", "POSTDEC2", "PREINC2", "PLUSW2",
+};
+
+// A device without one of these registers has no address to match, so it
+// is looked up silently instead of being reported on every move.
+template <size_t N, typename Match>
+bool AnyRegister(const char* const (&names)[N], Match match) {
+    for (const char* name : names) {
+        uint32_t address;
+        if (FindSymbolAddress(name, address) && match(address)) return true;
+    }
+    return false;
+}
+
+// The VALUE of the inline-assembly alias NAME=VALUE named `text`, else the
+// text itself.
+std::string Unaliased(const std::string& text) {
+    for (const std::string& entry : Driver.AsmAliases) {
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos && entry.compare(0, eq, text) == 0)
+            return entry.substr(eq + 1);
+    }
+    return text;
+}
+
+struct MovePlan {
+    std::string source, destination;  // alias values substituted
+    uint32_t a, b;                    // their addresses
+};
+
+MovePlan PlanMove(const std::string& src, const std::string& dst) {
+    MovePlan plan{Unaliased(src), Unaliased(dst), 0, 0};
+    plan.a = AddressOf(plan.source);
+    plan.b = AddressOf(plan.destination);
+    return plan;
+}
+
+// The return registers take their byte through W; a move onto itself is
+// nothing. True when the move was handled so.
+bool HandledWithoutMove(const MovePlan& plan) {
+    if (IsPclOrTos(plan.b)) {
+        AsmMovf(plan.source, 0);
+        AsmMovwf(plan.destination);
+        return true;
+    }
+    return plan.a == plan.b;
+}
+
+void EmitMove(const char* mnemonic, const std::string& src, const std::string& dst, const MovePlan& plan,
+              const std::string& tail) {
+    const bool byName = Config.ShowVar == 1;
+    EmitLine(std::string("    ") + mnemonic + " " + (byName ? src : std::to_string(plan.a)) + "," +
+             (byName ? dst : std::to_string(plan.b)) + tail);
+}
+
+// The extended core may corrupt a movff on an indirect register while BSR
+// holds 63; the fix moves BSR off that bank first.
+void ApplyErrataFix(const MovePlan& plan) {
+    if (!Device.Is18XvCore || Config.Xv18MovffErrata <= 0) return;
+    if (!IsIndirectRegister(plan.a) && !IsIndirectRegister(plan.b)) return;
+    if (Config.Xv18MovffErrata == 1) {
+        if (Asm.CurrentBank != 63) return;
+        EmitLine("; MOVFF errata fix");
+        ResetBank();
+    } else {
+        EmitLine("; MOVFF errata fix");
+        ForceResetBank();
+    }
+}
+
+}  // namespace
+
+bool OutsideMovffRange(uint32_t a, uint32_t b) { return a > kMovffReach || b > kMovffReach; }
+
+bool OutsideMovffRangeByName(const std::string& src, const std::string& dst) {
+    return OutsideMovffRange(AddressOf(src), AddressOf(dst));
+}
+
+bool IsPclOrTos(uint32_t address) {
+    return AnyRegister(kReturnRegisters, [&](uint32_t r) { return r == address; });
+}
+
+bool IsIndirectRegister(uint32_t address) {
+    return AnyRegister(kIndirectRegisters, [&](uint32_t r) { return (r & 0xFF) == (address & 0xFF); });
+}
+
+void AsmMovff(const std::string& src, const std::string& dst, const std::string& tail) {
+    const MovePlan plan = PlanMove(src, dst);
+    if (OutsideMovffRange(plan.a, plan.b)) {
+        if (Device.Is18XvCore) {
+            if (Config.ShowMovffl == 1) EmitLine("; converting MOVFF to MOVFFL");
+            AsmMovffl(src, dst, tail);
+            return;
+        }
+        if (Config.CheckMovff == 1) {
+            ReportError(1, "outside MOVFF address range");
+            return;
+        }
+    }
+    if (!WritesCode() || HandledWithoutMove(plan)) return;
+    ApplyErrataFix(plan);
+    EmitMove("movff", src, dst, plan, tail);
+}
+
+void AsmMovffl(const std::string& src, const std::string& dst, const std::string& tail) {
+    if (!Device.Is18XvCore) {
+        ReportError(1, "MOVFFL requires 18XV core");
+        return;
+    }
+    if (!WritesCode()) return;
+    const MovePlan plan = PlanMove(src, dst);
+    if (HandledWithoutMove(plan)) return;
+    EmitMove("movffl", src, dst, plan, tail);
+}

@@ -1,0 +1,21 @@
+// Register-to-register byte moves: movff with its 4095 address limit, the
+// switch to movffl on the extended core, the destinations movff must not
+// write, the MOVFF errata fix of the extended core, and the aliases of
+// inline assembly blocks.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Either address lies above movff's 12-bit reach.
+bool OutsideMovffRange(uint32_t a, uint32_t b);
+bool OutsideMovffRangeByName(const std::string& src, const std::string& dst);
+// PCL, TOSL, TOSH or TOSU.
+bool IsPclOrTos(uint32_t address);
+// The low byte equals that of one of the 15 indirect registers (INDFn,
+// POSTINCn, POSTDECn, PREINCn, PLUSWn); RAM addresses can match too.
+bool IsIndirectRegister(uint32_t address);
+
+// "movff src,dst" + tail, by the rules above; `tail` is appended unchanged.
+void AsmMovff(const std::string& src, const std::string& dst, const std::string& tail);
+// "movffl src,dst" + tail; an error on a core without movffl.
+void AsmMovffl(const std::string& src, const std::string& dst, const std::string& tail);
