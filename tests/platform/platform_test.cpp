@@ -55,10 +55,29 @@ TEST(IniFile, IntegerForms) {
         int value;
     } cases[] = {{"12", true, 12},   {"-3", true, -3}, {"$1F", true, 31}, {"0x10", true, 16},
                  {"", false, 0},     {"1.5", false, 0}, {"$", false, 0},  {"99999999999", false, 0},
-                 {"$FFFFFFFF", true, -1}};
+                 {"$FFFFFFFF", true, -1}, {"2147483648", false, 0}, {"-2147483648", true, INT32_MIN},
+                 {"-$80000000", false, 0}, {"$100000000", false, 0}};
     for (const Case& c : cases) {
         int value = 0;
         EXPECT_EQ(TryStrToInt(c.text, value), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
+}
+
+TEST(IniFile, Integer64Forms) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int64_t value;
+    } cases[] = {{"4294967296", true, 4294967296},     {"-9223372036854775808", true, INT64_MIN},
+                 {"9223372036854775808", false, 0},   {"$FFFFFFFF", true, 4294967295},
+                 {"$FFFFFFFFFFFFFFFF", true, -1},     {"0x10000000000000000", false, 0},
+                 {" -12 ", true, -12},                {"12a", false, 0}};
+    for (const Case& c : cases) {
+        int64_t value = 0;
+        EXPECT_EQ(TryStrToInt64(c.text, value), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
         }

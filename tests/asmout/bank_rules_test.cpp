@@ -1,0 +1,193 @@
+// Bank selection (movlb, BANKSEL, the default bank) and the MOVFF rules:
+// the 4095 limit, movffl on the extended core, the PCL and TOS forms, the
+// errata fix and inline-assembly aliases.
+#include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
+#include "asmout/movff_rules.h"
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/settings.h"
+#include "driver/symbols.h"
+#include "support/codegen_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A and Y (access RAM), B2 (bank 2), X3 (bank 3), E1 (bank 1, its low byte
+// that of INDF0).
+void PrepareVariables(int pass = 4) {
+    PrepareCodegen(pass);
+    DeclareAt(TypeByte, "A", 0x020);
+    DeclareAt(TypeByte, "Y", 0x021);
+    DeclareAt(TypeByte, "B2", 0x220);
+    DeclareAt(TypeByte, "X3", 0x310);
+    DeclareAt(TypeByte, "E1", 0x1EF);
+}
+
+}  // namespace
+
+TEST(BankRules, SelectBankFor) {
+    PrepareVariables();
+    Asm.CurrentBank = 3;
+    SelectBankFor("X3");
+    EXPECT_EQ(TakeCode(), TextList{});
+    Asm.CurrentBank = 0;
+    SelectBankFor("X3");
+    EXPECT_EQ(TakeCode(), TextList{"    movlb 3"});
+    EXPECT_EQ(Asm.CurrentBank, 3u);
+    SelectBankFor("A");
+    SelectBankFor("PORTB");
+    EXPECT_EQ(TakeCode(), TextList{});
+    EXPECT_EQ(Asm.CurrentBank, 3u);
+
+    // In pass 3 the bank is followed, with no line.
+    PrepareVariables(3);
+    SelectBankFor("B2");
+    EXPECT_EQ(Asm.CurrentBank, 2u);
+    EXPECT_EQ(TakeCode(), TextList{});
+}
+
+TEST(BankRules, DefaultBank) {
+    PrepareVariables();
+    AsmMovlb(2);
+    ResetBank();
+    ResetBank();
+    ForceResetBank();
+    ForceResetBank();
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 2", "    movlb 0", "    movlb 0", "    movlb 0"}));
+
+    Device.AccessBankValue = 5;
+    ResetBank();
+    EXPECT_EQ(TakeCode(), TextList{"    movlb 5"});
+    EXPECT_EQ(Asm.CurrentBank, 5u);
+    Config.UseAccessBank = 0;
+    ResetBank();
+    EXPECT_EQ(TakeCode(), TextList{"    movlb 0"});
+}
+
+TEST(BankRules, MovlbBankselAndSetBank) {
+    PrepareVariables();
+    AsmMovlb(258);
+    EXPECT_EQ(Asm.CurrentBank, 2u);
+    SetBankFor("B2");  // written even when the bank is current
+    AsmBanksel("X3");
+    EXPECT_EQ(Asm.CurrentBank, 3u);
+    Config.ShowVar = 0;
+    AsmBanksel("B2");
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 2", "    movlb 2", "    BANKSEL X3", "    BANKSEL 544"}));
+
+    PrepareVariables(3);
+    AsmBanksel("X3");
+    EXPECT_EQ(Asm.CurrentBank, 3u);
+    EXPECT_EQ(TakeCode(), TextList{});
+}
+
+TEST(MovffRules, Moves) {
+    struct Case {
+        const char* what;
+        const char* src;
+        const char* dst;
+        const char* tail;
+        TextList lines;
+    } cases[] = {
+        {"plain", "A", "B2", "", {"    movff A,B2"}},
+        {"tail appended unchanged", "X3", "Y", " ; note", {"    movff X3,Y ; note"}},
+        {"onto itself", "A", "A", " ; note", {}},
+        {"two names of one address", "A", "32", "", {}},
+        {"into PCL through W", "A", "PCL", " ; x", {"    movf A,0,0", "    movwf PCL,0"}},
+        {"into TOSL from a bank", "B2", "TOSL", "", {"    movlb 2", "    movf B2,0", "    movwf TOSL,0"}},
+        {"TOSH", "A", "TOSH", "", {"    movf A,0,0", "    movwf TOSH,0"}},
+        {"TOSU", "A", "TOSU", "", {"    movf A,0,0", "    movwf TOSU,0"}},
+        {"from TOSU is a plain move", "4095", "A", "", {"    movff 4095,A"}},
+        {"to W", "X3", "WREG", "", {"    movff X3,WREG"}},
+    };
+    for (const Case& c : cases) {
+        PrepareVariables();
+        AsmMovff(c.src, c.dst, c.tail);
+        EXPECT_EQ(TakeCode(), c.lines) << c.what;
+        EXPECT_EQ(TakeErrors(), TextList{}) << c.what;
+    }
+    PrepareVariables();
+    Config.ShowVar = 0;
+    AsmMovff("A", "B2", "");
+    EXPECT_EQ(TakeCode(), TextList{"    movff 32,544"});
+}
+
+TEST(MovffRules, AddressLimitAndMovffl) {
+    PrepareVariables();
+    EXPECT_FALSE(OutsideMovffRange(4095, 0));
+    EXPECT_TRUE(OutsideMovffRange(0, 4096));
+    EXPECT_TRUE(OutsideMovffRangeByName("A", "4096"));
+
+    AsmMovff("4096", "A", "");
+    EXPECT_EQ(TakeCode(), TextList{});
+    EXPECT_EQ(TakeErrors(), TextList{"outside MOVFF address range"});
+    // The check runs in every pass in which the move is compiled.
+    Driver.PassNumber = 3;
+    AsmMovff("A", "4096", "");
+    EXPECT_EQ(TakeErrors(), TextList{"outside MOVFF address range"});
+    Driver.PassNumber = 4;
+    Config.CheckMovff = 0;
+    AsmMovff("4096", "A", "");
+    EXPECT_EQ(TakeCode(), TextList{"    movff 4096,A"});
+
+    AsmMovffl("A", "B2", "");
+    EXPECT_EQ(TakeErrors(), TextList{"MOVFFL requires 18XV core"});
+    EXPECT_EQ(TakeCode(), TextList{});
+
+    Device.Is18XvCore = 1;
+    AsmMovff("4096", "A", " ;t");
+    Config.ShowMovffl = 1;
+    AsmMovff("A", "8000", "");
+    AsmMovffl("A", "B2", "");
+    AsmMovffl("B2", "PCL", "");
+    EXPECT_EQ(TakeCode(), (TextList{"    movffl 4096,A ;t", "; converting MOVFF to MOVFFL", "    movffl A,8000",
+                                    "    movffl A,B2", "    movlb 2", "    movf B2,0", "    movwf PCL,0"}));
+    EXPECT_EQ(TakeErrors(), TextList{});
+}
+
+TEST(MovffRules, ErrataFixOnTheExtendedCore) {
+    EXPECT_TRUE((PrepareVariables(), IsIndirectRegister(0x1EF)));
+    EXPECT_TRUE(IsIndirectRegister(0xFDB));   // PLUSW2
+    EXPECT_FALSE(IsIndirectRegister(0x1F0));  // ends like PCL, not an indirect register
+    struct Case {
+        uint8_t extended;
+        int32_t errata;
+        uint32_t bank;
+        TextList lines;
+    } cases[] = {
+        {1, 1, 63, {"; MOVFF errata fix", "    movlb 0", "    movff E1,A"}},
+        {1, 1, 2, {"    movff E1,A"}},
+        {1, 2, 0, {"; MOVFF errata fix", "    movlb 0", "    movff E1,A"}},
+        {1, 2, 5, {"; MOVFF errata fix", "    movlb 0", "    movff E1,A"}},
+        {1, 0, 63, {"    movff E1,A"}},
+        {0, 2, 63, {"    movff E1,A"}},
+    };
+    for (const Case& c : cases) {
+        PrepareVariables();
+        Device.Is18XvCore = c.extended;
+        Config.Xv18MovffErrata = c.errata;
+        Asm.CurrentBank = c.bank;
+        AsmMovff("E1", "A", "");
+        EXPECT_EQ(TakeCode(), c.lines) << int(c.extended) << " " << c.errata << " " << c.bank;
+    }
+    // Both operands clear of the indirect registers: never.
+    PrepareVariables();
+    Device.Is18XvCore = 1;
+    Config.Xv18MovffErrata = 2;
+    AsmMovff("A", "B2", "");
+    EXPECT_EQ(TakeCode(), TextList{"    movff A,B2"});
+}
+
+TEST(MovffRules, InlineAssemblyAliases) {
+    PrepareVariables();
+    Driver.AsmAliases = {"V=32", "P=TOSL"};
+    AsmMovff("V", "Y", "");
+    AsmMovff("V", "A", "");   // the alias value is A's address: nothing
+    AsmMovff("Y", "P", "");   // an alias of a return register
+    Config.ShowVar = 0;
+    AsmMovff("V", "Y", "");
+    EXPECT_EQ(TakeCode(), (TextList{"    movff V,Y", "    movf Y,0,0", "    movwf TOSL,0", "    movff 32,33"}));
+    EXPECT_EQ(TakeErrors(), TextList{});
+}

@@ -1,0 +1,17 @@
+// A compiler state for code-generation tests: an 18F4520 (access RAM
+// 0x000-0x07F, access SFRs 0xF80-0xFFF) whose registers the emitters look up
+// are symbols at their real addresses, the system work variables from
+// 0x000, show_var on, CurrentBank 0 and the given pass.
+#pragma once
+#include "platform/text_list.h"
+
+#include <cstdint>
+#include <string>
+
+void PrepareCodegen(int pass = 4);
+// Declares a variable and its byte names (H, HH, HHH) from `address` up.
+void DeclareAt(uint8_t type, const std::string& name, uint32_t address);
+// The lines written since the last call; CodeList is emptied.
+TextList TakeCode();
+// The same for ErrorList, as the bare messages ("Syntax Error").
+TextList TakeErrors();
