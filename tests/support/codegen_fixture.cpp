@@ -48,6 +48,18 @@ TextList TakeCode() {
     return code;
 }
 
+std::string ProgramSource(const TextList& code) {
+    std::string text = " processor PIC18F4520\n radix DEC\n #include <p18f4520.inc>\n";
+    for (int32_t i = 0; i < Symbols.SymbolCount; ++i) {
+        const SymbolRecord& s = Symbols.Sym[i];
+        if (s.SymKind == KindVariable || s.SymKind == KindSystemVariable)
+            text += s.SymName + " equ " + std::to_string(s.SymAddress) + "\n";
+    }
+    text += " org 0\n";
+    for (const std::string& line : code) text += line + "\n";
+    return text + " END\n";
+}
+
 TextList TakeErrors() {
     TextList messages;
     for (const std::string& line : Driver.ErrorList) {

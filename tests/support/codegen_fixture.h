@@ -15,3 +15,8 @@ void DeclareAt(uint8_t type, const std::string& name, uint32_t address);
 TextList TakeCode();
 // The same for ErrorList, as the bare messages ("Syntax Error").
 TextList TakeErrors();
+
+// An assembly source for the 18F4520 around generated lines: decimal
+// radix, the assembler's register include, an equ line for every declared
+// variable and byte name, org 0, the lines, END.
+std::string ProgramSource(const TextList& code);

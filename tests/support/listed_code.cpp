@@ -315,6 +315,12 @@ const ListedInstruction* ListedProgram::At(uint32_t address) const {
     return it != code.end() && it->address == address ? &*it : nullptr;
 }
 
+const ListedInstruction* ListedProgram::WithSource(const std::string& source) const {
+    for (const ListedInstruction& ins : code)
+        if (ins.source == source) return &ins;
+    return nullptr;
+}
+
 ListedProgram ReadListedProgram(const std::string& listingPath) {
     TextList lines;
     if (!LoadTextList(listingPath, lines)) throw std::runtime_error("cannot read the listing " + listingPath);
@@ -333,6 +339,7 @@ ListedProgram ReadListedProgram(const std::string& listingPath) {
         ins.size = static_cast<uint32_t>(2 * code->words.size());
         ins.listingLine = static_cast<int>(n + 1);
         ins.source = code->source;
+        ins.words = code->words;
         ins.operand = parts.operands.substr(0, parts.operands.find(','));
         Decode(ins, code->words);
         if (code->words == std::vector<uint16_t>{0}) DecodePlaceholder(ins);

@@ -25,6 +25,7 @@ struct ListedInstruction {
     uint32_t size = 2;  // bytes
     int listingLine = 0;
     std::string source;
+    std::vector<uint16_t> words;  // the object code
 
     Flow flow = Flow::Next;
     std::optional<uint32_t> target;  // jumps and calls, when resolved
@@ -48,6 +49,8 @@ struct ListedProgram {
     // A number in the source's notation, a symbol, or terms joined by + or -.
     std::optional<uint32_t> Evaluate(const std::string& text) const;
     const ListedInstruction* At(uint32_t address) const;
+    // The first instruction whose source text is exactly `source`.
+    const ListedInstruction* WithSource(const std::string& source) const;
 };
 
 // Throws std::runtime_error when the file cannot be read.
