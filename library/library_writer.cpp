@@ -8,7 +8,8 @@
 #include "platform/text_list.h"
 
 // Until the full writer exists: the header lines that let the program
-// assemble for its device, the reset vector and the start label.
+// assemble for its device, the register equates, the reset vector and the
+// start label.
 int32_t WriteLibraryFile() {
     MakeWritable(Files.LIBRARY_FILENAME);
     DeleteFile(Files.LIBRARY_FILENAME);
@@ -16,11 +17,15 @@ int32_t WriteLibraryFile() {
         " LIST",
         " processor PIC" + Device.DeviceName,
         " errorlevel " + Config.AsmErrorLevel,
-        " #include \"" + Files.REGISTER_FILENAME + "\"",
-        "    org 0",
-        "    goto QMCDSTD",
-        "QMCDSTD",
     };
+    // The register equates are copied in: the register include file is
+    // deleted before the assembler runs.
+    TextList registers;
+    LoadTextList(Config.UseAslInc ? Files.REGISTER_FILENAME
+                                  : Files.INCLUDES_DIRECTORY + "P" + Device.DeviceName + ".INC",
+                 registers);
+    lines.insert(lines.end(), registers.begin(), registers.end());
+    for (const char* line : {"    org 0", "    goto QMCDSTD", "QMCDSTD"}) lines.push_back(line);
     if (!SaveTextList(Files.LIBRARY_FILENAME, lines)) {
         ShowMessage("Cannot create " + Files.LIBRARY_FILENAME);
         Driver.ErrorList.push_back("Cannot create file " + Files.LIBRARY_FILENAME);

@@ -91,9 +91,10 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 // handler it is); only the words that compile nothing by design may pass
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
+    // DEVICE writes no line either: it only names the device.
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
-        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST"};
+        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE"};
     const std::string assignment = ErrorAtLine(1, "Assignment not supported yet");
     for (const StatementAction& action : StatementDispatchTable()) {
         const std::string word(action.word);
@@ -153,7 +154,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"END", {"QMGLB label not supported yet"}},
         {"SET_BANK Bank2 x", {"Invalid register/symbol name: Bank2 x"}},
         {"IF X = 1 THEN TABLE", {"IF not supported yet"}},
-        {"DEVICE 18F452", {"DEVICE not supported yet"}},
+        {"DEVICE 18F452", {}},
         {"X = 1", {"Assignment not supported yet"}},
         {"LET X = 1", {"Assignment not supported yet"}},
         {"MOVE#FOO X", {"Assignment not supported yet"}},
