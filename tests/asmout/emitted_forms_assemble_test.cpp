@@ -17,13 +17,16 @@
 #include "driver/errors.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
-#include "support/assemble_source.h"
 #include "support/bank_checker.h"
 #include "support/codegen_fixture.h"
 #include "support/listed_code.h"
+#include "support/run_program.h"
+#include "support/simulator.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -255,6 +258,30 @@ TextList EmitEveryForm() {
     return TakeCode();
 }
 
+// Assembles through the adapter with warnings on; returns the base path and
+// fills `diagnostics` with the error file's lines after its first.
+std::string AssembleShowingWarnings(const std::string& source, TextList& diagnostics) {
+    const ProgramOutput run = RunProgram(
+        {std::string(KVC_BINARY_DIR) + "/mpasmx", "/e+", "/l+", "/x-", "/w1", "/c-", "/m+", "/q", source});
+    const std::string base = source.substr(0, source.rfind('.'));
+    diagnostics = ReadLines(base + ".ERR");
+    if (!diagnostics.empty()) diagnostics.erase(diagnostics.begin());
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    return base;
+}
+
+// The warnings the design accepts: a placeholder's NOP in column 1, and a
+// folded constant above a byte whose movlw keeps its text.
+bool AcceptedWarning(const std::string& diagnostic, const TextList& source) {
+    unsigned number = 0, line = 0;
+    char file[256];
+    if (std::sscanf(diagnostic.c_str(), "Warning[%u] %255s %u :", &number, file, &line) != 3 || line == 0 ||
+        line > source.size())
+        return false;
+    const std::string& text = source[line - 1];
+    return (number == 203 && text.rfind("NOP;", 0) == 0) || (number == 202 && text == "    movlw 300");
+}
+
 }  // namespace
 
 TEST(EmittedForms, AssembleWithCorrectEncodingsAndBanks) {
@@ -262,7 +289,10 @@ TEST(EmittedForms, AssembleWithCorrectEncodingsAndBanks) {
     EXPECT_EQ(TakeErrors(), TextList{});
     TempDir dir;
     WriteFile(dir / "forms.asm", ProgramSource(code));
-    const std::string listing = AssembleForTest(dir / "forms.asm");
+    TextList diagnostics;
+    const std::string listing = AssembleShowingWarnings(dir / "forms.asm", diagnostics) + ".LST";
+    const TextList source = ReadLines(dir / "forms.asm");
+    for (const std::string& diagnostic : diagnostics) EXPECT_TRUE(AcceptedWarning(diagnostic, source)) << diagnostic;
 
     const ListedProgram program = ReadListedProgram(listing);
     // Encodings from the PIC18 instruction set, with VAB at 0x030 (access)

@@ -2,7 +2,7 @@
 // with a bank fault planted (or none): the finding must name the faulty
 // instruction, and a correct program must give none.
 #include "support/bank_checker.h"
-#include "support/assemble_source.h"
+#include "support/simulator.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ struct Case {
 std::vector<BankFinding> Check(const std::string& code, uint32_t defaultBank = 0) {
     TempDir dir;
     WriteFile(dir / "prog.asm", std::string(kHeader) + code + " END\n");
-    const std::string listing = AssembleForTest(dir / "prog.asm");
+    const std::string listing = AssembleWithMpasmx(dir / "prog.asm") + ".LST";
     BankCheckOptions options;
     options.defaultBank = defaultBank;
     return CheckBanks(listing, options);
