@@ -2,6 +2,8 @@
 
 #include "support/listed_code.h"
 
+#include <gtest/gtest.h>
+
 #include <bitset>
 #include <cstdio>
 #include <map>
@@ -212,4 +214,9 @@ std::string DescribeFindings(const std::vector<BankFinding>& findings) {
                 f.problem + "\n";
     }
     return text;
+}
+
+void ExpectNoBankFindings(const std::string& listingPath, const BankCheckOptions& options) {
+    const std::vector<BankFinding> findings = CheckBanks(listingPath, options);
+    if (!findings.empty()) ADD_FAILURE() << "bank checker on " << listingPath << ":\n" << DescribeFindings(findings);
 }

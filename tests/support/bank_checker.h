@@ -5,6 +5,8 @@
 //
 //   std::vector<BankFinding> findings = CheckBanks("prog.lst");
 //   EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
+// or ExpectNoBankFindings("prog.lst"). Every program that kvc compiles in a
+// test through CompileProgramIn (support/simulator.h) is checked so.
 //
 // What it checks:
 // - Every banked access (an instruction whose access bit selects BSR) must
@@ -55,3 +57,7 @@ std::vector<BankFinding> CheckBanks(const std::string& listingPath, const BankCh
 
 // One line per finding, for a test's failure message.
 std::string DescribeFindings(const std::vector<BankFinding>& findings);
+
+// Fails the running test (without stopping it) on any finding, naming the
+// listing; CompileProgramIn calls it on every listing kvc leaves.
+void ExpectNoBankFindings(const std::string& listingPath, const BankCheckOptions& options = {});

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/text_list.h"
+#include "support/bank_checker.h"
 #include "support/run_program.h"
 
 #include <cstdio>
@@ -110,6 +111,7 @@ CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, cons
     compiled.run = ws.Run({ws / name});
     compiled.base = ws / stem;
     compiled.resultList = ReadLines(compiled.base + ".QRE");
+    if (compiled.Succeeded()) ExpectNoBankFindings(NativePath(compiled.base + ".lst"));
     return compiled;
 }
 

@@ -34,7 +34,8 @@ struct CompiledProgram {
 };
 
 // Writes the program as `name` (and its companion file) into the workspace
-// and compiles it with kvc. With a plain program, imc_decode=0 must be among
+// and compiles it with kvc. After a successful compile the bank checker
+// runs over the listing, and any finding fails the test. With a plain program, imc_decode=0 must be among
 // the workspace's settings.
 CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, const ImcProgram& program);
 
