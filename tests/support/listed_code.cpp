@@ -32,11 +32,6 @@ const std::set<std::string> kDirectives = {
 };
 const std::set<std::string> kDataDirectives = {"DB", "DW", "DATA", "DE", "DT", "DA", "FILL"};
 
-std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsHex(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
@@ -66,7 +61,7 @@ SourceParts SplitSource(const std::string& source) {
     if (!text.empty() && !std::isspace(static_cast<unsigned char>(text[0]))) {
         std::string first = token();
         if (!first.empty() && first.back() == ':') first.pop_back();
-        const std::string upper = Upper(first);
+        const std::string upper = UpperCase(first);
         if (kMnemonics.count(upper) || kDirectives.count(upper)) parts.mnemonic = first;
         else parts.label = first;
     }
@@ -81,7 +76,7 @@ SourceParts SplitSource(const std::string& source) {
 std::optional<uint32_t> ParseNumber(std::string text, int radix) {
     if (text.empty()) return std::nullopt;
     int base = radix;
-    const std::string upper = Upper(text);
+    const std::string upper = UpperCase(text);
     if (upper.size() > 2 && upper.compare(0, 2, "0X") == 0) {
         base = 16;
         text = text.substr(2);
@@ -114,12 +109,12 @@ void ReadSymbols(const TextList& lines, std::map<std::string, uint32_t>& symbols
         if (!inTable) continue;
         const std::vector<std::string> words = Words(line);
         if (words.size() == 2 && words[1].size() == 8 && IsHex(words[1]))
-            symbols.emplace(Upper(words[0]), static_cast<uint32_t>(std::stoul(words[1], nullptr, 16)));
+            symbols.emplace(UpperCase(words[0]), static_cast<uint32_t>(std::stoul(words[1], nullptr, 16)));
     }
 }
 
 int ReadRadix(const SourceParts& parts, int radix) {
-    const std::string mnemonic = Upper(parts.mnemonic), operands = Upper(parts.operands);
+    const std::string mnemonic = UpperCase(parts.mnemonic), operands = UpperCase(parts.operands);
     if (mnemonic != "RADIX" && !(mnemonic == "LIST" && operands.find("R=") != std::string::npos)) return radix;
     const std::string value = mnemonic == "RADIX" ? operands : operands.substr(operands.find("R=") + 2);
     if (value.rfind("DEC", 0) == 0) return 10;
@@ -235,7 +230,7 @@ const Request kRequests[] = {
 
 void DecodePlaceholder(ListedInstruction& ins) {
     std::string text = ins.source.substr(ins.source.find_first_not_of(" \t"));
-    if (Upper(text.substr(0, 4)) != "NOP;") return;
+    if (UpperCase(text.substr(0, 4)) != "NOP;") return;
     text = text.substr(4);
     for (const Request& request : kRequests) {
         const std::string prefix = request.prefix;
@@ -297,7 +292,7 @@ std::optional<uint32_t> ListedProgram::Evaluate(const std::string& textIn) const
         if (end == std::string::npos) end = text.size();
         const std::string term = text.substr(i, end - i);
         std::optional<uint32_t> value;
-        auto symbol = symbols.find(Upper(term));
+        auto symbol = symbols.find(UpperCase(term));
         if (symbol != symbols.end()) value = symbol->second;
         else value = ParseNumber(term, radix);
         if (!value) return std::nullopt;
@@ -332,8 +327,8 @@ ListedProgram ReadListedProgram(const std::string& listingPath) {
         const SourceParts parts = SplitSource(code ? code->source : line.size() > kSourceColumn ? line.substr(kSourceColumn) : "");
         program.radix = ReadRadix(parts, program.radix);
         if (!code || code->address >= 0x200000) continue;  // configuration and EEPROM lie above
-        if (!parts.label.empty() && !kDirectives.count(Upper(parts.mnemonic))) program.labels.push_back(code->address);
-        if (code->words.empty() || kDataDirectives.count(Upper(parts.mnemonic))) continue;
+        if (!parts.label.empty() && !kDirectives.count(UpperCase(parts.mnemonic))) program.labels.push_back(code->address);
+        if (code->words.empty() || kDataDirectives.count(UpperCase(parts.mnemonic))) continue;
         ListedInstruction ins;
         ins.address = code->address;
         ins.size = static_cast<uint32_t>(2 * code->words.size());
