@@ -10,19 +10,22 @@ void AddLabel(const std::string& name) {
         ReportError(1, "FATAL ERROR - LABEL IN USE");
         return;
     }
+    if (!NameFitsSlot(name)) return;
     Symbols.LabelTable[Symbols.LabelCount++] = name;
+    Symbols.LabelIndex.insert(name);
     if (Symbols.LabelCount == kMaxLabels) ReportError(1, "FATAL ERROR - TOO MANY LABELS");
 }
 
+// Labels are collected in pass 1 only, so no label is known before pass 3.
 int32_t FindLabel(int report, const std::string& name) {
     if (name.empty() || Driver.PassNumber < 2) return -1;
-    for (int32_t i = 0; i < Symbols.LabelCount; ++i)
-        if (Symbols.LabelTable[i] == name) return 1;
+    if (Symbols.LabelIndex.count(name)) return 1;
     if (report == 1) ReportError(1, "'" + name + "' not found");
     return -1;
 }
 
 void ClearLabels() {
     for (std::string& label : Symbols.LabelTable) label.clear();
+    Symbols.LabelIndex.clear();
     Symbols.LabelCount = 0;
 }

@@ -2,56 +2,189 @@
 
 #include "driver/errors.h"
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
 LiteralResults Literal;
 
-uint32_t ParseHex(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    uint32_t value = 0;
-    for (; i < text.size(); ++i) {
-        char c = text[i];
-        uint32_t digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else break;
-        value = value * 16 + digit;
-    }
-    return value;
-}
+namespace {
 
-uint32_t ParseBinary(const std::string& text) {
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c == '1') value = value * 2 + 1;
-        else if (c == '0' || c == ' ') value = value * 2;
-        else {
-            ReportError(1, "Invalid number");
-            return 0;
+// A digit run read into 64 bits; `overflow` once it passes 32 bits.
+struct DigitRun {
+    uint64_t value = 0;
+    bool overflow = false;
+
+    void Add(unsigned base, unsigned digit) {
+        value = value * base + digit;
+        if (value > 0xFFFFFFFFull) {
+            overflow = true;
+            value &= 0xFFFFFFFFull;
         }
     }
-    return value;
+};
+
+void ReportOutOfRange(const std::string& text) { ReportError(1, "Number out of range: " + text); }
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
 }
 
-static uint32_t ParseDecimal(const std::string& text) {
+// Leading blanks skipped; the first non-hexadecimal character ends it.
+DigitRun ReadHex(const std::string& text) {
+    DigitRun run;
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    for (; i < text.size() && HexDigit(text[i]) >= 0; ++i) run.Add(16, HexDigit(text[i]));
+    return run;
+}
+
+// Blanks count as 0 digits, so the blanks that replace a `%` or `0B` are
+// leading zeros. False for any character other than 0, 1 and blank.
+bool ReadBinary(const std::string& text, DigitRun& run) {
+    for (char c : text) {
+        if (c != '0' && c != '1' && c != ' ') return false;
+        run.Add(2, c == '1');
+    }
+    return true;
+}
+
+// Leading blanks and one sign; the first non-digit ends the number. A
+// negative value must fit in 32 signed bits, a positive one in 32 bits.
+uint32_t ParseDecimal(const std::string& text, const std::string& shown) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    DigitRun run;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) run.Add(10, text[i] - '0');
+    if (run.overflow || (negative && run.value > 0x80000000ull)) {
+        ReportOutOfRange(shown);
+        return 0;
+    }
+    uint32_t value = static_cast<uint32_t>(run.value);
     return negative ? 0u - value : value;
 }
+
+uint32_t CheckedHex(const std::string& text, const std::string& shown) {
+    DigitRun run = ReadHex(text);
+    if (!run.overflow) return static_cast<uint32_t>(run.value);
+    ReportOutOfRange(shown);
+    return 0;
+}
+
+uint32_t CheckedBinary(const std::string& text, const std::string& shown) {
+    DigitRun run;
+    if (!ReadBinary(text, run)) {
+        ReportError(1, "Invalid number");
+        return 0;
+    }
+    if (!run.overflow) return static_cast<uint32_t>(run.value);
+    ReportOutOfRange(shown);
+    return 0;
+}
+
+}  // namespace
+
+uint32_t ParseHex(const std::string& text) { return CheckedHex(text, text); }
+
+uint32_t ParseBinary(const std::string& text) { return CheckedBinary(text, text); }
 
 uint32_t ParseNumber(const std::string& text) {
     std::string work = text;
     uint32_t value;
-    if (work.compare(0, 2, "0X") == 0) value = ParseHex(work.replace(0, 2, "  "));
-    else if (work.compare(0, 2, "0B") == 0) value = ParseBinary(work.replace(0, 2, "  "));
-    else if (work.compare(0, 1, "$") == 0) value = ParseHex(work.replace(0, 1, " "));
-    else if (work.compare(0, 1, "%") == 0) value = ParseBinary(work.replace(0, 1, " "));
-    else value = ParseDecimal(work);
+    if (work.compare(0, 2, "0X") == 0) value = CheckedHex(work.replace(0, 2, "  "), text);
+    else if (work.compare(0, 2, "0B") == 0) value = CheckedBinary(work.replace(0, 2, "  "), text);
+    else if (work.compare(0, 1, "$") == 0) value = CheckedHex(work.replace(0, 1, " "), text);
+    else if (work.compare(0, 1, "%") == 0) value = CheckedBinary(work.replace(0, 1, " "), text);
+    else value = ParseDecimal(work, text);
     Literal.ExprValueText = std::to_string(static_cast<int32_t>(value));
     Literal.NumberLowText = std::to_string(value & 255);
     return value;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The literal's grammar: [sign] digits [. digits] [E [sign] digits], with at
+// least one digit before the exponent; blanks around it are allowed. On
+// success `body` is the unsigned part and `negative` its sign.
+bool SplitFloatLiteral(const std::string& text, std::string& body, bool& negative) {
+    size_t begin = text.find_first_not_of(' ');
+    size_t end = text.find_last_not_of(' ');
+    if (begin == std::string::npos) return false;
+    std::string t = text.substr(begin, end - begin + 1);
+    size_t i = 0;
+    negative = false;
+    if (t[i] == '-' || t[i] == '+') negative = t[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+        size_t expDigits = 0;
+        while (i < t.size() && IsDigit(t[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != t.size()) return false;
+    body = t.substr(start);
+    return true;
+}
+
+bool HasNonZeroDigit(const std::string& body) {
+    for (char c : body) {
+        if (c == 'E' || c == 'e') break;
+        if (c >= '1' && c <= '9') return true;
+    }
+    return false;
+}
+
+void StoreFloatBytes(const std::array<int32_t, 4>& bytes) {
+    Literal.FloatConstBytes = bytes;
+    for (int k = 0; k < 4; ++k) Literal.FloatConstText[k] = std::to_string(bytes[k]);
+}
+
+int32_t TruncateToInt32(float v) {
+    if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+int32_t FloatLiteralBytes(const std::string& text) {
+    StoreFloatBytes({0, 0, 0, 0});
+    std::string body;
+    bool negative;
+    if (!SplitFloatLiteral(text, body, negative)) {
+        ReportError(1, "Invalid floating point number: " + text);
+        return 0;
+    }
+    // from_chars rounds the decimal text straight to single precision.
+    float v = 0;
+    std::from_chars(body.data(), body.data() + body.size(), v);
+    const bool zero = !HasNonZeroDigit(body);
+    if (!zero && !(std::isnormal(v) && v <= std::numeric_limits<float>::max())) {
+        // Too large, or too small to keep the implied leading 1: the format
+        // has no encoding for it, and a rounded zero would be a wrong value.
+        ReportError(1, "Floating point number out of range: " + text);
+        return 0;
+    }
+    if (zero) return 0;
+    const uint32_t bits = std::bit_cast<uint32_t>(v);
+    StoreFloatBytes({static_cast<int32_t>((bits >> 23) & 255),
+                     static_cast<int32_t>((negative ? 128 : 0) | ((bits >> 16) & 127)),
+                     static_cast<int32_t>((bits >> 8) & 255), static_cast<int32_t>(bits & 255)});
+    return TruncateToInt32(negative ? -v : v);
 }

@@ -1,16 +1,32 @@
-// Integer literals in their four notations.
+// Integer literals in their four notations, and decimal floating-point
+// literals turned into the four bytes of the compiler's float format.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
 struct LiteralResults {
     std::string ExprValueText;  // the last value as signed decimal text
     std::string NumberLowText;  // its low byte as decimal text
+
+    // The last FloatLiteralBytes: byte k belongs at the byte name with k
+    // letters H (exponent, sign + high mantissa, middle, low).
+    std::array<std::string, 4> FloatConstText;
+    std::array<int32_t, 4> FloatConstBytes{};
 };
 
 extern LiteralResults Literal;
 
-// $ or 0X: hexadecimal; % or 0B: binary; anything else decimal.
+// $ or 0X: hexadecimal; % or 0B: binary; anything else decimal (leading
+// blanks and one sign). Sets ExprValueText and NumberLowText. A value that
+// does not fit in 32 bits is reported and gives 0.
 uint32_t ParseNumber(const std::string& text);
 uint32_t ParseHex(const std::string& text);
 uint32_t ParseBinary(const std::string& text);
+
+// Fills FloatConstText/FloatConstBytes from a decimal floating-point literal
+// (sign, digits, point, exponent) rounded to single precision; returns its
+// value truncated toward zero (saturated at the 32-bit limits). A malformed
+// literal, or one that is not zero and not a normal single-precision value,
+// is reported and gives four zero bytes.
+int32_t FloatLiteralBytes(const std::string& text);

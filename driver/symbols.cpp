@@ -15,8 +15,14 @@ static bool SymbolSlotFree() {
     return false;
 }
 
+bool NameFitsSlot(const std::string& name) {
+    if (name.size() <= kMaxNameLength) return true;
+    ReportError(1, "Name longer than " + std::to_string(kMaxNameLength) + " characters: " + name);
+    return false;
+}
+
 void AddSymbol(int /*mode*/, const std::string& name, uint8_t kind) {
-    if (SymbolTable.Find(name) >= 0 || !SymbolSlotFree()) return;
+    if (SymbolTable.Find(name) >= 0 || !NameFitsSlot(name) || !SymbolSlotFree()) return;
     if (IsSystemVariable(name)) kind = KindSystemVariable;
     SymbolRecord& s = Symbols.Sym[Symbols.SymbolCount];
     s.SymAddress = Symbols.NextRamAddress;
@@ -31,7 +37,7 @@ void AddSymbol(int /*mode*/, const std::string& name, uint8_t kind) {
 }
 
 void AddRegisterSymbol(const std::string& name, uint8_t kind) {
-    if (!SymbolSlotFree()) return;
+    if (!NameFitsSlot(name) || !SymbolSlotFree()) return;
     SymbolRecord& s = Symbols.Sym[Symbols.SymbolCount];
     s.SymName = s.SymAsmName = name;
     SymbolTable.Add(name, Symbols.SymbolCount);

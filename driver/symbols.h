@@ -3,10 +3,13 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 constexpr int32_t kMaxSymbols = 30000;
 constexpr int32_t kMaxLabels = 20000;
+// Symbol and label names are held in 64-character slots.
+constexpr size_t kMaxNameLength = 63;
 
 // Type codes of symbols and operands.
 enum TypeCode : uint8_t {
@@ -53,6 +56,8 @@ struct SymbolState {
     int32_t RamByteCount = 0;      // RAM symbols entered in this pass
     std::vector<std::string> LabelTable = std::vector<std::string>(kMaxLabels);
     int32_t LabelCount = 0;
+    // The names in LabelTable, so that a label lookup does not walk it.
+    std::unordered_set<std::string> LabelIndex;
 };
 
 extern SymbolState Symbols;
@@ -79,3 +84,5 @@ void AddRegisterSymbol(const std::string& name, uint8_t kind);
 uint32_t AddressOf(const std::string& name);
 // Copies a symbol into CurrentOperand; 0 when it is not declared.
 int LookupVariable(int report, const std::string& name);
+// False, after an error, for a name too long for its 64-character slot.
+bool NameFitsSlot(const std::string& name);

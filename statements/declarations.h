@@ -10,5 +10,9 @@ bool IsSystemVariable(const std::string& name);
 void DeclareVariable(uint8_t type, const std::string& name);
 void DeclareByteVariable(const std::string& name);
 
+// The DF ... EDF and ADF ... EADF variable blocks.
+void CompileVariableBlock();
+void CompileAbsoluteBlock();
+
 // The system work variables, in the order they are placed from OrgRam.
 extern const char* const kSystemVariableNames[25];

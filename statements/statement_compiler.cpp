@@ -1,10 +1,17 @@
 #include "statements/statement_compiler.h"
 
+#include "asmout/bank_rules.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/labels.h"
+#include "driver/operand_resolver.h"
 #include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "statements/assignment.h"
+#include "statements/dispatch_table.h"
+#include "statements/operand_readers.h"
 #include "statements/statement_state.h"
+#include "platform/text_list.h"
 
 namespace {
 
@@ -23,6 +30,119 @@ void ReadKeyword(bool commentIsRem) {
     }
 }
 
+// One operand, resolved with or without reporting; false after error 15
+// when the operand is demanded and missing.
+bool ReadOperand(int report, bool demanded = true) {
+    GetDottedName();
+    if (demanded && Line.TokenText.empty()) {
+        ReportErrorCode(15);
+        return false;
+    }
+    ResolveOperand(report, Line.TokenText);
+    return true;
+}
+
+bool ReadToken() {
+    GetDottedName();
+    if (!Line.TokenText.empty()) return true;
+    ReportErrorCode(15);
+    return false;
+}
+
+// Reads the operands of the action's form and calls its handler; a missing
+// operand or comma ends the statement with nothing compiled.
+void RunAction(const StatementAction& action) {
+    const auto& h = action.handler;
+    switch (action.form) {
+    case OperandForm::None:
+        std::get<Handler0>(h)();
+        return;
+    case OperandForm::Operand:
+        if (ReadOperand(1)) std::get<Handler1>(h)(CurrentOperand.OperandText);
+        return;
+    case OperandForm::QuietOperand:
+        ReadOperand(0, false);
+        std::get<Handler1>(h)(CurrentOperand.OperandText);
+        return;
+    case OperandForm::Token:
+        if (ReadToken()) std::get<Handler1>(h)(Line.TokenText);
+        return;
+    case OperandForm::BareToken:
+        GetDottedName();
+        std::get<Handler1>(h)(Line.TokenText);
+        return;
+    case OperandForm::RawRest:
+        GetRawText();
+        std::get<Handler1>(h)(Line.TokenText);
+        return;
+    case OperandForm::Mnemonic:
+        std::get<Handler1>(h)(LowerCase(std::string(action.word.substr(action.word.find('#') + 1))));
+        return;
+    case OperandForm::OperandPair: {
+        if (!ReadOperand(1)) return;
+        const std::string first = CurrentOperand.OperandText;
+        if (ExpectComma() && ReadOperand(1)) std::get<Handler2>(h)(first, CurrentOperand.OperandText);
+        return;
+    }
+    case OperandForm::OperandAndRawRest: {
+        if (!ReadOperand(1)) return;
+        const std::string first = CurrentOperand.OperandText;
+        if (!ExpectComma()) return;
+        GetRawText();
+        std::get<Handler2>(h)(first, Line.TokenText);
+        return;
+    }
+    case OperandForm::TokenPair: {
+        if (!ReadToken()) return;
+        const std::string first = Line.TokenText;
+        if (ExpectComma() && ReadToken()) std::get<Handler2>(h)(first, Line.TokenText);
+        return;
+    }
+    case OperandForm::ResolvedTokenPair: {
+        if (!ReadOperand(1)) return;
+        const std::string first = Line.TokenText;
+        if (ExpectComma() && ReadOperand(1)) std::get<Handler2>(h)(first, Line.TokenText);
+        return;
+    }
+    case OperandForm::OperandTriple: {
+        if (!ReadOperand(1)) return;
+        const std::string first = CurrentOperand.OperandText;
+        if (!ExpectComma() || !ReadOperand(1)) return;
+        const std::string second = CurrentOperand.OperandText;
+        if (ExpectComma() && ReadOperand(1)) std::get<Handler3>(h)(first, second, CurrentOperand.OperandText);
+        return;
+    }
+    case OperandForm::TwoOperandReader:
+        if (ReadTwoOperands()) std::get<Handler2>(h)(Stmt.Operand1, CurrentOperand.OperandText);
+        return;
+    case OperandForm::ThreeOperandReader:
+        if (ReadThreeOperands())
+            std::get<Handler3>(h)(Stmt.Operand1, Stmt.Operand2, CurrentOperand.OperandText);
+        return;
+    case OperandForm::Rejected:
+        ReportError(1, std::string(action.word) + " not supported");
+        return;
+    }
+}
+
+struct KeywordCodeEntry {
+    const char* word;
+    int32_t code;
+};
+
+const KeywordCodeEntry kKeywordCodes[] = {
+    {"S_ASM", 95},         {"ASM", 1},          {"ASM-", 1},         {"ENDASM", 2},
+    {"CALL", 7},           {"CDATA", 8},        {"CONFIG", 10},      {"DECLARE", 16},
+    {"DELAYMS", 17},       {"DELAYUS", 18},     {"DEVICE", 19},      {"DIM", 21},
+    {"EDATA", 22},         {"END", 23},         {"GOSUB", 30},       {"RETURN", 31},
+    {"GOTO", 32},          {"IF", 35},          {"THEN", 36},        {"LET", 42},
+    {"ORG", 53},           {"REM", 66},         {"STOP", 77},        {"BOOTLOADER", 134},
+    {"_SHOW_VARS", 273},   {"WATCHDOG", 177},   {"ACCESS_UPPER_64K", 372},
+    {"RESET_BANK", 323},   {"SET_BANK", 322},   {"VARPTR", 285},     {"BYTE", 230},
+    {"WORD", 231},         {"BIT", 232},        {"FLOAT", 234},      {"DWORD", 241},
+    {"FILE_REF", 253},
+};
+
 }  // namespace
 
 void ScanLabelAndKeyword(uint32_t start) {
@@ -37,7 +157,10 @@ void ScanLabelAndKeyword(uint32_t start) {
     ReadKeyword(false);
     if (Line.At(Line.LinePos) != ':') return;
 
+    // Control can reach a label from anywhere, so the code after it starts
+    // from the default bank (constant data selects no bank).
     EmitLine(Stmt.StatementKeyword);
+    if (!Driver.InConstBlock) ResetBank();
     AddLabel(Stmt.StatementKeyword);
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;
@@ -46,14 +169,24 @@ void ScanLabelAndKeyword(uint32_t start) {
     if (Stmt.StatementKeyword.empty()) Stmt.LabelOnly = 1;
 }
 
-// Until the handlers exist every statement is refused, so a program is
-// never reported as compiled when it was not.
 void CompileStatement() {
     if (Stmt.StatementKeyword.empty()) {
         GetRawText();
         if (!Line.TokenText.empty()) ReportErrorCode(2);
         return;
     }
-    if (Driver.PassNumber == 1) return;
-    ReportError(1, "Unsupported statement " + Stmt.StatementKeyword);
+    const StatementAction* action = FindStatementAction(Stmt.StatementKeyword);
+    // Pass 1 only enters labels and reads the interrupt handlers and DEVICE.
+    if (Driver.PassNumber == 1) {
+        if (action && action->everyPass) RunAction(*action);
+        return;
+    }
+    if (action) RunAction(*action);
+    else CompileAssignment();
+}
+
+int32_t KeywordCode(const std::string& word) {
+    for (const KeywordCodeEntry& entry : kKeywordCodes)
+        if (word == entry.word) return entry.code;
+    return -1;
 }

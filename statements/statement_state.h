@@ -8,6 +8,10 @@ constexpr int kEeDataSize = 1024;
 struct StatementState {
     std::string StatementKeyword;  // first word of the current statement
     uint8_t LabelOnly = 0;         // a label with no statement after it
+    // The first two operands of a multi-operand opcode (assembler texts);
+    // the last one stays in CurrentOperand.
+    std::string Operand1;
+    std::string Operand2;
 
     uint8_t HasStringTable = 0;
     uint8_t EeData[kEeDataSize] = {};
@@ -25,6 +29,7 @@ struct StatementState {
 
     // Generated-label counters, set back to 1 before every pass.
     int32_t GlobalLabelCounter = 1;
+    std::string GlobalLabelText;  // the last QMGLB label made
     int32_t CompareLabelCounter = 1;
     int32_t LabelCounter = 1;
     int32_t StringLabelCounter = 1;

@@ -1,0 +1,36 @@
+#include "driver/banks.h"
+
+#include "asmout/asm_state.h"
+#include "driver/device.h"
+#include "driver/symbols.h"
+
+namespace {
+
+const uint32_t kAccessBank = 64;
+
+uint32_t BankOf(uint32_t address) { return (address >> 8) & 0xFF; }
+
+}  // namespace
+
+bool IsAccessSfr(uint32_t address) {
+    return address >= Device.AccessSfrStart && address <= Device.AccessSfrEnd;
+}
+
+bool IsAccessAddress(uint32_t address) {
+    return (address >= Device.AccessRamStart && address <= Device.AccessRamEnd) || IsAccessSfr(address);
+}
+
+bool IsAccessName(const std::string& name) { return IsAccessAddress(AddressOf(name)); }
+
+bool SameBank(uint32_t a, uint32_t b) {
+    auto bank = [](uint32_t address) { return IsAccessAddress(address) ? kAccessBank : BankOf(address); };
+    return bank(a) == bank(b);
+}
+
+bool NamesInSameBank(const std::string& a, const std::string& b) {
+    return SameBank(AddressOf(a), AddressOf(b));
+}
+
+bool InCurrentBank(uint32_t address) { return BankOf(address) == Asm.CurrentBank; }
+
+bool NameInCurrentBank(const std::string& name) { return InCurrentBank(AddressOf(name)); }

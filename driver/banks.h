@@ -1,0 +1,16 @@
+// Address and bank questions that the emitters ask before they write an
+// instruction: access-bank membership and whether two places share a bank.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// The address lies in the access RAM or the access SFR range.
+bool IsAccessAddress(uint32_t address);
+bool IsAccessName(const std::string& name);
+bool IsAccessSfr(uint32_t address);
+// Access-bank addresses all count as one bank (64); others by bits 8-15.
+bool SameBank(uint32_t a, uint32_t b);
+bool NamesInSameBank(const std::string& a, const std::string& b);
+// Bits 8-15 of the address equal CurrentBank.
+bool InCurrentBank(uint32_t address);
+bool NameInCurrentBank(const std::string& name);

@@ -1,0 +1,193 @@
+#include "driver/operand_resolver.h"
+
+#include "driver/errors.h"
+#include "driver/labels.h"
+#include "driver/literals.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+
+#include <initializer_list>
+
+namespace {
+
+enum class SuffixKind { None, Numeric, Cast };
+
+// What a cast suffix gives as OperandText.
+enum class CastText {
+    NamePart,     // the name as written, plus `append`
+    AsmName,      // the symbol's assembler name, plus `append`
+    HighByteName  // the assembler name plus the H letters of the top byte
+};
+
+struct CastRule {
+    const char* suffix;
+    std::initializer_list<uint8_t> rejected;  // operand types that give error 71
+    bool onlyFourByte;     // anything but DWORD and FLOAT gives error 71
+    uint8_t resultType;
+    CastText text;
+    const char* append;
+};
+
+// An integer constant under any of these casts (other than BYTE2/BYTE3)
+// is "Invalid cast".
+const CastRule kCastRules[] = {
+    {"WORD", {TypeByte, TypeBit}, false, TypeWord, CastText::NamePart, ""},
+    {"LOWWORD", {TypeBit, TypeByte}, false, TypeWord, CastText::NamePart, ""},
+    {"WORD0", {TypeBit, TypeByte}, false, TypeWord, CastText::NamePart, ""},
+    {"HIGHWORD", {TypeBit, TypeByte, TypeWord}, false, TypeWord, CastText::NamePart, "HH"},
+    {"WORD1", {TypeBit, TypeByte, TypeWord}, false, TypeWord, CastText::NamePart, "HH"},
+    {"BYTE0", {TypeBit}, false, TypeByte, CastText::AsmName, ""},
+    {"LOWBYTE", {TypeBit}, false, TypeByte, CastText::AsmName, ""},
+    {"HIGHBYTE", {TypeBit, TypeByte}, false, TypeByte, CastText::HighByteName, ""},
+    {"BYTE1", {TypeBit, TypeByte}, false, TypeByte, CastText::NamePart, "H"},
+    {"BYTE2", {}, true, TypeByte, CastText::NamePart, "HH"},
+    {"BYTE3", {}, true, TypeByte, CastText::NamePart, "HHH"},
+};
+
+bool IsFourByte(uint8_t type) { return type == TypeDword || type == TypeFloat; }
+
+// TokenText is put back however the resolver ends.
+struct TokenGuard {
+    std::string saved = Line.TokenText;
+    ~TokenGuard() { Line.TokenText = saved; }
+};
+
+// The suffix after the first dot: a run of number characters (numeric) or
+// of name characters (cast), together with the one character that ends
+// the run. Anything else after the dot is ignored.
+SuffixKind SplitSuffix(const std::string& work, size_t dot, std::string& suffix) {
+    if (dot == std::string::npos || dot + 1 >= work.size()) return SuffixKind::None;
+    const char first = work[dot + 1];
+    SuffixKind kind;
+    bool (*inRun)(char);
+    if (IsNumberStart(first)) {
+        kind = SuffixKind::Numeric;
+        inRun = IsNumberStart;
+    } else if (IsNameStart(first)) {
+        kind = SuffixKind::Cast;
+        inRun = IsNameChar;
+    } else {
+        return SuffixKind::None;
+    }
+    size_t end = dot + 1;
+    while (end < work.size() && inRun(work[end])) ++end;
+    if (end < work.size()) ++end;
+    suffix = work.substr(dot + 1, end - dot - 1);
+    return kind;
+}
+
+void ResolveIntegerLiteral(const std::string& name, char prefix) {
+    uint32_t value = ParseNumber(name);
+    if (prefix == '-') value = 0u - value;
+    if (prefix == '~') value = ~value;
+    CurrentOperand.OperandType = TypeIntConst;
+    CurrentOperand.OperandText = std::to_string(static_cast<int32_t>(value));
+}
+
+uint32_t HighestBit(uint8_t type) {
+    switch (type) {
+    case TypeByte: return 7;
+    case TypeWord: return 15;
+    case TypeDword:
+    case TypeFloat: return 31;
+    default: return UINT32_MAX;  // other kinds take any bit number
+    }
+}
+
+// A numeric suffix: the bit of a variable, moved to the byte that holds it.
+void ApplyBitSuffix(const std::string& suffix) {
+    CurrentOperandRecord& op = CurrentOperand;
+    if (op.OperandType == TypeBit || op.OperandType == TypeIntConst || op.OperandType == TypeFloatConst) {
+        ReportErrorCode(71);
+        return;
+    }
+    uint32_t n = ParseNumber(suffix);
+    if (n > HighestBit(op.OperandType)) {
+        ReportErrorCode(72);
+        return;
+    }
+    if (op.OperandType == TypeWord || IsFourByte(op.OperandType)) {
+        op.OperandText.append(n / 8, 'H');
+        n %= 8;
+    }
+    op.OperandType = TypeBit;
+    op.OperandAttr = static_cast<int32_t>(n);
+}
+
+void ApplyCast(int report, const std::string& name, const std::string& suffix) {
+    LookupVariable(report, name);
+    CurrentOperandRecord& op = CurrentOperand;
+    for (const CastRule& rule : kCastRules) {
+        if (suffix != rule.suffix) continue;
+        bool rejected = rule.onlyFourByte ? !IsFourByte(op.OperandType) : false;
+        for (uint8_t type : rule.rejected) rejected = rejected || op.OperandType == type;
+        if (rejected) {
+            ReportErrorCode(71);
+            return;
+        }
+        if (op.OperandType == TypeIntConst) {
+            ReportError(1, "Invalid cast");
+            return;
+        }
+        switch (rule.text) {
+        case CastText::NamePart: op.OperandText = name + rule.append; break;
+        case CastText::AsmName: op.OperandText += rule.append; break;
+        case CastText::HighByteName: op.OperandText += IsFourByte(op.OperandType) ? "HHH" : "H"; break;
+        }
+        op.OperandType = rule.resultType;
+        op.OperandAttr = 0;
+        return;
+    }
+    // Any other suffix would have to be a constant bit number; no symbol
+    // has that type, so after its own lookup it is an invalid cast.
+    LookupVariable(report, suffix);
+    ReportErrorCode(71);
+}
+
+}  // namespace
+
+void ResolveOperand(int report, const std::string& text) {
+    TokenGuard guard;
+    std::string work = text;
+    char prefix = 0;
+    if (!work.empty() && (work[0] == '-' || work[0] == '~')) {
+        prefix = work[0];
+        work.erase(0, 1);
+    }
+    const size_t dot = work.find('.');
+    CurrentOperandRecord& op = CurrentOperand;
+
+    if (!work.empty() && (IsNumberStart(work[0]) || work[0] == '.') && dot != std::string::npos) {
+        op.OperandType = TypeFloatConst;
+        op.OperandText = text;
+        op.OperandAttr = 0;
+        return;
+    }
+
+    const std::string name = work.substr(0, dot);
+    std::string suffix;
+    const SuffixKind kind = SplitSuffix(work, dot, suffix);
+
+    if (FindLabel(0, name) == 1) {
+        op.OperandType = TypeLabel;
+        op.OperandAttr = 0;
+        op.OperandText = name;
+        return;
+    }
+    if (kind == SuffixKind::Cast) {
+        ApplyCast(report, name, suffix);
+        return;
+    }
+    if (!name.empty() && IsNumberStart(name[0])) {
+        ResolveIntegerLiteral(name, prefix);
+    } else if (!name.empty() && IsNameStart(name[0])) {
+        LookupVariable(report, name);
+        if (op.OperandType == TypeArray && PeekChar() == '[') {
+            op.OperandType = TypeIndexed;
+            return;
+        }
+    } else {
+        return;  // nothing that names an operand
+    }
+    if (kind == SuffixKind::Numeric) ApplyBitSuffix(suffix);
+}

@@ -1,0 +1,5 @@
+// DELAYMS and DELAYUS.
+#pragma once
+
+void CompileDelayMs();
+void CompileDelayUs();

@@ -1,0 +1,4 @@
+// The DEVICE statement.
+#pragma once
+
+void CompileDevice();

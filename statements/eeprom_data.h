@@ -1,0 +1,4 @@
+// The EDATA statement: EEPROM initial data.
+#pragma once
+
+void CompileEeData();

@@ -1,0 +1,5 @@
+// GOTO and GOSUB.
+#pragma once
+
+void CompileGoto();
+void CompileGosub();

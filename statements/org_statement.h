@@ -1,0 +1,4 @@
+// The ORG statement.
+#pragma once
+
+void CompileOrg();

@@ -1,0 +1,77 @@
+#include "statements/short_statements.h"
+
+#include "asmout/bank_rules.h"
+#include "asmout/emitters.h"
+#include "asmout/placeholders.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/operand_resolver.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "statements/assignment.h"
+#include "statements/condition_compiler.h"
+#include "statements/inline_assembly.h"
+#include "statements/line_writers.h"
+#include "statements/statement_state.h"
+#include "statements/switches.h"
+
+void CompileLet() {
+    GetDottedName();
+    Stmt.StatementKeyword = Line.TokenText;
+    CompileAssignment();
+}
+
+void CompileIf() { CompileIfCondition(Line.LineNumber + 1); }
+
+// `ASM-` is read as the word ASM with the scan position on the `-`.
+void CompileAsmKeyword() {
+    ++Line.LinePos;
+    CompileAsmBlock(Line.LineNumber);
+}
+
+// A variable selects its own bank; any other text is left to BANKSEL.
+void CompileSetBank() {
+    PeekName();
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(0, Line.TokenText);
+    if (LookupVariable(0, Line.TokenText)) {
+        GetName();
+        SetBankFor(CurrentOperand.OperandText);
+    } else {
+        GetRawText();
+        AsmBanksel(Line.TokenText);
+    }
+}
+
+// The word after RETFIE is looked at, not consumed.
+void CompileRetfie() {
+    PeekChar();
+    PeekName();
+    AsmRetfie(Line.TokenText == "FAST" || Line.TokenText == "1" ? 1 : 0);
+}
+
+void CompileDeclareStatement() { CompileDeclare(1); }
+
+void CompileSwitchStatement() { CompileDeclare(0); }
+
+void CompileConst() { Driver.InConstBlock = Driver.HasConstData = 1; }
+
+void CompileEndConst() { Driver.InConstBlock = 0; }
+
+void CompileEnd() {
+    EmitGlobalLabel();
+    EmitLine("    sleep");
+    AsmBra(Stmt.GlobalLabelText);
+}
+
+void CompileStop() {
+    EmitGlobalLabel();
+    if (Stmt.WatchdogOn) AsmClrwdt();
+    AsmBra(Stmt.GlobalLabelText);
+}
+
+void CompileNothing() {}
+
+void IgnoreOperand(const std::string&) {}
+
+void IgnoreOperands(const std::string&, const std::string&, const std::string&) {}

@@ -1,0 +1,4 @@
+// The TOGGLE statement.
+#pragma once
+
+void CompileToggle();

@@ -1,0 +1,314 @@
+// The statement compiler: the dispatch table, the operand forms each word
+// reads, the handler it reaches (a handler that is not built yet names
+// itself and its operands in its error), pass gating, labels, and lines
+// that must not crash the scanner or the dispatcher.
+#include "driver/compile_driver.h"
+#include "driver/driver_state.h"
+#include "driver/labels.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "statements/declarations.h"
+#include "statements/dispatch_table.h"
+#include "statements/statement_compiler.h"
+#include "statements/statement_state.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+std::string ErrorAtLine(int line, const std::string& message) {
+    return "Error at Line [" + std::to_string(line) + "]\t*** " + message + "! ***";
+}
+
+// A program with byte X, word W, float F and the label TABLE, ready for the
+// given pass; the line under test is the program's first line.
+void PrepareProgram(const std::vector<std::string>& lines, int pass) {
+    ResetCompilerState();
+    LoadProgramLines(lines);
+    Driver.PassNumber = 1;
+    AddLabel("TABLE");
+    Driver.PassNumber = pass;
+    DeclareVariable(TypeByte, "X");
+    DeclareVariable(TypeWord, "W");
+    DeclareVariable(TypeFloat, "F");
+    CurrentOperand = CurrentOperandRecord();
+}
+
+// Compiles the first line of `lines` the way a pass does.
+void CompileFirstLine(const std::vector<std::string>& lines, int pass) {
+    PrepareProgram(lines, pass);
+    CompileLine();
+}
+
+size_t ArityOf(OperandForm form) {
+    switch (form) {
+    case OperandForm::None: return 1;
+    case OperandForm::Operand:
+    case OperandForm::QuietOperand:
+    case OperandForm::Token:
+    case OperandForm::BareToken:
+    case OperandForm::RawRest:
+    case OperandForm::Mnemonic: return 2;
+    case OperandForm::OperandPair:
+    case OperandForm::OperandAndRawRest:
+    case OperandForm::TokenPair:
+    case OperandForm::ResolvedTokenPair:
+    case OperandForm::TwoOperandReader: return 3;
+    case OperandForm::OperandTriple:
+    case OperandForm::ThreeOperandReader: return 4;
+    case OperandForm::Rejected: return 0;
+    }
+    return 99;
+}
+
+}  // namespace
+
+TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
+    std::set<std::string_view> words;
+    size_t keywords = 0;
+    std::map<std::string, size_t> families;
+    for (const StatementAction& action : StatementDispatchTable()) {
+        EXPECT_TRUE(words.insert(action.word).second) << action.word;
+        EXPECT_EQ(FindStatementAction(action.word), &action) << action.word;
+        // The handler's kind fits what the form hands it.
+        EXPECT_EQ(action.handler.index(), ArityOf(action.form)) << action.word;
+        if (action.word.find('#') == std::string_view::npos) ++keywords;
+        else ++families[std::string(action.word.substr(0, action.word.find('#') + 1))];
+    }
+    EXPECT_EQ(keywords, 51u);
+    EXPECT_EQ(words.size(), 393u);
+    const std::pair<const char*, size_t> sizes[] = {{"ADD#", 18}, {"MULT#", 18}, {"SUB#", 27}, {"DIV#", 27},
+                                                    {"MOD#", 27}, {"LESS#", 9},  {"LESSE#", 9}, {"GTR#", 9},
+                                                    {"GTRE#", 9}, {"ASM#", 88},  {"MOVE#", 27}};
+    for (const auto& [prefix, size] : sizes) EXPECT_EQ(families[prefix], size) << prefix;
+    for (const char* word : {"MOVE#RI_08", "move#ri_0808", "VARPTR", "ASM#", ""})
+        EXPECT_EQ(FindStatementAction(word), nullptr) << word;
+}
+
+// Every word reaches its handler, never the assignment (except LET, whose
+// handler it is); only the words that compile nothing by design may pass
+// without an error or a line.
+TEST(StatementCompiler, EveryWordReachesItsHandler) {
+    const std::set<std::string_view> compilesNothing = {
+        "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
+        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST"};
+    const std::string assignment = ErrorAtLine(1, "Assignment not supported yet");
+    for (const StatementAction& action : StatementDispatchTable()) {
+        const std::string word(action.word);
+        PrepareProgram({word + " X, W, TABLE"}, 4);
+        Line.LinePos = static_cast<uint32_t>(word.size());
+        Stmt.StatementKeyword = word;
+        CompileStatement();
+        const bool silent = Driver.ErrorList.empty() && Driver.CodeList.empty() && Driver.ConstList.empty();
+        EXPECT_EQ(silent, compilesNothing.count(action.word) == 1) << word;
+        if (word == "LET") continue;
+        for (const std::string& line : Driver.ErrorList) EXPECT_NE(line, assignment) << word;
+    }
+}
+
+TEST(StatementCompiler, OperandFormsAndHandlers) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"RETURN", {"return not supported yet"}},
+        {"MOVE#RI_0808 W.BYTE1", {"MOVE#RI_0808 not supported yet (WH)"}},
+        {"MOVE#RI_0808", {"Value Missing"}},
+        {"MOVE#RI_0816 NOPE", {"' NOPE ' not found", "MOVE#RI_0816 not supported yet ()"}},
+        {"MOVE#II_3232", {"MOVE#II_3232 not supported yet"}},
+        {"CODEMOVE#IR_0808 X.0", {"CODEMOVE#IR_0808 not supported yet (X)"}},
+        {"CODEMOVE#IR_0816 NOPE", {"CODEMOVE#IR_0816 not supported yet ()"}},
+        {"CODELOAD#EA Table", {"CODELOAD#EA not supported yet (TABLE)"}},
+        {"CODELOAD#EA", {"Value Missing"}},
+        {"CONCAT#SCSC_EA", {"CONCAT#SCSC_EA not supported yet ()"}},
+        {"ASM#BRA Loop + 2 : NOP", {"bra not supported yet (Loop + 2 )"}},
+        {"ASM#RCALL Sub", {"rcall not supported yet (Sub)"}},
+        {"ASM#CALL Sub", {"ASM#CALL not supported yet (Sub)"}},
+        {"ASM#ANDWF X,W", {"ASM#ANDWF not supported yet"}},
+        {"ASM#MOVLB 2", {"ASM#MOVLB not supported yet"}},
+        {"ASM#SKPNZ", {"ASM#SKPNZ not supported yet"}},
+        {"ASM#CLRW", {"clrw not supported yet"}},
+        {"ASM#GOTO L", {"goto not supported yet"}},
+        {"ASM#MOVFFL A,B", {"MOVFF not supported yet"}},
+        {"ASM#RETURN FAST", {"ASM#RETURN not supported yet"}},
+        {"RETFIE FAST", {"retfie 1 not supported yet"}},
+        {"RETFIE 1", {"retfie 1 not supported yet"}},
+        {"RETFIE 0", {"retfie not supported yet"}},
+        {"RETFIE", {"retfie not supported yet"}},
+        {"ASM#RETFIE FAST", {"retfie 1 not supported yet"}},
+        {"CODEPTR TABLE, W", {"CODEPTR not supported yet (TABLE, W)"}},
+        {"CODEPTR TABLE W", {"Comma missing"}},
+        {"LOAD#EA 0, Buf + 1", {"LOAD#EA not supported yet (0, Buf + 1)"}},
+        {"SIGNEDTOREAL_16 W, Fl", {"SIGNEDTOREAL_16 not supported yet (W, Fl)"}},
+        {"CONCATCHAR#CR \"A\", x", {"CONCATCHAR#CR not supported yet (65, X)"}},
+        {"SIGN#EXTEND_0816 X.0, W", {"SIGN#EXTEND_0816 not supported yet (X.0, W)"}},
+        // An error abandons the rest of the line, so the comma is not found.
+        {"SIGN#EXTEND_0832 Q, W", {"' Q ' not found", "Comma missing"}},
+        {"SIGN#EXTEND_0832 X, Q", {"' Q ' not found", "SIGN#EXTEND_0832 not supported yet (X, Q)"}},
+        {"SET#BIT X, 3, W.BYTE1", {"SET#BIT not supported yet (X, 3, WH)"}},
+        {"CODEGET#BIT X, 3, W", {}},
+        {"CODEGET#BIT X", {"Comma missing"}},
+        {"ACCESS#FRAMESIZE 4", {}},
+        {"ACCESS#FRAMESIZE", {"Value Missing"}},
+        {"ADDROF#LABEL_R16 TABLE, W", {"ADDROF#LABEL_R16 not supported yet (TABLE, W)"}},
+        {"ADDROF#LABEL_R24 TABLE", {"ADDROF#LABEL_R24 not supported yet (TABLE)"}},
+        {"ADD#SIGNED_0808_16 X, -5, W", {"ADD#SIGNED_0808_16 not supported yet (X, -5, W)"}},
+        {"GTRE#SIGNED_CV32 $10, F.BYTE3, TABLE", {"GTRE#SIGNED_CV32 not supported yet (16, FHHH, TABLE)"}},
+        {"ADD#SIGNED_0808_16 X, , W", {"Value Missing"}},
+        {"SUB#SIGNED_CV08_08 X W", {"Comma missing"}},
+        {"SB#PR 1", {"SB#PR not supported"}},
+        {"CDATA 1, 2", {"CDATA not supported"}},
+        {"SET_BANK w", {"movlb for a variable not supported yet (W)"}},
+        {"SET_BANK Bank2 x", {"BANKSEL not supported yet (Bank2 x)"}},
+        {"RESET_BANK", {"movlb of the default bank not supported yet"}},
+        {"END", {"QMGLB label not supported yet", "bra not supported yet ()"}},
+        {"IF X = 1 THEN TABLE", {"IF not supported yet"}},
+        {"DEVICE 18F452", {"DEVICE not supported yet"}},
+        {"X = 1", {"Assignment not supported yet"}},
+        {"LET X = 1", {"Assignment not supported yet"}},
+        {"MOVE#FOO X", {"Assignment not supported yet"}},
+        {"@ movlw 1", {"@ line not supported yet"}},
+        {"ASM-", {"ASM block not supported yet"}},
+        {"= 5", {"Syntax Error"}},
+    };
+    for (const Case& c : cases) {
+        CompileFirstLine({c.line}, 3);
+        TextList expected;
+        for (const std::string& m : c.messages) expected.push_back(ErrorAtLine(1, m));
+        EXPECT_EQ(Driver.ErrorList, expected) << c.line;
+    }
+}
+
+TEST(StatementCompiler, PassOneRunsOnlyInterruptHandlersAndDevice) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"GOTO X", {}},
+        {"FOO", {}},  // no assignment in pass 1
+        {"MOVE#RI_0808", {}},
+        {"ON_INTERRUPT ISR", {"ON_INTERRUPT not supported yet"}},
+        {"ON_HARDWARE_INTERRUPT ISR", {"ON_INTERRUPT not supported yet"}},
+        {"ON_LOW_INTERRUPT ISR", {"ON_LOW_INTERRUPT not supported yet"}},
+        {"= 5", {"Syntax Error"}},
+    };
+    for (const Case& c : cases) {
+        CompileFirstLine({c.line}, 1);
+        TextList expected;
+        for (const std::string& m : c.messages) expected.push_back(ErrorAtLine(1, m));
+        EXPECT_EQ(Driver.ErrorList, expected) << c.line;
+    }
+}
+
+TEST(StatementCompiler, LabelsAndKeywords) {
+    CompileFirstLine({"START:"}, 1);
+    EXPECT_EQ(Symbols.LabelCount, 2);  // TABLE and START
+    EXPECT_EQ(Stmt.LabelOnly, 1);
+    CompileFirstLine({"START:"}, 4);
+    EXPECT_EQ(Driver.CodeList, TextList{"START"});
+    EXPECT_TRUE(Driver.ErrorList.empty());
+
+    CompileFirstLine({"L1: GOTO MAIN"}, 4);
+    EXPECT_EQ(Driver.CodeList, TextList{"L1"});
+    EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine(1, "GOTO not supported yet")});
+
+    for (const char* line : {"L2:' note", "L2: ; note"}) {
+        PrepareProgram({line}, 3);
+        ScanLabelAndKeyword(0);
+        EXPECT_EQ(Stmt.StatementKeyword, "REM") << line;
+    }
+    for (const auto& [line, keyword, rest] : {std::tuple{"@ movlw 1", "S_ASM", ' '}, {"ASM-", "ASM", '-'},
+                                              {"MOVE#RI_0808 X", "MOVE#RI_0808", ' '}, {"X.0=1", "X.0", '='}}) {
+        PrepareProgram({line}, 3);
+        ScanLabelAndKeyword(0);
+        EXPECT_EQ(Stmt.StatementKeyword, keyword) << line;
+        EXPECT_EQ(Line.At(Line.LinePos), rest) << line;
+    }
+
+    // Constant data: the flags, and a label inside the block goes there.
+    PrepareProgram({"CONST : DATA1: : ENDCONST"}, 4);
+    CompileLine();
+    EXPECT_EQ(Driver.ConstList, TextList{"DATA1"});
+    EXPECT_TRUE(Driver.CodeList.empty());
+    EXPECT_EQ(Driver.InConstBlock, 0);
+    EXPECT_EQ(Driver.HasConstData, 1);
+
+    // LET hands the assignment its target.
+    CompileFirstLine({"LET Y.0 = 1"}, 3);
+    EXPECT_EQ(Stmt.StatementKeyword, "Y.0");
+}
+
+TEST(StatementCompiler, OperandReadersKeepTheFirstOperands) {
+    CompileFirstLine({"MULT#SIGNED_1616_32 W.BYTE1, 7, F"}, 3);
+    EXPECT_EQ(Stmt.Operand1, "WH");
+    EXPECT_EQ(Stmt.Operand2, "7");
+    EXPECT_EQ(CurrentOperand.OperandText, "F");
+    // A continuation carries the operands over to the next line; the error
+    // of the stub then names that line.
+    CompileFirstLine({"ADDROF#LABEL_R32 TABLE,_", "  X"}, 3);
+    EXPECT_EQ(Stmt.Operand1, "TABLE");
+    EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine(2, "ADDROF#LABEL_R32 not supported yet (TABLE, X)")});
+}
+
+TEST(StatementCompiler, KeywordCodes) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"VARPTR", 285}, {"varptr", -1},     {"ASM", 1},   {"ASM-", 1}, {"S_ASM", 95},
+        {"THEN", 36},    {"FILE_REF", 253},  {"DWORD", 241}, {"X", -1},  {"", -1},
+    };
+    for (const auto& [word, code] : cases) EXPECT_EQ(KeywordCode(word), code) << word;
+}
+
+// Lines a broken or hostile front end could write: each is compiled alone
+// in every pass, and as the last line of a program; nothing may crash,
+// hang or read outside the line.
+TEST(StatementCompiler, HostileLinesDoNotCrash) {
+    const std::string lines[] = {
+        "\"unclosed",
+        "X = \"abc",
+        "MOVE#RI_0808 \"",
+        "ASM#BRA \"\\",
+        ":",
+        "::",
+        ": : :",
+        "A:B:C:D:",
+        "GOTO ,_",
+        "CODEPTR TABLE,_",
+        "SIGN#EXTEND_0816 X,_",
+        "ADD#SIGNED_0808_08 ,,,",
+        "SET#BIT ,_ X",
+        "\x01\x02\x7f\x1b[2J",
+        "\t:\t",
+        "@",
+        "#",
+        "###:",
+        ".",
+        "X.Y.Z: GOTO",
+        "ASM",
+        "ASM-",
+        "LET",
+        "LET \"",
+        "RETFIE \"",
+        "SET_BANK \"",
+        "SET_BANK",
+        "\xff\xfe\x80",
+        std::string("A\0B: C", 6),
+        std::string(300, 'X') + ":",
+        std::string(349, ':'),
+        std::string(349, '"'),
+        "MOVE#RI_0808 " + std::string(300, 'Y') + ".HIGHBYTE",
+        "X." + std::string(200, '9'),
+    };
+    for (const std::string& line : lines) {
+        for (int pass : {1, 3, 4}) {
+            PrepareProgram({line}, pass);
+            RunPass();
+            EXPECT_GE(Driver.SourceLineIndex, Driver.SourceLineCount) << line;
+            EXPECT_LE(Driver.ErrorCount, 21u);
+            PrepareProgram({"START:", line}, pass);
+            RunPass();
+            EXPECT_GE(Driver.SourceLineIndex, Driver.SourceLineCount) << line;
+        }
+    }
+}
