@@ -100,9 +100,10 @@ bool ReadListingSize() {
         if (upper.find("PROGRAM MEMORY BYTES USED") == std::string::npos) continue;
         Line.LineText = Line.LineTextOrig = upper;  // scanned untrimmed
         Line.LineLen = static_cast<uint32_t>(upper.size());
+        // The scan starts two characters after the colon (at the second
+        // character when there is none), as the design does.
         size_t colon = upper.find(':');
-        // The scan starts two characters after the colon, as the design does.
-        Line.LinePos = colon == std::string::npos ? 0 : static_cast<uint32_t>(colon + 2);
+        Line.LinePos = colon == std::string::npos ? 1 : static_cast<uint32_t>(colon + 2);
         GetName();
         Driver.RomBytesUsed = ParseNumber(Line.TokenText);
         break;

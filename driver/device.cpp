@@ -1,6 +1,247 @@
 #include "driver/device.h"
 
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/scanner.h"
+#include "driver/settings.h"
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+#include "statements/device_statement.h"
+
+#include <optional>
+
 DeviceFacts Device;
+
+namespace {
+
+const char* const kDatabaseName = "8bit_device.info";
+const char* const kPartInfoMarker = "<PART_INFO_TYPE>";
+const size_t kAccessRamField = 10;
+const size_t kAccessSfrField = 11;
+
+// The header keys of the declaration file and the fact each one sets. The
+// companion file's sizes win over the file's; the first org_ram counts.
+struct HeaderKey {
+    const char* name;
+    void (*apply)(uint32_t value);
+};
+
+const HeaderKey kHeaderKeys[] = {
+    {"_maxrom", [](uint32_t v) { if (Device.MaxRom == 0) Device.MaxRom = v; }},
+    {"_maxram", [](uint32_t v) { if (Device.MaxRam == 0) Device.MaxRam = v; }},
+    {"_accessbank_start", [](uint32_t v) { Device.AccessRamStart = v; }},
+    {"_accessbank_end", [](uint32_t v) { Device.AccessRamEnd = v; }},
+    {"_access_sfr_start", [](uint32_t v) { Device.AccessSfrStart = v; }},
+    {"_access_sfr_end", [](uint32_t v) { Device.AccessSfrEnd = v; }},
+    {"_accessbank", [](uint32_t v) { Device.AccessBankValue = v; }},
+    {"org_ram",
+     [](uint32_t v) {
+         if (Device.OrgRamSeen) return;
+         Device.OrgRam = v;
+         Device.OrgRamSeen = true;
+     }},
+    {"_eeprom", [](uint32_t v) { Device.EepromSize = v; }},
+    {"_eeprom_start", [](uint32_t v) { Device.EepromStart = v; }},
+    {"_eepgd", [](uint32_t v) { Device.EepgdBit = v; }},
+    {"_nvmen", [](uint32_t v) { Device.NvmenBit = v; }},
+    {"_nvmcon", [](uint32_t v) { Device.NvmKind = v; }},
+    {"_xv18", [](uint32_t v) { Device.Is18XvCore = v != 0; }},
+};
+
+bool IsHeaderKeyword(const std::string& word) {
+    return word == "#const" || word == "#variable" || word == "#option" || word == "#define";
+}
+
+bool Contains(const std::string& text, const char* word) { return text.find(word) != std::string::npos; }
+
+// Device data that cannot be used ends the compile with a reason.
+void DeviceDataError(const std::string& text) { ReportError(0, text); }
+
+// The program's first DEVICE statement names the device; only the first word
+// of a line counts.
+void FindDeviceStatement() {
+    for (Driver.SourceLineIndex = 0; Driver.SourceLineIndex < Driver.SourceLineCount; ++Driver.SourceLineIndex) {
+        if (!FetchLine()) continue;
+        Line.LinePos = 0;
+        GetName();
+        if (UpperCase(Line.TokenText) != "DEVICE") continue;
+        CompileDevice();
+        break;
+    }
+    Driver.SourceLineIndex = 0;
+}
+
+// A line of the declaration file as the scanner's current line, unchanged.
+void SetDeviceLine(const std::string& text) {
+    Line.LineText = Line.LineTextOrig = text;
+    Line.LineLen = static_cast<uint32_t>(text.size());
+    Line.LinePos = 0;
+}
+
+bool IsSkippedLine(const std::string& line) { return line.empty() || IsCommentStart(line[0]); }
+
+void ReadHeaderConstants(const TextList& file) {
+    for (const std::string& raw : file) {
+        const std::string line = Trim(raw);
+        if (IsSkippedLine(line)) continue;
+        SetDeviceLine(line);
+        std::string word1, word2;
+        const uint32_t value = ParseDeviceConstant(word1, word2);
+        if (word1 == "public") return;
+        if (!IsHeaderKeyword(word1)) continue;
+        if (word2 == "_asm_include") {
+            Config.AsmIncludeName = Line.TokenText;
+            continue;
+        }
+        for (const HeaderKey& key : kHeaderKeys)
+            if (word2 == key.name) key.apply(value);
+    }
+}
+
+std::string RemoveBlanks(const std::string& text) {
+    std::string result;
+    for (char c : text)
+        if (c != ' ') result += c;
+    return result;
+}
+
+void ReplaceFirst(std::string& text, const std::string& what, const std::string& with) {
+    size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+}
+
+// With create_lh, TMR1L=0xFCE followed by TMR1H=0xFCF also gives TMR1LH,
+// the pair's alias at the address of its H register, between the two.
+void AddLowHighAlias(const std::string& entry) {
+    if (Device.HardwareRegisters.empty()) return;
+    const std::string& last = Device.HardwareRegisters.back();
+    size_t high = entry.find("H="), low = last.find("L=");
+    if (high == std::string::npos || low == std::string::npos) return;
+    if (last.substr(0, low) != entry.substr(0, high)) return;
+    std::string alias = entry;
+    ReplaceFirst(alias, "H=", "LH=");
+    Device.HardwareRegisters.push_back(alias);
+}
+
+// The register declarations: `NAME as byte absolute $ADDR`, up to a public
+// declaration of variables or configuration.
+void ReadRegisters(const TextList& file) {
+    Device.HardwareRegisters.clear();
+    for (const std::string& raw : file) {
+        const std::string line = Trim(raw);
+        if (IsSkippedLine(line) || line[0] == '#' || line.rfind("module", 0) == 0) continue;
+        if (line.rfind("public", 0) == 0) {
+            if (Contains(line, "system")) continue;
+            if (Contains(line, "dim") || Contains(line, "config")) return;
+        }
+        std::string entry = RemoveBlanks(line);
+        if (!Contains(entry, "asbyteabsolute")) continue;
+        ReplaceFirst(entry, "asbyteabsolute", "=");
+        ReplaceFirst(entry, "$", "0x");
+        entry = entry.substr(0, entry.find_first_of(",'*/{}"));
+        if (Config.CreateLh == 1) AddLowHighAlias(entry);
+        Device.HardwareRegisters.push_back(entry);
+    }
+}
+
+// ASL_REG.INC: one `NAME EQU value` line per register, with the value of the
+// first register of that name.
+void WriteRegisterFile() {
+    TextList lines;
+    for (const std::string& entry : Device.HardwareRegisters) {
+        const std::string name = entry.substr(0, entry.find('='));
+        lines.push_back(name + " EQU " + ValueOf(Device.HardwareRegisters, name));
+    }
+    if (!SaveTextList(Files.REGISTER_FILENAME, lines, "\r\n"))
+        DeviceDataError("Cannot write the register include file " + Files.REGISTER_FILENAME);
+}
+
+// The fields of a database line, split the way a comma list is read: commas
+// and blanks separate fields, a field in double quotes is taken whole, an
+// empty field between two commas counts and so does one after a last comma.
+std::vector<std::string> SplitFields(const std::string& text) {
+    auto blank = [](char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; };
+    std::vector<std::string> fields;
+    size_t i = 0, n = text.size();
+    while (i < n && blank(text[i])) ++i;
+    while (i < n) {
+        std::string field;
+        if (text[i] == '"') {
+            for (++i; i < n; ++i) {
+                if (text[i] != '"') field += text[i];
+                else if (i + 1 < n && text[i + 1] == '"') field += text[++i];
+                else {
+                    ++i;
+                    break;
+                }
+            }
+        } else {
+            while (i < n && !blank(text[i]) && text[i] != ',') field += text[i++];
+        }
+        fields.push_back(field);
+        while (i < n && blank(text[i])) ++i;
+        if (i < n && text[i] == ',') {
+            if (++i == n) fields.emplace_back();
+            while (i < n && blank(text[i])) ++i;
+        }
+    }
+    return fields;
+}
+
+std::optional<uint32_t> HexNumber(const std::string& text) {
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    uint32_t value = 0;
+    for (char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else return std::nullopt;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return value;
+}
+
+// `first-last` in hexadecimal.
+bool ReadRange(const std::string& field, uint32_t& first, uint32_t& last) {
+    size_t dash = field.find('-');
+    if (dash == std::string::npos) return false;
+    auto a = HexNumber(field.substr(0, dash)), b = HexNumber(field.substr(dash + 1));
+    if (!a || !b) return false;
+    first = *a;
+    last = *b;
+    return true;
+}
+
+// False, with the reason, when the line does not hold both ranges.
+bool ApplyDatabaseLine(const std::string& line, std::string& why) {
+    std::string text;
+    for (char c : line)
+        if (c != '<') text += c == '>' ? ',' : c;
+    const std::vector<std::string> fields = SplitFields(text);
+    if (fields.size() <= kAccessSfrField) {
+        why = "has " + std::to_string(fields.size()) + " fields, not at least 12";
+        return false;
+    }
+    uint32_t ramStart, ramEnd, sfrStart, sfrEnd;
+    if (!ReadRange(fields[kAccessRamField], ramStart, ramEnd)) {
+        why = "has no access RAM range in field 10: " + fields[kAccessRamField];
+        return false;
+    }
+    if (!ReadRange(fields[kAccessSfrField], sfrStart, sfrEnd)) {
+        why = "has no access SFR range in field 11: " + fields[kAccessSfrField];
+        return false;
+    }
+    Device.AccessRamStart = ramStart;
+    Device.AccessRamEnd = ramEnd;
+    Device.AccessSfrStart = sfrStart;
+    Device.AccessSfrEnd = sfrEnd;
+    Device.OrgRam = ramStart;
+    Device.AccessBankValue = ramStart >> 8;
+    return true;
+}
+
+}  // namespace
 
 void ClearDeviceConstants() {
     Device.Is18XvCore = 0;
@@ -14,7 +255,62 @@ void ClearDeviceConstants() {
     Device.EepromSize = Device.EepromStart = 0;
 }
 
-// The device declaration file is not read yet: no facts, no registers.
-bool ReadDeviceFile() { return false; }
+uint32_t ParseDeviceConstant(std::string& word1, std::string& word2) {
+    Line.LinePos = 0;
+    GetName();
+    word1 = Line.TokenText;
+    GetName();
+    word2 = Line.TokenText;
+    const char next = PeekChar();
+    ++Line.LinePos;
+    if (next != '=') {
+        Line.TokenText.clear();
+        return 0;
+    }
+    GetName();
+    int value;
+    return TryStrToInt(Line.TokenText, value) ? static_cast<uint32_t>(value) : 0;
+}
+
+void ReadDeviceDatabase() {
+    const std::string path = ExtractFileDir(Files.MPASM_exe) + "\\" + kDatabaseName;
+    TextList lines;
+    if (!FileExists(path) || !LoadTextList(path, lines)) {
+        DeviceDataError("Device database " + path + " not found");
+        return;
+    }
+    for (const std::string& line : lines) {
+        if (!Contains(line, kPartInfoMarker) || !Contains(line, Device.DeviceName.c_str())) continue;
+        std::string why;
+        if (!ApplyDatabaseLine(line, why)) {
+            DeviceDataError("Device database " + path + ": the line of " + Device.DeviceName + " " + why);
+            return;
+        }
+    }
+}
+
+bool ReadDeviceFile() {
+    Device.DeviceName = "18F4520";
+    FindDeviceStatement();
+    Files.DEVICE_FILENAME = Files.INCLUDES_DIRECTORY + Device.DeviceName + ".BAS";
+    if (!FileExists(Files.DEVICE_FILENAME)) return false;
+    TextList file;
+    LoadTextList(Files.DEVICE_FILENAME, file);
+    Device.EepgdBit = Device.NvmenBit = 7;
+
+    ReadHeaderConstants(file);
+    if (!Device.OrgRamSeen) ReadDeviceDatabase();
+    if (Config.UseInf == 1) {
+        // The registers came from the companion file and no register include
+        // file is written; the library would include a missing file.
+        if (Config.UseAslInc == 1 && !FileExists(Files.REGISTER_FILENAME))
+            DeviceDataError("use_inf=1 writes no register include file " + Files.REGISTER_FILENAME +
+                            ", which use_asl_inc=1 needs: set use_asl_inc=0");
+        return true;
+    }
+    ReadRegisters(file);
+    WriteRegisterFile();
+    return true;
+}
 
 void SetDeviceDefaults() { Device.ClockHz = 4000000; }

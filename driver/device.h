@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+// DeviceName holds at most this many characters.
+constexpr size_t kMaxDeviceNameLength = 20;
+
 struct DeviceFacts {
     std::string DeviceName = "18F4520";
     uint32_t MaxRom = 0;
@@ -32,5 +35,21 @@ struct DeviceFacts {
 extern DeviceFacts Device;
 
 void ClearDeviceConstants();
+
+// Reads the device declaration file <DeviceName>.BAS of the includes
+// directory (the name from the program's first DEVICE statement): its header
+// constants, the access ranges from the device database when the file names
+// no org_ram, and its registers, which it writes to the register include
+// file. False when the declaration file does not exist.
 bool ReadDeviceFile();
+
+// Reads the current line (LineText) as `word1 word2 = value`; the value is
+// decimal, or hexadecimal after `$` or 0x, and 0 when it is no integer or
+// there is no `=`. TokenText keeps the value's text.
+uint32_t ParseDeviceConstant(std::string& word1, std::string& word2);
+
+// The access ranges of DeviceName from the device database beside the
+// assembler.
+void ReadDeviceDatabase();
+
 void SetDeviceDefaults();

@@ -1,7 +1,6 @@
 #include "library/routine_catalogue.h"
 
-#include "driver/driver_state.h"
-#include "driver/errors.h"
+#include "driver/pending.h"
 
 namespace {
 
@@ -81,14 +80,7 @@ std::vector<Routine> RoutinesToWrite() {
 void WriteRoutineSection(TextList& out, RoutineBody (*bodyOf)(Routine)) {
     for (Routine routine : RoutinesToWrite()) {
         RoutineBody body = bodyOf(routine);
-        if (body != kBodyNotBuilt) {
-            body(out);
-            continue;
-        }
-        // Counted directly, like the writer's other failures, so that no
-        // limit on recorded messages can let the program assemble without it.
-        Driver.ErrorList.push_back(ErrorLine(0, std::string("runtime routine ") + RoutineName(routine) +
-                                                    " is not available in this compiler yet", 0));
-        ++Driver.ErrorCount;
+        if (body != kBodyNotBuilt) body(out);
+        else ReportNotBuiltYet(std::string("runtime routine ") + RoutineName(routine));
     }
 }

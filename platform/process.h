@@ -17,3 +17,9 @@ struct ProcessResult {
 // Runs `program` with the arguments of `commandLine` (no shell), inheriting
 // the environment and the current directory, and waits for it to end.
 ProcessResult RunProcess(const std::string& program, const std::string& commandLine);
+
+// Runs a tool (looked up in PATH when its name holds no `/`) with `args`, no
+// shell, and waits for it. Its standard output goes into `output` when
+// given and is discarded otherwise; its standard error is discarded.
+ProcessResult RunTool(const std::string& program, const std::vector<std::string>& args,
+                      std::string* output = nullptr);

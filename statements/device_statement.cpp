@@ -1,10 +1,20 @@
 #include "statements/device_statement.h"
 
+#include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/scanner.h"
 
-// Not built yet. Pass 1 lets it pass, so that the refusal is reported once,
-// in the pass that reports every other statement that is not built yet.
 void CompileDevice() {
-    if (Driver.PassNumber != 1) ReportError(1, "DEVICE not supported yet");
+    if (PeekChar() == '=') ++Line.LinePos;
+    GetName();
+    if (Line.TokenText.size() > kMaxDeviceNameLength) {
+        // The device loader reads the same statement before pass 1 and keeps
+        // the default device; pass 1 reports the name once.
+        if (Driver.PassNumber == 1)
+            ReportError(1, "Device name too long: " + Line.TokenText + " (at most " +
+                               std::to_string(kMaxDeviceNameLength) + " characters)");
+        return;
+    }
+    Device.DeviceName = Line.TokenText;
 }

@@ -23,7 +23,9 @@ std::string FakeAssembler(const std::string& errorLine = "") {
            ": > \"$base.hex\"; : > \"$base.cod\"\n";
 }
 
-const char* const kSettings = "[OPTIONS]\nuse_inf=1\n";
+// The registers come from the companion file, so the library takes the
+// device include file in place of the register include file.
+const char* const kSettings = "[OPTIONS]\nuse_inf=1\nuse_asl_inc=0\n";
 const char* const kCompanion = "MAXRAM=1536\nMAXROM=32768\n** HARDWARE REGISTERS **\nWREG=$FE8\n** EOF **\n";
 const char* const kProgram = "' a label and nothing else\nSTART:\n";
 

@@ -430,8 +430,8 @@ TEST(LibraryWriter, RequestedRoutineWithoutBodyFailsTheCompile) {
     EXPECT_EQ(WriteLibraryFile(), 1);
     EXPECT_EQ(Driver.ErrorCount, 2u);
     EXPECT_EQ(Driver.ErrorList,
-              (TextList{"Error: *** runtime routine QMDLYMS is not available in this compiler yet ***",
-                        "Error: *** runtime routine QMDLYUS is not available in this compiler yet ***"}));
+              (TextList{"Error at Line [1]\t*** runtime routine QMDLYMS not supported yet! ***",
+                        "Error at Line [1]\t*** runtime routine QMDLYUS not supported yet! ***"}));
     EXPECT_EQ(Written().back(), " LIST");
 }
 

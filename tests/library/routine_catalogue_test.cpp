@@ -114,5 +114,5 @@ TEST(RoutineCatalogue, ARoutineWithoutBodyFailsTheCompile) {
     EXPECT_EQ(out, TextList{"QMDLYUS"});
     EXPECT_EQ(Driver.ErrorCount, 1u);
     EXPECT_EQ(Driver.ErrorList,
-              TextList{"Error: *** runtime routine QM_DIV_U_32X32 is not available in this compiler yet ***"});
+              TextList{"Error at Line [1]\t*** runtime routine QM_DIV_U_32X32 not supported yet! ***"});
 }

@@ -91,9 +91,10 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 // handler it is); only the words that compile nothing by design may pass
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
+    // DEVICE writes no line either: it only names the device.
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
-        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST"};
+        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE"};
     const std::string assignment = ErrorAtLine(1, "Assignment not supported yet");
     for (const StatementAction& action : StatementDispatchTable()) {
         const std::string word(action.word);
@@ -165,7 +166,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"RESET_BANK", {"movlb of the default bank not supported yet"}},
         {"END", {"QMGLB label not supported yet", "bra not supported yet ()"}},
         {"IF X = 1 THEN TABLE", {"IF not supported yet"}},
-        {"DEVICE 18F452", {"DEVICE not supported yet"}},
+        {"DEVICE 18F452", {}},
         {"X = 1", {"Assignment not supported yet"}},
         {"LET X = 1", {"Assignment not supported yet"}},
         {"MOVE#FOO X", {"Assignment not supported yet"}},

@@ -27,12 +27,18 @@ std::vector<int> KvcResult::Notifications() const {
 
 KvcWorkspace::KvcWorkspace(const std::string& settings) {
     fs::copy_file(std::string(KVC_BINARY_DIR) + "/kvc", kvc());
-    const std::string adapter = std::string(KVC_BINARY_DIR) + "/mpasmx";
-    if (fs::exists(adapter)) fs::copy_file(adapter, dir_ / "mpasmx");
+    // The assembler and the device database beside it, as in the build tree.
+    for (const char* name : {"mpasmx", "8bit_device.info"}) {
+        const std::string built = std::string(KVC_BINARY_DIR) + "/" + name;
+        if (fs::exists(built)) fs::copy_file(built, dir_ / name);
+    }
     WriteSettings(settings);
 }
 
-void KvcWorkspace::WriteSettings(const std::string& settings) { WriteFile(dir_ / "kvc.ini", settings); }
+void KvcWorkspace::WriteSettings(const std::string& settings) {
+    // The first value of a key counts: the test's own settings come first.
+    WriteFile(dir_ / "kvc.ini", settings + "\n[PATH]\nincludes=" + std::string(KVC_BINARY_DIR) + "/devices\n");
+}
 
 void KvcWorkspace::InstallAssemblerScript(const std::string& script) {
     const std::string path = dir_ / "mpasmx";
@@ -60,7 +66,7 @@ std::string ReadAll(int fd) {
 }
 
 // The front end: records every message line and answers each with 0.
-std::vector<std::string> ServeFrontEnd(int fd) {
+std::vector<std::string> ServeFrontEnd(int fd, const std::function<void(const std::string&)>& onMessage) {
     std::vector<std::string> messages;
     std::string line;
     char c;
@@ -73,6 +79,7 @@ std::vector<std::string> ServeFrontEnd(int fd) {
             continue;
         }
         messages.push_back(line);
+        if (onMessage) onMessage(line);
         line.clear();
         if (::write(fd, "0\n", 2) != 2) break;
     }
@@ -81,7 +88,8 @@ std::vector<std::string> ServeFrontEnd(int fd) {
 
 }  // namespace
 
-KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFrontEnd) const {
+KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFrontEnd,
+                            const std::function<void(const std::string&)>& onMessage) const {
     int channel[2] = {-1, -1};
     if (withFrontEnd && ::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0)
         throw std::runtime_error("socketpair failed");
@@ -114,7 +122,7 @@ KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFront
 
     KvcResult result;
     if (withFrontEnd) {
-        result.messages = ServeFrontEnd(channel[0]);
+        result.messages = ServeFrontEnd(channel[0], onMessage);
         ::close(channel[0]);
     }
     result.stderrText = ReadAll(errPipe[0]);

@@ -4,6 +4,7 @@
 #pragma once
 #include "support/test_support.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct KvcResult {
 
 class KvcWorkspace {
 public:
-    // Copies build/kvc (and build/mpasmx when present) into a fresh
+    // Copies build/kvc, build/mpasmx and the device database into a fresh
     // directory and writes `settings` as its kvc.ini.
     explicit KvcWorkspace(const std::string& settings = "");
 
@@ -26,6 +27,8 @@ public:
     std::string operator/(const std::string& name) const { return dir_ / name; }
     std::string kvc() const { return dir_ / "kvc"; }
 
+    // Writes kvc.ini: `settings`, then the build's device directory as the
+    // includes directory, which settings that name their own override.
     void WriteSettings(const std::string& settings);
     // Installs a shell script as the assembler (mpasmx) of the workspace.
     void InstallAssemblerScript(const std::string& script);
@@ -34,8 +37,10 @@ public:
                       const std::string& companion = "MAXRAM=1536\nMAXROM=32768\n");
 
     // Runs kvc with `args`; with a front end, "-win<fd>" replaces an argument
-    // "-win{fd}" or is added at the end.
-    KvcResult Run(const std::vector<std::string>& args, bool withFrontEnd = true) const;
+    // "-win{fd}" or is added at the end. `onMessage`, when given, sees each
+    // message while kvc waits for the answer.
+    KvcResult Run(const std::vector<std::string>& args, bool withFrontEnd = true,
+                  const std::function<void(const std::string&)>& onMessage = nullptr) const;
 
 private:
     TempDir dir_;

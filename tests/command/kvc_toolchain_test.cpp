@@ -1,0 +1,72 @@
+// kvc with the real assembler adapter, gpasm and the generated device files:
+// the shipped example assembles and runs, an assembly failure reaches the
+// result list file, and a settings combination that cannot work is refused.
+#include "support/simulator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Example(const char* name) { return ReadFile(std::string(KVC_SOURCE_DIR) + "/examples/" + name); }
+
+}  // namespace
+
+TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "counter.imc", {Example("counter.txt"), Example("counter.inf.txt")});
+    ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText;
+    EXPECT_EQ(p.run.Notifications(), (std::vector<int>{2, 3, 5, 4, 128}));
+    // The reset vector's goto and the library's instruction at the start label.
+    EXPECT_EQ(p.resultList, (std::vector<std::string>{"18F4520,6,0,4000000", "SUCCESS"}));
+    for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod"})
+        EXPECT_TRUE(Exists(p.base + ext)) << ext;
+    EXPECT_EQ(ReadLines(p.base + ".err").size(), 1u);  // the information line alone
+    // The listing's symbols: the start label after the vectors, the program's
+    // label after the library's one instruction. (No instruction follows the
+    // program's label, so gpsim cannot stop there; the running programs come
+    // with the statements.)
+    ListingSymbols symbols(p.base + ".lst");
+    EXPECT_EQ(symbols.Value("QMCDSTD"), 8u);
+    EXPECT_EQ(symbols.Value("START"), 10u);
+    EXPECT_EQ(symbols.Value("PORTA"), 0xF80u);
+    EXPECT_THROW(Simulation(p.base).RunTo("START"), std::runtime_error);
+}
+
+TEST(KvcToolchain, AssemblyFailureGivesTheAssemblersLines) {
+    KvcWorkspace ws;
+    std::vector<std::string> whileNotified;  // the result list file as the front end reads it at 129
+    auto frontEnd = [&](const std::string& message) {
+        if (message == "QM_Notify_27092005 129 0") whileNotified = ReadLines(ws / "prog.QRE");
+    };
+    ws.WriteProgram("prog.imc", "START:\nPORTA:\n");  // a register's name as a label: gpasm refuses it
+    KvcResult r = ws.Run({ws / "prog.imc"}, true, frontEnd);
+    EXPECT_EQ(r.exitStatus, 1) << r.stderrText;
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 129}));
+    EXPECT_EQ(whileNotified, (std::vector<std::string>{"ASSEMBLER ERROR", "ASSEMBLER ERROR"}));
+
+    std::vector<std::string> qre = ReadLines(ws / "prog.QRE");
+    ASSERT_GE(qre.size(), 3u);
+    EXPECT_EQ(qre.front(), "ASSEMBLER ERRORS");
+    EXPECT_EQ(qre.back(), "ASSEMBLER ERRORS.");
+    for (size_t i = 1; i + 1 < qre.size(); ++i) {
+        EXPECT_EQ(qre[i].rfind("Error[", 0), 0u) << qre[i];
+        EXPECT_NE(qre[i].find("PORTA"), std::string::npos) << qre[i];
+    }
+}
+
+TEST(KvcToolchain, CompanionRegistersNeedTheDeviceInclude) {
+    KvcWorkspace ws("[OPTIONS]\nuse_inf=1\n");
+    ws.WriteProgram("prog.imc", "START:\n",
+                    "MAXRAM=1536\nMAXROM=32768\n** HARDWARE REGISTERS **\nWREG=$FE8\n** EOF **\n");
+    KvcResult r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Notifications(), std::vector<int>{130});
+    std::vector<std::string> qre = ReadLines(ws / "prog.QRE");
+    ASSERT_EQ(qre.size(), 2u);
+    EXPECT_EQ(qre[0], "ERROR");
+    EXPECT_NE(qre[1].find("use_asl_inc=0"), std::string::npos) << qre[1];
+
+    ws.WriteSettings("[OPTIONS]\nuse_inf=1\nuse_asl_inc=0\n");
+    r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 0) << ReadFile(ws / "prog.QRE");
+}

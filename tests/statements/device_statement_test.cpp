@@ -1,0 +1,42 @@
+// DEVICE: the device name, with or without `=`.
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/scanner.h"
+#include "statements/device_statement.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+TEST(DeviceStatement, NameWithOrWithoutEquals) {
+    struct Case {
+        const char* line;
+        const char* device;
+    } cases[] = {
+        {"DEVICE = 18F452", "18F452"},
+        {"DEVICE 18F452", "18F452"},
+        {"DEVICE=18f2550", "18F2550"},
+        {"DEVICE 18F452 ' comment", "18F452"},
+        {"DEVICE 12345678901234567890", "12345678901234567890"},  // 20 characters
+    };
+    for (const Case& c : cases) {
+        ResetCompilerState();
+        SetCurrentLine(c.line);
+        Line.LinePos = 6;
+        CompileDevice();
+        EXPECT_EQ(Device.DeviceName, c.device) << c.line;
+        EXPECT_EQ(Driver.ErrorCount, 0u);
+    }
+}
+
+TEST(DeviceStatement, OverlongNameIsReportedInPassOne) {
+    ResetCompilerState();
+    Driver.PassNumber = 1;
+    SetCurrentLine("DEVICE 123456789012345678901");
+    Line.LinePos = 6;
+    CompileDevice();
+    EXPECT_EQ(Device.DeviceName, "18F4520");
+    ASSERT_EQ(Driver.ErrorList.size(), 1u);
+    EXPECT_EQ(Driver.ErrorList[0],
+              "Error at Line [1]\t*** Device name too long: 123456789012345678901 (at most 20 characters)! ***");
+    ResetCompilerState();
+}

@@ -1,0 +1,225 @@
+#include "support/simulator.h"
+
+#include "platform/paths.h"
+#include "platform/text_list.h"
+#include "support/run_program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+const char* const kDefaultCompanion = "MAXRAM=1536\nMAXROM=32768\n";
+
+namespace {
+
+const char* const kStopMarker = "KVC_STOPPED";
+const char* const kByteMarker = "KVC_BYTE";
+const char* const kPrompt = "**gpsim> ";
+
+std::string HexText(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// gpsim's output as lines, without the prompts that precede command output.
+std::vector<std::string> OutputLines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t prompt;
+        while ((prompt = line.find(kPrompt)) != std::string::npos) line.erase(prompt, std::string(kPrompt).size());
+        lines.push_back(Trim(line));
+    }
+    return lines;
+}
+
+// Where the simulation stopped: the `pc` and `cycles` answers after a marker.
+struct Stop {
+    uint32_t pc = 0;
+    uint64_t cycles = 0;
+};
+
+Stop ReadStop(const std::vector<std::string>& lines, size_t& at, const std::string& output) {
+    bool havePc = false, haveCycles = false;
+    Stop stop;
+    for (; at < lines.size() && !(havePc && haveCycles); ++at) {
+        const std::string& l = lines[at];
+        unsigned long long value;
+        unsigned int pc;
+        if (!havePc && std::sscanf(l.c_str(), "pc = 0x%x", &pc) == 1) {
+            stop.pc = pc;
+            havePc = true;
+        } else if (unsigned long long hex; havePc && std::sscanf(l.c_str(), "%llu = 0x%llx", &value, &hex) == 2) {
+            stop.cycles = value;
+            haveCycles = true;
+        }
+    }
+    if (!havePc || !haveCycles) throw std::runtime_error("gpsim did not report where it stopped:\n" + output);
+    return stop;
+}
+
+// The line after the echo of `marker`; gpsim may print trace text in front
+// of the echo on the same line.
+size_t FindMarker(const std::vector<std::string>& lines, const std::string& marker, size_t from,
+                  const std::string& output) {
+    for (size_t i = from; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.size() >= marker.size() && l.compare(l.size() - marker.size(), marker.size(), marker) == 0) return i + 1;
+    }
+    throw std::runtime_error("gpsim output lacks " + marker + ":\n" + output);
+}
+
+// The value of `reg(...)`: "REG020[...] = $63 = 0b01100011".
+uint8_t ReadRegisterLine(const std::string& line, const std::string& output) {
+    size_t at = line.find("] = $");
+    unsigned int value;
+    if (at == std::string::npos || std::sscanf(line.c_str() + at + 5, "%x", &value) != 1 || value > 0xFF)
+        throw std::runtime_error("unreadable register line '" + line + "' in gpsim output:\n" + output);
+    return static_cast<uint8_t>(value);
+}
+
+std::string RunGpsim(const std::string& script) {
+    TempDir dir;
+    const std::string path = dir / "run.stc";
+    WriteFile(path, script);
+    ProgramOutput out = RunProgram({"gpsim", "-i", "-S", "disable", "-c", path}, {}, 120);
+    if (out.timedOut) throw std::runtime_error("gpsim did not end:\n" + out.out.substr(0, 4096));
+    // gpsim sets no break point on an address that holds no instruction, and
+    // would then run to the cycle cap.
+    if (out.out.find("Breakpoint not set") != std::string::npos)
+        throw std::runtime_error("gpsim cannot stop there (no instruction at the label?):\n" + out.out);
+    return out.out;
+}
+
+}  // namespace
+
+CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, const ImcProgram& program) {
+    CompiledProgram compiled;
+    const std::string stem = fs::path(name).replace_extension().string();
+    if (program.container) {
+        ws.WriteProgram(name, program.text, program.companion);
+    } else {
+        WriteFile(ws / (stem + ".IMC"), program.text);
+        WriteFile(ws / (stem + ".IMF"), program.companion);
+    }
+    compiled.run = ws.Run({ws / name});
+    compiled.base = ws / stem;
+    compiled.resultList = ReadLines(compiled.base + ".QRE");
+    return compiled;
+}
+
+std::string AssembleWithMpasmx(const std::string& sourcePath) {
+    ProgramOutput out = RunProgram(
+        {std::string(KVC_BINARY_DIR) + "/mpasmx", "/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", sourcePath});
+    const std::string base = ChangeFileExt(sourcePath, "");
+    const std::string errors = ReadFile(NativePath(base + ".ERR"));
+    if (out.exitStatus != 0) throw std::runtime_error(sourcePath + " does not assemble:\n" + errors + out.err);
+    return base;
+}
+
+ListingSymbols::ListingSymbols(const std::string& listingPath) : path_(NativePath(listingPath)) {
+    TextList lines;
+    if (!LoadTextList(path_, lines)) throw std::runtime_error("no listing " + listingPath);
+    bool inTable = false;
+    for (const std::string& line : lines) {
+        if (line == "SYMBOL TABLE") inTable = true;
+        else if (line.rfind("MEMORY USAGE", 0) == 0) break;
+        if (!inTable) continue;
+        std::istringstream words(line);
+        std::string name, value;
+        // Numeric symbols are listed as eight hexadecimal digits; a #define
+        // shows its text instead and has no address.
+        if (!(words >> name >> value) || value.size() != 8 ||
+            value.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            continue;
+        values_.emplace(UpperCase(name), static_cast<uint32_t>(std::stoul(value, nullptr, 16)));
+    }
+}
+
+bool ListingSymbols::Has(const std::string& name) const { return values_.count(UpperCase(name)) != 0; }
+
+uint32_t ListingSymbols::Value(const std::string& name) const {
+    auto it = values_.find(UpperCase(name));
+    if (it == values_.end()) throw std::runtime_error("symbol " + name + " is not in " + path_);
+    return it->second;
+}
+
+uint64_t SimulationRun::Value(const std::string& name) const {
+    auto it = bytes.find(name);
+    if (it == bytes.end()) throw std::runtime_error("variable " + name + " was not read");
+    if (it->second.size() > 8) throw std::runtime_error("variable " + name + " is wider than 8 bytes");
+    uint64_t value = 0;
+    for (size_t i = it->second.size(); i-- > 0;) value = (value << 8) | it->second[i];
+    return value;
+}
+
+Simulation::Simulation(const std::string& base)
+    : cod_(NativePath(base + ".cod")), symbols_(base + ".lst") {
+    if (!FileExists(cod_)) throw std::runtime_error("no .cod file for " + base);
+}
+
+SimulationRun Simulation::RunTo(const std::string& stopLabel, const std::vector<Variable>& variables,
+                                uint64_t cycleCap) const {
+    const uint32_t stopAddress = Address(stopLabel);
+    std::string script = "load s \"" + cod_ + "\"\n";
+    script += "break e " + HexText(stopAddress) + "\n";
+    script += "break c " + std::to_string(cycleCap) + "\n";
+    script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
+    std::vector<uint32_t> addresses;
+    for (const Variable& v : variables) {
+        const uint32_t address = Address(v.name);
+        for (int k = 0; k < v.bytes; ++k) {
+            script += "echo " + std::string(kByteMarker) + "\nreg(" + HexText(address + k) + ")\n";
+            addresses.push_back(address + k);
+        }
+    }
+    script += "quit\n";
+
+    const std::string output = RunGpsim(script);
+    const std::vector<std::string> lines = OutputLines(output);
+    size_t at = FindMarker(lines, kStopMarker, 0, output);
+    const Stop stop = ReadStop(lines, at, output);
+    SimulationRun run;
+    run.pc = stop.pc;
+    run.cycles = stop.cycles;
+    run.reachedStop = stop.pc == stopAddress && stop.cycles < cycleCap;
+    for (const Variable& v : variables) {
+        std::vector<uint8_t>& bytes = run.bytes[v.name];
+        for (int k = 0; k < v.bytes; ++k) {
+            at = FindMarker(lines, kByteMarker, at, output);
+            if (at >= lines.size()) throw std::runtime_error("gpsim output ends early:\n" + output);
+            bytes.push_back(ReadRegisterLine(lines[at], output));
+        }
+    }
+    return run;
+}
+
+uint64_t Simulation::CyclesBetween(const std::string& from, const std::string& to, uint64_t cycleCap) const {
+    const uint32_t fromAddress = Address(from), toAddress = Address(to);
+    // The first break point stops at `from`; it is then removed so that only
+    // `to` stops the second run. Break point numbers start at 0.
+    std::string script = "load s \"" + cod_ + "\"\n";
+    script += "break e " + HexText(fromAddress) + "\n";
+    script += "break c " + std::to_string(cycleCap) + "\n";
+    script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
+    script += "clear 0\nbreak e " + HexText(toAddress) + "\n";
+    script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\nquit\n";
+
+    const std::string output = RunGpsim(script);
+    const std::vector<std::string> lines = OutputLines(output);
+    size_t at = FindMarker(lines, kStopMarker, 0, output);
+    const Stop first = ReadStop(lines, at, output);
+    at = FindMarker(lines, kStopMarker, at, output);
+    const Stop second = ReadStop(lines, at, output);
+    if (first.pc != fromAddress || first.cycles >= cycleCap)
+        throw std::runtime_error("label " + from + " not reached within " + std::to_string(cycleCap) + " cycles");
+    if (second.pc != toAddress || second.cycles >= cycleCap)
+        throw std::runtime_error("label " + to + " not reached after " + from + " within " +
+                                 std::to_string(cycleCap) + " cycles");
+    return second.cycles - first.cycles;
+}

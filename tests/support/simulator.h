@@ -1,0 +1,100 @@
+// The end-to-end harness: a program goes through kvc (or a hand-written
+// source through mpasmx), its .cod runs in gpsim without a window, and the
+// test reads named variables from RAM and counts cycles between labels.
+// Symbols come from the listing's symbol table; a name that is not there
+// fails the test loudly instead of reading some address by accident.
+#pragma once
+#include "support/kvc_command.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The companion file of a program for the default device, the 18F4520.
+extern const char* const kDefaultCompanion;
+
+// A program as the front end writes it: the intermediate code (in the
+// scrambled container, or plain with `container` false) and its companion
+// file.
+struct ImcProgram {
+    std::string text;
+    std::string companion = kDefaultCompanion;
+    bool container = true;
+};
+
+// What kvc left for a program: its run, the result list file's lines and
+// the base path of the result files (<base>.asm, .lst, .err, .hex, .cod).
+struct CompiledProgram {
+    KvcResult run;
+    std::vector<std::string> resultList;
+    std::string base;
+
+    bool Succeeded() const { return !resultList.empty() && resultList.back() == "SUCCESS"; }
+};
+
+// Writes the program as `name` (and its companion file) into the workspace
+// and compiles it with kvc. With a plain program, imc_decode=0 must be among
+// the workspace's settings.
+CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, const ImcProgram& program);
+
+// Assembles a hand-written source with build/mpasmx and the compiler's
+// default switches; returns the base path of the results. Throws when the
+// source does not assemble, with the error file's text.
+std::string AssembleWithMpasmx(const std::string& sourcePath);
+
+// The symbols of an assembled program, from its listing.
+class ListingSymbols {
+public:
+    explicit ListingSymbols(const std::string& listingPath);
+    // The value of a symbol, compared without regard to letter case (the
+    // compiler assembles ignoring case). Throws when there is no such symbol.
+    uint32_t Value(const std::string& name) const;
+    bool Has(const std::string& name) const;
+
+private:
+    std::string path_;
+    std::map<std::string, uint32_t> values_;
+};
+
+struct Variable {
+    std::string name;
+    int bytes = 1;  // read from the symbol's address upwards, low byte first
+};
+
+// The state of RAM and the cycle counter where a run stopped.
+struct SimulationRun {
+    bool reachedStop = false;  // stopped at the label, not at the cycle cap
+    uint64_t cycles = 0;
+    uint32_t pc = 0;
+    std::map<std::string, std::vector<uint8_t>> bytes;  // per variable read
+
+    // The variable's bytes as a little-endian number (at most 8 bytes).
+    // Throws when the variable was not read.
+    uint64_t Value(const std::string& name) const;
+};
+
+class Simulation {
+public:
+    static constexpr uint64_t kDefaultCycleCap = 10000000;
+
+    // `base` without extension: <base>.cod is run, <base>.lst gives the
+    // symbols (either letter case of the extensions).
+    explicit Simulation(const std::string& base);
+
+    uint32_t Address(const std::string& symbol) const { return symbols_.Value(symbol); }
+
+    // Runs from reset until `stopLabel` is reached or `cycleCap` cycles have
+    // passed, then reads the variables.
+    SimulationRun RunTo(const std::string& stopLabel, const std::vector<Variable>& variables = {},
+                        uint64_t cycleCap = kDefaultCycleCap) const;
+
+    // The cycles from the first arrival at `from` to the next arrival at
+    // `to`. Throws when either label is not reached within `cycleCap` cycles.
+    uint64_t CyclesBetween(const std::string& from, const std::string& to,
+                           uint64_t cycleCap = kDefaultCycleCap) const;
+
+private:
+    std::string cod_;
+    ListingSymbols symbols_;
+};

@@ -1,0 +1,270 @@
+// The generated device files: read by the compiler's own device reader and
+// checked against gpasm's processor table, and every device's trivial
+// program assembled through mpasmx with either form of the register include.
+#include "driver/compile_driver.h"
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/settings.h"
+#include "driver/symbols.h"
+#include "platform/paths.h"
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBuild = KVC_BINARY_DIR;
+const std::string kDevices = kBuild + "/devices";
+
+// gpasm's own description of a part, read here independently of the
+// generator: "Key : value" lines in column 1.
+std::map<std::string, std::string> GpasmTable(const std::string& part) {
+    ProgramOutput out = RunProgram({"gpasm", "-s", "-p", part});
+    std::map<std::string, std::string> fields;
+    std::istringstream in(out.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t colon = line.find(" : ");
+        if (line.empty() || line[0] == ' ' || colon == std::string::npos) continue;
+        fields[Trim(line.substr(0, colon))] = Trim(line.substr(colon + 3));
+    }
+    return fields;
+}
+
+void ResetDeviceState() {
+    Config = Settings();
+    Files = FileNames();
+    Driver = DriverState();
+    Device = DeviceFacts();
+}
+
+uint32_t Number(const std::string& text) { return static_cast<uint32_t>(std::stoul(text, nullptr, 0)); }
+
+class DeviceDataTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetCompilerState(); }
+    void TearDown() override { ResetCompilerState(); }
+
+    // Reads the device files of `device` as a compile does. Only the state
+    // the device reader uses is reset: the loops below load every device.
+    bool Load(const std::string& device) {
+        ResetDeviceState();
+        Files.INCLUDES_DIRECTORY = kDevices + "\\";
+        Files.REGISTER_FILENAME = work.path() + "\\ASL_REG.INC";
+        Files.MPASM_exe = kBuild + "\\mpasmx";
+        LoadProgramLines({"DEVICE " + device, "START:"});
+        return ReadDeviceFile();
+    }
+    TempDir work;
+};
+
+struct SpotCheck {
+    const char* device;
+    uint32_t ramBytes;
+    std::vector<std::pair<const char*, uint32_t>> registers;
+};
+
+const SpotCheck kSpotChecks[] = {
+    {"18F4520", 1536, {{"PORTA", 0xF80}, {"TRISA", 0xF92}, {"EECON1", 0xFA6}, {"WREG", 0xFE8}, {"TOSU", 0xFFF}}},
+    // Banked special-function registers from $F38, below the access bank.
+    {"18F26K22", 3896, {{"ANSELA", 0xF38}, {"PORTA", 0xF80}, {"EECON1", 0xFA6}, {"WREG", 0xFE8}}},
+    // RAM up to $E40, as gputils' linker script gives it.
+    {"18F25K80", 0xE41, {{"EECON1", 0xF7F}, {"PORTA", 0xF80}, {"WREG", 0xFE8}}},
+    // No data EEPROM; the configuration words lie at the end of the flash.
+    {"18F47J53", 3760, {{"PORTA", 0xF80}, {"WREG", 0xFE8}}},
+};
+
+}  // namespace
+
+TEST_F(DeviceDataTest, SpotChecksAgainstGpasm) {
+    for (const SpotCheck& c : kSpotChecks) {
+        SCOPED_TRACE(c.device);
+        ASSERT_TRUE(Load(c.device));
+        auto gpasm = GpasmTable(c.device);
+        const uint32_t split = Number(gpasm["Access Split"]);
+        const uint32_t top = Number(gpasm["Max. RAM Addr."]);
+        EXPECT_EQ(Device.MaxRom, std::stoul(gpasm["Program Size"]));
+        EXPECT_EQ(Device.MaxRam, c.ramBytes);
+        EXPECT_EQ(Device.AccessRamStart, 0u);
+        EXPECT_EQ(Device.AccessRamEnd, split - 1);
+        EXPECT_EQ(Device.AccessSfrStart, top + 1 - Number(gpasm["Bank Size"]) + split);
+        EXPECT_EQ(Device.AccessSfrEnd, top);
+        EXPECT_EQ(Device.OrgRam, 0u);
+        EXPECT_EQ(Device.AccessBankValue, 0u);
+        const std::string eeprom = gpasm["EEPROM Range"];
+        if (eeprom.empty()) {
+            EXPECT_EQ(Device.EepromSize, 0u);
+        } else {
+            const uint32_t first = Number(eeprom.substr(0, eeprom.find('-')));
+            EXPECT_EQ(Device.EepromStart, first);
+            EXPECT_EQ(Device.EepromSize, Number(eeprom.substr(eeprom.find('-') + 1)) - first + 1);
+        }
+        EXPECT_EQ(Device.EepgdBit, 7u);
+        EXPECT_EQ(Device.NvmKind, 0u);
+        EXPECT_EQ(Device.Is18XvCore, 0);
+
+        // The register list, entered as symbols, gives the addresses.
+        ClearSymbols();
+        AddHardwareRegisters();
+        for (const auto& [name, address] : c.registers) EXPECT_EQ(AddressOf(name), address) << name;
+        const std::string include = ReadFile(work / "ASL_REG.INC");
+        EXPECT_NE(include.find("\r\nWREG EQU 0xFE8\r\n"), std::string::npos);
+    }
+    // The banked registers of the 18F26K22 lie outside its access bank.
+    ASSERT_TRUE(Load("18F26K22"));
+    EXPECT_GT(Device.AccessSfrStart, 0xF38u);
+}
+
+// The fields of a database line: <PART_INFO_TYPE><PIC18F4520>...
+static std::vector<std::string> DatabaseFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    std::string field;
+    while (std::getline(in, field, '>')) fields.push_back(field.substr(field.find('<') + 1));
+    return fields;
+}
+
+// The reader takes the last database line that holds the device name
+// anywhere: every part's own line must come after every other line that
+// holds its name, and the reader must find the part's own ranges.
+TEST_F(DeviceDataTest, EveryPartFindsItsOwnDatabaseLine) {
+    const std::vector<std::string> lines = ReadLines(kBuild + "/8bit_device.info");
+    int parts = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("<PART_INFO_TYPE>", 0) != 0) continue;
+        const std::vector<std::string> fields = DatabaseFields(lines[i]);
+        ASSERT_GE(fields.size(), 12u) << lines[i];
+        const std::string device = fields[1].substr(3);  // without "PIC"
+        for (size_t j = i + 1; j < lines.size(); ++j)
+            EXPECT_EQ(lines[j].find(device), std::string::npos) << device << " is found again in " << lines[j];
+
+        ResetDeviceState();
+        Files.MPASM_exe = kBuild + "\\mpasmx";
+        Device.DeviceName = device;
+        ReadDeviceDatabase();
+        ASSERT_EQ(Driver.ErrorCount, 0u) << lines[i];
+        const std::string ram = fields[10], sfr = fields[11];
+        EXPECT_EQ(Device.AccessRamEnd, std::stoul(ram.substr(ram.find('-') + 1), nullptr, 16)) << lines[i];
+        EXPECT_EQ(Device.AccessSfrStart, std::stoul(sfr.substr(0, sfr.find('-')), nullptr, 16)) << lines[i];
+        ++parts;
+    }
+    EXPECT_GT(parts, 250);
+}
+
+namespace {
+
+// Registers every PIC18 has, used so that a wrong or missing equate shows.
+const char* const kTrivialProgram =
+    "    org 0\n"
+    "    goto QMCDSTD\n"
+    "QMCDSTD\n"
+    "    clrf BSR,0\n"
+    "    movwf FSR0L,0\n"
+    "    movff PRODL,TBLPTRU\n"
+    "    bsf INTCON,7,0\n"
+    "    movf STATUS,w,0\n"
+    "    END\n";
+const long kTrivialProgramBytes = 4 + 2 + 2 + 4 + 2 + 2;
+
+long ListedBytes(const std::string& listing) {
+    for (const std::string& l : ReadLines(NativePath(listing)))
+        if (l.rfind("Program Memory Bytes Used:", 0) == 0) return std::stol(l.substr(l.find(':') + 2));
+    return -1;
+}
+
+// Assembles as the compiler does; the failure text when it does not.
+std::string AssembleFails(const std::string& source, long expectedBytes) {
+    ProgramOutput out = RunProgram({kBuild + "/mpasmx", "/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", source});
+    const std::string base = ChangeFileExt(source, "");
+    if (out.exitStatus != 0) return ReadFile(NativePath(base + ".ERR")) + out.err;
+    long bytes = ListedBytes(base + ".LST");
+    if (bytes != expectedBytes) return "program bytes " + std::to_string(bytes);
+    return "";
+}
+
+// Assembles the sources on a few threads: a few hundred short runs.
+std::vector<std::string> AssembleAll(const std::vector<std::pair<std::string, long>>& sources) {
+    std::vector<std::string> failures(sources.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < sources.size();) {
+            try {
+                failures[i] = AssembleFails(sources[i].first, sources[i].second);
+            } catch (const std::exception& e) {
+                failures[i] = e.what();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u); n > 0; --n) workers.emplace_back(work);
+    for (std::thread& t : workers) t.join();
+    return failures;
+}
+
+}  // namespace
+
+// The names that a file of `NAME EQU value` lines defines.
+std::set<std::string> EquateNames(const std::string& path) {
+    std::set<std::string> names;
+    for (const std::string& line : ReadLines(path)) {
+        std::istringstream words(line);
+        std::string name, equ;
+        if (words >> name >> equ && equ == "EQU") names.insert(name);
+    }
+    return names;
+}
+
+TEST_F(DeviceDataTest, EveryDevicesTrivialProgramAssembles) {
+    // Each device's source holds both forms of the register equates: the
+    // register include file that the compiler's device reader writes
+    // (use_asl_inc=1) and the device include file (use_asl_inc=0), which
+    // also gives EEPGD on devices with a data EEPROM. The assembler accepts
+    // an equate defined twice only with the same value, so one run proves
+    // both forms and their agreement.
+    std::vector<std::pair<std::string, long>> sources;
+    for (const auto& entry : fs::directory_iterator(kDevices)) {
+        if (entry.path().extension() != ".BAS") continue;
+        const std::string device = entry.path().stem().string();
+        SCOPED_TRACE(device);
+        ASSERT_TRUE(Load(device));
+        ASSERT_EQ(Driver.ErrorCount, 0u);
+        EXPECT_GT(Device.MaxRom, 0u);
+        EXPECT_GT(Device.MaxRam, 0u);
+        EXPECT_LT(Device.AccessRamEnd, Device.AccessSfrStart);
+
+        // The same registers in both forms; the reader adds the L/H pair
+        // aliases, the device include file the bit numbers.
+        const std::string deviceInclude = kDevices + "/P" + device + ".INC";
+        std::set<std::string> registers = EquateNames(work / "ASL_REG.INC");
+        std::erase_if(registers, [](const std::string& n) { return n.size() > 2 && n.ends_with("LH"); });
+        std::set<std::string> included = EquateNames(deviceInclude);
+        included.erase("EEPGD");
+        included.erase("NVMEN");
+        std::erase_if(included, [](const std::string& n) { return n.size() > 2 && n.ends_with("LH"); });
+        EXPECT_EQ(registers, included);
+
+        std::string program = kTrivialProgram;
+        long bytes = kTrivialProgramBytes;
+        if (Device.EepromSize > 0) {
+            program.insert(program.find("    END"), "    bsf EECON1,EEPGD,0\n");
+            bytes += 2;
+        }
+        fs::create_directory(work / device);
+        const std::string source = work / device + "/prog.asm";
+        WriteFile(source, " LIST\n processor PIC" + device + "\n radix DEC\n errorlevel 2\n" +
+                              ReadFile(deviceInclude) + ReadFile(work / "ASL_REG.INC") + program);
+        sources.push_back({source, bytes});
+    }
+    EXPECT_GT(sources.size(), 250u);
+    const std::vector<std::string> failures = AssembleAll(sources);
+    for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(failures[i], "") << sources[i].first;
+}

@@ -1,0 +1,188 @@
+// The assembler adapter: gpasm under the compiler's assembler switches, with
+// the error file and listing in the forms the compiler reads back.
+#include "support/run_program.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+const std::string kMpasmx = std::string(KVC_BINARY_DIR) + "/mpasmx";
+const char* const kHeader = " LIST\n processor PIC18F4520\n radix DEC\nWREG EQU 0xFE8\n    org 0\n";
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+ProgramOutput Assemble(const std::string& switches, const std::string& source) {
+    std::vector<std::string> argv{kMpasmx};
+    for (const std::string& w : Words(switches)) argv.push_back(w);
+    argv.push_back(source);
+    return RunProgram(argv);
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& l : lines)
+        if (l.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool HasErrorLine(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines)
+        if (l.size() >= 2 && (l[0] == 'E' || l[0] == 'e') && (l[1] == 'R' || l[1] == 'r')) return true;
+    return false;
+}
+
+// What every listing the compiler reads must hold to.
+void ExpectReadableListing(const std::vector<std::string>& lst, const std::string& name) {
+    ASSERT_FALSE(lst.empty()) << name;
+    EXPECT_EQ(lst[0].rfind("\fgpasm-", 0), 0u) << name << ": first page header";
+    for (const std::string& l : lst) {
+        EXPECT_FALSE(l.rfind("Warning[", 0) == 0 || l.rfind("Message[", 0) == 0) << name << ": " << l;
+        EXPECT_NE(l.rfind(std::string(28, ' '), 0), 0u) << name << ": a wrapped line is left: " << l;
+        if (l.find("gpasm-") != std::string::npos) {
+            EXPECT_EQ(l[0], '\f') << name << ": " << l;
+        }
+    }
+}
+
+// The count after "Program Memory Bytes Used:", read as the compiler reads
+// it (from two characters after the colon); -1 when there is no such line.
+long ListedBytes(const std::vector<std::string>& lst) {
+    for (const std::string& l : lst)
+        if (l.rfind("Program Memory Bytes Used:", 0) == 0) return std::stol(l.substr(l.find(':') + 2));
+    return -1;
+}
+
+struct AdapterCase {
+    const char* name;
+    std::string body;
+    const char* switches;
+    int exitStatus;
+    bool errorLine;                     // the error file reports an error
+    std::vector<std::string> errHas;    // texts the error file holds
+    std::vector<std::string> lstHas;    // texts some listing line holds
+    std::vector<std::string> lstLacks;  // texts no listing line holds
+    long programBytes;                  // -1: not checked
+};
+
+const std::string kLongComment(600, 'x');
+
+const AdapterCase kCases[] = {
+    {"clean", "Start\n    movlw 5\n    movwf WREG,0\n    END\n", "/e+ /l+ /x- /w2 /c- /m+ /q /s", 0, false,
+     {}, {"    movlw 5"}, {}, 4},
+    {"warning only", "    movlw 300\n    END\n", "/e+ /w0", 0, false,
+     {"Warning[202]"}, {"    movlw 300"}, {"Warning[", "Argument out of range"}, 2},
+    {"warnings hidden at /w2", "    movlw 300\n    END\n", "/e+ /w2", 0, false,
+     {}, {}, {}, 2},
+    {"error", "    goto Nowhere\n    END\n", "/e+ /w2 /c-", 1, true,
+     {"Error[113]", "Nowhere"}, {"goto Nowhere"}, {}, -1},
+    {"wrapped long line", "    nop ; " + kLongComment + " end\n    END\n", "/e+ /w2", 0, false,
+     {}, {"    nop ; " + kLongComment + " end"}, {}, 2},
+    {"macro", "twice macro v\n    movlw v\n    movwf WREG,0\n    endm\n    twice 7\n    END\n", "/e+ /m+ /w2", 0, false,
+     {}, {"    twice 7"}, {"movlw 7"}, 4},
+    {"mixed-case labels ignoring case", "MyLabel\n    bra mylabel\n    END\n", "/e+ /w2 /c-", 0, false,
+     {}, {"MYLABEL "}, {"MyLabel "}, 2},
+    {"mixed-case labels with case", "MyLabel\n    bra mylabel\n    END\n", "/e+ /w2 /c+", 1, true,
+     {"mylabel"}, {"MyLabel "}, {}, -1},
+    // Configuration bytes are not code; EEPROM bytes count rounded up to an
+    // even number, as the compiler subtracts them.
+    {"configuration and EEPROM data",
+     "    nop\n CONFIG WDT = OFF\n CONFIG LVP = OFF\n    org 0xF00000\n    de 1,2,3\n    END\n", "/e+ /w2", 0, false,
+     {}, {}, {}, 2 + 4},
+};
+
+class MpasmxTest : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::string Source() const { return dir / "prog.asm"; }
+    std::vector<std::string> Err() const { return ReadLines(dir / "prog.ERR"); }
+    std::vector<std::string> Lst() const { return ReadLines(dir / "prog.LST"); }
+};
+
+}  // namespace
+
+TEST_F(MpasmxTest, SourcesToErrorFileAndListing) {
+    for (const AdapterCase& c : kCases) {
+        WriteFile(Source(), kHeader + c.body);
+        ProgramOutput out = Assemble(c.switches, Source());
+        EXPECT_EQ(out.exitStatus, c.exitStatus) << c.name << "\n" << out.err;
+
+        ASSERT_TRUE(Exists(dir / "prog.ERR")) << c.name;
+        EXPECT_FALSE(Exists(dir / "prog.err")) << c.name;
+        std::vector<std::string> err = Err();
+        ASSERT_FALSE(err.empty()) << c.name;
+        EXPECT_EQ(err[0].rfind("Message[000]", 0), 0u) << c.name << ": " << err[0];
+        EXPECT_EQ(HasErrorLine(err), c.errorLine) << c.name;
+        for (const std::string& text : c.errHas) EXPECT_TRUE(AnyLineHas(err, text)) << c.name << ": " << text;
+
+        ASSERT_TRUE(Exists(dir / "prog.LST")) << c.name;
+        EXPECT_FALSE(Exists(dir / "prog.lst")) << c.name;
+        std::vector<std::string> lst = Lst();
+        ExpectReadableListing(lst, c.name);
+        for (const std::string& text : c.lstHas) EXPECT_TRUE(AnyLineHas(lst, text)) << c.name << ": " << text;
+        for (const std::string& text : c.lstLacks) EXPECT_FALSE(AnyLineHas(lst, text)) << c.name << ": " << text;
+        if (c.programBytes >= 0) {
+            EXPECT_EQ(ListedBytes(lst), c.programBytes) << c.name;
+        }
+        EXPECT_EQ(Exists(dir / "prog.hex"), c.exitStatus == 0) << c.name;
+    }
+}
+
+TEST_F(MpasmxTest, WrappedLineKeepsItsSourceColumn) {
+    const std::string line = "    movlw 1 ; " + std::string(700, 'y');
+    WriteFile(Source(), kHeader + line + "\n    END\n");
+    ASSERT_EQ(Assemble("/e+ /w2", Source()).exitStatus, 0);
+    bool found = false;
+    for (const std::string& l : Lst())
+        if (l.size() > 28 && l.substr(28) == line) found = l.rfind("000000 0E01", 0) == 0;
+    EXPECT_TRUE(found) << "the joined line with its address and code";
+}
+
+TEST_F(MpasmxTest, OldOutputsOfAnyCaseAreRemoved) {
+    for (const char* stale : {"prog.HEX", "prog.hex", "prog.Cod", "prog.lst", "prog.err", "prog.ERR"})
+        WriteFile(dir / stale, "stale");
+    WriteFile(Source(), std::string(kHeader) + "    goto Nowhere\n    END\n");
+    EXPECT_EQ(Assemble("/e+ /w2", Source()).exitStatus, 1);
+    for (const char* stale : {"prog.HEX", "prog.hex", "prog.Cod", "prog.lst", "prog.err"})
+        EXPECT_FALSE(Exists(dir / stale)) << stale;
+    EXPECT_NE(ReadFile(dir / "prog.ERR"), "stale");
+}
+
+TEST_F(MpasmxTest, QuotedPathWithBackslash) {
+    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
+    // As the compiler writes it: the work directory ends in a backslash.
+    EXPECT_EQ(Assemble("/e+ /w2", "\"" + dir.path() + "\\prog.asm\"").exitStatus, 0);
+    EXPECT_TRUE(Exists(dir / "prog.hex"));
+    EXPECT_EQ(ListedBytes(Lst()), 2);
+}
+
+TEST_F(MpasmxTest, UsageErrorsAndMissingGpasm) {
+    EXPECT_EQ(RunProgram({kMpasmx}).exitStatus, 2);
+    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
+    ProgramOutput out = Assemble("/e+ /z", Source());
+    EXPECT_EQ(out.exitStatus, 2);
+    EXPECT_NE(out.err.find("/z"), std::string::npos) << out.err;
+    EXPECT_EQ(Assemble("/w7", Source()).exitStatus, 2);
+
+    TempDir emptyPath;
+    out = RunProgram({kMpasmx, "/e+", Source()}, {"PATH=" + emptyPath.path()});
+    EXPECT_EQ(out.exitStatus, 3);
+    EXPECT_FALSE(Exists(dir / "prog.ERR"));  // the compiler then reports the failed run
+
+    EXPECT_EQ(Assemble("/e- /w2", Source()).exitStatus, 0);
+    EXPECT_FALSE(Exists(dir / "prog.ERR"));
+    EXPECT_TRUE(Exists(dir / "prog.LST"));
+}
+
+TEST_F(MpasmxTest, MissingSourceIsAnError) {
+    ProgramOutput out = Assemble("/e+ /w2", dir / "none.asm");
+    EXPECT_EQ(out.exitStatus, 1);
+    std::vector<std::string> err = ReadLines(dir / "none.ERR");
+    EXPECT_TRUE(HasErrorLine(err)) << ReadFile(dir / "none.ERR");
+}

@@ -1,0 +1,162 @@
+#include "tools/devices/part_facts.h"
+
+#include "platform/text_list.h"
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// A number as gputils writes it: H'0F80', 0xF80, or decimal; optionally
+// followed by a unit ("32768 bytes").
+std::optional<uint32_t> ReadNumber(const std::string& textIn) {
+    std::string text = Trim(textIn);
+    int base = 10;
+    if (StartsWith(text, "H'") || StartsWith(text, "h'")) {
+        base = 16;
+        text = text.substr(2);
+    } else if (StartsWith(text, "0x") || StartsWith(text, "0X")) {
+        base = 16;
+        text = text.substr(2);
+    }
+    const char* start = text.c_str();
+    char* end;
+    unsigned long value = std::strtoul(start, &end, base);
+    if (end == start) return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
+
+// "Key   : value" lines that start in column 1; the configuration words
+// below them are indented.
+std::map<std::string, std::string> TableFields(const std::string& text) {
+    std::map<std::string, std::string> fields;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == ' ') continue;
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        fields.emplace(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    }
+    return fields;
+}
+
+bool NamesPart(const std::string& names, const std::string& part) {
+    std::istringstream in(names);
+    std::string name;
+    while (std::getline(in, name, ','))
+        if (Trim(name) == part) return true;
+    return false;
+}
+
+bool Fail(std::string& why, const std::string& text) {
+    why = text;
+    return false;
+}
+
+// The words of an assembler line before its comment.
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find(';')));
+    std::vector<std::string> words;
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// `KEY=value` of a linker-script line.
+std::string Attribute(const std::vector<std::string>& words, const std::string& key) {
+    for (const std::string& w : words)
+        if (StartsWith(w, key + "=")) return w.substr(key.size() + 1);
+    return "";
+}
+
+bool HasRegister(const PartFacts& facts, const std::string& name) {
+    for (const DeviceRegister& r : facts.registers)
+        if (r.name == name) return true;
+    return false;
+}
+
+}  // namespace
+
+bool ReadProcessorTable(const std::string& gpasmText, const std::string& part, PartFacts& facts,
+                        std::string& why) {
+    auto fields = TableFields(gpasmText);
+    if (!NamesPart(fields["Names"], part)) return Fail(why, "gpasm does not describe it");
+    facts.name = UpperCase(part);
+    facts.gpasmClass = fields["Class"];
+    if (facts.gpasmClass != "PIC16E") return Fail(why, "class " + facts.gpasmClass + " is not PIC18");
+
+    const std::pair<const char*, uint32_t PartFacts::*> numbers[] = {
+        {"Program Size", &PartFacts::programBytes},
+        {"Bank Size", &PartFacts::bankSize},
+        {"Access Split", &PartFacts::accessSplit},
+        {"Max. RAM Addr.", &PartFacts::maxRamAddress},
+    };
+    for (const auto& [key, member] : numbers) {
+        auto value = ReadNumber(fields[key]);
+        if (!value) return Fail(why, std::string("no ") + key);
+        facts.*member = *value;
+    }
+    if (facts.accessSplit == 0 || facts.accessSplit >= facts.bankSize ||
+        facts.maxRamAddress + 1 < facts.bankSize)
+        return Fail(why, "no access bank");
+
+    const std::string eeprom = fields["EEPROM Range"];
+    if (!eeprom.empty()) {
+        size_t dash = eeprom.find('-');
+        auto first = ReadNumber(eeprom.substr(0, dash));
+        auto last = dash == std::string::npos ? std::nullopt : ReadNumber(eeprom.substr(dash + 1));
+        if (!first || !last || *last < *first) return Fail(why, "bad EEPROM range " + eeprom);
+        facts.eepromStart = *first;
+        facts.eepromBytes = *last - *first + 1;
+    }
+    facts.headerFile = fields["Header File"];
+    facts.linkerScript = fields["Linker Script"];
+    if (facts.headerFile.empty()) return Fail(why, "no header file");
+    if (facts.linkerScript.empty()) return Fail(why, "no linker script");
+    return true;
+}
+
+void ReadHeader(const std::vector<std::string>& header, PartFacts& facts) {
+    enum { Before, Registers, After } part = Before;
+    for (const std::string& line : header) {
+        if (StartsWith(line, ";----- Register Files")) {
+            part = Registers;
+            continue;
+        }
+        if (part == Registers && StartsWith(line, ";-----")) part = After;
+        std::vector<std::string> w = Words(line);
+        if (w.size() != 3 || w[1] != "EQU") continue;
+        auto value = ReadNumber(w[2]);
+        if (!value) continue;
+        if (part == Registers) {
+            if (HasRegister(facts, w[0])) continue;
+            facts.registers.push_back({w[0], *value});
+            if (w[0] == "EECON1") facts.hasEecon1 = true;
+        } else if (part == After && w[0] == "EEPGD" && !facts.eepgdBit) {
+            facts.eepgdBit = *value;
+        } else if (part == After && w[0] == "NVMEN" && !facts.nvmenBit) {
+            facts.nvmenBit = *value;
+        }
+    }
+}
+
+void ReadLinkerScript(const std::vector<std::string>& script, PartFacts& facts) {
+    // No conditional symbol is defined: the #ELSE branches hold the memory
+    // of the non-extended mode, the one the compiler's code runs in.
+    std::vector<bool> active{true};
+    facts.ramBytes = 0;
+    for (const std::string& raw : script) {
+        std::vector<std::string> w = Words(Trim(raw));
+        if (w.empty() || StartsWith(w[0], "//")) continue;
+        if (w[0] == "#IFDEF" || w[0] == "#IFNDEF") active.push_back(active.back() && w[0] == "#IFNDEF");
+        else if (w[0] == "#ELSE" && active.size() > 1) active.back() = !active.back() && active[active.size() - 2];
+        else if (w[0] == "#FI" && active.size() > 1) active.pop_back();
+        if (!active.back() || (w[0] != "DATABANK" && w[0] != "ACCESSBANK") || w.back() == "PROTECTED") continue;
+        auto start = ReadNumber(Attribute(w, "START")), end = ReadNumber(Attribute(w, "END"));
+        if (start && end && *end >= *start) facts.ramBytes += *end - *start + 1;
+    }
+}

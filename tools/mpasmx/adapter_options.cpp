@@ -1,0 +1,98 @@
+#include "tools/mpasmx/adapter_options.h"
+
+#include <cctype>
+
+namespace {
+
+// What one switch does. Listing, cross-reference, macro-expansion, quiet and
+// window switches change nothing: gpasm always writes its listing, never
+// expands macros into it (expanded lines carry addresses that would be
+// copied into the rebuilt source), and is never quiet (quiet mode leaves the
+// error file empty even when there are errors).
+enum class Effect { ErrorFile, WarningLevel, CaseSensitivity, Ignored };
+
+struct SwitchRule {
+    char letter;
+    Effect effect;
+};
+
+const SwitchRule kSwitches[] = {
+    {'e', Effect::ErrorFile},     {'w', Effect::WarningLevel}, {'c', Effect::CaseSensitivity},
+    {'l', Effect::Ignored},       {'x', Effect::Ignored},      {'m', Effect::Ignored},
+    {'q', Effect::Ignored},       {'s', Effect::Ignored},
+};
+
+// "+", "-" or nothing after the letter: on, off, on.
+bool ReadOnOff(const std::string& rest, bool& on) {
+    if (rest.empty() || rest == "+") on = true;
+    else if (rest == "-") on = false;
+    else return false;
+    return true;
+}
+
+bool ApplySwitch(const std::string& text, AdapterOptions& options) {
+    if (text.size() < 2 || text[0] != '/') return false;
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[1])));
+    const std::string rest = text.substr(2);
+    for (const SwitchRule& rule : kSwitches) {
+        if (rule.letter != letter) continue;
+        bool on;
+        switch (rule.effect) {
+        case Effect::ErrorFile:
+            if (!ReadOnOff(rest, on)) return false;
+            options.errorFile = on;
+            return true;
+        case Effect::CaseSensitivity:
+            if (!ReadOnOff(rest, on)) return false;
+            options.ignoreCase = !on;
+            return true;
+        case Effect::WarningLevel:
+            if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return false;
+            options.warningLevel = rest;
+            return true;
+        case Effect::Ignored: return true;
+        }
+    }
+    return false;
+}
+
+std::string SourcePath(std::string text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
+}  // namespace
+
+bool ParseAdapterArguments(const std::vector<std::string>& args, AdapterOptions& options,
+                           std::string& problem) {
+    if (args.empty()) {
+        problem = "no source file named";
+        return false;
+    }
+    for (size_t i = 0; i + 1 < args.size(); ++i) {
+        if (!ApplySwitch(args[i], options)) {
+            problem = "unknown switch " + args[i];
+            return false;
+        }
+    }
+    options.source = SourcePath(args.back());
+    if (options.source.empty()) {
+        problem = "no source file named";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> GpasmArguments(const AdapterOptions& options) {
+    std::vector<std::string> args{"-e", "OFF"};
+    if (options.errorFile) args.push_back("-k");
+    if (options.ignoreCase) args.push_back("-i");
+    if (!options.warningLevel.empty()) {
+        args.push_back("-w");
+        args.push_back(options.warningLevel);
+    }
+    args.push_back(options.source);
+    return args;
+}

@@ -1,0 +1,13 @@
+// The error file the compiler reads back. gpasm leaves an empty file after a
+// clean run, which the compiler would take for a failed run, and the
+// compiler never reads the first line of the file; so the file starts with
+// one information line of its own, followed by gpasm's lines.
+#pragma once
+#include "platform/text_list.h"
+
+#include <string>
+
+// `gpasmLines` is gpasm's error file; `gpasmStatus` its exit status. A run
+// that failed without saying why gets an error line of its own, so that it
+// is never read as a success.
+TextList AdapterErrorLines(const std::string& sourceName, const TextList& gpasmLines, int gpasmStatus);
