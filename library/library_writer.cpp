@@ -3,33 +3,211 @@
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/settings.h"
+#include "driver/symbols.h"
+#include "library/routine_lines.h"
 #include "platform/application.h"
 #include "platform/paths.h"
+#include "platform/text_file.h"
 #include "platform/text_list.h"
+#include "statements/statement_state.h"
 
-// Until the full writer exists: the header lines that let the program
-// assemble for its device, the register equates, the reset vector and the
-// start label.
-int32_t WriteLibraryFile() {
-    MakeWritable(Files.LIBRARY_FILENAME);
-    DeleteFile(Files.LIBRARY_FILENAME);
-    TextList lines{
-        " LIST",
-        " processor PIC" + Device.DeviceName,
-        " errorlevel " + Config.AsmErrorLevel,
-    };
-    // The register equates are copied in: the register include file is
-    // deleted before the assembler runs.
-    TextList registers;
-    LoadTextList(Config.UseAslInc ? Files.REGISTER_FILENAME
-                                  : Files.INCLUDES_DIRECTORY + "P" + Device.DeviceName + ".INC",
-                 registers);
-    lines.insert(lines.end(), registers.begin(), registers.end());
-    for (const char* line : {"    org 0", "    goto QMCDSTD", "QMCDSTD"}) lines.push_back(line);
-    if (!SaveTextList(Files.LIBRARY_FILENAME, lines)) {
-        ShowMessage("Cannot create " + Files.LIBRARY_FILENAME);
-        Driver.ErrorList.push_back("Cannot create file " + Files.LIBRARY_FILENAME);
-        ++Driver.ErrorCount;
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void WriteHeader(TextList& out) {
+    if (Stmt.WatchdogOn) out.push_back(" #define QM_WDT_FUSE_REQ 1");
+    out.push_back(" processor PIC" + Device.DeviceName);
+    out.push_back(" radix DEC");
+    out.push_back(" errorlevel " + Config.AsmErrorLevel);
+    out.push_back(" expand");
+    out.push_back(" LIST  f = INHX32, x = on, mm = ON, n = 0, c = 255");
+}
+
+// Copies an include file line by line. A file that cannot be read copies
+// nothing and is not an error: its heading stands alone. Lines are copied
+// whole, however long: cutting one would change what the assembler reads.
+void CopyIncludeFile(TextList& out, const std::string& path) {
+    TextList lines;
+    if (!LoadTextList(path, lines)) return;
+    out.insert(out.end(), lines.begin(), lines.end());
+}
+
+// Linux has no short path names: the includes directory is used as it is.
+std::string IncludesDirectory() { return Files.INCLUDES_DIRECTORY; }
+
+void WriteRegisterInclude(TextList& out) {
+    if (Config.UseAslInc == 1) {
+        out.push_back("; device file: " + Files.DEVICE_FILENAME);
+        out.push_back("; SPECIAL FUNCTION REGISTERS");
+        CopyIncludeFile(out, Files.REGISTER_FILENAME);
+        return;
+    }
+    const std::string path = IncludesDirectory() + "P" + Device.DeviceName + ".INC";
+    out.push_back("; device include: " + path);
+    CopyIncludeFile(out, path);
+}
+
+void WriteAsmInclude(TextList& out) {
+    if (Config.AsmIncludeName.empty()) return;
+    out.push_back("; asm include: " + Config.AsmIncludeName);
+    CopyIncludeFile(out, IncludesDirectory() + Config.AsmIncludeName);
+}
+
+void WriteConstants(TextList& out) {
+    out.push_back(" #define _CLOCK " + std::to_string(Device.ClockHz));
+    out.push_back(Config.LargeCodeModel == 1 ? " #define CODE_MODEL LARGE" : " #define CODE_MODEL SMALL");
+    out.push_back(" #define INLINE_DELAYUS " + std::to_string(Config.InlineDelayUs));
+    out.push_back(" constant ACCESSBANK = " + std::to_string(Device.AccessBankValue));
+    // The device include defines these itself; the register include does not.
+    if (Config.UseAslInc == 1 && Device.EepromSize != 0) {
+        if (Device.NvmKind == 0) out.push_back(" constant EEPGD = " + std::to_string(Device.EepgdBit));
+        if (Device.NvmKind == 2) out.push_back(" constant NVMEN = " + std::to_string(Device.NvmenBit));
+    }
+    out.push_back(" #define W 0");
+    out.push_back(" #define F 1");
+    out.push_back(" #define A 0");
+}
+
+void WritePseudoInstructions(TextList& out) {
+    if (Config.AddLibraryMacros != 1) return;
+    WriteRoutineLines(out, {
+                               " #define clrw Clrf {WREG},0",
+                               " #define negw Negf {WREG},0",
+                               " #define Skpc Btfss {STATUS},0,0",
+                               " #define Skpnc Btfsc {STATUS},0,0",
+                               " #define Clrc Bcf {STATUS},0,0",
+                               " #define Setc Bsf {STATUS},0,0",
+                               " #define Skpz Btfss {STATUS},2,0",
+                               " #define Skpnz Btfsc {STATUS},2,0",
+                               " #define Clrz Bcf {STATUS},2,0",
+                               " #define Setz Bsf {STATUS},2,0",
+                           });
+}
+
+// System work variables and the variables of DF and ADF blocks are placed
+// here; the program's own declarations place the others.
+void WriteEquates(TextList& out) {
+    for (const SymbolRecord& s : Symbols.Sym) {
+        if (s.SymKind == KindSystemVariable || s.SymKind == KindDfVariable || s.SymKind == KindAdfVariable)
+            out.push_back(s.SymName + " equ " + std::to_string(s.SymAddress));
+    }
+}
+
+std::string HexDigits(uint32_t value, int minDigits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", minDigits, value);
+    return text;
+}
+
+void WriteEeData(TextList& out) {
+    if (!Stmt.EeDataUsed) return;
+    out.push_back("");
+    out.push_back("    org 0x" + HexDigits(Device.EepromStart, 4));
+    const bool hex = Config.HexEeData == 1;
+    const uint32_t perLine = hex ? 8 : 10;
+    const uint32_t count = std::min<uint32_t>(Stmt.EeDataCount, kEeDataSize);
+    std::string line;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (line.empty()) line = "    db ";
+        line += hex ? " 0x" + HexDigits(Stmt.EeData[i], 2) + "," : std::to_string(Stmt.EeData[i]) + ",";
+        if ((i + 1) % perLine == 0 || i + 1 == count) {
+            line.pop_back();  // the last comma
+            out.push_back(line);
+            line.clear();
+        }
+    }
+    out.push_back("");
+}
+
+// Gotos to the program and the handlers. With the bootloader option off
+// they are sized requests that the listing stage completes.
+void WriteVectors(TextList& out) {
+    out.push_back("    org 0x00");
+    if (Stmt.BootloaderOn) {
+        out.push_back("    goto QMCDSTD");
+        out.push_back("    org 0x08");
+    } else {
+        out.push_back("    NOP;#REQ#_GOTO QMCDSTD");
+    }
+    if (Stmt.HighIntHandlerUsed) {
+        if (!Stmt.BootloaderOn) out.push_back("    org 0x08");
+        out.push_back("    NOP;#REQ#_GOTO " + Stmt.HighIntHandlerName);
+    }
+    if (Stmt.LowIntHandlerUsed) {
+        out.push_back("    org 0x18");
+        out.push_back("    NOP;#REQ#_GOTO " + Stmt.LowIntHandlerName);
+    }
+}
+
+// Left out once anything failed, so that a failed library stays short.
+void WriteDataTables(TextList& out) {
+    if (Stmt.HasStringTable && Driver.ErrorCount == 0)
+        out.insert(out.end(), Driver.StringTableLines.begin(), Driver.StringTableLines.end());
+    if (Driver.HasConstData && Driver.ErrorCount == 0)
+        out.insert(out.end(), Driver.ConstList.begin(), Driver.ConstList.end());
+}
+
+// The program starts here; its first instruction switches on rounding in
+// the floating-point routines.
+void WriteTrailer(TextList& out) {
+    out.push_back("QMCDSTD");
+    out.push_back(RoutineLine("    bsf {QM_SV7},6,0"));
+    out.push_back(" LIST");
+}
+
+void WriteLibraryText(TextList& out, RoutineBody (*bodyOf)(Routine)) {
+    WriteHeader(out);
+    WriteRegisterInclude(out);
+    WriteAsmInclude(out);
+    WriteConstants(out);
+    WritePseudoInstructions(out);
+    WriteEquates(out);
+    WriteEeData(out);
+    WriteVectors(out);
+    WriteRoutineSection(out, bodyOf);
+    WriteDataTables(out);
+    WriteTrailer(out);
+}
+
+void Fail(const std::string& message, const std::string& resultLine) {
+    ShowMessage(message);
+    Driver.ErrorList.push_back(resultLine);
+    ++Driver.ErrorCount;
+}
+
+}  // namespace
+
+int32_t WriteLibraryFile() { return WriteLibraryFile(CatalogueBody); }
+
+int32_t WriteLibraryFile(RoutineBody (*bodyOf)(Routine)) {
+    const std::string& path = Files.LIBRARY_FILENAME;
+    MakeWritable(path);
+    DeleteFile(path);
+    TextFileWriter file;
+    if (!file.Create(path)) {
+        Fail("Cannot create " + path, "Cannot create file " + path);
+        return 0;
+    }
+    // Whatever was made before a failure still goes into the file.
+    TextList lines;
+    bool complete = true;
+    try {
+        WriteLibraryText(lines, bodyOf);
+    } catch (...) {
+        complete = false;
+    }
+    for (const std::string& line : lines)
+        if (!file.WriteLine(line)) {
+            complete = false;
+            break;
+        }
+    // A library whose last lines never reached the disk must not pass for
+    // a whole one: a failed flush counts like a failed write.
+    if (!file.Close()) complete = false;
+    if (!complete) {
+        Fail("Exception creating " + path, "Exception creating  " + path);
         return 0;
     }
     return 1;

@@ -16,17 +16,18 @@ TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
     CompiledProgram p = CompileProgramIn(ws, "counter.imc", {Example("counter.txt"), Example("counter.inf.txt")});
     ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText;
     EXPECT_EQ(p.run.Notifications(), (std::vector<int>{2, 3, 5, 4, 128}));
-    // One goto, the reset vector's jump to the program's start.
-    EXPECT_EQ(p.resultList, (std::vector<std::string>{"18F4520,4,0,4000000", "SUCCESS"}));
+    // The reset vector's goto and the library's instruction at the start label.
+    EXPECT_EQ(p.resultList, (std::vector<std::string>{"18F4520,6,0,4000000", "SUCCESS"}));
     for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod"})
         EXPECT_TRUE(Exists(p.base + ext)) << ext;
     EXPECT_EQ(ReadLines(p.base + ".err").size(), 1u);  // the information line alone
-    // The listing's symbols: the program's label where the reset vector's
-    // jump leads. (No instruction follows the label, so gpsim cannot stop
-    // there; the running programs come with the statements.)
+    // The listing's symbols: the start label after the vectors, the program's
+    // label after the library's one instruction. (No instruction follows the
+    // program's label, so gpsim cannot stop there; the running programs come
+    // with the statements.)
     ListingSymbols symbols(p.base + ".lst");
-    EXPECT_EQ(symbols.Value("START"), 4u);
-    EXPECT_EQ(symbols.Value("QMCDSTD"), 4u);
+    EXPECT_EQ(symbols.Value("QMCDSTD"), 8u);
+    EXPECT_EQ(symbols.Value("START"), 10u);
     EXPECT_EQ(symbols.Value("PORTA"), 0xF80u);
     EXPECT_THROW(Simulation(p.base).RunTo("START"), std::runtime_error);
 }

@@ -1,0 +1,86 @@
+#include "library/routine_catalogue.h"
+
+#include "driver/pending.h"
+
+namespace {
+
+constexpr Routine kNone = RoutineCount;
+constexpr std::array<Routine, 2> kNoForce{kNone, kNone};
+
+}  // namespace
+
+// The bodies arrive with the generators that call them; until then an entry
+// says so with kBodyNotBuilt.
+const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
+    {QM_INDTOBIT, "QM_INDTOBIT", "QM_BITTOMSK,QM_CONVTABLE", kNoForce, kNone, kBodyNotBuilt},
+    {QM_CTOIND, "QM_CTOIND", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_GETA_BIT, "QM_GETA_BIT", "", kNoForce, kNone, kBodyNotBuilt},
+    {QMDLYMS, "QMDLYMS", "QMDLYMS16", {QMDLYUS, kNone}, kNone, kBodyNotBuilt},
+    {QMDLYUS, "QMDLYUS", "QMDLYUS16", kNoForce, kNone, kBodyNotBuilt},
+    {QM_DIV_U_32X32, "QM_DIV_U_32X32", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_DIV_S_8X8, "QM_DIV_S_8X8", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_DIV_S_16X16, "QM_DIV_S_16X16", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_SDVD32x32, "QM_SDVD32x32", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_DVD16x16, "QM_DVD16x16", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_SIGN_MULT16x16, "QM_SIGN_MULT16x16", "QM_SIGN_MULT_NUM_16x16", kNoForce, kNone, kBodyNotBuilt},
+    {QM_MULT32x32, "QM_MULT32x32", "", kNoForce, QM_SIGN_MULT16x16, kBodyNotBuilt},
+    {QM_MULT16x16, "QM_MULT16x16", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_SHFT_LEFT32, "QM_SHFT_LEFT32", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_SHFT_RGHT32, "QM_SHFT_RGHT32", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_SHFT_LEFT, "QM_SHFT_LEFT", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_SHFT_RGHT, "QM_SHFT_RGHT", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_LOAD_MEMSTR, "QM_LOAD_MEMSTR", "QM_LOAD_MEMSTRL", kNoForce, kNone, kBodyNotBuilt},
+    {QM_PGMRAM_CMP, "QM_PGMRAM_CMP", "QM_PGMRAM_CMPL", kNoForce, kNone, kBodyNotBuilt},
+    {QM_PGMPGM_CMP, "QM_PGMPGM_CMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_NOTEQUAL_COMP, "QM_FLOAT_NOTEQUAL_COMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_EQUAL_COMP, "QM_FLOAT_EQUAL_COMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_GREAT_E_COMP, "QM_FLOAT_GREAT_E_COMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_LESS_E_COMP, "QM_FLOAT_LESS_E_COMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_GREAT_COMP, "QM_FLOAT_GREAT_COMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_LESS_COMP, "QM_FLOAT_LESS_COMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_SUBTRACTION, "QM_FLOAT_SUBTRACTION", "", {QM_FLOAT_ADDITION, kNone}, kNone, kBodyNotBuilt},
+    {QM_FLOAT_ADDITION, "QM_FLOAT_ADDITION", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_DIVIDE, "QM_FLOAT_DIVIDE", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_MULTIPLY, "QM_FLOAT_MULTIPLY", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_SIGN_32, "QM_FLOAT_SIGN_32", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_S8_FLOAT, "QM_S8_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, kBodyNotBuilt},
+    {QM_S16_FLOAT, "QM_S16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, kBodyNotBuilt},
+    {QM_U8_FLOAT, "QM_U8_FLOAT", "", {QM_INT32_FLOAT, QM_U16_FLOAT}, kNone, kBodyNotBuilt},
+    {QM_U16_FLOAT, "QM_U16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, kBodyNotBuilt},
+    {QM_INT32_FLOAT, "QM_INT32_FLOAT", "QM_INT32_FLOAT_INTERNAL", kNoForce, kNone, kBodyNotBuilt},
+}};
+
+const char* RoutineName(Routine routine) { return RoutineCatalogue[routine].name; }
+
+RoutineBody CatalogueBody(Routine routine) { return RoutineCatalogue[routine].body; }
+
+namespace {
+
+// A lead-in routine is written only in front of the entry it falls into.
+bool IsLeadIn(Routine routine) {
+    for (const CatalogueEntry& entry : RoutineCatalogue)
+        if (entry.leadIn == routine) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<Routine> RoutinesToWrite() {
+    std::vector<Routine> order;
+    for (const CatalogueEntry& entry : RoutineCatalogue) {
+        if (IsLeadIn(entry.routine) || !LibraryNeeded[entry.routine]) continue;
+        for (Routine forced : entry.forces)
+            if (forced != kNone) LibraryNeeded[forced] = 1;
+        if (entry.leadIn != kNone && LibraryNeeded[entry.leadIn]) order.push_back(entry.leadIn);
+        order.push_back(entry.routine);
+    }
+    return order;
+}
+
+void WriteRoutineSection(TextList& out, RoutineBody (*bodyOf)(Routine)) {
+    for (Routine routine : RoutinesToWrite()) {
+        RoutineBody body = bodyOf(routine);
+        if (body != kBodyNotBuilt) body(out);
+        else ReportNotBuiltYet(std::string("runtime routine ") + RoutineName(routine));
+    }
+}

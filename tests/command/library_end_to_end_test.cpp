@@ -1,0 +1,96 @@
+// The library in front of real programs: the smallest program runs from the
+// reset vector into its start label, and an empty program assembles for
+// every generated device under the settings that change the library's text.
+#include "platform/paths.h"
+#include "support/run_program.h"
+#include "support/simulator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDevices = std::string(KVC_BINARY_DIR) + "/devices";
+
+std::vector<std::string> GeneratedDevices() {
+    std::vector<std::string> devices;
+    for (const auto& entry : fs::directory_iterator(kDevices))
+        if (entry.path().extension() == ".BAS") devices.push_back(entry.path().stem().string());
+    std::sort(devices.begin(), devices.end());
+    return devices;
+}
+
+// Compiles "<device>.imc" of the workspace; "" when it succeeds, else why not.
+std::string CompileFails(const KvcWorkspace& ws, const std::string& device) {
+    ProgramOutput out = RunProgram({ws.kvc(), ws / (device + ".imc")}, {}, 60);
+    std::vector<std::string> result = ReadLines(ws / (device + ".QRE"));
+    if (out.exitStatus == 0 && !result.empty() && result.back() == "SUCCESS") return "";
+    std::string why = "exit " + std::to_string(out.exitStatus) + " " + out.err;
+    for (const std::string& line : result) why += "\n" + line;
+    return why;
+}
+
+}  // namespace
+
+// The default bootloader setting gives the reset vector a plain goto, so the
+// program runs from reset into the start label without the listing stage.
+TEST(LibraryEndToEnd, SmallestProgramStartsAtTheStartLabel) {
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {"START:\n"});
+    ASSERT_TRUE(p.Succeeded()) << p.run.stderrText;
+    // goto QMCDSTD (4 bytes) and the first program instruction (2 bytes).
+    EXPECT_EQ(p.resultList.front(), "18F4520,6,0,4000000");
+
+    std::vector<std::string> source = ReadLines(p.base + ".asm");
+    ASSERT_GT(source.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(source.begin(), source.begin() + 7),
+              (std::vector<std::string>{" processor PIC18F4520", " radix DEC", " errorlevel 2", " expand",
+                                        " LIST  f = INHX32, x = on, mm = ON, n = 0, c = 255",
+                                        "; device file: " + kDevices + "\\18F4520.BAS",
+                                        "; SPECIAL FUNCTION REGISTERS"}));
+    auto vectors = std::find(source.begin(), source.end(), "    org 0x00");
+    ASSERT_NE(vectors, source.end());
+    EXPECT_EQ(std::vector<std::string>(vectors, vectors + 7),
+              (std::vector<std::string>{"    org 0x00", "    goto QMCDSTD", "    org 0x08", "QMCDSTD",
+                                        "    bsf QM_SV7,6,0", " LIST", "START"}));
+
+    ListingSymbols symbols(p.base + ".lst");
+    EXPECT_EQ(symbols.Value("QMCDSTD"), 8u);
+    EXPECT_EQ(symbols.Value("QM_SV0"), 0u);  // the 18F4520's access RAM starts at 0
+    EXPECT_EQ(symbols.Value("QM_SV7"), 24u);
+
+    SimulationRun run = Simulation(p.base).RunTo("QMCDSTD", {}, 100);
+    EXPECT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.pc, 8u);
+    EXPECT_LE(run.cycles, 3u);  // the goto's two cycles
+}
+
+// Every generated device, with the register include and with the device
+// include, names or addresses in the library's register operands and the
+// pseudo-instruction defines: the library assembles with the program.
+TEST(LibraryEndToEnd, EmptyProgramAssemblesForEveryDevice) {
+    const std::vector<std::string> devices = GeneratedDevices();
+    ASSERT_GT(devices.size(), 250u);
+    for (const char* settings : {"", "[OPTIONS]\nuse_asl_inc=0\nshow_lib_var=0\nadd_library_macros=1\n"}) {
+        SCOPED_TRACE(settings);
+        KvcWorkspace ws(settings);
+        for (const std::string& device : devices)
+            ws.WriteProgram(device + ".imc", "DEVICE " + device + "\nSTART:\n", kDefaultCompanion);
+
+        std::vector<std::string> failures(devices.size());
+        std::atomic<size_t> next{0};
+        auto work = [&] {
+            for (size_t i; (i = next++) < devices.size();) failures[i] = CompileFails(ws, devices[i]);
+        };
+        std::vector<std::thread> workers;
+        for (unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u); n > 0; --n)
+            workers.emplace_back(work);
+        for (std::thread& t : workers) t.join();
+        for (size_t i = 0; i < devices.size(); ++i) EXPECT_EQ(failures[i], "") << devices[i];
+    }
+}

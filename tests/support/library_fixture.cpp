@@ -1,0 +1,8 @@
+#include "support/library_fixture.h"
+
+#include "statements/declarations.h"
+
+void DeclareSystemVariablesFrom(uint32_t first) {
+    Symbols.NextRamAddress = first;
+    for (const char* name : kSystemVariableNames) DeclareByteVariable(name);
+}
