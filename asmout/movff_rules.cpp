@@ -11,8 +11,6 @@
 
 namespace {
 
-const uint32_t kMovffReach = 4095;
-
 const char* const kReturnRegisters[] = {"PCL", "TOSL", "TOSH", "TOSU"};
 const char* const kIndirectRegisters[] = {
     "INDF0", "POSTINC0", "POSTDEC0", "PREINC0", "PLUSW0", "INDF1", "POSTINC1", "POSTDEC1",
@@ -87,12 +85,6 @@ void ApplyErrataFix(const MovePlan& plan) {
 }
 
 }  // namespace
-
-bool OutsideMovffRange(uint32_t a, uint32_t b) { return a > kMovffReach || b > kMovffReach; }
-
-bool OutsideMovffRangeByName(const std::string& src, const std::string& dst) {
-    return OutsideMovffRange(AddressOf(src), AddressOf(dst));
-}
 
 bool IsPclOrTos(uint32_t address) {
     return AnyRegister(kReturnRegisters, [&](uint32_t r) { return r == address; });

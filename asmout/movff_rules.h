@@ -3,12 +3,11 @@
 // write, the MOVFF errata fix of the extended core, and the aliases of
 // inline assembly blocks.
 #pragma once
+#include "asmout/movff_range.h"
+
 #include <cstdint>
 #include <string>
 
-// Either address lies above movff's 12-bit reach.
-bool OutsideMovffRange(uint32_t a, uint32_t b);
-bool OutsideMovffRangeByName(const std::string& src, const std::string& dst);
 // PCL, TOSL, TOSH or TOSU.
 bool IsPclOrTos(uint32_t address);
 // The low byte equals that of one of the 15 indirect registers (INDFn,
