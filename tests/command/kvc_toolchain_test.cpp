@@ -15,7 +15,7 @@ TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
     KvcWorkspace ws;
     CompiledProgram p = CompileProgramIn(ws, "counter.imc", {Example("counter.txt"), Example("counter.inf.txt")});
     ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText;
-    EXPECT_EQ(p.run.Notifications(), (std::vector<int>{2, 3, 5, 4, 128}));
+    EXPECT_EQ(p.run.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 128}));
     // The reset vector's goto and the library's instruction at the start label.
     EXPECT_EQ(p.resultList, (std::vector<std::string>{"18F4520,6,0,4000000", "SUCCESS"}));
     for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod"})
@@ -70,3 +70,4 @@ TEST(KvcToolchain, CompanionRegistersNeedTheDeviceInclude) {
     r = ws.Run({ws / "prog.imc"});
     EXPECT_EQ(r.exitStatus, 0) << ReadFile(ws / "prog.QRE");
 }
+
