@@ -8,46 +8,17 @@
 #include "statements/config_block.h"
 #include "statements/declarations.h"
 #include "statements/delays.h"
-#include "statements/eeprom_data.h"
-#include "statements/inline_assembly.h"
-#include "statements/inline_instructions.h"
 #include "statements/interrupt_statements.h"
-#include "statements/jumps.h"
-#include "statements/line_writers.h"
 #include "statements/memory_opcodes.h"
 #include "statements/org_statement.h"
 #include "statements/string_opcodes.h"
-#include "statements/switches.h"
-#include "statements/toggle.h"
-
-#include <cctype>
-
-namespace {
-
-// "ASM#" + the instruction name in upper case.
-std::string InstructionWord(const std::string& mnemonic) {
-    std::string word = "ASM#";
-    for (char c : mnemonic) word += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return word;
-}
-
-}  // namespace
 
 void CompileAssignment() { ReportNotBuiltYet("Assignment"); }
 void CompileOnInterrupt() { ReportNotBuiltYet("ON_INTERRUPT"); }
 void CompileOnLowInterrupt() { ReportNotBuiltYet("ON_LOW_INTERRUPT"); }
 void CompileOrg() { ReportNotBuiltYet("ORG"); }
 void CollectConfig() { ReportNotBuiltYet("CONFIG"); }
-void CompileComment() { ReportNotBuiltYet("REM"); }
-void EmitGlobalLabel() { ReportNotBuiltYet("QMGLB label"); }
-void CompileAsmLine() { ReportNotBuiltYet("@ line"); }
-void CompileAsmBlock(int32_t) { ReportNotBuiltYet("ASM block"); }
 void CompileIfCondition(int32_t) { ReportNotBuiltYet("IF"); }
-void CompileGoto() { ReportNotBuiltYet("GOTO"); }
-void CompileGosub() { ReportNotBuiltYet("GOSUB"); }
-void CompileToggle() { ReportNotBuiltYet("TOGGLE"); }
-void CompileEeData() { ReportNotBuiltYet("EDATA"); }
-void CompileDeclare(uint8_t) { ReportNotBuiltYet("Compiler switch"); }
 void CompileDelayMs() { ReportNotBuiltYet("DELAYMS"); }
 void CompileDelayUs() { ReportNotBuiltYet("DELAYUS"); }
 void CompileVariableBlock() { ReportNotBuiltYet("DF"); }
@@ -61,20 +32,6 @@ void EmitLoadRegPair(const std::string& label, const std::string& target) {
     ReportNotBuiltYet("ADDROF#LABEL_R16", {label, target});
 }
 void EmitLoadTablePointer(const std::string& label) { ReportNotBuiltYet("ADDROF#LABEL_R24", {label}); }
-
-// Inline instructions.
-void CompileFileDestInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompileFileInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompileBitInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompileLiteralInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompileBareInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompileDecimalCarryJump(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompileTableInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompilePseudoInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }
-void CompileLfsr() { ReportNotBuiltYet("ASM#LFSR"); }
-void CompileReturnInstruction() { ReportNotBuiltYet("ASM#RETURN"); }
-void CompileCallInstruction(const std::string& target) { ReportNotBuiltYet("ASM#CALL", {target}); }
-void CompileMovff() { ReportNotBuiltYet("MOVFF"); }
 
 // Memory-move, pointer and bit opcodes.
 void ClearVar_R16(const std::string& operand) { ReportNotBuiltYet("CLEAR#VAR_R16", {operand}); }

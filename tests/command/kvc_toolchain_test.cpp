@@ -71,3 +71,22 @@ TEST(KvcToolchain, CompanionRegistersNeedTheDeviceInclude) {
     EXPECT_EQ(r.exitStatus, 0) << ReadFile(ws / "prog.QRE");
 }
 
+
+// Without the listing stage every branch and call request would stay a NOP:
+// such a program is refused, with the count of its requests (one for each
+// GOSUB, GOTO and END here); a program without one still compiles.
+TEST(KvcToolchain, ListingStageOffRefusesBranches) {
+    const std::string branches = "START:\nGOSUB SUB1\nGOTO LAST\nSUB1:\nRETURN\nLAST:\nEND\n";
+    for (int skip : {2, 3}) {
+        KvcWorkspace ws("[OPTIONS]\nskip_optimize=" + std::to_string(skip) + "\n");
+        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {branches});
+        EXPECT_EQ(p.run.exitStatus, 1) << skip;
+        EXPECT_EQ(p.run.Notifications().back(), 130) << skip;
+        EXPECT_EQ(p.resultList, (std::vector<std::string>{
+                                    "ERROR", "3 branch and call requests left as NOPs: skip_optimize=" +
+                                                 std::to_string(skip) + " turns the listing stage off"}));
+
+        p = CompileProgramIn(ws, "plain.imc", {"START:\nASM#NOP\n@ nop\n"});
+        EXPECT_TRUE(p.Succeeded()) << skip << ": " << ReadFile(p.base + ".QRE");
+    }
+}

@@ -91,10 +91,13 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 // handler it is); only the words that compile nothing by design may pass
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
-    // DEVICE writes no line either: it only names the device.
+    // DEVICE writes no line either: it only names the device; the compiler
+    // switches only set what later code reads (X is no switch word, so
+    // those that read a switch report it).
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
-        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE"};
+        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE",
+        "DECLARE", "XTAL_ACTUAL", "_OPT2", "_WREG_TRACKING", "CODE_MODEL", "INLINE_DELAYUS"};
     const std::string assignment = ErrorAtLine(1, "Assignment not supported yet");
     for (const StatementAction& action : StatementDispatchTable()) {
         const std::string word(action.word);
@@ -123,12 +126,13 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"CODELOAD#EA Table", {"CODELOAD#EA not supported yet (TABLE)"}},
         {"CODELOAD#EA", {"Value Missing"}},
         {"CONCAT#SCSC_EA", {"CONCAT#SCSC_EA not supported yet ()"}},
-        {"ASM#CALL Sub", {"ASM#CALL not supported yet (Sub)"}},
-        {"ASM#ANDWF X,W", {"ASM#ANDWF not supported yet"}},
-        {"ASM#MOVLB 2", {"ASM#MOVLB not supported yet"}},
-        {"ASM#SKPNZ", {"ASM#SKPNZ not supported yet"}},
-        {"ASM#MOVFFL A,B", {"MOVFF not supported yet"}},
-        {"ASM#RETURN FAST", {"ASM#RETURN not supported yet"}},
+        {"ASM#CALL Sub", {}},
+        {"ASM#ANDWF X,W", {}},
+        {"ASM#MOVLB 2", {}},
+        {"ASM#SKPNZ", {}},
+        {"ASM#MOVWF Q", {"' Q ' not found"}},
+        {"ASM#MOVFF X,", {"Value Missing"}},
+        {"ASM#RETURN FAST", {}},
         {"CODEPTR TABLE, W", {"CODEPTR not supported yet (TABLE, W)"}},
         {"CODEPTR TABLE W", {"Comma missing"}},
         {"LOAD#EA 0, Buf + 1", {"LOAD#EA not supported yet (0, Buf + 1)"}},
@@ -151,15 +155,16 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"SUB#SIGNED_CV08_08 X W", {"Comma missing"}},
         {"SB#PR 1", {"SB#PR not supported"}},
         {"CDATA 1, 2", {"CDATA not supported"}},
-        {"END", {"QMGLB label not supported yet"}},
+        {"END", {}},
         {"SET_BANK Bank2 x", {"Invalid register/symbol name: Bank2 x"}},
         {"IF X = 1 THEN TABLE", {"IF not supported yet"}},
         {"DEVICE 18F452", {}},
         {"X = 1", {"Assignment not supported yet"}},
         {"LET X = 1", {"Assignment not supported yet"}},
         {"MOVE#FOO X", {"Assignment not supported yet"}},
-        {"@ movlw 1", {"@ line not supported yet"}},
-        {"ASM-", {"ASM block not supported yet"}},
+        {"@ movlw 1", {}},
+        // A block that the program never ends.
+        {"ASM-", {"ASM error"}},
         {"= 5", {"Syntax Error"}},
     };
     for (const Case& c : cases) {
@@ -229,8 +234,8 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     EXPECT_TRUE(Driver.ErrorList.empty());
 
     CompileFirstLine({"L1: GOTO MAIN"}, 4);
-    EXPECT_EQ(Driver.CodeList, TextList{"L1"});
-    EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine(1, "GOTO not supported yet")});
+    EXPECT_EQ(Driver.CodeList, (TextList{"L1", "NOP;#REQ#_GOTO MAIN"}));
+    EXPECT_TRUE(Driver.ErrorList.empty());
 
     for (const char* line : {"L2:' note", "L2: ; note"}) {
         PrepareProgram({line}, 3);

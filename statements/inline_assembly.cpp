@@ -1,0 +1,127 @@
+#include "statements/inline_assembly.h"
+
+#include "asmout/bank_rules.h"
+#include "asmout/placeholders.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/scanner.h"
+#include "driver/settings.h"
+#include "platform/text_list.h"
+#include "statements/inline_instructions.h"
+
+namespace {
+
+const char* const kStartMarker = ";[QM#START_OF_ASM]";
+const char* const kEndMarker = ";[QM#END_OF_ASM]";
+
+// With qm_asm_block, inline text is bracketed so that it can be found in
+// the assembly source.
+void EmitStartMarkers() {
+    if (Config.AsmBlockMarkers != 1) return;
+    AsmList();
+    EmitLine(kStartMarker);
+}
+
+void EmitEndMarkers() {
+    if (Config.AsmBlockMarkers != 1) return;
+    EmitLine(kEndMarker);
+    AsmList();
+}
+
+// Removes the first occurrence of `word`, compared without regard to case.
+void EraseFirstNoCase(std::string& text, const std::string& word) {
+    const size_t at = UpperCase(text).find(word);
+    if (at != std::string::npos) text.erase(at, word.size());
+}
+
+// The alias of a VARIABLE line: `VARIABLE X = Y` gives `X=Y`.
+std::string AliasEntry(std::string line) {
+    EraseFirstNoCase(line, "VARIABLE");
+    std::string entry;
+    for (char c : UpperCase(line))
+        if (c != ' ' && c != '\t') entry += c;
+    return entry;
+}
+
+// The ASM, ASM-, ENDASM and ENDASM- lines; false for any other word.
+bool CompileBlockMarker(const std::string& word, bool& inside) {
+    if (word == "ASM") {
+        EmitStartMarkers();
+        if (!Driver.InConstBlock) ResetBank();
+    } else if (word == "ASM-") {
+        EmitStartMarkers();
+    } else if (word == "ENDASM") {
+        if (!Driver.InConstBlock) ResetBank();
+        EmitEndMarkers();
+        inside = false;
+    } else if (word == "ENDASM-") {
+        EmitEndMarkers();
+        inside = false;
+    } else {
+        return false;
+    }
+    Driver.AsmAliases.clear();
+    return true;
+}
+
+// One line inside a block, its first word already read. Lines of a comment
+// block are all written commented out, whatever they hold: the user has
+// switched them off.
+void CompileBlockLine(const std::string& word, bool& commented) {
+    std::string text = Line.LineTextRaw;
+    if (word == "QM_COMMENT_BLOCK_BEGIN") commented = true;
+    if (word == "QM_COMMENT_BLOCK_END") {
+        commented = false;
+        EmitLine(";" + text);
+        return;
+    }
+    if (commented) {
+        EmitLine(";" + text);
+        return;
+    }
+    if (word == "VARIABLE") Driver.AsmAliases.push_back(AliasEntry(Line.LineText));
+    if (word == "MOVFF" || word == "MOVFFL") CompileMovff();
+    else EmitLine(text);
+}
+
+}  // namespace
+
+void CompileAsmLine() {
+    std::string text = Line.LineTextRaw;
+    EraseFirstNoCase(text, "@");
+    EraseFirstNoCase(text, "S_ASM");
+    EmitStartMarkers();
+    if (const size_t at = Line.LineText.find("MOVFF"); at != std::string::npos) {
+        Line.LinePos = static_cast<uint32_t>(at + 5);
+        if (Line.At(Line.LinePos) == 'L') ++Line.LinePos;
+        CompileMovff();
+    } else {
+        EmitLine(text);
+    }
+    EmitEndMarkers();
+    // The whole line was the inline text: nothing of it is a statement.
+    Line.LinePos = Line.LineLen;
+}
+
+void CompileAsmBlock(int32_t lineNumber) {
+    bool inside = true, commented = false;
+    do {
+        if (FetchLine()) {
+            Line.LinePos = 0;
+            GetName();
+            const std::string word = Line.TokenText;
+            if (commented || !CompileBlockMarker(word, inside)) CompileBlockLine(word, commented);
+        }
+        ++Driver.SourceLineIndex;
+    } while (Driver.SourceLineIndex < Driver.SourceLineCount && inside);
+
+    if (inside) {
+        const int32_t current = Line.LineNumber;
+        Line.LineNumber = lineNumber;
+        ReportError(1, "ASM error");
+        Line.LineNumber = current;
+    }
+    // The pass loop steps past the last line read.
+    --Driver.SourceLineIndex;
+    if (Line.LinePos > Line.LineLen) Line.LinePos = Line.LineLen;
+}

@@ -1,0 +1,136 @@
+#include "statements/inline_instructions.h"
+
+#include "asmout/emitters.h"
+#include "asmout/placeholders.h"
+#include "driver/errors.h"
+#include "driver/operand_resolver.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "statements/mnemonic_operands.h"
+
+#include <string_view>
+
+namespace {
+
+const char* const kIndent = "    ";
+
+void EmitInstruction(const std::string& mnemonic, const std::string& operands) {
+    EmitLine(kIndent + mnemonic + " " + operands);
+}
+
+// The literal instructions that have an emitter of their own.
+struct LiteralEmitterEntry {
+    std::string_view mnemonic;
+    void (*emit)(const std::string&);
+};
+
+const LiteralEmitterEntry kLiteralEmitters[] = {
+    {"andlw", AsmAndlw}, {"addlw", AsmAddlw}, {"iorlw", AsmIorlw}, {"movlw", AsmMovlw},
+    {"retlw", AsmRetlw}, {"sublw", AsmSublw}, {"xorlw", AsmXorlw}, {"mullw", AsmMullw},
+};
+
+// Pseudo-instructions that stand for one fixed line.
+struct FixedLine {
+    std::string_view mnemonic;
+    const char* line;
+};
+
+const FixedLine kStatusPseudoInstructions[] = {
+    {"clrc", "    bcf STATUS,C"},    {"clrdc", "    bcf STATUS,1"},  {"clrz", "    bcf STATUS,Z"},
+    {"setc", "    bsf STATUS,C"},    {"setdc", "    bsf STATUS,1"},  {"setz", "    bsf STATUS,Z"},
+    {"skpc", "    btfss STATUS,C"},  {"skpdc", "    btfss STATUS,1"}, {"skpz", "    btfss STATUS,Z"},
+    {"skpnc", "    btfsc STATUS,C"}, {"skpndc", "    btfsc STATUS,1"}, {"skpnz", "    btfsc STATUS,Z"},
+};
+
+// Where a word after RETURN or RETFIE asks for the fast register stack.
+bool FastWordFollows() {
+    PeekChar();
+    PeekName();
+    return Line.TokenText == "FAST" || Line.TokenText == "1";
+}
+
+}  // namespace
+
+// The destination is the next character whatever it is: W or 0 sends the
+// result to WREG, anything else (F, 1, nothing) to the register.
+void CompileFileDestInstruction(const std::string& mnemonic) {
+    CompileMnemonicOperands(MnemonicMode::File);
+    const std::string file = Line.TokenText;
+    const char destination = PeekChar();
+    if (Line.LinePos < Line.LineLen) ++Line.LinePos;
+    EmitInstruction(mnemonic, file + (destination == 'W' || destination == '0' ? ",0" : ",1"));
+}
+
+void CompileFileInstruction(const std::string& mnemonic) {
+    CompileMnemonicOperands(MnemonicMode::File);
+    EmitInstruction(mnemonic, Line.TokenText);
+}
+
+void CompileBitInstruction(const std::string& mnemonic) {
+    CompileMnemonicOperands(MnemonicMode::Bit);
+    EmitInstruction(mnemonic, Line.TokenText);
+}
+
+void CompileLiteralInstruction(const std::string& mnemonic) {
+    CompileMnemonicOperands(MnemonicMode::Literal);
+    for (const LiteralEmitterEntry& entry : kLiteralEmitters)
+        if (entry.mnemonic == mnemonic) entry.emit(Line.TokenText);
+}
+
+void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mnemonic); }
+
+// bdc and bndc have no instruction of their own: a skip on the DC flag,
+// then a jump to the label.
+void CompileDecimalCarryJump(const std::string& mnemonic) {
+    EmitLine(mnemonic == "bdc" ? "    btfsc STATUS,1" : "    btfss STATUS,1");
+    AsmGotoFromLine();
+}
+
+// The table pointer mode (`*`, `*+`, `*-`, `+*`) with every blank removed.
+// The table write's instruction is tblwt: the opcode's own name is no
+// instruction an assembler knows.
+void CompileTableInstruction(const std::string& mnemonic) {
+    std::string mode;
+    for (; Line.LinePos < Line.LineLen && !IsStatementEnd(Line.At(Line.LinePos)); ++Line.LinePos) {
+        const char c = Line.At(Line.LinePos);
+        if (c != ' ' && c != '\t') mode += c;
+    }
+    EmitInstruction(mnemonic == "tblwr" ? "tblwt" : mnemonic, mode);
+}
+
+void CompilePseudoInstruction(const std::string& mnemonic) {
+    if (mnemonic == "movfw" || mnemonic == "tstf") {
+        CompileMnemonicOperands(MnemonicMode::File);
+        EmitInstruction("movf", Line.TokenText + (mnemonic == "movfw" ? ",0" : ",1"));
+        return;
+    }
+    if (mnemonic == "skip") {
+        AsmBra("$ + 4");
+        return;
+    }
+    for (const FixedLine& entry : kStatusPseudoInstructions)
+        if (entry.mnemonic == mnemonic) EmitLine(entry.line);
+}
+
+// The register number is resolved; the literal after the comma goes to the
+// assembler as written.
+void CompileLfsr() {
+    if (PeekChar() == '(') ++Line.LinePos;
+    GetName();
+    if (Line.TokenText.empty()) {
+        ReportErrorCode(15);
+        return;
+    }
+    ResolveOperand(1, Line.TokenText);
+    const std::string fsr = CurrentOperand.OperandText;
+    // ExpectComma has looked at the word after the comma: the literal.
+    if (!ExpectComma()) return;
+    EmitInstruction("lfsr", fsr + "," + Line.TokenText);
+    if (PeekChar() == ')') ++Line.LinePos;
+}
+
+// Unlike the RETURN statement, no bank reset: inline code keeps BSR as the
+// user left it.
+void CompileReturnInstruction() { EmitLine(FastWordFollows() ? "    return 1" : "    return 0"); }
+
+void CompileCallInstruction(const std::string& target) { EmitInstruction("call", target); }

@@ -1,0 +1,147 @@
+#include "statements/mnemonic_operands.h"
+
+#include "driver/errors.h"
+#include "driver/literals.h"
+#include "driver/operand_resolver.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "statements/constant_evaluation.h"
+
+#include <string>
+
+namespace {
+
+// The operand kinds whose OperandText is what the assembler needs.
+bool IsByteText(uint8_t type) {
+    return type == TypeByte || type == TypeWord || type == TypeDword || type == TypeFloat || type == TypeIntConst;
+}
+
+// Resolves `text` from a clean record, so that a name that is not found
+// never leaves the previous operand's kind behind.
+void Resolve(int report, const std::string& text) {
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(report, text);
+}
+
+// A literal in brackets goes to the assembler as written, with the rest of
+// the statement.
+bool TakeBracketedLiteral() {
+    if (PeekChar() != '(') return false;
+    GetRawText();
+    PeekChar();
+    return true;
+}
+
+// A register in brackets goes to the assembler as written, through its
+// closing bracket: the destination or comma after it is still read, so
+// that it cannot end up as the bank operand of the instruction.
+bool TakeBracketedRegister() {
+    if (PeekChar() != '(') return false;
+    Line.TokenText.clear();
+    int depth = 0;
+    while (Line.LinePos < Line.LineLen && !IsStatementEnd(Line.At(Line.LinePos))) {
+        const char c = Line.OrigAt(Line.LinePos++);
+        Line.TokenText += c;
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) break;
+    }
+    return true;
+}
+
+void ReadLiteral() {
+    if (TakeBracketedLiteral()) return;
+    std::string sign;
+    if (char c = PeekChar(); c == '-' || c == '+') {
+        sign = c;
+        ++Line.LinePos;
+    }
+    std::string part;
+    PeekName();
+    if (Line.TokenText == "HIGH" || Line.TokenText == "LOW") {
+        part = Line.TokenText + " ";
+        GetName();
+    }
+    PeekName();
+    Resolve(0, Line.TokenText);
+    std::string value;
+    if (CurrentOperand.OperandType == TypeLabel) {
+        GetName();
+        value = Line.TokenText;
+    } else {
+        value = std::to_string(EvaluateConstant());
+        --Line.LinePos;
+    }
+    Line.TokenText = sign + part + value;
+    // Whatever follows the operand in the statement (such as `+1`) is dropped.
+    PeekChar();
+    while (Line.LinePos < Line.LineLen && !IsStatementEnd(Line.At(Line.LinePos))) ++Line.LinePos;
+    PeekChar();
+}
+
+void ReadFileRegister() {
+    if (TakeBracketedRegister()) {
+        if (PeekChar() == ',') ++Line.LinePos;
+        return;
+    }
+    GetDottedName();
+    Resolve(1, Line.TokenText);
+    const uint8_t type = CurrentOperand.OperandType;
+    if (type == TypeBit) {
+        ReportError(1, "BIT variables not compatible with mnemonic");
+        return;
+    }
+    if (IsByteText(type)) Line.TokenText = CurrentOperand.OperandText;
+    if (PeekChar() == ',') ++Line.LinePos;
+}
+
+// The bit part of `reg,bit`: a number (its low byte), a STATUS flag name,
+// an integer constant's value, or the word as written. Empty after an error.
+bool ReadBitNumber(std::string& bit) {
+    GetName();
+    const std::string word = Line.TokenText;
+    if (!word.empty() && IsNumberStart(word[0])) {
+        ParseNumber(word);
+        bit = Literal.NumberLowText;
+    } else if (word == "C" || word == "Z" || word == "DC" || word == "OV" || word == "OV_STATUS") {
+        bit = word;
+    } else if (LookupVariable(0, word)) {
+        if (CurrentOperand.OperandType != TypeIntConst) {
+            ReportError(1, "Cannot assign variable as BIT");
+            return false;
+        }
+        bit = CurrentOperand.OperandText;
+    } else {
+        bit = word;
+    }
+    return true;
+}
+
+void ReadBitOperand() {
+    GetDottedName();
+    const std::string written = Line.TokenText;
+    Resolve(1, written);
+    if (CurrentOperand.OperandType == TypeBit) {
+        Line.TokenText = CurrentOperand.OperandText + "," + std::to_string(CurrentOperand.OperandAttr);
+        PeekChar();
+        return;
+    }
+    // The resolver has reported a name it does not know.
+    if (CurrentOperand.OperandType == TypeNone && !written.empty()) return;
+    // Anything else that names no register (a label, a floating-point
+    // literal) goes to the assembler as written.
+    const std::string reg = IsByteText(CurrentOperand.OperandType) ? CurrentOperand.OperandText : written;
+    std::string bit;
+    if (!ExpectComma() || !ReadBitNumber(bit)) return;
+    Line.TokenText = reg + "," + bit;
+    PeekChar();
+}
+
+}  // namespace
+
+void CompileMnemonicOperands(MnemonicMode mode) {
+    switch (mode) {
+    case MnemonicMode::Literal: ReadLiteral(); return;
+    case MnemonicMode::File: ReadFileRegister(); return;
+    case MnemonicMode::Bit: ReadBitOperand(); return;
+    }
+}

@@ -1,0 +1,102 @@
+#include "statements/switches.h"
+
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/scanner.h"
+#include "driver/settings.h"
+#include "statements/constant_evaluation.h"
+#include "statements/statement_state.h"
+
+#include <string_view>
+
+namespace {
+
+// 1 for ON, TRUE or 1; 0 for OFF, FALSE or 0; anything else is an error
+// and gives 0.
+int32_t ParseSwitch(const std::string& text) {
+    if (text.empty()) {
+        ReportErrorCode(15);
+        return 0;
+    }
+    if (text == "ON" || text == "TRUE" || text == "1") return 1;
+    if (text == "OFF" || text == "FALSE" || text == "0") return 0;
+    ReportError(1, "Invalid switch");
+    return 0;
+}
+
+int32_t ReadSwitch() {
+    GetName();
+    return ParseSwitch(Line.TokenText);
+}
+
+// A constant leaves LinePos one past the character after it. False when
+// the constant could not be read (the error is reported).
+bool ReadConstant(uint32_t& value) {
+    const uint32_t errors = Driver.ErrorCount;
+    value = EvaluateConstant();
+    --Line.LinePos;
+    return Driver.ErrorCount == errors;
+}
+
+// ACCESS_UPPER_64K is read and checked, and no part of the compiler uses it.
+void AccessUpper64K() { ReadSwitch(); }
+
+// LARGE or 1, SMALL or 0; any other word leaves the model as it is.
+void CodeModel() {
+    GetName();
+    const std::string& word = Line.TokenText;
+    if (word == "LARGE" || word == "1") Config.LargeCodeModel = 1;
+    else if (word == "SMALL" || word == "0") Config.LargeCodeModel = 0;
+}
+
+void InlineDelayUs() {
+    uint32_t value;
+    if (ReadConstant(value)) Config.InlineDelayUs = static_cast<int32_t>(value > 255 ? 255 : value);
+}
+
+void Watchdog() { Stmt.WatchdogOn = static_cast<uint8_t>(ReadSwitch()); }
+
+void Opt2() { GetName(); }
+
+void ShowVars() { Config.ShowVar = ReadSwitch(); }
+
+void Bootloader() { Stmt.BootloaderOn = static_cast<uint8_t>(ReadSwitch()); }
+
+// Only the first XTAL_ACTUAL of a pass sets the clock. A value that could
+// not be read leaves the clock alone, so that the clock check does not
+// replace the error that says why.
+void XtalActual() {
+    if (Stmt.XtalActualSeen) return;
+    Stmt.XtalActualSeen = 1;
+    if (uint32_t value; ReadConstant(value)) Device.ClockHz = value;
+}
+
+struct Switch {
+    std::string_view name;
+    void (*read)();
+};
+
+const Switch kSwitches[] = {
+    {"ACCESS_UPPER_64K", AccessUpper64K}, {"CODE_MODEL", CodeModel}, {"INLINE_DELAYUS", InlineDelayUs},
+    {"WATCHDOG", Watchdog},   {"_OPT2", Opt2},  {"_SHOW_VARS", ShowVars},
+    {"BOOTLOADER", Bootloader}, {"XTAL_ACTUAL", XtalActual},
+};
+
+}  // namespace
+
+// A name that is no switch of the compiler is passed over without an error.
+void CompileDeclare(uint8_t isDeclare) {
+    std::string name = Stmt.StatementKeyword;
+    if (isDeclare) {
+        GetName();
+        name = Line.TokenText;
+    }
+    if (PeekChar() == '=') ++Line.LinePos;
+    for (const Switch& entry : kSwitches) {
+        if (entry.name == name) {
+            entry.read();
+            return;
+        }
+    }
+}

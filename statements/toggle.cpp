@@ -1,0 +1,52 @@
+#include "statements/toggle.h"
+
+#include "asmout/bank_rules.h"
+#include "asmout/emitters.h"
+#include "driver/errors.h"
+#include "driver/operand_resolver.h"
+#include "driver/port_names.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+
+namespace {
+
+// Bits 8 to 15 lie in the high byte.
+void EmitToggleBit(const std::string& name, int32_t bit) {
+    if (bit & 8) AsmBtgBanked(name + "H", static_cast<uint8_t>(bit - 8));
+    else AsmBtgBanked(name, static_cast<uint8_t>(bit));
+}
+
+// A port pin is made an output as well, so that the toggle shows on the
+// pin. Any other bit (of RAM, of a latch) is only toggled: it has no
+// direction register to set.
+void ToggleBit(const std::string& name, int32_t bit) {
+    EmitToggleBit(name, bit);
+    if (!IsPortName(name)) return;
+    const std::string tris = TrisOfPort(name);
+    SelectBankFor(tris);
+    AsmBcf(tris, static_cast<uint8_t>(bit));
+}
+
+}  // namespace
+
+void CompileToggle() {
+    GetDottedName();
+    const std::string written = Line.TokenText;
+    if (written.empty()) {
+        ReportErrorCode(15);
+        return;
+    }
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(1, written);
+    switch (CurrentOperand.OperandType) {
+    case TypeBit: ToggleBit(CurrentOperand.OperandText, CurrentOperand.OperandAttr); return;
+    case TypeString: ReportErrorCode(47); return;
+    case TypeLabel:
+    case TypeNone: return;  // nothing to toggle; an unknown name is reported
+    default:
+        // Only a bit can be toggled: a whole byte, word, 32-bit or
+        // floating-point value, or a constant, is refused.
+        ReportError(21, written);
+        return;
+    }
+}

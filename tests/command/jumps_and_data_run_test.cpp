@@ -1,0 +1,151 @@
+// Jumps, calls, TOGGLE and EEPROM data through kvc, the assembler and
+// gpsim: nested GOSUBs return in order with the stack balanced, GOTO and
+// GOSUB reach targets across the program, TOGGLE flips port pins and RAM
+// bits, and the EDATA bytes lie in the EEPROM part of the hex file.
+#include "support/simulator.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Every loaded byte of an Intel HEX file by its address (data and extended
+// linear address records).
+std::map<uint32_t, uint8_t> HexImage(const std::string& path) {
+    std::map<uint32_t, uint8_t> image;
+    uint32_t upper = 0;
+    for (const std::string& line : ReadLines(path)) {
+        if (line.size() < 11 || line[0] != ':') continue;
+        auto byteAt = [&](size_t i) { return static_cast<uint8_t>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16)); };
+        const uint8_t count = byteAt(0);
+        const uint32_t offset = (byteAt(1) << 8) | byteAt(2);
+        const uint8_t type = byteAt(3);
+        if (type == 0x04) upper = static_cast<uint32_t>((byteAt(4) << 8) | byteAt(5)) << 16;
+        if (type != 0x00) continue;
+        for (uint8_t i = 0; i < count; ++i) image[upper + offset + i] = byteAt(4 + i);
+    }
+    return image;
+}
+
+// One statement per line; `label:` lines are labels.
+std::string Program(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// Writes `value` to the next byte of the trace that FSR0 walks.
+std::string Trace(int value) { return "ASM#MOVLW " + std::to_string(value) + "\nASM#MOVWF POSTINC0"; }
+
+}  // namespace
+
+// Three levels of GOSUB: each level writes a byte to the trace before and
+// after its call, so the bytes show the order of the calls and returns.
+TEST(JumpsRun, NestedGosubsReturnInOrder) {
+    const std::string program = Program({
+        "START:", "ASM#LFSR 0,QM_SV1", Trace(1), "GOSUB LEVEL1", Trace(7), "DONE:", "END",
+        "LEVEL1:", Trace(2), "GOSUB LEVEL2", Trace(6), "RETURN",
+        "LEVEL2:", Trace(3), "GOSUB LEVEL3", Trace(5), "RETURN",
+        "LEVEL3:", Trace(4), "RETURN",
+    });
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    SimulationRun run = Simulation(p.base).RunTo("DONE", {{"QM_SV1", 7}, {"STKPTR", 1}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.bytes["QM_SV1"], (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(run.Value("STKPTR") & 0x1F, 0u);  // every call returned
+}
+
+// The targets lie more than a relative branch can reach (3000 bytes of
+// NOPs), so the listing stage makes them GOTO and CALL; the short ones
+// stay BRA and RCALL.
+TEST(JumpsRun, GotoAndGosubAcrossTheProgram) {
+    std::string program = Program({
+        "START:", "ASM#CLRF QM_SV0", "GOTO FAR", "BACK:", "GOSUB FARSUB", "GOSUB NEARSUB", "DONE:", "END",
+        "NEARSUB:", "ASM#INCF QM_SV0,F", "RETURN",
+    });
+    for (int i = 0; i < 1500; ++i) program += "ASM#NOP\n";
+    program += Program({"FAR:", "ASM#MOVLW 5", "ASM#ADDWF QM_SV0,F", "GOTO BACK",
+                        "FARSUB:", "ASM#MOVLW 16", "ASM#ADDWF QM_SV0,F", "RETURN"});
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    const std::string source = ReadFile(p.base + ".asm");
+    for (const char* line : {"    GOTO FAR\n", "    GOTO BACK\n", "    CALL FARSUB\n", "    RCALL NEARSUB\n"})
+        EXPECT_NE(source.find(line), std::string::npos) << line;
+
+    SimulationRun run = Simulation(p.base).RunTo("DONE", {{"QM_SV0", 1}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.Value("QM_SV0"), 5u + 16u + 1u);
+}
+
+// A port pin is toggled and made an output (RB3 was an input, RB0 an
+// output already); a latch bit or a RAM bit is only toggled, and no
+// direction register changes for it (RB6 stays an input). RB3's input
+// reads whatever the simulator's open pin gives, so its latch bit is not
+// checked. The port's pins are made digital first: an analog pin reads 0.
+TEST(ToggleRun, PortPinsAndRamBits) {
+    const std::string program = Program({
+        "START:", "ASM#MOVLW $0F", "ASM#MOVWF ADCON1", "ASM#CLRF LATB", "ASM#MOVLW $7E", "ASM#MOVWF TRISB", "ASM#MOVLW $0F", "ASM#MOVWF QM_SV0",
+        "TOGGLE LATB.7", "TOGGLE PORTB.0", "TOGGLE PORTB.3", "TOGGLE LATB.6",
+        "TOGGLE QM_SV0.5", "TOGGLE QM_SV0.0", "TOGGLE QM_SV0.5", "TOGGLE QM_SV0.6",
+        "DONE:", "END",
+    });
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    SimulationRun run = Simulation(p.base).RunTo("DONE", {{"QM_SV0", 1}, {"LATB", 1}, {"TRISB", 1}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.Value("QM_SV0"), 0x0Fu ^ 0x01u ^ 0x40u);
+    EXPECT_EQ(run.Value("TRISB"), 0x7Eu & ~0x08u);
+    EXPECT_EQ(run.Value("LATB") & 0x81u, 0x81u);
+}
+
+TEST(EepromDataRun, BytesLieInTheEepromOfTheHexFile) {
+    const std::string program = Program({"START:", "EDATA 1, $FF, %101, \"A\"", "EDATA 0X10,_", "  200", "END"});
+    const std::vector<uint8_t> bytes{1, 0xFF, 5, 'A', 0x10, 200};
+    for (const char* settings : {"", "[OPTIONS]\nhex_eedata=0\n"}) {
+        KvcWorkspace ws(settings);
+        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+        ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+        const std::map<uint32_t, uint8_t> image = HexImage(p.base + ".hex");
+        const uint32_t eeprom = 0xF00000;  // the 18F4520's data EEPROM in the hex address space
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            auto at = image.find(eeprom + static_cast<uint32_t>(i));
+            ASSERT_NE(at, image.end()) << settings << " byte " << i;
+            EXPECT_EQ(at->second, bytes[i]) << settings << " byte " << i;
+        }
+        EXPECT_EQ(image.count(eeprom + static_cast<uint32_t>(bytes.size())), 0u);
+    }
+}
+
+// The assembler's error names a line of the assembly source that kvc
+// leaves beside the program, and that line is the rejected inline text.
+TEST(InlineAssemblyRun, RejectedLineIsNamedByTheAssembler) {
+    const std::string program = Program({"START:", "ASM#NOP", "@ bogus 5", "ASM", "  movlw", "ENDASM", "END"});
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    EXPECT_EQ(p.run.exitStatus, 1);
+    EXPECT_EQ(p.run.Notifications().back(), 129);
+    ASSERT_GE(p.resultList.size(), 4u);
+    EXPECT_EQ(p.resultList.front(), "ASSEMBLER ERRORS");
+    EXPECT_EQ(p.resultList.back(), "ASSEMBLER ERRORS.");
+    const std::vector<std::string> source = ReadLines(p.base + ".asm");
+    std::set<std::string> rejected;
+    for (size_t i = 1; i + 1 < p.resultList.size(); ++i) {
+        // "Error[nnn]   <source> <line> : <message>"
+        const std::string& error = p.resultList[i];
+        ASSERT_EQ(error.rfind("Error[", 0), 0u) << error;
+        std::istringstream words(error.substr(0, error.find(" : ")));
+        std::string code, file;
+        size_t line = 0;
+        ASSERT_TRUE(words >> code >> file >> line) << error;
+        ASSERT_GE(line, 1u);
+        ASSERT_LE(line, source.size());
+        rejected.insert(source[line - 1]);
+    }
+    EXPECT_EQ(rejected, (std::set<std::string>{" bogus 5", "  movlw"}));
+}

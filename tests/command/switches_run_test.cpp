@@ -1,0 +1,88 @@
+// The compiler switches through kvc: each changes the line of the assembly
+// source or the result that it is meant to change, and a bad value is a
+// numbered error in the result list file.
+#include "support/simulator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SwitchCase {
+    const char* program;
+    std::vector<std::string> lines;  // in this order in the assembly source
+    std::string clock;               // the clock of the result line
+};
+
+// Whether `lines` follow one another, in order, in `source`.
+bool HasInOrder(const std::vector<std::string>& source, const std::vector<std::string>& lines) {
+    size_t next = 0;
+    for (const std::string& line : source)
+        if (next < lines.size() && line == lines[next]) ++next;
+    return next == lines.size();
+}
+
+}  // namespace
+
+TEST(SwitchesRun, EachSwitchChangesItsLine) {
+    const SwitchCase cases[] = {
+        {"START:\nASM#NOP\n", {" #define _CLOCK 4000000", " #define CODE_MODEL SMALL", " #define INLINE_DELAYUS 255",
+                               "    org 0x00", "    goto QMCDSTD", "    org 0x08"}, "4000000"},
+        {"WATCHDOG ON\nSTART:\nSTOP\n", {" #define QM_WDT_FUSE_REQ 1", "QMGLB2", "    clrwdt", "    BRA QMGLB2"}, "4000000"},
+        {"DECLARE XTAL_ACTUAL = 20000000\nSTART:\nXTAL_ACTUAL 8000000\n", {" #define _CLOCK 20000000"}, "20000000"},
+        {"DECLARE CODE_MODEL LARGE\nSTART:\n", {" #define CODE_MODEL LARGE"}, "4000000"},
+        {"INLINE_DELAYUS 1000\nSTART:\n", {" #define INLINE_DELAYUS 255"}, "4000000"},
+        {"DECLARE INLINE_DELAYUS = 20\nSTART:\n", {" #define INLINE_DELAYUS 20"}, "4000000"},
+        // The reset vector becomes a sized jump, with no org 0x08 after it.
+        {"DECLARE BOOTLOADER OFF\nSTART:\n", {"    org 0x00", "    BRA QMCDSTD", "QMCDSTD"}, "4000000"},
+        // Register operands as names, then as addresses; the setting that
+        // pass 3 ends with is where pass 4 starts.
+        {"START:\nTOGGLE PORTB.1\n_SHOW_VARS OFF\nTOGGLE PORTB.2\n_SHOW_VARS ON\n",
+         {"    btg PORTB,1,0", "    bcf TRISB,1,0", "    btg 3969,2,0", "    bcf 3987,2,0"}, "4000000"},
+        {"START:\nTOGGLE PORTB.1\n_SHOW_VARS OFF\n", {"    btg 3969,1,0", "    bcf 3987,1,0"}, "4000000"},
+    };
+    KvcWorkspace ws;
+    for (const SwitchCase& c : cases) {
+        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {c.program});
+        ASSERT_TRUE(p.Succeeded()) << c.program << ReadFile(p.base + ".QRE");
+        EXPECT_EQ(p.resultList.front().substr(p.resultList.front().rfind(',') + 1), c.clock) << c.program;
+        const std::vector<std::string> source = ReadLines(p.base + ".asm");
+        EXPECT_TRUE(HasInOrder(source, c.lines)) << c.program;
+    }
+}
+
+// With the bootloader switch off the program still runs from reset.
+TEST(SwitchesRun, ResetVectorWithoutBootloaderRuns) {
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {"DECLARE BOOTLOADER OFF\nSTART:\nASM#NOP\n"});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    SimulationRun run = Simulation(p.base).RunTo("START", {}, 100);
+    EXPECT_TRUE(run.reachedStop);
+}
+
+// Switches that change nothing leave the assembly source as it was.
+TEST(SwitchesRun, SwitchesWithoutEffect) {
+    KvcWorkspace ws;
+    CompiledProgram plain = CompileProgramIn(ws, "prog.imc", {"START:\nASM#NOP\n"});
+    ASSERT_TRUE(plain.Succeeded());
+    const std::string plainSource = ReadFile(plain.base + ".asm");
+    CompiledProgram p = CompileProgramIn(
+        ws, "prog.imc",
+        {"ACCESS_UPPER_64K ON\nDECLARE _OPT2 SPEED\n_WREG_TRACKING ON\nDECLARE LCD_DTPIN PORTB.4\nCODE_MODEL 2\n"
+         "START:\nASM#NOP\n"});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    EXPECT_EQ(ReadFile(p.base + ".asm"), plainSource);
+}
+
+TEST(SwitchesRun, BadValuesAreNumberedErrors) {
+    KvcWorkspace ws;
+    CompiledProgram p =
+        CompileProgramIn(ws, "prog.imc", {"START:\nACCESS_UPPER_64K MAYBE\nDECLARE WATCHDOG\nXTAL_ACTUAL NOPE\n"});
+    EXPECT_EQ(p.run.exitStatus, 1);
+    EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [2]\t*** Invalid switch! ***",
+                                                      "Error at Line [3]\t*** Value Missing! ***",
+                                                      "Error at Line [4]\t*** ' NOPE ' not found! ***"}));
+    // A clock out of the range fails the clock check, whose line replaces
+    // all others.
+    p = CompileProgramIn(ws, "prog.imc", {"XTAL_ACTUAL 300000000\nSTART:\n"});
+    EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "CLOCK setting is invalid. CLOCK range is 1Hz to 256MHz"}));
+}

@@ -1,0 +1,150 @@
+// The user's own assembler text: `@` lines and ASM blocks (markers, bank
+// resets, aliases, MOVFF lines, comment blocks, a block never ended), the
+// comment marker lines of REM, and the QMGLB labels of END and STOP.
+#include "driver/compile_driver.h"
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/settings.h"
+#include "driver/symbols.h"
+#include "statements/statement_state.h"
+#include "support/codegen_fixture.h"
+#include "support/statement_fixture.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    std::vector<std::string> program;
+    TextList code;
+};
+
+// X is a byte in bank 1, so that a bank change shows as a movlb.
+void PrepareAssembly() {
+    PrepareCodegen(4);
+    DeclareAt(TypeByte, "X", 300);
+}
+
+void ExpectCode(const Case& c) {
+    PrepareAssembly();
+    CompiledLines out = CompileLines(c.program);
+    EXPECT_TRUE(out.errors.empty()) << c.program.front() << ": " << out.errors.front();
+    EXPECT_EQ(out.code, c.code) << c.program.front();
+}
+
+}  // namespace
+
+TEST(InlineAssembly, AtSignLines) {
+    const Case cases[] = {
+        // The line as stored, less its first `@`.
+        {{"@ movlw 5"}, {" movlw 5"}},
+        {{"  @movlw 5 ; Five"}, {"  movlw 5 ; Five"}},
+        {{"@ S_ASM nop"}, {"  nop"}},
+        // Nothing of the line is a statement, a colon included.
+        {{"@ nop : ASM#CLRW"}, {" nop : ASM#CLRW"}},
+        // Moves go through the move emitter, in any letter case.
+        {{"@ movff QM_SV0,PRODL"}, {"    movff QM_SV0,PRODL"}},
+        {{"@ MovFFL X,PRODH"}, {"    movff X,PRODH"}},
+    };
+    for (const Case& c : cases) ExpectCode(c);
+}
+
+TEST(InlineAssembly, MarkersAroundInlineText) {
+    PrepareAssembly();
+    Config.AsmBlockMarkers = 1;
+    EXPECT_EQ(CompileLines({"@ movlw 5"}).code,
+              (TextList{" LIST", ";[QM#START_OF_ASM]", " movlw 5", ";[QM#END_OF_ASM]", " LIST"}));
+    PrepareAssembly();
+    Config.AsmBlockMarkers = 1;
+    EXPECT_EQ(CompileLines({"ASM", " nop", "ENDASM"}).code,
+              (TextList{" LIST", ";[QM#START_OF_ASM]", " nop", ";[QM#END_OF_ASM]", " LIST"}));
+}
+
+TEST(InlineAssembly, Blocks) {
+    const Case cases[] = {
+        // The lines as stored; the block starts and ends in the default bank.
+        {{"SET_BANK X", "ASM", "  movlw 1", "", "LOOP: nop", "ENDASM", "ASM#CLRW"},
+         {"    movlb 1", "    movlb 0", "  movlw 1", "LOOP: nop", "    clrf WREG,0"}},
+        // ASM- leaves the bank alone.
+        {{"SET_BANK X", "ASM-", " nop", "ENDASM-"}, {"    movlb 1", " nop"}},
+        // A VARIABLE line is written and names its alias for the moves
+        // after it: SRC stands for X, in bank 1, so the move is checked
+        // against X's address.
+        // What follows the destination stays, blanks included.
+        {{"ASM", "variable SRC = X", "  movff SRC,PRODH", "  MOVFF PRODL, SRC", "ENDASM"},
+         {"variable SRC = X", "    movff SRC,PRODH", "    movff PRODL,SRC "}},
+        // A comment block comments out everything up to its end, block
+        // markers and moves included.
+        {{"ASM", "QM_COMMENT_BLOCK_BEGIN", "  movlw 1", "ENDASM", "  movff X,PRODL", "variable A = X",
+          "qm_comment_block_end", "  nop", "ENDASM"},
+         {";QM_COMMENT_BLOCK_BEGIN", ";  movlw 1", ";ENDASM", ";  movff X,PRODL", ";variable A = X",
+          ";qm_comment_block_end", "  nop"}},
+        // The statements after the block compile as usual.
+        {{"ASM", " nop", "ENDASM", "ASM#NOP", "@ sleep"}, {" nop", "    nop", " sleep"}},
+    };
+    for (const Case& c : cases) ExpectCode(c);
+}
+
+// The alias list lives from a VARIABLE line to the end of its block.
+TEST(InlineAssembly, AliasesLastToTheEndOfTheBlock) {
+    PrepareAssembly();
+    CompileLines({"ASM", "VARIABLE SRC = X", "VARIABLE DST=PRODL"});  // never ended
+    EXPECT_EQ(Driver.AsmAliases, (TextList{"SRC=X", "DST=PRODL"}));
+    PrepareAssembly();
+    CompileLines({"ASM", "VARIABLE SRC = X", "ENDASM"});
+    EXPECT_TRUE(Driver.AsmAliases.empty());
+}
+
+// A label inside a block is a program label like any other.
+TEST(InlineAssembly, LabelsInBlocksAreEntered) {
+    PrepareAssembly();
+    CompiledLines out = CompileLines({"ASM", "LOOP: nop", "ENDASM", "ASM#MOVLW LOW LOOP"});
+    EXPECT_TRUE(out.errors.empty());
+    EXPECT_EQ(out.code, (TextList{"LOOP: nop", "    movlw LOW LOOP"}));
+}
+
+TEST(InlineAssembly, BlockWithoutEnd) {
+    PrepareAssembly();
+    CompiledLines out = CompileLines({"ASM#NOP", "ASM", " nop", "ASM#NOP"});
+    EXPECT_EQ(out.errors, TextList{"ASM error"});
+    // The error names the line of the ASM statement.
+    PrepareAssembly();
+    LoadProgramLines({"ASM#NOP", "ASM", " nop"});
+    Driver.PassNumber = 3;
+    RunPass();
+    EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** ASM error! ***"});
+}
+
+TEST(InlineAssembly, Comments) {
+    const Case cases[] = {
+        {{"REM abc  def  "}, {"abc ; L#MK def"}},
+        {{"REMARK One"}, {"One; L#MK "}},
+        {{"REM Keep Case: ASM#NOP"}, {"Keep ; L#MK Case: ASM#NOP"}},
+        // A colon right after the keyword starts no statement either.
+        {{"REM : ASM#NOP"}, {": ; L#MK ASM#NOP"}},
+        {{"L1: ' note"}, {"L1", "' ; L#MK note"}},
+    };
+    for (const Case& c : cases) ExpectCode(c);
+}
+
+TEST(InlineAssembly, EndAndStopLabels) {
+    const Case cases[] = {
+        {{"END", "END"}, {"QMGLB2", "    sleep", "NOP;[BRA#] QMGLB2", "QMGLB3", "    sleep", "NOP;[BRA#] QMGLB3"}},
+        {{"STOP"}, {"QMGLB2", "NOP;[BRA#] QMGLB2"}},
+        {{"WATCHDOG ON", "STOP"}, {"QMGLB2", "    clrwdt", "NOP;[BRA#] QMGLB2"}},
+    };
+    for (const Case& c : cases) ExpectCode(c);
+}
+
+// A block's movffl line is a movffl: the extended core has it, the others
+// refuse it.
+TEST(InlineAssembly, MovfflLinesOfBlocks) {
+    PrepareAssembly();
+    Device.Is18XvCore = 1;
+    EXPECT_EQ(CompileLines({"ASM", "  movffl PRODL,X", "ENDASM"}).code, TextList{"    movffl PRODL,X"});
+    PrepareAssembly();
+    EXPECT_EQ(CompileLines({"ASM", "  movffl PRODL,X", "ENDASM"}).errors, TextList{"MOVFFL requires 18XV core"});
+    PrepareAssembly();
+    EXPECT_EQ(CompileLines({"@ movff X"}).errors, TextList{"Comma missing"});
+}

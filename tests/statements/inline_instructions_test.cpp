@@ -1,0 +1,260 @@
+// The ASM# instruction opcodes: all 88 in one table, each to its exact
+// line, and the same 88 statements assembled as one program by the real
+// assembler; then the operand reader's forms, its errors, and MOVFF.
+#include "driver/settings.h"
+#include "driver/symbols.h"
+#include "statements/dispatch_table.h"
+#include "support/codegen_fixture.h"
+#include "support/simulator.h"
+#include "support/statement_fixture.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+struct OpcodeCase {
+    const char* statement;
+    std::vector<std::string> lines;
+};
+
+// One statement per opcode, on the 18F4520's own registers and system
+// variables, so that the whole table also assembles as a program. The
+// targets TARGET and SUB1 are labels of that program.
+const OpcodeCase kOpcodes[] = {
+    {"ASM#SLEEP", {"    sleep"}},
+    {"ASM#ANDWF PRODL,W", {"    andwf PRODL,0"}},
+    {"ASM#ANDLW $0F", {"    andlw 15"}},
+    {"ASM#ADDWF PRODL", {"    addwf PRODL,1"}},
+    {"ASM#ADDLW 1", {"    addlw 1"}},
+    {"ASM#BCF PORTB,3", {"    bcf PORTB,3"}},
+    {"ASM#BSF STATUS,C", {"    bsf STATUS,C"}},
+    {"ASM#BTFSC PORTB.1", {"    btfsc PORTB,1"}},
+    {"ASM#BTFSS PRODL,%111", {"    btfss PRODL,7"}},
+    {"ASM#CLRF PRODH", {"    clrf PRODH"}},
+    {"ASM#CLRW", {"    clrf WREG,0"}},
+    {"ASM#CLRWDT", {"    clrwdt"}},
+    {"ASM#COMF PRODL,F", {"    comf PRODL,1"}},
+    {"ASM#DECF PRODL,0", {"    decf PRODL,0"}},
+    {"ASM#DECFSZ QM_SV0,1", {"    decfsz QM_SV0,1"}},
+    {"ASM#INCF QM_SV1H,W", {"    incf QM_SV1H,0"}},
+    {"ASM#INCFSZ QM_SV0", {"    incfsz QM_SV0,1"}},
+    {"ASM#IORLW LOW 300", {"    iorlw LOW 300"}},
+    {"ASM#IORWF LATB,W", {"    iorwf LATB,0"}},
+    {"ASM#MOVLW HIGH PRODL", {"    movlw HIGH 4083"}},
+    {"ASM#MOVF PRODH,W", {"    movf PRODH,0"}},
+    {"ASM#MOVWF PRODL,0", {"    movwf PRODL"}},
+    {"ASM#NOP", {"    nop"}},
+    {"ASM#RETFIE FAST", {"    retfie 1"}},
+    {"ASM#RETURN", {"    return 0"}},
+    {"ASM#RETLW \"A\"", {"    retlw 65"}},
+    {"ASM#SUBLW -5", {"    sublw -5"}},
+    {"ASM#SUBWF PRODL,W,0", {"    subwf PRODL,0"}},
+    {"ASM#SWAPF PRODL", {"    swapf PRODL,1"}},
+    {"ASM#XORLW (1 << 3)", {"    xorlw (1 << 3)"}},
+    {"ASM#XORWF PRODL , W", {"    xorwf PRODL,0"}},
+    {"ASM#SETF PRODH", {"    setf PRODH"}},
+    {"ASM#NEGF PRODH", {"    negf PRODH"}},
+    {"ASM#RCALL SUB1", {"NOP;[RCALL#] SUB1"}},
+    {"ASM#CALL SUB1", {"    call SUB1"}},
+    {"ASM#BRA TARGET", {"NOP;[BRA#] TARGET"}},
+    {"ASM#BN TARGET", {"NOP;[BN#] TARGET"}},
+    {"ASM#BNN TARGET", {"NOP;[BNN#] TARGET"}},
+    {"ASM#BOV TARGET", {"NOP;[BOV#] TARGET"}},
+    {"ASM#BNOV TARGET", {"NOP;[BNOV#] TARGET"}},
+    {"ASM#BTG LATB,0X02", {"    btg LATB,2"}},
+    {"ASM#TSTFSZ PRODL", {"    tstfsz PRODL"}},
+    {"ASM#MULLW 10", {"    mullw 10"}},
+    {"ASM#LFSR 0,QM_SV0", {"    lfsr 0,QM_SV0"}},
+    {"ASM#MULWF PRODL", {"    mulwf PRODL"}},
+    {"ASM#MOVLB 2", {"    movlb 2"}},
+    {"ASM#CPFSEQ PRODL", {"    cpfseq PRODL"}},
+    {"ASM#CPFSLT PRODL", {"    cpfslt PRODL"}},
+    {"ASM#CPFSGT PRODL", {"    cpfsgt PRODL"}},
+    {"ASM#INFSNZ PRODL,W", {"    infsnz PRODL,0"}},
+    {"ASM#DCFSNZ PRODL", {"    dcfsnz PRODL,1"}},
+    {"ASM#RLNCF PRODL,W", {"    rlncf PRODL,0"}},
+    {"ASM#RRNCF PRODL", {"    rrncf PRODL,1"}},
+    {"ASM#RLCF PRODL,W", {"    rlcf PRODL,0"}},
+    {"ASM#RRCF PRODL", {"    rrcf PRODL,1"}},
+    {"ASM#ADDWFC PRODL,W", {"    addwfc PRODL,0"}},
+    {"ASM#SUBFWB PRODL", {"    subfwb PRODL,1"}},
+    {"ASM#SUBWFB PRODL,W", {"    subwfb PRODL,0"}},
+    {"ASM#MOVFF PRODL,PRODH", {"    movff PRODL,PRODH"}},
+    // Not an extended core: the move emitter keeps movff.
+    {"ASM#MOVFFL PRODH,PRODL", {"    movff PRODH,PRODL"}},
+    {"ASM#TBLRD * +", {"    tblrd *+"}},
+    // The table write is the instruction tblwt.
+    {"ASM#TBLWR *-", {"    tblwt *-"}},
+    {"ASM#DAW", {"    daw"}},
+    {"ASM#RESET", {"    reset"}},
+    {"ASM#PUSH", {"    push"}},
+    {"ASM#POP", {"    pop"}},
+    {"ASM#MOVFW PRODL", {"    movf PRODL,0"}},
+    {"ASM#TSTF PRODL", {"    movf PRODL,1"}},
+    {"ASM#BC TARGET", {"NOP;[BC#] TARGET"}},
+    {"ASM#BNC TARGET", {"NOP;[BNC#] TARGET"}},
+    {"ASM#BZ TARGET", {"NOP;[BZ#] TARGET"}},
+    {"ASM#BNZ TARGET", {"NOP;[BNZ#] TARGET"}},
+    {"ASM#BDC TARGET", {"    btfsc STATUS,1", "NOP;[GOTO#] TARGET"}},
+    {"ASM#BNDC TARGET", {"    btfss STATUS,1", "NOP;[GOTO#] TARGET"}},
+    {"ASM#CLRC", {"    bcf STATUS,C"}},
+    {"ASM#CLRDC", {"    bcf STATUS,1"}},
+    {"ASM#CLRZ", {"    bcf STATUS,Z"}},
+    {"ASM#SETC", {"    bsf STATUS,C"}},
+    {"ASM#SETDC", {"    bsf STATUS,1"}},
+    {"ASM#SETZ", {"    bsf STATUS,Z"}},
+    {"ASM#SKIP", {"NOP;[BRA#] $ + 4"}},
+    {"ASM#SKPC", {"    btfss STATUS,C"}},
+    {"ASM#SKPDC", {"    btfss STATUS,1"}},
+    {"ASM#SKPZ", {"    btfss STATUS,Z"}},
+    {"ASM#SKPNC", {"    btfsc STATUS,C"}},
+    {"ASM#SKPNDC", {"    btfsc STATUS,1"}},
+    {"ASM#SKPNZ", {"    btfsc STATUS,Z"}},
+    {"ASM#GOTO TARGET", {"NOP;[GOTO#] TARGET"}},
+};
+
+std::string Opcode(const char* statement) {
+    std::string word(statement);
+    return word.substr(0, word.find(' '));
+}
+
+// The fixture's 18F4520 with a byte X at 300 (bank 1), a word WD, the bit
+// FLAG (bit 3 of FLAGS), the integer constant N = 5 and the label TABLE.
+void PrepareInstructions() {
+    PrepareCodegen(4);
+    DeclareAt(TypeByte, "X", 300);
+    DeclareAt(TypeWord, "WD", 0x40);
+    DeclareAt(TypeByte, "FLAGS", 0x42);
+    DeclareSymbol("FLAG", TypeBit, "FLAGS", 3, 0x42);
+    DeclareSymbol("N", TypeIntConst, "5");
+}
+
+}  // namespace
+
+// The table holds every opcode of the family exactly once.
+TEST(InlineInstructions, TableCoversEveryOpcode) {
+    std::set<std::string> family, table;
+    for (const StatementAction& action : StatementDispatchTable())
+        if (action.word.substr(0, 4) == "ASM#") family.insert(std::string(action.word));
+    for (const OpcodeCase& c : kOpcodes) EXPECT_TRUE(table.insert(Opcode(c.statement)).second) << c.statement;
+    EXPECT_EQ(table, family);
+    EXPECT_EQ(table.size(), 88u);
+}
+
+TEST(InlineInstructions, EachOpcodeWritesItsLine) {
+    for (const OpcodeCase& c : kOpcodes) {
+        PrepareInstructions();
+        CompiledLines out = CompileLines({c.statement});
+        EXPECT_TRUE(out.errors.empty()) << c.statement << ": " << out.errors.front();
+        EXPECT_EQ(out.code, c.lines) << c.statement;
+    }
+}
+
+// All 88 statements in one program: the compiler, the listing stage and the
+// assembler accept every line. The register include names no STATUS bits,
+// so the program defines the three it uses in an inline block.
+TEST(InlineInstructions, AllOpcodesAssembleInOneProgram) {
+    std::string program = "START:\nASM\nC EQU 0\nDC EQU 1\nZ EQU 2\nENDASM\n";
+    const size_t half = std::size(kOpcodes) / 2;
+    for (size_t i = 0; i < std::size(kOpcodes); ++i) {
+        if (i == half) program += "TARGET:\n";
+        program += std::string(kOpcodes[i].statement) + "\n";
+    }
+    program += "SUB1:\nRETURN\n";
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    // Every placeholder became its branch, call or jump.
+    const std::string source = ReadFile(p.base + ".asm");
+    EXPECT_EQ(source.find("NOP;"), std::string::npos);
+}
+
+TEST(InlineInstructions, OperandForms) {
+    const OpcodeCase cases[] = {
+        // The destination is the next character, whatever it is; a colon
+        // taken so ends the line.
+        {"ASM#INCF X,W", {"    incf X,0"}},
+        {"ASM#INCF X,F", {"    incf X,1"}},
+        {"ASM#INCF X,1", {"    incf X,1"}},
+        {"ASM#INCF X", {"    incf X,1"}},
+        {"ASM#INCF X : ASM#NOP", {"    incf X,1"}},
+        // A cast names the byte; operands after those read are ignored.
+        {"ASM#MOVF WD.BYTE1,W", {"    movf WDH,0"}},
+        {"ASM#MOVWF X,0", {"    movwf X"}},
+        // A bracketed register goes as written, its destination still read.
+        {"ASM#ADDWF (X+1),W", {"    addwf (X+1),0"}},
+        {"ASM#ADDWF ( (X) + 1 )", {"    addwf ( (X) + 1 ),1"}},
+        {"ASM#CLRF (X+1),0", {"    clrf (X+1)"}},
+        // Literals: a variable's address, HIGH and LOW, a sign, a label,
+        // brackets passed on as written, anything after the operand dropped.
+        {"ASM#MOVLW HIGH X", {"    movlw HIGH 300"}},
+        {"ASM#MOVLW X", {"    movlw 300"}},
+        {"ASM#MOVLW -5", {"    movlw -5"}},
+        {"ASM#MOVLW +N", {"    movlw +5"}},
+        {"ASM#MOVLW (X+1)", {"    movlw (X+1)"}},
+        {"ASM#MOVLW 5+1", {"    movlw 5"}},
+        {"ASM#MOVLW LOW TABLE", {"    movlw LOW TABLE"}},
+        {"ASM#MOVLW %1010 : ASM#NOP", {"    movlw 10", "    nop"}},
+        // Bit operands.
+        {"ASM#BSF FLAG", {"    bsf FLAGS,3"}},
+        {"ASM#BSF PORTB,0x03", {"    bsf PORTB,3"}},
+        {"ASM#BCF STATUS,Z", {"    bcf STATUS,Z"}},
+        {"ASM#BCF STATUS,OV_STATUS", {"    bcf STATUS,OV_STATUS"}},
+        {"ASM#BSF PORTB,N", {"    bsf PORTB,5"}},
+        {"ASM#BSF PORTB,$103", {"    bsf PORTB,3"}},
+        {"ASM#BSF PORTB,3,0", {"    bsf PORTB,3"}},
+        {"ASM#BTG WD.9", {"    btg WDH,1"}},
+        // The returns and the FSR load.
+        {"ASM#RETURN FAST", {"    return 1"}},
+        {"ASM#RETURN 1", {"    return 1"}},
+        {"ASM#RETURN 0", {"    return 0"}},
+        {"ASM#RETFIE", {"    retfie"}},
+        {"ASM#LFSR 0,BUFFER", {"    lfsr 0,BUFFER"}},
+        {"ASM#LFSR(1,TABLE)", {"    lfsr 1,TABLE"}},
+        {"ASM#CALL Sub1 + 2", {"    call Sub1 + 2"}},
+        // MOVFF: what follows the destination stays.
+        {"ASM#MOVFF X,PRODL", {"    movff X,PRODL"}},
+        {"ASM#MOVFF PRODL, X ; KEEP", {"    movff PRODL,X  ; KEEP"}},
+    };
+    for (const OpcodeCase& c : cases) {
+        PrepareInstructions();
+        CompiledLines out = CompileLines({"TABLE:", c.statement});
+        EXPECT_TRUE(out.errors.empty()) << c.statement << ": " << out.errors.front();
+        TextList expected{"TABLE"};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(out.code, expected) << c.statement;
+    }
+}
+
+TEST(InlineInstructions, BadOperandsAreReported) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"ASM#MOVWF FLAG", {"BIT variables not compatible with mnemonic"}},
+        {"ASM#INCF PORTB.2,W", {"BIT variables not compatible with mnemonic"}},
+        {"ASM#BSF PORTB,X", {"Cannot assign variable as BIT"}},
+        {"ASM#BSF PORTB 3", {"Comma missing"}},
+        {"ASM#BSF NOPE,3", {"' NOPE ' not found"}},
+        {"ASM#CLRF NOPE", {"' NOPE ' not found"}},
+        {"ASM#MOVLW NOPE", {"' NOPE ' not found"}},
+        {"ASM#MOVLW", {"Value Expected"}},
+        {"ASM#LFSR", {"Value Missing"}},
+        {"ASM#LFSR 0 BUFFER", {"Comma missing"}},
+        {"ASM#MOVFF", {"Value Missing"}},
+        {"ASM#MOVFF X", {"Comma missing"}},
+        {"ASM#MOVFF X,", {"Value Missing"}},
+        // The instruction jumps read their label in pass 4.
+        {"ASM#BDC", {"Syntax Error"}},
+        {"ASM#GOTO", {"Syntax Error"}},
+    };
+    for (const auto& [statement, messages] : cases) {
+        PrepareInstructions();
+        EXPECT_EQ(CompileLines({statement}).errors, messages) << statement;
+    }
+}
+
+// An address past 4095 needs movffl, which the 18F4520 does not have.
+TEST(InlineInstructions, MovffKeepsTheMoveRules) {
+    PrepareInstructions();
+    DeclareAt(TypeByte, "FAR", 5000);
+    EXPECT_EQ(CompileLines({"ASM#MOVFF FAR,X"}).errors, TextList{"outside MOVFF address range"});
+}
