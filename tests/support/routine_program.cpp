@@ -1,5 +1,6 @@
 #include "support/routine_program.h"
 
+#include "asmout/byte_names.h"
 #include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
@@ -10,8 +11,6 @@
 #include "statements/statement_state.h"
 
 #include <stdexcept>
-
-std::string ByteName(const std::string& name, int byte) { return name + std::string(byte, 'H'); }
 
 Caller::Caller() {
     Line("KVC_RESULTS equ " + std::to_string(kResultArea));

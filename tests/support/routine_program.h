@@ -3,6 +3,7 @@
 // hand-written caller that loads arguments, calls the routines and keeps
 // what they leave in a result area, assembled and run in gpsim.
 #pragma once
+#include "asmout/byte_names.h"  // ByteName: QM_SV0, QM_SV0H, ...
 #include "library/routine_flags.h"
 #include "support/library_fixture.h"
 #include "support/simulator.h"
@@ -69,9 +70,6 @@ private:
     std::vector<std::string> lines_, data_;
     int resultBytes_ = 0;
 };
-
-// The byte names of a multi-byte work variable: QM_SV0, QM_SV0H, ...
-std::string ByteName(const std::string& name, int byte);
 
 // Reads the result area in the order the caller kept it.
 class Results {
