@@ -12,7 +12,7 @@
 namespace {
 
 // The operand kinds whose OperandText is what the assembler needs.
-bool IsByteText(uint8_t type) {
+bool HasOperandText(uint8_t type) {
     return type == TypeByte || type == TypeWord || type == TypeDword || type == TypeFloat || type == TypeIntConst;
 }
 
@@ -90,7 +90,7 @@ void ReadFileRegister() {
         ReportError(1, "BIT variables not compatible with mnemonic");
         return;
     }
-    if (IsByteText(type)) Line.TokenText = CurrentOperand.OperandText;
+    if (HasOperandText(type)) Line.TokenText = CurrentOperand.OperandText;
     if (PeekChar() == ',') ++Line.LinePos;
 }
 
@@ -129,7 +129,7 @@ void ReadBitOperand() {
     if (CurrentOperand.OperandType == TypeNone && !written.empty()) return;
     // Anything else that names no register (a label, a floating-point
     // literal) goes to the assembler as written.
-    const std::string reg = IsByteText(CurrentOperand.OperandType) ? CurrentOperand.OperandText : written;
+    const std::string reg = HasOperandText(CurrentOperand.OperandType) ? CurrentOperand.OperandText : written;
     std::string bit;
     if (!ExpectComma() || !ReadBitNumber(bit)) return;
     Line.TokenText = reg + "," + bit;
