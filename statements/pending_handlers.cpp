@@ -2,20 +2,14 @@
 // so no program compiles without its code. A handler leaves this file
 // when it is built.
 #include "driver/pending.h"
-#include "statements/address_loaders.h"
-#include "statements/assignment.h"
 #include "statements/condition_compiler.h"
-#include "statements/config_block.h"
-#include "statements/declarations.h"
 #include "statements/delays.h"
 #include "statements/eeprom_data.h"
 #include "statements/inline_assembly.h"
 #include "statements/inline_instructions.h"
-#include "statements/interrupt_statements.h"
 #include "statements/jumps.h"
 #include "statements/line_writers.h"
 #include "statements/memory_opcodes.h"
-#include "statements/org_statement.h"
 #include "statements/string_opcodes.h"
 #include "statements/switches.h"
 #include "statements/toggle.h"
@@ -33,11 +27,6 @@ std::string InstructionWord(const std::string& mnemonic) {
 
 }  // namespace
 
-void CompileAssignment() { ReportNotBuiltYet("Assignment"); }
-void CompileOnInterrupt() { ReportNotBuiltYet("ON_INTERRUPT"); }
-void CompileOnLowInterrupt() { ReportNotBuiltYet("ON_LOW_INTERRUPT"); }
-void CompileOrg() { ReportNotBuiltYet("ORG"); }
-void CollectConfig() { ReportNotBuiltYet("CONFIG"); }
 void CompileComment() { ReportNotBuiltYet("REM"); }
 void EmitGlobalLabel() { ReportNotBuiltYet("QMGLB label"); }
 void CompileAsmLine() { ReportNotBuiltYet("@ line"); }
@@ -50,17 +39,6 @@ void CompileEeData() { ReportNotBuiltYet("EDATA"); }
 void CompileDeclare(uint8_t) { ReportNotBuiltYet("Compiler switch"); }
 void CompileDelayMs() { ReportNotBuiltYet("DELAYMS"); }
 void CompileDelayUs() { ReportNotBuiltYet("DELAYUS"); }
-void CompileVariableBlock() { ReportNotBuiltYet("DF"); }
-void CompileAbsoluteBlock() { ReportNotBuiltYet("ADF"); }
-
-// Address loaders.
-void EmitLoadLongExpr(const std::string& label, const std::string& target) {
-    ReportNotBuiltYet("ADDROF#LABEL_R32", {label, target});
-}
-void EmitLoadRegPair(const std::string& label, const std::string& target) {
-    ReportNotBuiltYet("ADDROF#LABEL_R16", {label, target});
-}
-void EmitLoadTablePointer(const std::string& label) { ReportNotBuiltYet("ADDROF#LABEL_R24", {label}); }
 
 // Inline instructions.
 void CompileFileDestInstruction(const std::string& mnemonic) { ReportNotBuiltYet(InstructionWord(mnemonic)); }

@@ -9,6 +9,7 @@
 #include "driver/settings.h"
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
+#include "expressions/expression_state.h"
 #include "library/routine_flags.h"
 #include "platform/text_list.h"
 #include "statements/statement_state.h"
@@ -66,6 +67,7 @@ void ResetCompilerState() {
     Stmt = StatementState();
     Asm = AsmState();
     Literal = LiteralResults();
+    Expr = ExpressionState();
     LibraryNeeded.fill(0);
     IdeMessenger = TQMMessage();
 }

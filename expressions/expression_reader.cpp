@@ -1,0 +1,67 @@
+#include "expressions/expression_reader.h"
+
+#include "driver/errors.h"
+#include "driver/literals.h"
+#include "driver/operand_resolver.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "expressions/expression_state.h"
+
+void ExprGetChar() { Expr.ExprLook = Line.At(Line.LinePos++); }
+
+char ExprPeekChar() { return Line.At(Line.LinePos); }
+
+void ExprSkipWhite() {
+    while (IsSpaceOrTab(Expr.ExprLook)) ExprGetChar();
+}
+
+bool ExprMatch(char expected) {
+    const bool found = Expr.ExprLook == expected;
+    if (!found) ReportError(1, "Syntax error");
+    ExprGetChar();
+    ExprSkipWhite();
+    return found;
+}
+
+void ExprGetNum() {
+    std::string& value = Literal.ExprValueText;
+    value.clear();
+    if (!IsNumberStart(Expr.ExprLook) && Expr.ExprLook != '.') ReportError(1, "Value Expected");
+    if (Expr.ExprLook == '"') {
+        // The character as written, not upper-cased; the closing quote is
+        // stepped over unseen.
+        const char c = Line.OrigAt(Line.LinePos);
+        Line.LinePos += 2;
+        ExprGetChar();
+        value = std::to_string(static_cast<signed char>(c));
+    } else {
+        while (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.') {
+            value += Expr.ExprLook;
+            ExprGetChar();
+        }
+    }
+    ExprSkipWhite();
+    ResolveOperand(0, value);
+    if (CurrentOperand.OperandType == TypeFloatConst) {
+        if (Expr.ExprUnaryPrefix == '~') {
+            ReportErrorCode(74);
+            value = "0";
+            return;
+        }
+        value = Expr.ExprUnaryPrefix == '-' ? "-" : "";
+        value += CurrentOperand.OperandText;
+        return;
+    }
+    const std::string text = CurrentOperand.OperandText;
+    value = std::to_string(static_cast<int32_t>(ParseNumber(text)));
+}
+
+void ExprGetName() {
+    if (!IsNameStart(Expr.ExprLook)) ReportError(1, "Variable Expected");
+    Line.TokenText.clear();
+    while (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.' || Expr.ExprLook == '#') {
+        Line.TokenText += Expr.ExprLook;
+        ExprGetChar();
+    }
+    ExprSkipWhite();
+}

@@ -1,0 +1,3 @@
+#include "expressions/expression_state.h"
+
+ExpressionState Expr;

@@ -1,0 +1,26 @@
+#include "statements/constant_evaluation.h"
+
+#include "driver/literals.h"
+#include "driver/operand_resolver.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "expressions/expression_reader.h"
+#include "expressions/expression_state.h"
+
+uint32_t EvaluateConstant() {
+    // A sign left by an earlier count must not negate this operand.
+    Expr.ExprUnaryPrefix = ' ';
+    ExprGetChar();
+    ExprSkipWhite();
+    if (!IsNameStart(Expr.ExprLook)) {
+        ExprGetNum();
+        return ParseNumber(Literal.ExprValueText);
+    }
+    ExprGetName();
+    ResolveOperand(1, Line.TokenText);
+    if (CurrentOperand.OperandType != TypeIntConst) {
+        CurrentOperand.OperandText = std::to_string(AddressOf(CurrentOperand.OperandText));
+        CurrentOperand.OperandType = TypeIntConst;
+    }
+    return ParseNumber(CurrentOperand.OperandText);
+}
