@@ -1,7 +1,13 @@
 // The optimiser: peephole passes over CodeList, and the listing stage that
 // sizes every branch and call placeholder and assembles a second time.
 #pragma once
-#include <cstdint>
 
-void OptimiseCodeList();
-int32_t FinaliseFromListing();
+// Runs the peephole passes over CodeList; true when any of them rewrote a
+// line.
+bool OptimiseCodeList();
+
+// Rewrites the assembly source from the first run's listing with every
+// placeholder in its final form and runs the assembler again. False (with
+// the reason in ErrorList and ErrorCount raised) when the listing could not
+// be read or the source not written; no second run happens then.
+bool FinaliseFromListing();

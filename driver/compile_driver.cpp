@@ -2,6 +2,7 @@
 
 #include "asmout/asm_state.h"
 #include "asmout/optimiser.h"
+#include "asmout/placeholder_requests.h"
 #include "driver/assembler.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
@@ -34,6 +35,12 @@ namespace {
 const uint32_t kMaxClockHz = 256000000;
 
 void AddResultLine(const std::string& line) { Driver.ErrorList.push_back(line); }
+
+uint32_t CountPlaceholders(const TextList& lines) {
+    uint32_t count = 0;
+    for (const std::string& line : lines) count += ReadPlaceholder(Trim(line)).kind != RequestKind::None;
+    return count;
+}
 
 void Fail(const std::string& line) {
     AddResultLine(line);
@@ -108,6 +115,7 @@ void AssembleFirstTime() {
         DeleteFile(Files.REGISTER_FILENAME);
     }
     if (!SaveTextList(Files.ASM_FILENAME, Driver.CodeList)) Fail("Cannot write " + Files.ASM_FILENAME);
+    Driver.PlaceholderCount = CountPlaceholders(Driver.CodeList);
     Driver.CodeList.clear();
     if (Driver.ErrorCount > 0) return;
     Driver.SourceLines.clear();
@@ -124,10 +132,16 @@ void AssembleFirstTime() {
     if (Driver.ErrorCount == 0) CountProgramBytes();
 }
 
-// The listing stage rewrites the placeholders and assembles again.
+// The listing stage rewrites the placeholders and assembles again. Without
+// it every branch and call request stays a NOP: such a program is not one
+// that runs, so it must not pass for compiled.
 void AssembleSecondTime() {
     IdeMessenger.Notify(4);
-    if (Config.SkipOptimize == 0 || Config.SkipOptimize == 1) FinaliseFromListing();
+    const bool sized = Config.SkipOptimize == 0 || Config.SkipOptimize == 1;
+    if (sized) FinaliseFromListing();
+    else if (Driver.PlaceholderCount > 0)
+        Fail(std::to_string(Driver.PlaceholderCount) + " branch and call requests left as NOPs: skip_optimize=" +
+             std::to_string(Config.SkipOptimize) + " turns the listing stage off");
     switch (CheckAssemblerErrors()) {
     case 2: FailAssembler({"ASSEMBLER ERROR/s!"}); break;
     case 1: FailAssembler({"ERROR", "MPASM failed"}); break;

@@ -1,6 +1,12 @@
 #include "library/routine_catalogue.h"
 
 #include "driver/pending.h"
+#include "library/bit_index_routines.h"
+#include "library/multiplication_routines.h"
+#include "library/pgm_string_routines.h"
+#include "library/shift_routines.h"
+#include "library/signed_division_routines.h"
+#include "library/unsigned_division_routines.h"
 
 namespace {
 
@@ -12,26 +18,26 @@ constexpr std::array<Routine, 2> kNoForce{kNone, kNone};
 // The bodies arrive with the generators that call them; until then an entry
 // says so with kBodyNotBuilt.
 const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
-    {QM_INDTOBIT, "QM_INDTOBIT", "QM_BITTOMSK,QM_CONVTABLE", kNoForce, kNone, kBodyNotBuilt},
-    {QM_CTOIND, "QM_CTOIND", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_GETA_BIT, "QM_GETA_BIT", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_INDTOBIT, "QM_INDTOBIT", "QM_BITTOMSK,QM_CONVTABLE", kNoForce, kNone, WriteIndToBit},
+    {QM_CTOIND, "QM_CTOIND", "", kNoForce, kNone, WriteCToInd},
+    {QM_GETA_BIT, "QM_GETA_BIT", "", kNoForce, kNone, WriteGetABit},
     {QMDLYMS, "QMDLYMS", "QMDLYMS16", {QMDLYUS, kNone}, kNone, kBodyNotBuilt},
     {QMDLYUS, "QMDLYUS", "QMDLYUS16", kNoForce, kNone, kBodyNotBuilt},
-    {QM_DIV_U_32X32, "QM_DIV_U_32X32", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_DIV_S_8X8, "QM_DIV_S_8X8", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_DIV_S_16X16, "QM_DIV_S_16X16", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_SDVD32x32, "QM_SDVD32x32", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_DVD16x16, "QM_DVD16x16", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_SIGN_MULT16x16, "QM_SIGN_MULT16x16", "QM_SIGN_MULT_NUM_16x16", kNoForce, kNone, kBodyNotBuilt},
-    {QM_MULT32x32, "QM_MULT32x32", "", kNoForce, QM_SIGN_MULT16x16, kBodyNotBuilt},
-    {QM_MULT16x16, "QM_MULT16x16", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_SHFT_LEFT32, "QM_SHFT_LEFT32", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_SHFT_RGHT32, "QM_SHFT_RGHT32", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_SHFT_LEFT, "QM_SHFT_LEFT", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_SHFT_RGHT, "QM_SHFT_RGHT", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_LOAD_MEMSTR, "QM_LOAD_MEMSTR", "QM_LOAD_MEMSTRL", kNoForce, kNone, kBodyNotBuilt},
-    {QM_PGMRAM_CMP, "QM_PGMRAM_CMP", "QM_PGMRAM_CMPL", kNoForce, kNone, kBodyNotBuilt},
-    {QM_PGMPGM_CMP, "QM_PGMPGM_CMP", "", kNoForce, kNone, kBodyNotBuilt},
+    {QM_DIV_U_32X32, "QM_DIV_U_32X32", "", kNoForce, kNone, WriteDivU32x32},
+    {QM_DIV_S_8X8, "QM_DIV_S_8X8", "", kNoForce, kNone, WriteDivS8x8},
+    {QM_DIV_S_16X16, "QM_DIV_S_16X16", "", kNoForce, kNone, WriteDivS16x16},
+    {QM_SDVD32x32, "QM_SDVD32x32", "", kNoForce, kNone, WriteSdvd32x32},
+    {QM_DVD16x16, "QM_DVD16x16", "", kNoForce, kNone, WriteDvd16x16},
+    {QM_SIGN_MULT16x16, "QM_SIGN_MULT16x16", "QM_SIGN_MULT_NUM_16x16", kNoForce, kNone, WriteSignMult16x16},
+    {QM_MULT32x32, "QM_MULT32x32", "", kNoForce, QM_SIGN_MULT16x16, WriteMult32x32},
+    {QM_MULT16x16, "QM_MULT16x16", "", kNoForce, kNone, WriteMult16x16},
+    {QM_SHFT_LEFT32, "QM_SHFT_LEFT32", "", kNoForce, kNone, WriteShiftLeft32},
+    {QM_SHFT_RGHT32, "QM_SHFT_RGHT32", "", kNoForce, kNone, WriteShiftRight32},
+    {QM_SHFT_LEFT, "QM_SHFT_LEFT", "", kNoForce, kNone, WriteShiftLeft},
+    {QM_SHFT_RGHT, "QM_SHFT_RGHT", "", kNoForce, kNone, WriteShiftRight},
+    {QM_LOAD_MEMSTR, "QM_LOAD_MEMSTR", "QM_LOAD_MEMSTRL", kNoForce, kNone, WriteLoadMemStr},
+    {QM_PGMRAM_CMP, "QM_PGMRAM_CMP", "QM_PGMRAM_CMPL", kNoForce, kNone, WritePgmRamCmp},
+    {QM_PGMPGM_CMP, "QM_PGMPGM_CMP", "", kNoForce, kNone, WritePgmPgmCmp},
     {QM_FLOAT_NOTEQUAL_COMP, "QM_FLOAT_NOTEQUAL_COMP", "", kNoForce, kNone, kBodyNotBuilt},
     {QM_FLOAT_EQUAL_COMP, "QM_FLOAT_EQUAL_COMP", "", kNoForce, kNone, kBodyNotBuilt},
     {QM_FLOAT_GREAT_E_COMP, "QM_FLOAT_GREAT_E_COMP", "", kNoForce, kNone, kBodyNotBuilt},

@@ -2,6 +2,7 @@
 
 #include "platform/window_messages.h"
 
+#include <ctime>
 #include <vector>
 
 const char* const ApplicationTitle = "QuillmereKVC";
@@ -25,3 +26,12 @@ std::string ParamStr(int index) {
 }
 
 void ShowMessage(const std::string& text) { MessageBoxA(0, text, ApplicationTitle); }
+
+std::string ShortDateText() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}

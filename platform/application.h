@@ -11,4 +11,8 @@ std::string ParamStr(int index);     // 0 is the program; "" when out of range
 extern const char* const ApplicationTitle;
 
 void ShowMessage(const std::string& text);  // the framework's simple box
+
 inline void ProcessMessages() {}
+
+// Today's date in the short form the compiler writes into file headers.
+std::string ShortDateText();

@@ -19,7 +19,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -229,16 +228,6 @@ void CompileSingleOperand(char prefix, uint8_t targetType, const Place& target) 
     movers[column](source, target);
 }
 
-// The FSR whose low byte is at `address`, or -1.
-int FsrAt(uint32_t address) {
-    const char* const fsrLow[] = {"FSR0L", "FSR1L", "FSR2L"};
-    for (int n = 0; n < 3; ++n) {
-        uint32_t fsr;
-        if (FindSymbolAddress(fsrLow[n], fsr) && fsr == address) return n;
-    }
-    return -1;
-}
-
 // The RAM address of the operand of VARPTR, as a constant, into the target.
 void CompileVarptr(uint8_t targetType, const Place& target) {
     const uint8_t savedType = CurrentOperand.OperandType;
@@ -261,7 +250,7 @@ void CompileVarptr(uint8_t targetType, const Place& target) {
     } else if (column < 0) {
         ReportError(1, "Cannot assign a value to " + Stmt.StatementKeyword);
     } else if (FitsTarget(address, column, "VARPTR(" + Line.TokenText + ") = " + text)) {
-        const int fsr = targetType == TypeWord ? FsrAt(AddressOf(target.text)) : -1;
+        const int fsr = targetType == TypeWord ? FsrNumberAt(AddressOf(target.text)) : -1;
         if (fsr >= 0) AsmLfsr(std::to_string(fsr), operand);
         else if (targetType == TypeByte) MoveConst8(text, target.text);
         else if (targetType == TypeWord) MoveConst16(text, target.text);
@@ -309,7 +298,11 @@ void CompileAssignment() {
 
     PeekName();
     if (KeywordCode(Line.TokenText) >= 0) {
-        // Anything after VARPTR's operand would be dropped unseen.
+        // A prefix, or anything after VARPTR's operand, would be dropped unseen.
+        if (prefix) {
+            ReportError(1, Line.TokenText + " cannot be negated or complemented");
+            return;
+        }
         if (CompileKeywordOperand(Line.TokenText, targetType, target) && !IsStatementEnd(PeekChar()))
             ReportError(1, "VARPTR must stand alone on the right of '='");
         return;

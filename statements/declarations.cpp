@@ -7,8 +7,8 @@
 #include "driver/scanner.h"
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
+#include "platform/text_list.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -161,17 +161,27 @@ bool ReadBlockLine(const BlockRule& rule) {
 // it). Pass 3 enters the variables, pass 4 walks past them. A line with a
 // missing comma ends the block; the pass loop compiles it as a statement.
 void CompileBlock(const BlockRule& rule) {
-    for (++Driver.SourceLineIndex; Driver.SourceLineIndex < Driver.SourceLineCount; ++Driver.SourceLineIndex) {
+    const int32_t blockLine = Line.LineNumber;
+    bool stopped = false;
+    for (++Driver.SourceLineIndex; !stopped && Driver.SourceLineIndex < Driver.SourceLineCount;
+         ++Driver.SourceLineIndex) {
         if (!FetchLine()) continue;
         Line.LinePos = 0;
         GetRawText();
-        if (Line.TokenText == rule.terminator) break;
-        if (Driver.PassNumber == 4) continue;
-        if (!ReadBlockLine(rule)) break;
+        // Blanks before a comment or a further statement do not count.
+        stopped = TrimRight(Line.TokenText) == rule.terminator ||
+                  (Driver.PassNumber != 4 && !ReadBlockLine(rule));
+        if (stopped) break;
     }
-    // The pass loop's own step brings it to the line where the block stopped.
+    // The pass loop's own step brings it to the line where the block
+    // stopped and compiles that line; nothing of it is compiled here.
     --Driver.SourceLineIndex;
-    Line.LinePos = std::min(Line.LinePos, Line.LineLen);
+    Line.LinePos = Line.LineLen;
+    // Without its end the block would take in the rest of the program.
+    if (!stopped) {
+        Line.LineNumber = blockLine;
+        ReportError(1, std::string(rule.terminator) + " missing");
+    }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST(DeviceStatementsRun, DeviceSwitchesTheDeviceAndItsMemoryLimits) {
     ASSERT_TRUE(big.Succeeded()) << big.run.stderrText;
     EXPECT_EQ(big.resultList.front().substr(0, 8), "18F4620,");
     const std::vector<std::string> source = ReadLines(big.base + ".asm");
-    EXPECT_EQ(source.front(), " processor PIC18F4620");
+    EXPECT_NE(std::find(source.begin(), source.end(), " processor PIC18F4620"), source.end());
     Simulation sim(big.base);
     EXPECT_EQ(sim.Address("BIG"), 3025u);
     SimulationRun run = sim.RunTo("DONE", {{"BIG", 2}});
@@ -141,24 +141,43 @@ TEST(DeviceStatementsRun, DeviceSwitchesTheDeviceAndItsMemoryLimits) {
     }
 }
 
-// The vectors jump to the handlers the interrupt statements name.
-TEST(DeviceStatementsRun, InterruptHandlersAtTheirVectors) {
-    const std::string program =
-        "ON_INTERRUPT GOTO ISR\n"
-        "ON_LOW_INTERRUPT LOWISR\n"
-        "DF\nFLAG, 0, BYTE\nEDF\n"
-        "START:\nFLAG = 0\nDONE:\nRETURN\n"
-        "ISR:\nFLAG = 1\nRETFIE\n"
-        "LOWISR:\nFLAG = 2\nRETFIE\n";
+// A timer interrupt reaches the handler that the interrupt statements
+// name, through its vector: Timer 0 overflows 256 cycles after it starts,
+// while the program runs through a long straight stretch of assignments.
+// With priorities on and the timer at low priority, the low vector's
+// handler runs instead.
+TEST(DeviceStatementsRun, TimerInterruptReachesItsHandler) {
+    std::string stretch;
+    for (int i = 0; i < 200; ++i) stretch += "COUNT = " + std::to_string(1 + i % 2) + "\n";
+    auto program = [&](bool lowPriority) {
+        return std::string("ON_INTERRUPT GOTO ISR\n") + (lowPriority ? "ON_LOW_INTERRUPT LOWISR\n" : "") +
+               "DF\nFLAG, 0, BYTE\nCOUNT, 1, BYTE\nEDF\n"
+               "START:\nFLAG = 0\n" +
+               (lowPriority ? "RCON.7 = 1\nINTCON2.2 = 0\nINTCON = $E0\n" : "INTCON = $A0\n") +
+               "T0CON = $C8\n" + stretch +
+               "DONE:\nRETURN\n"
+               "ISR:\nT0CON = 0\nINTCON.2 = 0\nFLAG = 1\nRETFIE\n"
+               "LOWISR:\nT0CON = 0\nINTCON.2 = 0\nFLAG = 2\nRETFIE\n";
+    };
     KvcWorkspace ws;
-    CompiledProgram compiled = CompileProgramIn(ws, "isr.imc", {program});
-    ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText;
-    const ListedProgram listed = ReadListedProgram(compiled.base + ".lst");
-    const ListedInstruction* high = listed.At(0x08);
-    const ListedInstruction* low = listed.At(0x18);
-    ASSERT_TRUE(high && low);
-    EXPECT_NE(high->source.find("#REQ#_GOTO ISR"), std::string::npos) << high->source;
-    EXPECT_NE(low->source.find("#REQ#_GOTO LOWISR"), std::string::npos) << low->source;
+    for (bool lowPriority : {false, true}) {
+        SCOPED_TRACE(lowPriority ? "low priority" : "high priority");
+        CompiledProgram compiled = CompileProgramIn(ws, "isr.imc", {program(lowPriority)});
+        ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText
+                                          << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+        // The vector holds the jump to the handler.
+        const ListedProgram listed = ReadListedProgram(compiled.base + ".lst");
+        const ListedInstruction* vector = listed.At(lowPriority ? 0x18 : 0x08);
+        ASSERT_TRUE(vector);
+        ASSERT_TRUE(vector->target) << vector->source;
+        Simulation sim(compiled.base);
+        EXPECT_EQ(*vector->target, sim.Address(lowPriority ? "LOWISR" : "ISR")) << vector->source;
+
+        SimulationRun run = sim.RunTo("DONE", {{"FLAG"}, {"COUNT"}});
+        ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
+        EXPECT_EQ(run.Value("FLAG"), lowPriority ? 2u : 1u);
+        EXPECT_EQ(run.Value("COUNT"), 2u);  // the stretch ran to its end after the handler
+    }
 }
 
 // Bad input: each program fails with its numbered error at its line.

@@ -8,19 +8,23 @@
 namespace {
 
 // An assembler that leaves the files the compiler reads back: an error file
-// with one information line (plus `errorLine` when given), a listing whose
-// tail holds the byte count, and empty hex and cod files. It records its
-// arguments in the workspace.
-std::string FakeAssembler(const std::string& errorLine = "") {
+// with one information line (plus `errorLine` when given), a listing that
+// lists every source line at address 0 and has a symbol table and, in its
+// tail, the byte count, and empty hex and cod files. It records its
+// arguments in the workspace. `symbolTable` false leaves the table out;
+// `tail` runs last.
+std::string FakeAssembler(const std::string& errorLine = "", bool symbolTable = true, const std::string& tail = "") {
     return "dir=$(dirname \"$0\")\n"
            "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
            "for last; do :; done\n"
            "src=$(printf '%s' \"$last\" | tr '\\\\' '/')\n"
            "base=\"${src%.*}\"\n"
            "printf 'Message[000] assembled\\n" + errorLine + "' > \"$base.ERR\"\n"
-           "i=0; while [ $i -lt 25 ]; do echo \"line $i\"; i=$((i+1)); done > \"$base.LST\"\n"
+           "awk '{ printf \"000000                %05d %s\\n\", NR, $0 }' \"$src\" > \"$base.LST\"\n"
+           + std::string(symbolTable ? "printf 'SYMBOL TABLE\\n  LABEL  VALUE\\n\\nSTART  00000000\\n' >> \"$base.LST\"\n" : "") +
+           "i=0; while [ $i -lt 25 ]; do echo \"line $i\"; i=$((i+1)); done >> \"$base.LST\"\n"
            "echo 'Program Memory Bytes Used:    36 / 32768' >> \"$base.LST\"\n"
-           ": > \"$base.hex\"; : > \"$base.cod\"\n";
+           ": > \"$base.hex\"; : > \"$base.cod\"\n" + tail;
 }
 
 // The registers come from the companion file, so the library takes the
@@ -48,13 +52,15 @@ TEST(KvcCommand, FullSequenceEndsInSuccess) {
     ws.WriteProgram("prog.imc", kProgram, kCompanion);
     KvcResult r = ws.Run({ws / "prog.imc"});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
-    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 128}));
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 128}));  // two assembler runs
     EXPECT_EQ(ReadFile(ws / "prog.QRE"), "18F4520,36,0,4000000\r\nSUCCESS\r\n");
     for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod"})
         EXPECT_TRUE(Exists(ws / (std::string("prog") + ext))) << ext;
+    // The final source, rebuilt from the listing.
     std::string source = ReadFile(ws / "prog.asm");
+    EXPECT_EQ(source.rfind("; Quillmere Structured BASIC Compiler for PIC18\n", 0), 0u);
     EXPECT_NE(source.find("\nSTART\n"), std::string::npos);
-    EXPECT_NE(source.find(" LIST\nQM#ASMEND\n    END\r\n"), std::string::npos);
+    EXPECT_EQ(source.substr(source.size() - 19), "\nQM#ASMEND\n    END\n");
     std::vector<std::string> args = Lines(ws / "args");
     ASSERT_EQ(args.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 8),
@@ -130,6 +136,31 @@ TEST(KvcCommand, AssemblerErrorsAreRewrittenAfterTheRun) {
     EXPECT_EQ(Lines(ws / "prog.QRE"),
               (std::vector<std::string>{"ASSEMBLER ERRORS", "Error[113] ASL.QMA 12 : Symbol not previously defined",
                                         "ASSEMBLER ERRORS."}));
+}
+
+// A listing stage that cannot finish leaves the first assembly, whose
+// placeholders are NOPs: the compile fails instead of passing it on.
+TEST(KvcCommand, ListingStageFailureFailsTheCompile) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler("", false));
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    KvcResult r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 130}));
+    std::vector<std::string> qre = Lines(ws / "prog.QRE");
+    ASSERT_EQ(qre.size(), 2u);
+    EXPECT_EQ(qre[0], "ERROR");
+    EXPECT_EQ(qre[1].rfind("No symbol table in the listing ", 0), 0u) << qre[1];
+}
+
+TEST(KvcCommand, SecondAssemblerRunThatNeverStarts) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler("", true, "rm -f \"$0\"\n"));  // gone after the first run
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    KvcResult r = ws.Run({ws / "prog.imc"});
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 129}));
+    EXPECT_EQ(Lines(ws / "prog.QRE"), (std::vector<std::string>{"ASSEMBLER ERROR", "ERROR", "MPASM failed"}));
 }
 
 TEST(KvcCommand, MissingAssembler) {

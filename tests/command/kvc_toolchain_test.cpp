@@ -18,7 +18,7 @@ TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
     KvcWorkspace ws;
     CompiledProgram p = CompileProgramIn(ws, "counter.imc", {Example("counter.txt"), Example("counter.inf.txt")});
     ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText << (p.resultList.size() > 1 ? p.resultList[1] : "");
-    EXPECT_EQ(p.run.Notifications(), (std::vector<int>{2, 3, 5, 4, 128}));
+    EXPECT_EQ(p.run.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 128}));
     ASSERT_EQ(p.resultList.size(), 2u);
     EXPECT_EQ(p.resultList[0].substr(0, 8), "18F4520,");
     EXPECT_EQ(p.resultList[1], "SUCCESS");
@@ -85,3 +85,4 @@ TEST(KvcToolchain, CompanionRegistersNeedTheDeviceInclude) {
     r = ws.Run({ws / "prog.imc"});
     EXPECT_EQ(r.exitStatus, 0) << ReadFile(ws / "prog.QRE");
 }
+

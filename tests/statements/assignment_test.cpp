@@ -121,6 +121,8 @@ TEST(Assignment, BadRightSides) {
         {"X = BYTE", {"BYTE has no value to assign"}},
         // VARPTR's operand.
         {"X = VARPTR(Y) + 1", {"VARPTR must stand alone on the right of '='"}},
+        {"X = VARPTR(Y) : Y = 1", {}},
+        {"W = -VARPTR(Y)", {"VARPTR cannot be negated or complemented"}},
         {"X = VARPTR(Y", {"parentheses missing"}},
         {"X = VARPTR()", {"Value Missing"}},
         // The generators that later work builds refuse, never compile nothing.

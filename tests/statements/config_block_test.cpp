@@ -47,9 +47,10 @@ TEST(ConfigBlock, SettingsAndTheirLines) {
         {{"CONFIG", "CONFIG OSC = HS", "endconfig", "CONFIG BOR = OFF", "ENDCONFIG"},
          {" CONFIG OSC = HS", " CONFIG BOR = OFF"},
          0},
-        // The program goes on after the block; the settings come last.
-        {{"CONFIG", "CONFIG OSC = HS", "ENDCONFIG", "X = 1"},
-         {"    movlw 1", "    movwf X,0", " CONFIG OSC = HS"},
+        // The program goes on after the block, also on ENDCONFIG's line;
+        // the settings come last.
+        {{"CONFIG", "CONFIG OSC = HS", "ENDCONFIG : X = 1", "X = 2"},
+         {"    movlw 1", "    movwf X,0", "    movlw 2", "    movwf X,0", " CONFIG OSC = HS"},
          0},
     };
     for (const auto& c : cases) {

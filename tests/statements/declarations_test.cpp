@@ -83,12 +83,32 @@ TEST(Declarations, BlocksEndAtTheirTerminatorAsWritten) {
     EXPECT_EQ(TakeCode(), (TextList{"    movlw 1", "    movwf A,0", "    movlw 2", "    movwf B,0"}));
 }
 
+// The terminator's line is compiled once, by the pass loop.
+TEST(Declarations, StatementsAfterTheTerminatorCompileOnce) {
+    DeclarePass3({"DF", "A, 0, BYTE", "EDF : A = 1", "ADF", "B, 300, BYTE", "EADF ' the last"});
+    EXPECT_TRUE(EntryOf("B"));
+    Driver.PassNumber = 4;
+    ResetPass();
+    RunPass();
+    EXPECT_EQ(TakeErrors(), TextList{});
+    EXPECT_EQ(TakeCode(), (TextList{"    movlw 1", "    movwf A,0"}));
+}
+
 TEST(Declarations, AMissingCommaEndsTheBlock) {
     DeclarePass3({"DF", "A, 0, BYTE", "B 1, BYTE", "EDF"});
     EXPECT_TRUE(EntryOf("A"));
     EXPECT_FALSE(EntryOf("B"));
     // The faulty line is then compiled as a statement: an assignment to B.
     EXPECT_EQ(TakeErrors(), (TextList{"Comma missing", "' B ' not found", "'=' missing"}));
+}
+
+TEST(Declarations, ABlockWithoutItsEndIsAnError) {
+    for (int pass : {3, 4}) {
+        PrepareCodegen(pass);
+        LoadProgramLines({"START:", "ADF", "A, 300, BYTE", "LOOP:", "RETURN"});
+        RunPass();
+        EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** EADF missing! ***"});
+    }
 }
 
 TEST(Declarations, VariablesInOtherBanksKeepRelativeBranchMode) {

@@ -92,12 +92,11 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
     // DEVICE and the interrupt statements write no line either: they only
-    // name the device and the handlers; the declaration blocks enter
-    // symbols (none here: the block has no lines).
+    // name the device and the handlers.
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
         "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE",
-        "ON_INTERRUPT", "ON_HARDWARE_INTERRUPT", "ON_LOW_INTERRUPT", "DF", "ADF"};
+        "ON_INTERRUPT", "ON_HARDWARE_INTERRUPT", "ON_LOW_INTERRUPT"};
     // What the assignment says of a first word that is no target.
     const std::string assignment = ErrorAtLine(1, "'=' missing");
     for (const StatementAction& action : StatementDispatchTable()) {
@@ -325,6 +324,20 @@ TEST(StatementCompiler, HostileLinesDoNotCrash) {
         std::string(349, '"'),
         "MOVE#RI_0808 " + std::string(300, 'Y') + ".HIGHBYTE",
         "X." + std::string(200, '9'),
+        "DF",
+        "ADF",
+        "CONFIG",
+        "X = VARPTR(",
+        "X = VARPTR",
+        "X = ~",
+        "X = \"\"",
+        "X = (((",
+        "X = \"A",
+        "ORG",
+        "ORG \"",
+        "ON_INTERRUPT GOTO",
+        "X = 99999999999999999999",
+        "F = 1.0E99999",
     };
     for (const std::string& line : lines) {
         for (int pass : {1, 3, 4}) {

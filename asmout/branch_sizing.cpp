@@ -1,0 +1,287 @@
+#include "asmout/branch_sizing.h"
+
+#include "asmout/line_tokens.h"
+#include "driver/scanner.h"
+#include "platform/text_list.h"
+
+#include <cstdlib>
+#include <unordered_map>
+
+namespace {
+
+// The distances of the first listing that choose a short form.
+const int64_t kShortCallReach = 1020;   // RCALL and BRA for call and goto requests
+const int64_t kBitJumpNear = 120;       // a single conditional branch
+const int64_t kBitJumpBraReach = 1023;  // the skip and BRA
+const int64_t kSkipDistance = 4;        // the target right after the next instruction
+
+// What the instructions can reach, as offsets from the address after the
+// branch: BRA and RCALL take 11 bits of words, conditional branches 8.
+struct Reach {
+    int64_t lowest, highest;
+};
+const Reach kBraReach{-2048, 2046};
+const Reach kCondBranchReach{-256, 254};
+
+const int kPlaceholderBytes = 2;  // the NOP of the first assembly
+
+// The conditional branch on a STATUS flag, by bit: jump when set, when clear.
+struct FlagBranchRow {
+    int bit;
+    const char* whenSet;
+    const char* whenClear;
+};
+const FlagBranchRow kFlagBranches[] = {{0, "BC", "BNC"}, {2, "BZ", "BNZ"}, {3, "BOV", "BNOV"}, {4, "BN", "BNN"}};
+const int kDigitCarryBit = 1;
+
+// The lines of the first listing and where the final forms move them.
+struct Layout {
+    const Listing& listing;
+    FinalPlan& plan;
+    std::vector<int32_t> nextCodeLine;  // the first line after i with object code, or -1
+    std::vector<bool> isOrg;            // the line places the code that follows absolutely
+    std::unordered_map<std::string, size_t> labelLine;  // label (upper case) -> defining line
+    std::unordered_map<int64_t, size_t> addressLine;    // address -> first line at it
+    std::vector<int64_t> shift;         // growth before each line since the last org
+
+    int64_t Address(size_t line) const { return listing.lines[line].address; }
+    int64_t FinalAddress(size_t line) const { return Address(line) + shift[line]; }
+};
+
+bool IsOrgLine(const std::string& source) {
+    LoadTokenLine(UpperCase(source));
+    ReadToken();
+    if (Line.TokenText == "ORG") return true;
+    // A label in column 1 may stand before the directive.
+    if (source.empty() || source[0] == ' ' || source[0] == '\t') return false;
+    ReadToken();
+    return Line.TokenText == "ORG";
+}
+
+// The label a source line defines in column 1, upper-cased; "" for none.
+std::string DefinedLabel(const std::string& source) {
+    if (source.empty() || source[0] == ' ' || source[0] == '\t' || source[0] == ';' || source[0] == '#') return "";
+    size_t end = source.find_first_of(" \t:;");
+    return UpperCase(source.substr(0, end));
+}
+
+void IndexLines(Layout& layout) {
+    const std::vector<ListingLine>& lines = layout.listing.lines;
+    const size_t n = lines.size();
+    layout.nextCodeLine.assign(n, -1);
+    layout.isOrg.assign(n, false);
+    int32_t next = -1;
+    for (size_t i = n; i-- > 0;) {
+        layout.nextCodeLine[i] = next;
+        if (lines[i].hasCode) next = static_cast<int32_t>(i);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (layout.plan.roles[i] == LineRole::Placeholder) continue;
+        const std::string source = lines[i].Source();
+        layout.isOrg[i] = IsOrgLine(source);
+        if (lines[i].address < 0) continue;
+        layout.addressLine.emplace(lines[i].address, i);
+        std::string label = DefinedLabel(source);
+        if (!label.empty()) layout.labelLine.emplace(label, i);
+    }
+}
+
+// The line a placeholder's target stands at, or -1 when the final layout
+// cannot place it.
+int64_t TargetLine(const Layout& layout, const SizedPlaceholder& p) {
+    if (p.target < 0) return -1;
+    auto byLabel = layout.labelLine.find(UpperCase(p.request.label));
+    if (byLabel != layout.labelLine.end() && layout.Address(byLabel->second) == p.target)
+        return static_cast<int64_t>(byLabel->second);
+    auto byAddress = layout.addressLine.find(p.target);
+    return byAddress == layout.addressLine.end() ? -1 : static_cast<int64_t>(byAddress->second);
+}
+
+void ReadRequests(const Listing& listing, FinalPlan& plan) {
+    const size_t n = listing.lines.size();
+    plan.roles.assign(n, LineRole::Written);
+    plan.placeholderAt.assign(n, -1);
+    bool inBlock = false;
+    for (size_t i = 0; i < n; ++i) {
+        const std::string source = listing.lines[i].Source();
+        if (inBlock) {
+            inBlock = !IsAsmBlockEnd(source);
+            plan.roles[i] = inBlock ? LineRole::InAsmBlock : LineRole::AsmBlockMarker;
+            continue;
+        }
+        if (source.find('#') == std::string::npos) continue;
+        if (IsAsmBlockStart(source)) {
+            plan.roles[i] = LineRole::AsmBlockMarker;
+            inBlock = true;
+            continue;
+        }
+        PlaceholderRequest request = ReadPlaceholder(source);
+        if (request.kind == RequestKind::None) continue;
+        if (!request.readable) {
+            plan.errors.push_back("Invalid bit jump request: " + Trim(source));
+            continue;
+        }
+        plan.roles[i] = LineRole::Placeholder;
+        plan.placeholderAt[i] = static_cast<int32_t>(plan.placeholders.size());
+        SizedPlaceholder p;
+        p.line = i;
+        p.target = LookupListingSymbol(listing, request.label);
+        p.request = std::move(request);
+        plan.placeholders.push_back(std::move(p));
+    }
+}
+
+// A single skip jumps over exactly one instruction: the next one must sit
+// right after the bit jump and must not become two instructions itself.
+bool NextInstructionIsSingle(const Layout& layout, size_t line) {
+    const int32_t next = layout.nextCodeLine[line];
+    if (next < 0 || layout.Address(next) != layout.Address(line) + kPlaceholderBytes) return false;
+    const int32_t at = layout.plan.placeholderAt[next];
+    return at < 0 || layout.plan.placeholders[at].request.kind != RequestKind::BitJump;
+}
+
+BranchForm BitJumpForm(const Layout& layout, SizedPlaceholder& p) {
+    if (p.target < 0) return BranchForm::SkipGoto;  // the second assembly reports the label
+    const int64_t d = p.target - layout.Address(p.line);
+    if (d == kSkipDistance && NextInstructionIsSingle(layout, p.line)) return BranchForm::SingleSkip;
+    if (std::llabs(d) > kBitJumpNear)
+        return std::llabs(d) > kBitJumpBraReach ? BranchForm::SkipGoto : BranchForm::SkipBranch;
+    if (UpperCase(p.request.reg) == "STATUS") {
+        if (FlagBranch(p.request.bit, 1) != nullptr) return BranchForm::CondBranch;
+        p.statusBitOne = p.request.bit == kDigitCarryBit;
+    }
+    return BranchForm::SkipBranch;
+}
+
+// The forms by the distances of the first listing.
+void ChooseForms(Layout& layout) {
+    for (SizedPlaceholder& p : layout.plan.placeholders) {
+        switch (p.request.kind) {
+        case RequestKind::SizedCall:
+        case RequestKind::SizedGoto:
+            p.form = p.target < 0 || std::llabs(p.target - layout.Address(p.line)) > kShortCallReach ? BranchForm::Long
+                                                                                                 : BranchForm::Short;
+            break;
+        case RequestKind::BitJump: p.form = BitJumpForm(layout, p); break;
+        default: p.form = BranchForm::AsWritten; break;
+        }
+    }
+}
+
+void ComputeShift(Layout& layout) {
+    const size_t n = layout.listing.lines.size();
+    layout.shift.assign(n, 0);
+    int64_t growth = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (layout.isOrg[i]) growth = 0;
+        layout.shift[i] = growth;
+        const int32_t at = layout.plan.placeholderAt[i];
+        if (at >= 0 && layout.listing.lines[i].hasCode)
+            growth += FormSize(layout.plan.placeholders[at]) - kPlaceholderBytes;
+    }
+}
+
+// The next longer form of a short branch that cannot reach its target.
+bool Lengthen(SizedPlaceholder& p, bool toLongest) {
+    switch (p.form) {
+    case BranchForm::Short: p.form = BranchForm::Long; return true;
+    case BranchForm::CondBranch: p.form = toLongest ? BranchForm::SkipGoto : BranchForm::SkipBranch; return true;
+    case BranchForm::SkipBranch: p.form = BranchForm::SkipGoto; return true;
+    default: return false;
+    }
+}
+
+// Where a relative branch of the form sits within it, and how far it reaches.
+bool RelativeBranch(BranchForm form, int64_t& offsetInForm, Reach& reach) {
+    switch (form) {
+    case BranchForm::Short: offsetInForm = 0; reach = kBraReach; return true;
+    case BranchForm::CondBranch: offsetInForm = 0; reach = kCondBranchReach; return true;
+    case BranchForm::SkipBranch: offsetInForm = 2; reach = kBraReach; return true;
+    default: return false;
+    }
+}
+
+// One round: every short branch checked against the layout of the current
+// forms. True when a form had to grow.
+bool LengthenOutOfReach(Layout& layout) {
+    ComputeShift(layout);
+    bool grew = false;
+    for (SizedPlaceholder& p : layout.plan.placeholders) {
+        int64_t offsetInForm;
+        Reach reach;
+        if (!RelativeBranch(p.form, offsetInForm, reach) || !layout.listing.lines[p.line].hasCode) continue;
+        const int64_t targetLine = TargetLine(layout, p);
+        if (targetLine < 0) {  // cannot be placed: the long form reaches anywhere
+            while (Lengthen(p, true)) grew = true;
+            continue;
+        }
+        const int64_t from = layout.FinalAddress(p.line) + offsetInForm + 2;
+        const int64_t offset = layout.FinalAddress(targetLine) - from;
+        if (offset < reach.lowest || offset > reach.highest) grew |= Lengthen(p, false);
+    }
+    return grew;
+}
+
+// "$", "$+n" or "$ - n" (n decimal or 0x hex); false for anything else.
+bool ReadDollarOffset(const std::string& label, int64_t& offset) {
+    std::string text;
+    for (char c : label)
+        if (c != ' ' && c != '\t') text += c;
+    if (text.empty() || text[0] != '$') return false;
+    offset = 0;
+    if (text.size() == 1) return true;
+    if (text[1] != '+' && text[1] != '-') return false;
+    const std::string number = text.substr(2);
+    if (number.empty()) return false;
+    char* end;
+    const long long value = std::strtoll(number.c_str(), &end, number.rfind("0x", 0) == 0 || number.rfind("0X", 0) == 0 ? 16 : 10);
+    if (*end != '\0') return false;
+    offset = text[1] == '-' ? -value : value;
+    return true;
+}
+
+// A jump to "$ - 6" counts the bytes of the first layout; when a resized
+// placeholder lies between it and its target, that count no longer holds.
+void CheckCountedJumps(const Layout& layout) {
+    for (const SizedPlaceholder& p : layout.plan.placeholders) {
+        int64_t offset;
+        if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
+        auto target = layout.addressLine.find(layout.Address(p.line) + offset);
+        if (target == layout.addressLine.end()) continue;
+        if (layout.shift[target->second] != layout.shift[p.line])
+            layout.plan.errors.push_back("Relative jump across a resized branch: " + Trim(layout.listing.lines[p.line].Source()));
+    }
+}
+
+}  // namespace
+
+const char* FlagBranch(int bit, int sense) {
+    for (const FlagBranchRow& row : kFlagBranches)
+        if (row.bit == bit) return sense ? row.whenSet : row.whenClear;
+    return nullptr;
+}
+
+int FormSize(const SizedPlaceholder& p) {
+    switch (p.form) {
+    case BranchForm::AsWritten: {
+        const std::string m = p.request.mnemonic;
+        return m == "CALL" || m == "GOTO" ? 4 : 2;
+    }
+    case BranchForm::Long: return 4;
+    case BranchForm::SkipBranch: return 4;
+    case BranchForm::SkipGoto: return 6;
+    default: return 2;
+    }
+}
+
+FinalPlan PlanFinalSource(const Listing& listing) {
+    FinalPlan plan;
+    ReadRequests(listing, plan);
+    Layout layout{listing, plan, {}, {}, {}, {}, {}};
+    IndexLines(layout);
+    ChooseForms(layout);
+    while (LengthenOutOfReach(layout)) {
+    }
+    CheckCountedJumps(layout);
+    return plan;
+}

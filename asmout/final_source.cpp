@@ -1,0 +1,88 @@
+#include "asmout/final_source.h"
+
+#include "driver/banks.h"
+#include "driver/messenger.h"
+#include "driver/settings.h"
+#include "driver/symbols.h"
+#include "platform/application.h"
+#include "platform/paths.h"
+
+#include <string>
+
+namespace {
+
+const int32_t kListingStage = 4;  // the progress messages' stage
+
+// Jump when the bit is set / clear, as the two skips: the skip that jumps
+// over the next instruction, and the inverted skip that jumps over a branch.
+const char* SkipOver(int sense) { return sense ? "    BTFSS " : "    BTFSC "; }
+const char* InvertedSkip(int sense) { return sense ? "    BTFSC " : "    BTFSS "; }
+
+// The skip line's operands: the register, the bit and, for an access-bank
+// register, the access operand.
+std::string SkipOperands(const SizedPlaceholder& p) {
+    const std::string bit = "," + std::to_string(p.request.bit);
+    if (p.statusBitOne)
+        return (Config.ShowLibVar ? std::string("STATUS") : std::to_string(AddressOf("STATUS"))) + bit + ",0";
+    return p.request.reg + bit + (IsAccessName(p.request.reg) ? ",0" : "");
+}
+
+void ExpandBitJump(TextList& out, const SizedPlaceholder& p) {
+    const PlaceholderRequest& r = p.request;
+    switch (p.form) {
+    case BranchForm::SingleSkip: out.push_back(SkipOver(r.sense) + SkipOperands(p)); break;
+    case BranchForm::CondBranch: out.push_back(std::string("    ") + FlagBranch(r.bit, r.sense) + " " + r.label); break;
+    case BranchForm::SkipBranch:
+        out.push_back(InvertedSkip(r.sense) + SkipOperands(p));
+        out.push_back("    BRA " + r.label);
+        break;
+    default:
+        out.push_back(InvertedSkip(r.sense) + SkipOperands(p));
+        out.push_back("    GOTO " + r.label);
+        break;
+    }
+}
+
+}  // namespace
+
+void WriteAsmHeader(TextList& out) {
+    out.push_back("; Quillmere Structured BASIC Compiler for PIC18");
+    out.push_back("; KVC V1.2.0.7");
+    out.push_back(";");
+    out.push_back("; " + ChangeFileExt(Files.BASIC_FILENAME, ".BAS") + " " + ShortDateText());
+    out.push_back(";");
+}
+
+void WritePlaceholder(TextList& out, const SizedPlaceholder& p) {
+    const PlaceholderRequest& r = p.request;
+    switch (r.kind) {
+    case RequestKind::SizedCall:
+        out.push_back((p.form == BranchForm::Short ? "    RCALL " : "    CALL ") + r.label);
+        break;
+    case RequestKind::SizedGoto:
+        out.push_back((p.form == BranchForm::Short ? "    BRA " : "    GOTO ") + r.label);
+        break;
+    case RequestKind::BitJump: ExpandBitJump(out, p); break;
+    default: out.push_back(std::string("    ") + r.mnemonic + " " + r.label); break;
+    }
+}
+
+bool WriteFinalAsm(const Listing& listing, const FinalPlan& plan) {
+    const size_t count = listing.lines.size();
+    IdeMessenger.SetTotal(static_cast<int32_t>(count));
+    TextList out;
+    out.reserve(count + 8);
+    WriteAsmHeader(out);
+    for (size_t i = 0; i < count; ++i) {
+        switch (plan.roles[i]) {
+        case LineRole::AsmBlockMarker: break;
+        case LineRole::Placeholder: WritePlaceholder(out, plan.placeholders[plan.placeholderAt[i]]); break;
+        default: out.push_back(listing.lines[i].Source()); break;
+        }
+        IdeMessenger.Progress(kListingStage, static_cast<int32_t>(i + 1));
+        ProcessMessages();
+    }
+    out.push_back("    END");
+    MakeWritable(Files.ASM_FILENAME);
+    return SaveTextList(Files.ASM_FILENAME, out);
+}

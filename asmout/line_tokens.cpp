@@ -1,0 +1,65 @@
+#include "asmout/line_tokens.h"
+
+#include "driver/driver_state.h"
+#include "driver/scanner.h"
+#include "platform/text_list.h"
+
+const std::string& GetCodeLine(size_t i) {
+    const std::string& text = Driver.CodeList[i];
+    Line.LineText = text;
+    Line.LineLen = static_cast<uint32_t>(text.size());
+    return text;
+}
+
+void LoadTokenLine(const std::string& text) {
+    Line.LineText = text;
+    Line.LineLen = static_cast<uint32_t>(text.size());
+    Line.LinePos = 0;
+}
+
+char PeekNonBlank() {
+    if (Line.LinePos >= Line.LineLen) return 0;
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    while (Line.LinePos + 1 < Line.LineLen && isBlank(Line.LineText[Line.LinePos])) ++Line.LinePos;
+    const char c = Line.LineText[Line.LinePos];
+    return c == '\t' ? ' ' : c;
+}
+
+void ReadToken() {
+    Line.TokenText.clear();
+    PeekNonBlank();
+    while (Line.LinePos < Line.LineLen) {
+        const char c = Line.LineText[Line.LinePos];
+        if (c == ',' || c == ' ') break;
+        Line.TokenText += c;
+        ++Line.LinePos;
+    }
+}
+
+void ReadRestOfLine() {
+    Line.TokenText.clear();
+    PeekNonBlank();
+    if (Line.LinePos < Line.LineLen) Line.TokenText = Line.LineText.substr(Line.LinePos);
+    Line.LinePos = Line.LineLen;
+}
+
+size_t FindWord(const std::string& word, const std::string& line) {
+    size_t start = 0;
+    while (start < line.size()) {
+        if (line[start] == ' ') {
+            ++start;
+            continue;
+        }
+        size_t end = line.find(' ', start);
+        if (end == std::string::npos) end = line.size();
+        if (line.compare(start, end - start, word) == 0) return start + 1;
+        start = end;
+    }
+    return 0;
+}
+
+std::string FirstWordUpper(const std::string& text) {
+    LoadTokenLine(text);
+    ReadToken();
+    return UpperCase(Line.TokenText);
+}

@@ -1,0 +1,39 @@
+// The small token readers that the peephole passes and the listing stage
+// share. They work on the line scanner's fields (LineText, LineLen, LinePos,
+// TokenText), as the passes load each line into LineText before reading it.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// Copies line i of CodeList into LineText and LineLen and returns its text;
+// LinePos is left alone.
+const std::string& GetCodeLine(size_t i);
+
+// Makes `text` the scanned line as it stands (no trimming, no case change),
+// LinePos 0.
+void LoadTokenLine(const std::string& text);
+
+// Skips blanks and tabs; returns the character there (a tab as a blank), or
+// 0 when LinePos is at or past the end. With only blanks left, LinePos stays
+// on the line's last character.
+char PeekNonBlank();
+
+// TokenText = the characters from the next non-blank one up to a comma or a
+// blank (neither kept; LinePos is left on it) or the end of the line. A tab
+// ends no token.
+void ReadToken();
+
+// TokenText = everything from the next non-blank character to the end.
+void ReadRestOfLine();
+
+// The 1-based column of the first blank-separated word of `line` that equals
+// `word` exactly, case included; 0 when there is none. A tab belongs to a
+// word.
+size_t FindWord(const std::string& word, const std::string& line);
+
+// The first word of `text` (ReadToken from its start), upper-cased; the
+// scan stays on `text` after it.
+std::string FirstWordUpper(const std::string& text);
+
+// A marker line carries a source comment into the assembly.
+inline bool IsMarkerLine(const std::string& line) { return line.find("L#MK") != std::string::npos; }

@@ -1,0 +1,187 @@
+#include "asmout/listing_reader.h"
+
+#include "asmout/line_tokens.h"
+#include "driver/driver_state.h"
+#include "driver/scanner.h"
+#include "driver/settings.h"
+#include "platform/application.h"
+#include "platform/text_list.h"
+
+#include <cctype>
+
+namespace {
+
+const size_t kLineNumberColumn = 22;  // 0-based: after location and object code
+const size_t kLineNumberWidth = 5;
+const size_t kSourceColumn = 28;      // 0-based column 29
+const size_t kObjectCodeColumn = 7;
+const size_t kListDirectiveLimit = 32;  // a LIST directive stands at or before this column
+const char kFormFeed = '\f';
+
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Decimal digits from the start of the text; 0 for none.
+int64_t DecimalValue(const std::string& text) {
+    int64_t value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) break;
+        value = (value * 10 + (c - '0')) & 0xFFFFFFFF;
+    }
+    return value;
+}
+
+int64_t SymbolValue(const std::string& text) {
+    if (text.size() >= 2 && text[0] == '0' && text[1] == '0') return HexToInt(text);
+    return DecimalValue(text);
+}
+
+// The title and column heads that the assembler repeats on each page of
+// its symbol table.
+bool IsSymbolTableHead(const std::string& upper) {
+    LoadTokenLine(upper);
+    ReadToken();
+    const std::string first = Line.TokenText;
+    ReadToken();
+    return (first == "SYMBOL" && Line.TokenText == "TABLE") || (first == "LABEL" && Line.TokenText == "VALUE");
+}
+
+bool HasListDirective(const std::string& upper) {
+    for (const char* word : {"LIST", "NOLIST"}) {
+        size_t column = FindWord(word, upper);
+        if (column != 0 && column <= kListDirectiveLimit) return true;
+    }
+    return false;
+}
+
+bool IsListingHead(const std::string& upper) {
+    for (const char* word : {"LOC", "MESSAGE[308]:", "MPASM"})
+        if (FindWord(word, upper) == 1) return true;
+    return false;
+}
+
+bool HasToken(const std::string& text) {
+    LoadTokenLine(text);
+    ReadToken();
+    return !Line.TokenText.empty();
+}
+
+int64_t ListingLineNumber(const std::string& line) {
+    int64_t number = -1;
+    for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i)
+        number = (number < 0 ? 0 : number * 10) + (line[i] - '0');
+    return number;
+}
+
+// Tabs to the stops of eight columns that the assembler's listing uses.
+std::string ExpandTabs(const std::string& text) {
+    std::string expanded;
+    for (char c : text) {
+        if (c != '\t') expanded += c;
+        else expanded.append(8 - expanded.size() % 8, ' ');
+    }
+    return expanded;
+}
+
+// The listing shows tabs expanded, which would turn a tab inside quoted
+// text into blanks. The first source's line of the same number stands in
+// when the listed text is exactly that line with its tabs expanded.
+std::string OriginalSource(const std::string& listed, int64_t number, const TextList& firstSource) {
+    if (number < 1 || static_cast<uint64_t>(number) > firstSource.size()) return listed;
+    const std::string& original = firstSource[static_cast<size_t>(number - 1)];
+    if (original.find('\t') == std::string::npos || TrimRight(ExpandTabs(original)) != listed) return listed;
+    return TrimRight(original);
+}
+
+ListingLine KeptLine(const std::string& text, const TextList& firstSource) {
+    ListingLine line;
+    line.text = TrimRight(text);
+    line.address = ParseListingLoc(line.text);
+    line.hasCode = line.address >= 0 && line.text.size() > kObjectCodeColumn && IsHexDigit(line.text[kObjectCodeColumn]);
+    line.sourceStart = ListingSourceStart(line.text);
+    if (line.sourceStart == std::string::npos) line.sourceStart = line.text.size();
+    const std::string listed = line.Source();
+    const std::string original = OriginalSource(listed, ListingLineNumber(line.text), firstSource);
+    if (original != listed) line.text = line.text.substr(0, line.sourceStart) + original;
+    // A marker line is upper-cased on request.
+    if (IsMarkerLine(line.text) && Config.LmkCase == 1) line.text = UpperCase(line.text);
+    return line;
+}
+
+}  // namespace
+
+uint32_t HexToInt(const std::string& text) {
+    uint32_t value = 0;
+    for (char c : text) {
+        if (!IsHexDigit(c)) break;
+        const int digit = IsDigit(c) ? c - '0' : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    return value;
+}
+
+int64_t ParseListingLoc(const std::string& line) {
+    if (line.empty() || (line[0] != '0' && line[0] != '1')) return -1;
+    return HexToInt(line);
+}
+
+size_t ListingSourceStart(const std::string& line) {
+    size_t end = kLineNumberColumn;
+    while (end < line.size() && IsDigit(line[end])) ++end;
+    // From line 100000 on the line number takes more than five columns and
+    // pushes the source text right.
+    if (end > kLineNumberColumn + kLineNumberWidth && end < line.size() && line[end] == ' ') return end + 1;
+    return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
+}
+
+bool LoadListingSymbols(const TextList& file, Listing& listing) {
+    listing.symbols.clear();
+    size_t i = 0;
+    while (i < file.size() && !StartsWith(file[i], "SYMBOL")) ++i;
+    if (i == file.size()) return false;
+    for (i += 2; i < file.size(); ++i) {
+        const std::string upper = UpperCase(file[i]);
+        if (StartsWith(upper, "MEMORY USAGE")) break;
+        if (upper.empty() || upper[0] == kFormFeed || IsSymbolTableHead(upper)) continue;
+        LoadTokenLine(file[i]);
+        ReadToken();
+        const std::string label = Trim(Line.TokenText);
+        if (label.empty()) continue;
+        PeekNonBlank();
+        ReadToken();
+        if (Line.TokenText.empty()) continue;
+        listing.symbols.emplace(label, SymbolValue(Trim(Line.TokenText)));
+    }
+    return true;
+}
+
+bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing& listing) {
+    listing.lines.clear();
+    Driver.CodeList.clear();
+    if (file.empty()) return false;
+    for (const std::string& text : file) {
+        // The tests read an upper-cased copy; the kept line keeps its letter
+        // case, as quoted text in the program must reach the chip as written.
+        const std::string upper = UpperCase(text);
+        if (upper.empty() || upper[0] == kFormFeed || !HasToken(upper)) continue;
+        if (FindWord("QM#ASMEND", upper) != 0) {
+            listing.lines.push_back(KeptLine(text, firstSource));
+            break;
+        }
+        if (StartsWith(upper, "SYMBOL TABLE")) break;  // the program ended without its end label
+        if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
+        const size_t source = ListingSourceStart(upper);
+        if (source == std::string::npos || !HasToken(upper.substr(source))) continue;
+        ProcessMessages();
+        listing.lines.push_back(KeptLine(text, firstSource));
+    }
+    for (const ListingLine& line : listing.lines) Driver.CodeList.push_back(line.text);
+    return true;
+}
+
+int64_t LookupListingSymbol(const Listing& listing, const std::string& label) {
+    auto found = listing.symbols.find(label);
+    if (found == listing.symbols.end()) found = listing.symbols.find(UpperCase(label));
+    return found == listing.symbols.end() ? -1 : found->second;
+}

@@ -1,0 +1,53 @@
+// The first assembly's listing as the listing stage reads it: the symbol
+// table, and the listing lines that carry source text, each with its
+// address. Both are read once and indexed, so that sizing never rescans the
+// listing.
+#pragma once
+#include "platform/text_list.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// One kept listing line: location, object code, line number and source.
+struct ListingLine {
+    std::string text;         // the line as kept (letter case as written), right-trimmed
+    int64_t address = -1;     // the location field; -1 when there is none
+    bool hasCode = false;     // the line assembled into program words
+    size_t sourceStart = 0;   // where the source text starts in `text`
+
+    std::string Source() const { return sourceStart < text.size() ? text.substr(sourceStart) : std::string(); }
+};
+
+struct Listing {
+    std::unordered_map<std::string, int64_t> symbols;  // label -> value, first entry wins
+    std::vector<ListingLine> lines;
+};
+
+// Hexadecimal digits (either case) from the start of `text`, up to the
+// first other character; 0 for none.
+uint32_t HexToInt(const std::string& text);
+
+// The location field of a listing line: -1 unless the line starts with "0"
+// or "1", else the hexadecimal value of its first word.
+int64_t ParseListingLoc(const std::string& line);
+
+// Where the source text of a listing line starts (column 29, after the
+// five-digit line number; later when the line number is wider), or
+// std::string::npos when the line is too short to have any.
+size_t ListingSourceStart(const std::string& line);
+
+// The symbol table of a listing file's lines. False when it has none.
+bool LoadListingSymbols(const TextList& file, Listing& listing);
+
+// The listing lines that make up the program, up to the line with the
+// program's end label QM#ASMEND; also copied into CodeList. `firstSource`,
+// the assembled source's lines (may be empty), gives back the tabs that the
+// listing expanded. False for an empty file.
+bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing& listing);
+
+// The value of a label, looked up as written and then upper-cased (the
+// symbol table is upper-cased when the assembler ignores case); -1 when it
+// is not there.
+int64_t LookupListingSymbol(const Listing& listing, const std::string& label);

@@ -1,0 +1,66 @@
+// The listing stage: the first assembly's listing read back, every
+// placeholder sized and written in its final form, and the second assembly.
+#include "asmout/branch_sizing.h"
+#include "asmout/final_source.h"
+#include "asmout/listing_reader.h"
+#include "asmout/listing_stage.h"
+#include "asmout/optimiser.h"
+#include "driver/assembler.h"
+#include "driver/driver_state.h"
+#include "driver/settings.h"
+#include "platform/paths.h"
+#include "platform/text_list.h"
+
+namespace {
+
+// A listing stage that cannot finish leaves the first assembly, whose
+// placeholders are NOPs: that must never pass for a finished program.
+bool Fail(const std::string& line) {
+    Driver.ErrorList.push_back(line);
+    ++Driver.ErrorCount;
+    return false;
+}
+
+std::string WorkFile(const char* ext) { return ChangeFileExt(Files.ASM_FILENAME, ext); }
+
+// The listing's source text of a line, blanks trimmed; "" when it has none.
+std::string TrimmedSource(const std::string& line) {
+    const size_t start = ListingSourceStart(line);
+    return start == std::string::npos ? std::string() : Trim(line.substr(start));
+}
+
+}  // namespace
+
+bool TidyListing() {
+    const std::string path = WorkFile(".LST");
+    TextList lines;
+    if (!LoadTextList(path, lines) || lines.empty()) return false;
+    TextList tidy;
+    for (const std::string& line : lines) {
+        const std::string upper = UpperCase(line);
+        const std::string source = TrimmedSource(upper);
+        if (source != "LIST" && source != "NOLIST") tidy.push_back(upper);
+    }
+    return SaveTextList(path, tidy);
+}
+
+bool FinaliseFromListing() {
+    const std::string listingFile = WorkFile(".LST");
+    TextList file;  // read once for both the symbols and the lines
+    if (!LoadTextList(listingFile, file) || file.empty()) return Fail("Cannot read the listing " + listingFile);
+    Listing listing;
+    if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + listingFile);
+    TextList firstSource;
+    LoadTextList(Files.ASM_FILENAME, firstSource);
+    LoadListingLines(file, firstSource, listing);
+    const FinalPlan plan = PlanFinalSource(listing);
+    for (const std::string& error : plan.errors) Fail(error);
+    if (!plan.errors.empty()) return false;
+    if (!WriteFinalAsm(listing, plan)) return Fail("Cannot create " + Files.ASM_FILENAME);
+    // The first run's error file must not stand for a second run that
+    // never started.
+    DeleteFile(WorkFile(".ERR"));
+    RunAssembler();
+    if (Config.TidyList) TidyListing();
+    return true;
+}

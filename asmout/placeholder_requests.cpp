@@ -1,0 +1,84 @@
+#include "asmout/placeholder_requests.h"
+
+#include "asmout/line_tokens.h"
+#include "driver/scanner.h"
+#include "platform/text_list.h"
+
+namespace {
+
+struct PlaceholderKeyword {
+    const char* keyword;
+    RequestKind kind;
+    const char* mnemonic;
+};
+
+const PlaceholderKeyword kPlaceholderKeywords[] = {
+    {"NOP;#REQ#_CALL", RequestKind::SizedCall, "CALL"},
+    {"NOP;#REQ#_GOTO", RequestKind::SizedGoto, "GOTO"},
+    {"NOP;[CALL#]", RequestKind::Fixed, "CALL"},
+    {"NOP;[RCALL#]", RequestKind::Fixed, "RCALL"},
+    {"NOP;[GOTO#]", RequestKind::Fixed, "GOTO"},
+    {"NOP;[BRA#]", RequestKind::Fixed, "BRA"},
+    {"NOP;[BZ#]", RequestKind::Fixed, "BZ"},
+    {"NOP;[BNZ#]", RequestKind::Fixed, "BNZ"},
+    {"NOP;[BOV#]", RequestKind::Fixed, "BOV"},
+    {"NOP;[BNOV#]", RequestKind::Fixed, "BNOV"},
+    {"NOP;[BN#]", RequestKind::Fixed, "BN"},
+    {"NOP;[BNN#]", RequestKind::Fixed, "BNN"},
+    {"NOP;[BC#]", RequestKind::Fixed, "BC"},
+    {"NOP;[BNC#]", RequestKind::Fixed, "BNC"},
+    {"NOP;#REQ#_BJUMP", RequestKind::BitJump, ""},
+};
+
+const char* const kAsmBlockStart = ";[QM#START_OF_ASM]";
+const char* const kAsmBlockEnd = ";[QM#END_OF_ASM]";
+
+// s,REG,b,LABEL from LinePos: s 0 or 1, b a bit number 0-7, REG and LABEL
+// not empty. The parts keep the letter case of `source`.
+void ReadBitJump(const std::string& source, PlaceholderRequest& request) {
+    request.readable = false;
+    const char sense = PeekNonBlank();
+    uint32_t pos = Line.LinePos;
+    if ((sense != '0' && sense != '1') || pos + 1 >= Line.LineLen || Line.LineText[pos + 1] != ',') return;
+    Line.LinePos = pos + 2;
+    ReadToken();
+    const uint32_t regStart = Line.LinePos - static_cast<uint32_t>(Line.TokenText.size());
+    request.reg = source.substr(regStart, Line.TokenText.size());
+    pos = Line.LinePos;
+    if (request.reg.empty() || pos + 2 >= Line.LineLen || Line.LineText[pos] != ',' ||
+        Line.LineText[pos + 1] < '0' || Line.LineText[pos + 1] > '7' || Line.LineText[pos + 2] != ',')
+        return;
+    request.bit = Line.LineText[pos + 1] - '0';
+    Line.LinePos = pos + 3;
+    ReadToken();
+    request.label = source.substr(Line.LinePos - Line.TokenText.size(), Line.TokenText.size());
+    request.sense = sense - '0';
+    request.readable = !request.label.empty();
+}
+
+}  // namespace
+
+PlaceholderRequest ReadPlaceholder(const std::string& source) {
+    PlaceholderRequest request;
+    if (source.find('#') == std::string::npos) return request;
+    const std::string upper = UpperCase(source);
+    LoadTokenLine(upper);
+    ReadToken();
+    if (Line.LinePos < Line.LineLen && Line.LineText[Line.LinePos] != ' ') return request;
+    for (const PlaceholderKeyword& entry : kPlaceholderKeywords) {
+        if (Line.TokenText != entry.keyword) continue;
+        request.kind = entry.kind;
+        request.mnemonic = entry.mnemonic;
+        if (entry.kind == RequestKind::BitJump) {
+            ReadBitJump(source, request);
+        } else {
+            ReadRestOfLine();
+            request.label = source.substr(source.size() - Line.TokenText.size());
+        }
+        break;
+    }
+    return request;
+}
+
+bool IsAsmBlockStart(const std::string& source) { return FindWord(kAsmBlockStart, UpperCase(source)) != 0; }
+bool IsAsmBlockEnd(const std::string& source) { return FindWord(kAsmBlockEnd, UpperCase(source)) != 0; }

@@ -1,0 +1,116 @@
+#include "library/unsigned_division_routines.h"
+
+#include "library/routine_lines.h"
+
+// Compare, then subtract, over the 64-bit chain remainder:dividend. A zero
+// divisor returns at once with quotient and remainder 0.
+void WriteDivU32x32(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_DIV_U_32X32",
+                               "    clrf {QM_SV5},0",
+                               "    clrf {QM_SV5H},0",
+                               "    clrf {QM_SV5HH},0",
+                               "    clrf {QM_SV5HHH},0",
+                               "    clrf {QM_SV3},0",
+                               "    clrf {QM_SV3H},0",
+                               "    clrf {QM_SV3HH},0",
+                               "    clrf {QM_SV3HHH},0",
+                               "    movf {QM_SV2HHH},0,0",
+                               "    iorwf {QM_SV2HH},0,0",
+                               "    iorwf {QM_SV2H},0,0",
+                               "    iorwf {QM_SV2},0,0",
+                               "    bz DIV_U_32X32_EXIT",
+                               "    movlw 32",
+                               "    movwf {PRODL}",
+                               "DIV_U_32X32_LOOP",
+                               "    bcf {STATUS},0,0",
+                               "    rlcf {QM_SV0},1,0",
+                               "    rlcf {QM_SV0H},1,0",
+                               "    rlcf {QM_SV0HH},1,0",
+                               "    rlcf {QM_SV0HHH},1,0",
+                               "    rlcf {QM_SV3},1,0",
+                               "    rlcf {QM_SV3H},1,0",
+                               "    rlcf {QM_SV3HH},1,0",
+                               "    rlcf {QM_SV3HHH},1,0",
+                               // The first unequal byte from the top decides,
+                               // with its carry, on the bnc below.
+                               "    movf {QM_SV2HHH},0,0",
+                               "    subwf {QM_SV3HHH},0,0",
+                               "    bnz $ + 18",
+                               "    movf {QM_SV2HH},0,0",
+                               "    subwf {QM_SV3HH},0,0",
+                               "    bnz $ + 12",
+                               "    movf {QM_SV2H},0,0",
+                               "    subwf {QM_SV3H},0,0",
+                               "    bnz $ + 6",
+                               "    movf {QM_SV2},0,0",
+                               "    subwf {QM_SV3},0,0",
+                               "    bnc DIV_U_32X32_SKIP",
+                               "    movf {QM_SV2},0,0",
+                               "    subwf {QM_SV3},1,0",
+                               // A borrow makes W the divisor byte + 1; when
+                               // that wraps to 0 the borrow passes on.
+                               "    movf {QM_SV2H},0,0",
+                               "    btfss {STATUS},0,0",
+                               "    incfsz {QM_SV2H},0,0",
+                               "    subwf {QM_SV3H},1,0",
+                               "    movf {QM_SV2HH},0,0",
+                               "    btfss {STATUS},0,0",
+                               "    incfsz {QM_SV2HH},0,0",
+                               "    subwf {QM_SV3HH},1,0",
+                               "    movf {QM_SV2HHH},0,0",
+                               "    btfss {STATUS},0,0",
+                               "    incfsz {QM_SV2HHH},0,0",
+                               "    subwf {QM_SV3HHH},1,0",
+                               "    bsf {STATUS},0,0",
+                               "DIV_U_32X32_SKIP",
+                               "    rlcf {QM_SV5},1,0",
+                               "    rlcf {QM_SV5H},1,0",
+                               "    rlcf {QM_SV5HH},1,0",
+                               "    rlcf {QM_SV5HHH},1,0",
+                               "    decfsz {PRODL},1,0",
+                               "    bra DIV_U_32X32_LOOP",
+                               "DIV_U_32X32_EXIT",
+                               "    return 0",
+                           });
+}
+
+// Restoring division: the dividend's register collects the quotient bits as
+// its own bits leave for the partial remainder. A zero divisor never
+// borrows, so it gives 65535 with the dividend as remainder. The second
+// entry QM_DVD16x162 starts from the caller's partial remainder.
+void WriteDvd16x16(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_DVD16x16",
+                               "    clrf {QM_SV2H},0",
+                               "    clrf {QM_SV2},0",
+                               "QM_DVD16x162",
+                               "    movlw 16",
+                               "    movwf {QM_SV5},0",
+                               "QM_DVD16x16LP",
+                               "    rlcf {QM_SV0H},0,0",
+                               "    rlcf {QM_SV2},1,0",
+                               "    rlcf {QM_SV2H},1,0",
+                               "    movf {QM_SV1},0,0",
+                               "    subwf {QM_SV2},1,0",
+                               "    movf {QM_SV1H},0,0",
+                               "    btfss {STATUS},0,0",
+                               "    incfsz {QM_SV1H},0,0",
+                               "    subwf {QM_SV2H},1,0",
+                               "    bc QM_DVD16x16LP2",
+                               "    movf {QM_SV1},0,0",
+                               "    addwf {QM_SV2},1,0",
+                               "    movf {QM_SV1H},0,0",
+                               "    btfsc {STATUS},0,0",
+                               "    incfsz {QM_SV1H},0,0",
+                               "    addwf {QM_SV2H},1,0",
+                               "    bcf {STATUS},0,0",
+                               "QM_DVD16x16LP2",
+                               "    rlcf {QM_SV0},1,0",
+                               "    rlcf {QM_SV0H},1,0",
+                               "    decfsz {QM_SV5},1,0",
+                               "    bra QM_DVD16x16LP",
+                               "    movf {QM_SV0},0,0",
+                               "    return 0",
+                           });
+}

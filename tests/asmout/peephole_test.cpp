@@ -1,0 +1,120 @@
+// The peephole passes as line tables: each rule rewrites its pattern, and
+// the near misses next to it stay as they are.
+#include "asmout/optimiser.h"
+#include "asmout/peephole.h"
+#include "driver/driver_state.h"
+#include "driver/settings.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct PassCase {
+    const char* name;
+    Lines in;
+    Lines out;
+    int32_t rewrites;
+};
+
+void Check(int32_t (*pass)(), const std::vector<PassCase>& cases) {
+    for (const PassCase& c : cases) {
+        ResetCompilerState();
+        Driver.CodeList = c.in;
+        EXPECT_EQ(pass(), c.rewrites) << c.name;
+        EXPECT_EQ(Driver.CodeList, c.out) << c.name;
+    }
+}
+
+const char* const kMarker = "abc ; L#MK def";
+
+}  // namespace
+
+TEST(Peephole, TailCallsBecomeJumps) {
+    Check(OptimiseTailCalls, {
+        {"emitted call", {"    call SUB1", "    return 0", "X"}, {"    GOTO SUB1", "X"}, 1},
+        {"call request through a marker", {"NOP;#REQ#_CALL SUB1", kMarker, "    return 0"}, {"NOP;#REQ#_GOTO SUB1"}, 1},
+        {"fixed call", {"NOP;[CALL#] SUB1", "    RETURN"}, {"NOP;[GOTO#] SUB1"}, 1},
+        {"fast return", {"    call SUB1", "    return 1"}, {"    GOTO SUB1"}, 1},
+        {"label between", {"    call SUB1", "L1", "    return 0"}, {"    call SUB1", "L1", "    return 0"}, 0},
+        {"two markers", {"    call SUB1", kMarker, kMarker, "    return 0"},
+         {"    call SUB1", kMarker, kMarker, "    return 0"}, 0},
+        {"rcall is no call", {"    rcall SUB1", "    return 0"}, {"    rcall SUB1", "    return 0"}, 0},
+        {"call at the end", {"    call SUB1"}, {"    call SUB1"}, 0},
+    });
+}
+
+TEST(Peephole, OnlyTheLastOfAMovlbRunStays) {
+    Check(OptimiseDoubleMovlb, {
+        {"three in a row", {"    movlb 1", "    movlb 2", "    MOVLB 3"}, {"    MOVLB 3"}, 2},
+        {"through a marker", {"    movlb 1", kMarker, "    movlb 2"}, {kMarker, "    movlb 2"}, 1},
+        {"instruction between", {"    movlb 1", "    clrf 5", "    movlb 2"},
+         {"    movlb 1", "    clrf 5", "    movlb 2"}, 0},
+    });
+}
+
+TEST(Peephole, DecrementTestAndGotoBecomesOneSizedBranch) {
+    // The goto request becomes a bit jump on the zero flag, which the
+    // listing stage writes as BNZ when the loop start is near.
+    Check(OptimiseDecfTstfszGoto, {
+        {"the pattern", {"    decf WREG,1,0", "    tstfsz WREG,0", "NOP;#REQ#_GOTO LOOP1", "X"},
+         {"    decf WREG,1,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP1", "X"}, 1},
+        {"markers kept alive", {"    DECF wreg,1,0", kMarker, "    tstfsz WREG,0", kMarker, "NOP;#REQ#_GOTO L"},
+         {"    DECF wreg,1,0", kMarker, "NOP;#REQ#_BJUMP 0,STATUS,2,L"}, 1},
+        {"addresses, not names", {"    decf 4072,1,0", "    tstfsz 4072,0", "NOP;#REQ#_GOTO L"},
+         {"    decf 4072,1,0", "    tstfsz 4072,0", "NOP;#REQ#_GOTO L"}, 0},
+        {"decf into the file", {"    decf WREG,0,0", "    tstfsz WREG,0", "NOP;#REQ#_GOTO L"},
+         {"    decf WREG,0,0", "    tstfsz WREG,0", "NOP;#REQ#_GOTO L"}, 0},
+        {"line between", {"    decf WREG,1,0", "    nop", "    tstfsz WREG,0", "NOP;#REQ#_GOTO L"},
+         {"    decf WREG,1,0", "    nop", "    tstfsz WREG,0", "NOP;#REQ#_GOTO L"}, 0},
+        {"fixed goto", {"    decf WREG,1,0", "    tstfsz WREG,0", "NOP;[GOTO#] L"},
+         {"    decf WREG,1,0", "    tstfsz WREG,0", "NOP;[GOTO#] L"}, 0},
+        {"second test", {"    decf WREG,1,0", "    tstfsz WREG,0", "    nop", "    tstfsz WREG,0", "NOP;#REQ#_GOTO L"},
+         {"    decf WREG,1,0", "    tstfsz WREG,0", "    nop", "    tstfsz WREG,0", "NOP;#REQ#_GOTO L"}, 0},
+    });
+}
+
+TEST(Peephole, InterruptReturns) {
+    Check(OptimiseMovlbRetfieFast, {
+        {"fast retfie", {"    movlb 2", kMarker, "    retfie 1"}, {kMarker, "    retfie 1"}, 1},
+        {"plain retfie", {"    movlb 2", "    retfie"}, {"    movlb 2", "    retfie"}, 0},
+        {"retfie 0", {"    movlb 2", "    retfie 0"}, {"    movlb 2", "    retfie 0"}, 0},
+    });
+    Check(OptimiseReturnAfterRetfie, {
+        {"return after retfie", {"    retfie 1", kMarker, "    return 0", "X"}, {"    retfie 1", "X"}, 1},
+        {"label between", {"    retfie 1", "L", "    return 0"}, {"    retfie 1", "L", "    return 0"}, 0},
+    });
+}
+
+TEST(Peephole, InlineAssemblyBlocksAreNeverRewritten) {
+    Check(OptimiseTailCalls, {
+        {"block", {";[qm#start_of_asm]", "    call SUB1", "    return 0", ";[QM#END_OF_ASM]", "    call S2", "    return 0"},
+         {";[QM#START_OF_ASM]", "    call SUB1", "    return 0", ";[QM#END_OF_ASM]", "    GOTO S2"}, 1},
+        // The end line starts no pattern.
+        {"end line", {";[QM#START_OF_ASM]", ";[QM#END_OF_ASM]", "    return 0"},
+         {";[QM#START_OF_ASM]", ";[QM#END_OF_ASM]", "    return 0"}, 0},
+    });
+}
+
+TEST(Peephole, OptimiseCodeListRunsThePassesInOrder) {
+    ResetCompilerState();
+    const Lines untouched = {";[qm#start_of_asm]", "    call S", "    return 0", ";[QM#END_OF_ASM]", " LIST", "QM#ASMEND",
+                             "    END\r\n"};
+    Driver.CodeList = untouched;
+    EXPECT_FALSE(OptimiseCodeList());
+    Lines expected = untouched;
+    expected[0] = ";[QM#START_OF_ASM]";
+    EXPECT_EQ(Driver.CodeList, expected);
+
+    // The interrupt-return passes work on what the tail-call pass left.
+    Driver.CodeList = {"    movlb 1", "    movlb 2", "    retfie 1", "    call S", "    return 0", "    return 0"};
+    EXPECT_TRUE(OptimiseCodeList());
+    EXPECT_EQ(Driver.CodeList, (Lines{"    retfie 1", "    GOTO S", "    return 0"}));
+
+    Config.IvtOptimize = 0;
+    Driver.CodeList = {"    movlb 2", "    retfie 1", "    return 0"};
+    EXPECT_FALSE(OptimiseCodeList());
+    EXPECT_EQ(Driver.CodeList, (Lines{"    movlb 2", "    retfie 1", "    return 0"}));
+}
