@@ -2,6 +2,7 @@
 
 #include "driver/pending.h"
 #include "library/bit_index_routines.h"
+#include "library/float_routines.h"
 #include "library/multiplication_routines.h"
 #include "library/pgm_string_routines.h"
 #include "library/shift_routines.h"
@@ -38,22 +39,22 @@ const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
     {QM_LOAD_MEMSTR, "QM_LOAD_MEMSTR", "QM_LOAD_MEMSTRL", kNoForce, kNone, WriteLoadMemStr},
     {QM_PGMRAM_CMP, "QM_PGMRAM_CMP", "QM_PGMRAM_CMPL", kNoForce, kNone, WritePgmRamCmp},
     {QM_PGMPGM_CMP, "QM_PGMPGM_CMP", "", kNoForce, kNone, WritePgmPgmCmp},
-    {QM_FLOAT_NOTEQUAL_COMP, "QM_FLOAT_NOTEQUAL_COMP", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_EQUAL_COMP, "QM_FLOAT_EQUAL_COMP", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_GREAT_E_COMP, "QM_FLOAT_GREAT_E_COMP", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_LESS_E_COMP, "QM_FLOAT_LESS_E_COMP", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_GREAT_COMP, "QM_FLOAT_GREAT_COMP", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_LESS_COMP, "QM_FLOAT_LESS_COMP", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_SUBTRACTION, "QM_FLOAT_SUBTRACTION", "", {QM_FLOAT_ADDITION, kNone}, kNone, kBodyNotBuilt},
-    {QM_FLOAT_ADDITION, "QM_FLOAT_ADDITION", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_DIVIDE, "QM_FLOAT_DIVIDE", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_MULTIPLY, "QM_FLOAT_MULTIPLY", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_FLOAT_SIGN_32, "QM_FLOAT_SIGN_32", "", kNoForce, kNone, kBodyNotBuilt},
-    {QM_S8_FLOAT, "QM_S8_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, kBodyNotBuilt},
-    {QM_S16_FLOAT, "QM_S16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, kBodyNotBuilt},
-    {QM_U8_FLOAT, "QM_U8_FLOAT", "", {QM_INT32_FLOAT, QM_U16_FLOAT}, kNone, kBodyNotBuilt},
-    {QM_U16_FLOAT, "QM_U16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, kBodyNotBuilt},
-    {QM_INT32_FLOAT, "QM_INT32_FLOAT", "QM_INT32_FLOAT_INTERNAL", kNoForce, kNone, kBodyNotBuilt},
+    {QM_FLOAT_NOTEQUAL_COMP, "QM_FLOAT_NOTEQUAL_COMP", "", kNoForce, kNone, WriteFloatNotEqualComp},
+    {QM_FLOAT_EQUAL_COMP, "QM_FLOAT_EQUAL_COMP", "", kNoForce, kNone, WriteFloatEqualComp},
+    {QM_FLOAT_GREAT_E_COMP, "QM_FLOAT_GREAT_E_COMP", "", kNoForce, kNone, WriteFloatGreatEComp},
+    {QM_FLOAT_LESS_E_COMP, "QM_FLOAT_LESS_E_COMP", "", kNoForce, kNone, WriteFloatLessEComp},
+    {QM_FLOAT_GREAT_COMP, "QM_FLOAT_GREAT_COMP", "", kNoForce, kNone, WriteFloatGreatComp},
+    {QM_FLOAT_LESS_COMP, "QM_FLOAT_LESS_COMP", "", kNoForce, kNone, WriteFloatLessComp},
+    {QM_FLOAT_SUBTRACTION, "QM_FLOAT_SUBTRACTION", "", {QM_FLOAT_ADDITION, kNone}, kNone, WriteFloatSubtraction},
+    {QM_FLOAT_ADDITION, "QM_FLOAT_ADDITION", "", kNoForce, kNone, WriteFloatAddition},
+    {QM_FLOAT_DIVIDE, "QM_FLOAT_DIVIDE", "", kNoForce, kNone, WriteFloatDivide},
+    {QM_FLOAT_MULTIPLY, "QM_FLOAT_MULTIPLY", "", kNoForce, kNone, WriteFloatMultiply},
+    {QM_FLOAT_SIGN_32, "QM_FLOAT_SIGN_32", "", kNoForce, kNone, WriteFloatSign32},
+    {QM_S8_FLOAT, "QM_S8_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteS8Float},
+    {QM_S16_FLOAT, "QM_S16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteS16Float},
+    {QM_U8_FLOAT, "QM_U8_FLOAT", "", {QM_INT32_FLOAT, QM_U16_FLOAT}, kNone, WriteU8Float},
+    {QM_U16_FLOAT, "QM_U16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteU16Float},
+    {QM_INT32_FLOAT, "QM_INT32_FLOAT", "QM_INT32_FLOAT_INTERNAL", kNoForce, kNone, WriteInt32Float},
 }};
 
 const char* RoutineName(Routine routine) { return RoutineCatalogue[routine].name; }

@@ -18,6 +18,7 @@ namespace {
 
 const char* const kStopMarker = "KVC_STOPPED";
 const char* const kByteMarker = "KVC_BYTE";
+const char* const kDumpMarker = "KVC_DUMP";
 const char* const kPrompt = "**gpsim> ";
 
 std::string HexText(uint64_t value) {
@@ -197,6 +198,49 @@ SimulationRun Simulation::RunTo(const std::string& stopLabel, const std::vector<
             if (at >= lines.size()) throw std::runtime_error("gpsim output ends early:\n" + output);
             bytes.push_back(ReadRegisterLine(lines[at], output));
         }
+    }
+    return run;
+}
+
+SimulationRun Simulation::RunToDumping(const std::string& stopLabel, const Variable& block, uint64_t cycleCap) const {
+    const uint32_t stopAddress = Address(stopLabel);
+    const uint32_t first = Address(block.name);
+    std::string script = "load s \"" + cod_ + "\"\n";
+    script += "break e " + HexText(stopAddress) + "\n";
+    script += "break c " + std::to_string(cycleCap) + "\n";
+    script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
+    script += "echo " + std::string(kDumpMarker) + "\ndump r\nquit\n";
+
+    const std::string output = RunGpsim(script);
+    const std::vector<std::string> lines = OutputLines(output);
+    size_t at = FindMarker(lines, kStopMarker, 0, output);
+    const Stop stop = ReadStop(lines, at, output);
+    SimulationRun run;
+    run.pc = stop.pc;
+    run.cycles = stop.cycles;
+    run.reachedStop = stop.pc == stopAddress && stop.cycles < cycleCap;
+
+    // Dump lines: "0100:  5a 00 ... 00    Z..." with sixteen bytes from the
+    // address; "--" stands for a register that does not exist.
+    std::map<uint32_t, uint8_t> ram;
+    for (at = FindMarker(lines, kDumpMarker, at, output); at < lines.size(); ++at) {
+        std::istringstream words(lines[at]);
+        std::string head;
+        unsigned int address;
+        if (!(words >> head) || head.size() != 5 || head.back() != ':' ||
+            std::sscanf(head.c_str(), "%x:", &address) != 1)
+            continue;
+        std::string byte;
+        for (uint32_t k = 0; k < 16 && words >> byte; ++k) {
+            unsigned int value;
+            if (byte.size() == 2 && std::sscanf(byte.c_str(), "%x", &value) == 1) ram[address + k] = static_cast<uint8_t>(value);
+        }
+    }
+    std::vector<uint8_t>& bytes = run.bytes[block.name];
+    for (uint32_t k = 0; k < static_cast<uint32_t>(block.bytes); ++k) {
+        auto it = ram.find(first + k);
+        if (it == ram.end()) throw std::runtime_error("RAM byte " + HexText(first + k) + " is not in the dump:\n" + output);
+        bytes.push_back(it->second);
     }
     return run;
 }

@@ -90,6 +90,12 @@ public:
     SimulationRun RunTo(const std::string& stopLabel, const std::vector<Variable>& variables = {},
                         uint64_t cycleCap = kDefaultCycleCap) const;
 
+    // As RunTo, but reads one block of RAM, `block.bytes` bytes from the
+    // symbol's address, from a single dump of the file registers: far
+    // quicker than RunTo for hundreds of bytes.
+    SimulationRun RunToDumping(const std::string& stopLabel, const Variable& block,
+                               uint64_t cycleCap = kDefaultCycleCap) const;
+
     // The cycles from the first arrival at `from` to the next arrival at
     // `to`. Throws when either label is not reached within `cycleCap` cycles.
     uint64_t CyclesBetween(const std::string& from, const std::string& to,

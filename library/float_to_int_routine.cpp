@@ -1,0 +1,87 @@
+// Float to integer: the float in QM_SV5 becomes a signed 32-bit integer,
+// most significant byte in QM_SV5, truncated toward zero. A magnitude of
+// 2^31 or more gives 0x7FFFFFFF and sets QM_SV7 bit 1.
+//
+// The mantissa with its hidden 1 is taken as a 24-bit integer and shifted
+// by the exponent: whole bytes by moves, the rest bit by bit. The bits that
+// fall out below go through QM_SV3 and are dropped.
+#include "library/float_routines.h"
+#include "library/routine_lines.h"
+
+void WriteFloatSign32(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_FLOAT_SIGN_32",
+                               // Keep the sign; e = exponent - 127, below 0 means |x| < 1.
+                               "    movff {QM_SV5H},{QM_SV4H}",
+                               "    movlw 127",
+                               "    subwf {QM_SV5},0,0",
+                               "    movwf {QM_SV4},0",
+                               "    bnc QM_FLOAT_SIGN_32RES0",
+                               "    bsf {QM_SV5H},7,0",
+                               "    clrf {QM_SV5},0",
+                               "    clrf {QM_SV3},0",
+                               // Shift right by 23 - e, or for e of 24 to 31 a byte up and back.
+                               "    sublw 23",
+                               "    movwf {QM_SV4},0",
+                               "    bc QM_FLOAT_SIGN_32_1",
+                               "    movlw 8",
+                               "    addwf {QM_SV4},1,0",
+                               "    bnc QM_FLOAT_SIGN_32OVF",
+                               "    movff {QM_SV5H},{QM_SV5}",
+                               "    movff {QM_SV5HH},{QM_SV5H}",
+                               "    movff {QM_SV5HHH},{QM_SV5HH}",
+                               "    clrf {QM_SV5HHH},0",
+                               "    bra QM_FLOAT_SIGN_32_3",
+                               "QM_FLOAT_SIGN_32_1",
+                               "    movlw 8",
+                               "    subwf {QM_SV4},1,0",
+                               "    bnc QM_FLOAT_SIGN_32_2",
+                               "    movff {QM_SV5HHH},{QM_SV3}",
+                               "    movff {QM_SV5HH},{QM_SV5HHH}",
+                               "    movff {QM_SV5H},{QM_SV5HH}",
+                               "    clrf {QM_SV5H},0",
+                               "    bra QM_FLOAT_SIGN_32_1",
+                               "QM_FLOAT_SIGN_32_2",
+                               "    addwf {QM_SV4},1,0",
+                               "QM_FLOAT_SIGN_32_3",
+                               "    movf {QM_SV4},1,0",
+                               "    bz QM_FLOAT_SIGN_32_5",
+                               "QM_FLOAT_SIGN_32_4",
+                               "    bcf {STATUS},0,0",
+                               "    rrcf {QM_SV5},1,0",
+                               "    rrcf {QM_SV5H},1,0",
+                               "    rrcf {QM_SV5HH},1,0",
+                               "    rrcf {QM_SV5HHH},1,0",
+                               "    rrcf {QM_SV3},1,0",
+                               "    decfsz {QM_SV4},1,0",
+                               "    bra QM_FLOAT_SIGN_32_4",
+                               // 2^31 and above do not fit; a negative value is negated.
+                               "QM_FLOAT_SIGN_32_5",
+                               "    btfsc {QM_SV5},7,0",
+                               "    bra QM_FLOAT_SIGN_32OVF",
+                               "    btfss {QM_SV4H},7,0",
+                               "    bra QM_FLOAT_SIGN_32_EXIT",
+                               "    bsf {STATUS},0,0",
+                               "    movlw 0",
+                               "    subfwb {QM_SV5HHH},1,0",
+                               "    subfwb {QM_SV5HH},1,0",
+                               "    subfwb {QM_SV5H},1,0",
+                               "    subfwb {QM_SV5},1,0",
+                               "    bra QM_FLOAT_SIGN_32_EXIT",
+                               "QM_FLOAT_SIGN_32RES0",
+                               "    movlw 0",
+                               "    bra QM_FLOAT_SIGN_32_ASW",
+                               "QM_FLOAT_SIGN_32OVF",
+                               "    bsf {QM_SV7},1,0",
+                               "    movlw 255",
+                               "QM_FLOAT_SIGN_32_ASW",
+                               "    movwf {QM_SV5},0",
+                               "    movwf {QM_SV5H},0",
+                               "    movwf {QM_SV5HH},0",
+                               "    movwf {QM_SV5HHH},0",
+                               "    bcf {QM_SV5},7,0",
+                               "QM_FLOAT_SIGN_32_EXIT",
+                               "    movf {QM_SV5HHH},0,0",
+                               "    return 0",
+                           });
+}

@@ -1,0 +1,156 @@
+// Integers to floats. The byte and word entries widen their operand to 32
+// bits, signed or unsigned, and continue in QM_INT32_FLOAT, which turns the
+// bytes most significant first and falls into the conversion itself. The
+// float comes out in QM_SV5; no QM_SV7 bit is set.
+//
+// A magnitude below 2^24 fits the mantissa and converts exactly. A larger
+// one is first shifted left over all 32 bits until its leading 1 stands at
+// the top, so that the 24 bits kept are the leading ones; the first bit
+// below them rounds half away from zero when rounding is on (QM_SV7 bit 6),
+// and the rest is dropped. Dropping the low byte before normalising would
+// shift zeros in where the value's own bits belong.
+#include "library/float_routines.h"
+#include "library/routine_lines.h"
+
+void WriteS8Float(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_S8_FLOAT",
+                               "    movwf {QM_SV5},0",
+                               "    movlw 0",
+                               "    btfsc {QM_SV5},7,0",
+                               "    movlw 255",
+                               "    movwf {QM_SV5H},0",
+                               "    movwf {QM_SV5HH},0",
+                               "    movwf {QM_SV5HHH},0",
+                               "    bra QM_INT32_FLOAT",
+                           });
+}
+
+void WriteS16Float(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_S16_FLOAT",
+                               "    movlw 0",
+                               "    btfsc {QM_SV5H},7,0",
+                               "    movlw 255",
+                               "    movwf {QM_SV5HH},0",
+                               "    movwf {QM_SV5HHH},0",
+                               "    bra QM_INT32_FLOAT",
+                           });
+}
+
+// Falls into QM_U16_FLOAT, which the catalogue writes right after it.
+void WriteU8Float(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_U8_FLOAT",
+                               "    movwf {QM_SV5},0",
+                               "    clrf {QM_SV5H},0",
+                           });
+}
+
+// Falls into QM_INT32_FLOAT, which the catalogue writes right after it.
+void WriteU16Float(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_U16_FLOAT",
+                               "    clrf {QM_SV5HH},0",
+                               "    clrf {QM_SV5HHH},0",
+                           });
+}
+
+void WriteInt32Float(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_INT32_FLOAT",
+                               // Most significant byte first, through QM_SV0.
+                               "    movff {QM_SV5},{QM_SV0}",
+                               "    movff {QM_SV5HHH},{QM_SV5}",
+                               "    movff {QM_SV0},{QM_SV5HHH}",
+                               "    movff {QM_SV5HH},{QM_SV0}",
+                               "    movff {QM_SV5H},{QM_SV5HH}",
+                               "    movff {QM_SV0},{QM_SV5H}",
+                               "QM_INT32_FLOAT_INTERNAL",
+                               // Exponent 150 puts the leading 1 in bit 23; the magnitude and its sign.
+                               "    movlw 150",
+                               "    movwf {QM_SV4},0",
+                               "    clrf {QM_SV4H},0",
+                               "    btfss {QM_SV5},7,0",
+                               "    bra QM_INT32FLOAT1",
+                               "    bsf {STATUS},0,0",
+                               "    movlw 0",
+                               "    subfwb {QM_SV5HHH},1,0",
+                               "    subfwb {QM_SV5HH},1,0",
+                               "    subfwb {QM_SV5H},1,0",
+                               "    subfwb {QM_SV5},1,0",
+                               "    bsf {QM_SV4H},7,0",
+                               "QM_INT32FLOAT1",
+                               "    movf {QM_SV5},1,0",
+                               "    bz QM_INT32FLOAT3",
+                               // 2^24 and more: the leading 1 to bit 31 first, then round on bit 7.
+                               "QM_INT32FLOATALIGN",
+                               "    btfsc {QM_SV5},7,0",
+                               "    bra QM_INT32FLOATROUND",
+                               "    bcf {STATUS},0,0",
+                               "    rlcf {QM_SV5HHH},1,0",
+                               "    rlcf {QM_SV5HH},1,0",
+                               "    rlcf {QM_SV5H},1,0",
+                               "    rlcf {QM_SV5},1,0",
+                               "    decf {QM_SV4},1,0",
+                               "    bra QM_INT32FLOATALIGN",
+                               "QM_INT32FLOATROUND",
+                               "    btfss {QM_SV7},6,0",
+                               "    bra QM_INT32FLOAT2",
+                               "    btfss {QM_SV5HHH},7,0",
+                               "    bra QM_INT32FLOAT2",
+                               "    incfsz {QM_SV5HH},1,0",
+                               "    bra QM_INT32FLOAT2",
+                               "    incfsz {QM_SV5H},1,0",
+                               "    bra QM_INT32FLOAT2",
+                               "    incfsz {QM_SV5},1,0",
+                               "    bra QM_INT32FLOAT2",
+                               "    bsf {STATUS},0,0",
+                               "    rrcf {QM_SV5},1,0",
+                               "    rrcf {QM_SV5H},1,0",
+                               "    rrcf {QM_SV5HH},1,0",
+                               "    incf {QM_SV4},1,0",
+                               // The upper three bytes become the mantissa.
+                               "QM_INT32FLOAT2",
+                               "    movlw 8",
+                               "    addwf {QM_SV4},1,0",
+                               "    movff {QM_SV5HH},{QM_SV5HHH}",
+                               "    movff {QM_SV5H},{QM_SV5HH}",
+                               "    movff {QM_SV5},{QM_SV5H}",
+                               "    bra QM_INT32FLOAT6",
+                               // Below 2^24: lift the highest non-zero byte to the top.
+                               "QM_INT32FLOAT3",
+                               "    tstfsz {QM_SV5H},0",
+                               "    bra QM_INT32FLOAT6",
+                               "    movlw 8",
+                               "    subwf {QM_SV4},1,0",
+                               "    movf {QM_SV5HH},0,0",
+                               "    bnz QM_INT32FLOAT4",
+                               "    movlw 8",
+                               "    subwf {QM_SV4},1,0",
+                               "    movf {QM_SV5HHH},0,0",
+                               "    bz QM_INT32FLOAT7",
+                               "    clrf {QM_SV5HHH},0",
+                               "QM_INT32FLOAT4",
+                               "    movwf {QM_SV5H},0",
+                               "    movff {QM_SV5HHH},{QM_SV5HH}",
+                               "    clrf {QM_SV5HHH},0",
+                               "    bra QM_INT32FLOAT6",
+                               "QM_INT32FLOAT5",
+                               "    bcf {STATUS},0,0",
+                               "    rlcf {QM_SV5HHH},1,0",
+                               "    rlcf {QM_SV5HH},1,0",
+                               "    rlcf {QM_SV5H},1,0",
+                               "    decf {QM_SV4},1,0",
+                               "QM_INT32FLOAT6",
+                               "    btfss {QM_SV5H},7,0",
+                               "    bra QM_INT32FLOAT5",
+                               // The hidden 1 stays as the sign of a negative value.
+                               "    movff {QM_SV4},{QM_SV5}",
+                               "    btfss {QM_SV4H},7,0",
+                               "    bcf {QM_SV5H},7,0",
+                               "QM_INT32FLOAT7",
+                               "    movf {QM_SV5HHH},0,0",
+                               "    return 0",
+                           });
+}
