@@ -7,7 +7,6 @@
 #include "support/float_bytes.h"
 #include "support/simulator.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +25,7 @@ const uint32_t kDfBase = 25;
 // The sources, declared first in the DF block, and their values.
 const uint32_t kSB = 0xA5, kSW = 0xBEEF, kSD = 0x89ABCDEF;
 const float kSF = 2.5f;
+const int32_t kSN = -256;  // a dword that a float holds exactly
 const uint32_t kSBAddress = kDfBase + 0, kSWAddress = kDfBase + 1, kSDAddress = kDfBase + 3;
 
 // A label placed by ORG, so that its address is known here.
@@ -76,6 +76,20 @@ const std::vector<AssignCase>& Cases() {
         {"word from cast", TypeWord, "SD.HIGHWORD", kSD >> 16},
         {"float from float", TypeFloat, "SF", FloatBytes(kSF)},
         {"negated float", TypeFloat, "-SF", FloatBytes(-kSF)},
+        // Conversions through the float routines: integers read unsigned from
+        // bytes and words, signed from dwords; floats truncated toward zero.
+        {"float from byte", TypeFloat, "SB", FloatBytes(static_cast<float>(kSB))},
+        {"float from word", TypeFloat, "SW", FloatBytes(static_cast<float>(kSW))},
+        {"float from dword", TypeFloat, "SN", FloatBytes(static_cast<float>(kSN))},
+        {"float from a bit", TypeFloat, "SB.5", FloatBytes(1.0f)},
+        {"byte from float", TypeByte, "SF", 2},
+        {"word from float", TypeWord, "SF", 2, "65535"},
+        {"dword from float", TypeDword, "SF", 2, "4294967295"},
+        {"word from negated float", TypeWord, "-SF", 0xFFFE},
+        {"dword from negated float", TypeDword, "-SF", 0xFFFFFFFE},
+        {"byte from negated float", TypeByte, "-SF", 0xFE},
+        {"bit from float", TypeBit, "SF", 0xFE, "255", 0},
+        {"bit from negated float", TypeBit, "-SF", 0x00, "0", 2},
         // Bits.
         {"byte from a set bit", TypeByte, "SB.5", 1, "7"},
         {"byte from a clear bit", TypeByte, "SB.1", 0, "7"},
@@ -94,6 +108,7 @@ const std::vector<AssignCase>& Cases() {
         {"label into a word", TypeWord, "FAR", kFarAddress},
         {"label into a dword", TypeDword, "FAR", kFarAddress, "4294967295"},
         {"label into a bit", TypeBit, "FAR", 0xFE, "255", 0},
+        {"label into a float", TypeFloat, "FAR", FloatBytes(static_cast<float>(kFarAddress))},
     };
     return cases;
 }
@@ -124,11 +139,12 @@ struct Program {
 
 Program BuildProgram() {
     Program p;
-    std::string df = "DF\nSB, 0, BYTE\nSW, 1, WORD\nSD, 3, DWORD\nSF, 7, FLOAT\n", adf = "ADF\n";
+    std::string df = "DF\nSB, 0, BYTE\nSW, 1, WORD\nSD, 3, DWORD\nSF, 7, FLOAT\nSN, 11, DWORD\n", adf = "ADF\n";
     p.declared = {{"SB", TypeByte, kSBAddress}, {"SW", TypeWord, kSWAddress}, {"SD", TypeDword, kSDAddress},
-                  {"SF", TypeFloat, kDfBase + 7}};
+                  {"SF", TypeFloat, kDfBase + 7}, {"SN", TypeDword, kDfBase + 11}};
     std::string code = "START:\nSB = " + std::to_string(kSB) + "\nSW = " + std::to_string(kSW) +
-                       "\nSD = " + std::to_string(kSD) + "\nSF = 2.5\n";
+                       "\nSD = " + std::to_string(kSD) + "\nSF = 2.5\nSN = " +
+                       std::to_string(static_cast<uint32_t>(kSN)) + "\n";
     uint32_t next[std::size(kPlaces)] = {};
     const std::vector<AssignCase>& cases = Cases();
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -136,7 +152,7 @@ Program BuildProgram() {
         const std::string name = "T" + std::to_string(i);
         const size_t place = i % std::size(kPlaces);
         const uint32_t offset = kPlaces[place].first + 4 * next[place]++;
-        const uint8_t declaredType = c.targetType == TypeBit ? TypeByte : c.targetType;
+        const uint8_t declaredType = c.targetType == TypeBit ? uint8_t{TypeByte} : c.targetType;
         const std::string line = name + ", " + std::to_string(offset) + ", " + TypeWordOf(declaredType) + "\n";
         (kPlaces[place].absolute ? adf : df) += line;
         p.declared.push_back({name, declaredType, kPlaces[place].absolute ? offset : kDfBase + offset});
@@ -178,33 +194,27 @@ TEST(AssignmentsRun, EveryTargetHoldsItsValue) {
                                                                          << cases[i].rightSide;
 }
 
-// Assignments whose code comes from generators that later work builds (the
-// unary negate and complement generators, the float conversion routines)
-// fail with their error, never compile to nothing.
+// Assignments whose code comes from the unary generators, which later work
+// builds, fail with their error, never compile to nothing. (The library
+// defines W, F and A for the assembler: no variable may take those names.)
 TEST(AssignmentsRun, NotYetBuiltFormsFailClearly) {
     const struct {
         const char* assignment;
         const char* message;
     } cases[] = {
-        {"B = -SB", "Neg_BB not supported yet (SB, B)"},
-        {"B = ~SB", "Compl_BB not supported yet (SB, B)"},
-        {"W = -5", "Neg_CW not supported yet (5, W)"},
-        {"F = SB", "runtime routine QM_U8_FLOAT not supported yet"},
-        {"B = SF", "runtime routine QM_FLOAT_SIGN_32 not supported yet"},
-        {"W = -SF", "runtime routine QM_FLOAT_SIGN_32 not supported yet"},
-        {"F = START", "runtime routine QM_U16_FLOAT not supported yet"},
+        {"BV = -SB", "Neg_BB not supported yet (SB, BV)"},
+        {"BV = ~SB", "Compl_BB not supported yet (SB, BV)"},
+        {"WV = -5", "Neg_CW not supported yet (5, WV)"},
+        {"FV = -SB", "Neg_BB not supported yet (SB, QM_SV0)"},
     };
     KvcWorkspace ws;
     for (const auto& c : cases) {
-        const std::string text = "DF\nB, 0, BYTE\nW, 1, WORD\nF, 3, FLOAT\nSB, 7, BYTE\nSF, 8, FLOAT\nEDF\n"
-                                  "START:\n" + std::string(c.assignment) + "\n";
+        const std::string text = "DF\nBV, 0, BYTE\nWV, 1, WORD\nFV, 3, FLOAT\nSB, 7, BYTE\nEDF\n"
+                                 "START:\n" + std::string(c.assignment) + "\n";
         CompiledProgram compiled = CompileProgramIn(ws, "fails.imc", {text});
-        ASSERT_GE(compiled.resultList.size(), 2u) << c.assignment;
-        EXPECT_EQ(compiled.resultList[0], "ERROR") << c.assignment;
-        const std::string expected = std::string("*** ") + c.message + "! ***";
-        EXPECT_TRUE(std::any_of(compiled.resultList.begin(), compiled.resultList.end(),
-                                [&](const std::string& line) { return line.ends_with(expected); }))
-            << c.assignment << ": " << compiled.resultList[1];
+        EXPECT_EQ(compiled.resultList,
+                  (std::vector<std::string>{"ERROR", "Error at Line [8]\t*** " + std::string(c.message) + "! ***"}))
+            << c.assignment;
         EXPECT_EQ(compiled.run.exitStatus, 1);
     }
 }
