@@ -120,7 +120,8 @@ void WriteFloatBytes(const std::string& text, const std::string& dst) {
     for (int k = 3; k >= 0; --k) writer.Write(Literal.FloatConstBytes[k], ByteName(dst, k));
 }
 
-// The FSR whose low byte is at `address`, or -1.
+}  // namespace
+
 int FsrNumberAt(uint32_t address) {
     const char* const fsrLow[] = {"FSR0L", "FSR1L", "FSR2L"};
     for (int n = 0; n < 3; ++n) {
@@ -129,8 +130,6 @@ int FsrNumberAt(uint32_t address) {
     }
     return -1;
 }
-
-}  // namespace
 
 void LoadW(const std::string& text) { AsmMovlw(std::to_string(IntegerValue32(text) & 0xFF)); }
 

@@ -17,6 +17,8 @@ void LoadW(const std::string& text);
 void MoveConst8(const std::string& text, const std::string& dst);
 // Into FSR0L, FSR1L or FSR2L: one lfsr line.
 void MoveConst16(const std::string& text, const std::string& dst);
+// The FSR (0 to 2) whose low byte lies at `address`, or -1.
+int FsrNumberAt(uint32_t address);
 void MoveConst32(const std::string& text, const std::string& dst);
 
 // Real constants truncated toward zero: the leading part of the text that

@@ -192,10 +192,12 @@ int CompileRun() {
 
     ClearDeviceConstants();
     ReadInfoFile(Config.UseInf);
-    ReadDeviceFile();
+    // Registers from the companion file (use_inf) let a compile go on
+    // without the declaration file; without either the device is unknown.
+    if (!ReadDeviceFile() && Device.HardwareRegisters.empty()) ReportUnknownDevice();
     SetDeviceDefaults();
 
-    RunPassOne();
+    if (Driver.ErrorCount == 0) RunPassOne();
     if (Driver.ErrorCount == 0) {
         RunPassThree();
         CheckClock();

@@ -60,11 +60,13 @@ void DeviceDataError(const std::string& text) { ReportError(0, text); }
 // The program's first DEVICE statement names the device; only the first word
 // of a line counts.
 void FindDeviceStatement() {
+    Device.DeviceStatementLine = -1;
     for (Driver.SourceLineIndex = 0; Driver.SourceLineIndex < Driver.SourceLineCount; ++Driver.SourceLineIndex) {
         if (!FetchLine()) continue;
         Line.LinePos = 0;
         GetName();
         if (UpperCase(Line.TokenText) != "DEVICE") continue;
+        Device.DeviceStatementLine = Line.LineNumber;
         CompileDevice();
         break;
     }
@@ -141,6 +143,34 @@ void ReadRegisters(const TextList& file) {
         entry = entry.substr(0, entry.find_first_of(",'*/{}"));
         if (Config.CreateLh == 1) AddLowHighAlias(entry);
         Device.HardwareRegisters.push_back(entry);
+    }
+}
+
+// The `public config` section after the registers: `NAME = V1, V2, ...`
+// lines, up to the next public or end line.
+void ReadConfigOptions(const TextList& file) {
+    Device.ConfigOptions.clear();
+    bool inSection = false;
+    for (const std::string& raw : file) {
+        const std::string line = Trim(raw);
+        if (IsSkippedLine(line)) continue;
+        const bool sectionLine = line.rfind("public", 0) == 0 || line.rfind("end", 0) == 0;
+        if (!inSection) {
+            inSection = line.rfind("public", 0) == 0 && Contains(line, "config");
+            continue;
+        }
+        if (sectionLine) return;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        std::vector<std::string>& values = Device.ConfigOptions[UpperCase(RemoveBlanks(line.substr(0, eq)))];
+        std::string rest = line.substr(eq + 1);
+        for (size_t start = 0; start <= rest.size();) {
+            size_t comma = rest.find(',', start);
+            if (comma == std::string::npos) comma = rest.size();
+            const std::string value = UpperCase(RemoveBlanks(rest.substr(start, comma - start)));
+            if (!value.empty()) values.push_back(value);
+            start = comma + 1;
+        }
     }
 }
 
@@ -253,6 +283,7 @@ void ClearDeviceConstants() {
     Device.OrgRam = 0;
     Device.OrgRamSeen = false;
     Device.EepromSize = Device.EepromStart = 0;
+    Device.ConfigOptions.clear();
 }
 
 uint32_t ParseDeviceConstant(std::string& word1, std::string& word2) {
@@ -299,6 +330,7 @@ bool ReadDeviceFile() {
     Device.EepgdBit = Device.NvmenBit = 7;
 
     ReadHeaderConstants(file);
+    ReadConfigOptions(file);
     if (!Device.OrgRamSeen) ReadDeviceDatabase();
     if (Config.UseInf == 1) {
         // The registers came from the companion file and no register include
@@ -311,6 +343,17 @@ bool ReadDeviceFile() {
     ReadRegisters(file);
     WriteRegisterFile();
     return true;
+}
+
+void ReportUnknownDevice() {
+    const std::string text = "Unknown device " + Device.DeviceName + ": no declaration file " +
+                             Files.DEVICE_FILENAME;
+    if (Device.DeviceStatementLine < 0) {
+        ReportError(0, text);
+        return;
+    }
+    Line.LineNumber = Device.DeviceStatementLine;
+    ReportError(1, text);
 }
 
 void SetDeviceDefaults() { Device.ClockHz = 4000000; }

@@ -5,7 +5,9 @@
 #include "platform/text_list.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 // DeviceName holds at most this many characters.
 constexpr size_t kMaxDeviceNameLength = 20;
@@ -30,6 +32,11 @@ struct DeviceFacts {
     uint32_t ClockHz = 4000000;
     uint32_t WregAddress = 0;
     TextList HardwareRegisters;  // NAME=VALUE, in file order
+    // The values each configuration setting accepts, upper case, from the
+    // declaration file; empty when the file lists none.
+    std::map<std::string, std::vector<std::string>> ConfigOptions;
+    // The line of the DEVICE statement that named the device, or -1.
+    int32_t DeviceStatementLine = -1;
 };
 
 extern DeviceFacts Device;
@@ -42,6 +49,9 @@ void ClearDeviceConstants();
 // no org_ram, and its registers, which it writes to the register include
 // file. False when the declaration file does not exist.
 bool ReadDeviceFile();
+
+// The device has no declaration file: reported at the DEVICE statement.
+void ReportUnknownDevice();
 
 // Reads the current line (LineText) as `word1 word2 = value`; the value is
 // decimal, or hexadecimal after `$` or 0x, and 0 when it is no integer or

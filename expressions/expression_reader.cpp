@@ -7,46 +7,61 @@
 #include "driver/symbols.h"
 #include "expressions/expression_state.h"
 
-void ExprGetChar() {
-    Expr.ExprLook = Line.At(Line.LinePos);
-    ++Line.LinePos;
-}
+void ExprGetChar() { Expr.ExprLook = Line.At(Line.LinePos++); }
+
+char ExprPeekChar() { return Line.At(Line.LinePos); }
 
 void ExprSkipWhite() {
-    while (Expr.ExprLook == ' ' || Expr.ExprLook == '\t') ExprGetChar();
+    while (IsSpaceOrTab(Expr.ExprLook)) ExprGetChar();
+}
+
+bool ExprMatch(char expected) {
+    const bool found = Expr.ExprLook == expected;
+    if (!found) ReportError(1, "Syntax error");
+    ExprGetChar();
+    ExprSkipWhite();
+    return found;
+}
+
+void ExprGetNum() {
+    std::string& value = Literal.ExprValueText;
+    value.clear();
+    if (!IsNumberStart(Expr.ExprLook) && Expr.ExprLook != '.') ReportError(1, "Value Expected");
+    if (Expr.ExprLook == '"') {
+        // The character as written, not upper-cased; the closing quote is
+        // stepped over unseen.
+        const char c = Line.OrigAt(Line.LinePos);
+        Line.LinePos += 2;
+        ExprGetChar();
+        value = std::to_string(static_cast<signed char>(c));
+    } else {
+        while (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.') {
+            value += Expr.ExprLook;
+            ExprGetChar();
+        }
+    }
+    ExprSkipWhite();
+    ResolveOperand(0, value);
+    if (CurrentOperand.OperandType == TypeFloatConst) {
+        if (Expr.ExprUnaryPrefix == '~') {
+            ReportErrorCode(74);
+            value = "0";
+            return;
+        }
+        value = Expr.ExprUnaryPrefix == '-' ? "-" : "";
+        value += CurrentOperand.OperandText;
+        return;
+    }
+    const std::string text = CurrentOperand.OperandText;
+    value = std::to_string(static_cast<int32_t>(ParseNumber(text)));
 }
 
 void ExprGetName() {
     if (!IsNameStart(Expr.ExprLook)) ReportError(1, "Variable Expected");
     Line.TokenText.clear();
-    while (Expr.ExprLook != '\0' && (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.' || Expr.ExprLook == '#')) {
+    while (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.' || Expr.ExprLook == '#') {
         Line.TokenText += Expr.ExprLook;
         ExprGetChar();
     }
     ExprSkipWhite();
-}
-
-void ExprGetNum() {
-    if (!IsNumberStart(Expr.ExprLook) && Expr.ExprLook != '.') ReportError(1, "Value Expected");
-    std::string text;
-    if (Expr.ExprLook == '"') {
-        // A character literal: the code of the character after the quote,
-        // then past the closing quote.
-        text = std::to_string(static_cast<int>(static_cast<signed char>(Line.OrigAt(Line.LinePos))));
-        Line.LinePos += 2;
-        ExprGetChar();
-    } else {
-        while (Expr.ExprLook != '\0' && (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.')) {
-            text += Expr.ExprLook;
-            ExprGetChar();
-        }
-    }
-    ExprSkipWhite();
-    // Nothing resolved (no number was there) must not leave the last
-    // operand's value behind.
-    CurrentOperand.OperandType = TypeNone;
-    CurrentOperand.OperandText = text;
-    ResolveOperand(0, text);
-    if (CurrentOperand.OperandType == TypeFloatConst) Literal.ExprValueText = text;
-    else ParseNumber(CurrentOperand.OperandText);
 }

@@ -1,4 +1,111 @@
 #include "statements/config_block.h"
 
-// No configuration statement is compiled yet, so there is nothing to write.
-void EmitConfig() {}
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/scanner.h"
+#include "platform/text_list.h"
+#include "statements/statement_state.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The NAME of NAME=VALUE; empty without '='.
+std::string SettingName(const std::string& setting) {
+    const size_t eq = setting.find('=');
+    return eq == std::string::npos ? "" : setting.substr(0, eq);
+}
+
+// A setting the device does not have would only fail in the assembler, far
+// from its line; it is reported here. A line may hold several settings,
+// separated by commas.
+void CheckSettings(const std::string& settings) {
+    for (size_t start = 0; start <= settings.size();) {
+        size_t end = settings.find(',', start);
+        if (end == std::string::npos) end = settings.size();
+        const std::string setting = settings.substr(start, end - start);
+        start = end + 1;
+        const size_t eq = setting.find('=');
+        if (eq == std::string::npos || eq == 0 || eq + 1 == setting.size()) {
+            ReportError(1, "Configuration setting must read NAME = VALUE: " + setting);
+            continue;
+        }
+        if (Device.ConfigOptions.empty()) continue;  // the device file lists none
+        const std::string name = setting.substr(0, eq), value = setting.substr(eq + 1);
+        const auto known = Device.ConfigOptions.find(name);
+        if (known == Device.ConfigOptions.end())
+            ReportError(1, "Configuration setting " + name + " is not available on the " + Device.DeviceName);
+        else if (std::find(known->second.begin(), known->second.end(), value) == known->second.end())
+            ReportError(1, "Configuration setting " + name + " has no value " + value + " on the " +
+                               Device.DeviceName);
+    }
+}
+
+// `CONFIG OSC = HS` becomes OSC=HS; an earlier setting of the name goes.
+void AddSetting(std::string setting) {
+    const size_t word = setting.find("CONFIG");
+    if (word != std::string::npos) setting.erase(word, 6);
+    std::erase(setting, ' ');
+    CheckSettings(setting);
+    TextList& list = Driver.ConfigList;
+    const std::string name = SettingName(setting);
+    if (!name.empty()) {
+        auto earlier = std::find_if(list.begin(), list.end(),
+                                    [&](const std::string& s) { return SettingName(s) == name; });
+        if (earlier != list.end()) list.erase(earlier);
+    }
+    list.push_back(setting);
+}
+
+}  // namespace
+
+void CollectConfig() {
+    // In pass 3 the setting lines pass as CONFIG statements that do nothing.
+    if (Driver.PassNumber != 4) return;
+    const int32_t configLine = Line.LineNumber;
+    struct SettingLine {
+        int32_t lineNumber;
+        std::string text;  // trimmed, letters as written
+    };
+    std::vector<SettingLine> lines;
+    bool ended = false;
+    for (++Driver.SourceLineIndex; !ended && Driver.SourceLineIndex < Driver.SourceLineCount;
+         ++Driver.SourceLineIndex) {
+        if (!FetchLine()) continue;
+        Line.LinePos = 0;
+        GetRawText();
+        // Only ENDCONFIG as written ends the block.
+        ended = Trim(Line.TokenText) == "ENDCONFIG";
+        if (!ended) lines.push_back({Line.LineNumber, Trim(Line.TokenText)});
+    }
+    // The pass loop steps past the last line read.
+    --Driver.SourceLineIndex;
+    Line.LinePos = std::min(Line.LinePos, Line.LineLen);
+    const int32_t lastLine = Line.LineNumber;
+    if (!ended) {
+        // Without its end the block would swallow the rest of the program.
+        Line.LineNumber = configLine;
+        ReportError(1, "ENDCONFIG missing");
+        return;
+    }
+    Stmt.ConfigSeen = 1;
+    Driver.ConfigList.clear();
+    for (const SettingLine& line : lines) {
+        Line.LineNumber = line.lineNumber;  // for the errors of the setting
+        const std::string setting = UpperCase(line.text);
+        if (setting == "CONFIG WDT = ON") Stmt.WatchdogOn = 1;
+        if (setting != "ENDCONFIG") AddSetting(setting);  // endconfig is no setting either
+    }
+    Line.LineNumber = lastLine;
+}
+
+void EmitConfig() {
+    for (std::string setting : Driver.ConfigList) {
+        const size_t eq = setting.find('=');
+        if (eq != std::string::npos) setting.replace(eq, 1, " = ");
+        EmitLine(" CONFIG " + setting);
+    }
+    Driver.ConfigList.clear();
+}

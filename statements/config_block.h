@@ -1,6 +1,11 @@
-// The configuration block and the lines it leaves at the end of the program.
+// The configuration block: CONFIG, the setting lines, ENDCONFIG. Its
+// settings are written as CONFIG directives after the program's last line.
 #pragma once
 
-// Reads the configuration block that follows a CONFIG statement.
+// Reads the block's lines itself (pass 4 only), from the line after the
+// CONFIG statement up to ENDCONFIG, into ConfigList: one NAME=VALUE text
+// each, upper case and without blanks, a later setting of a name replacing
+// the earlier one.
 void CollectConfig();
+// Writes ConfigList as " CONFIG NAME = VALUE" lines and empties it.
 void EmitConfig();

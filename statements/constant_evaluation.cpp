@@ -8,23 +8,19 @@
 #include "expressions/expression_state.h"
 
 uint32_t EvaluateConstant() {
+    // A sign left by an earlier count must not negate this operand.
+    Expr.ExprUnaryPrefix = ' ';
     ExprGetChar();
     ExprSkipWhite();
-    std::string value;
-    if (IsNameStart(Expr.ExprLook)) {
-        ExprGetName();
-        CurrentOperand.OperandType = TypeNone;
-        ResolveOperand(1, Line.TokenText);
-        // An undeclared name has been reported and has no value.
-        if (CurrentOperand.OperandType == TypeNone) return 0;
-        if (CurrentOperand.OperandType != TypeIntConst) {
-            CurrentOperand.OperandText = std::to_string(AddressOf(CurrentOperand.OperandText));
-            CurrentOperand.OperandType = TypeIntConst;
-        }
-        value = CurrentOperand.OperandText;
-    } else {
+    if (!IsNameStart(Expr.ExprLook)) {
         ExprGetNum();
-        value = Literal.ExprValueText;
+        return ParseNumber(Literal.ExprValueText);
     }
-    return ParseNumber(value);
+    ExprGetName();
+    ResolveOperand(1, Line.TokenText);
+    if (CurrentOperand.OperandType != TypeIntConst) {
+        CurrentOperand.OperandText = std::to_string(AddressOf(CurrentOperand.OperandText));
+        CurrentOperand.OperandType = TypeIntConst;
+    }
+    return ParseNumber(CurrentOperand.OperandText);
 }

@@ -1,8 +1,10 @@
-// The value of one constant operand of a statement: a number, the value of
-// a constant, or the address of a variable or register.
+// Constant evaluation: one constant operand of the current line, a number
+// or a name, as an integer.
 #pragma once
 #include <cstdint>
 
-// Reads from LinePos; afterwards LinePos stands one past the first
-// non-blank character after the operand. Errors are reported.
+// Reads from LinePos and leaves LinePos one past the look-ahead after the
+// operand. A number gives its value, an integer constant its value, a
+// variable or register its address; a label has none ("Invalid
+// register/symbol name", 0).
 uint32_t EvaluateConstant();

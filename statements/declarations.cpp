@@ -1,6 +1,16 @@
 #include "statements/declarations.h"
 
+#include "driver/banks.h"
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/scanner.h"
+#include "driver/symbol_table.h"
 #include "driver/symbols.h"
+#include "platform/text_list.h"
+
+#include <cstdint>
+#include <span>
 
 const char* const kSystemVariableNames[25] = {
     "QM_SV0", "QM_SV0H", "QM_SV0HH", "QM_SV0HHH", "QM_SV1",   "QM_SV1H",   "QM_SV2",
@@ -18,6 +28,9 @@ bool IsSystemVariable(const std::string& name) {
 
 namespace {
 
+// A DF block's variables are placed after the system variables' bytes.
+const uint32_t kSystemVariableBytes = 25;
+
 struct BytePart {
     const char* suffix;
     uint8_t type;
@@ -28,6 +41,27 @@ struct BytePart {
 const BytePart kWordParts[] = {{"H", TypeByte}};
 const BytePart kFourByteParts[] = {{"H", TypeByte}, {"HH", TypeWord}, {"HHH", TypeByte}};
 
+std::span<const BytePart> PartsOf(uint8_t type) {
+    if (type == TypeWord) return kWordParts;
+    if (type == TypeDword || type == TypeFloat) return kFourByteParts;
+    return {};
+}
+
+// The type words of a block line; any other word declares nothing.
+struct TypeKeyword {
+    const char* word;
+    uint8_t type;
+};
+
+const TypeKeyword kTypeWords[] = {
+    {"BYTE", TypeByte}, {"WORD", TypeWord}, {"DWORD", TypeDword}, {"FLOAT", TypeFloat}};
+
+const TypeKeyword* FindTypeWord(const std::string& word) {
+    for (const TypeKeyword& t : kTypeWords)
+        if (word == t.word) return &t;
+    return nullptr;
+}
+
 void EnterVariable(const std::string& name, uint8_t type) {
     CurrentOperand.OperandText = name;
     CurrentOperand.OperandType = type;
@@ -36,17 +70,127 @@ void EnterVariable(const std::string& name, uint8_t type) {
     ++Symbols.NextRamAddress;
 }
 
+// How a block places its variables.
+struct BlockRule {
+    const char* terminator;
+    uint32_t base;  // added to a line's offset
+    uint8_t kind;
+};
+
+const BlockRule kVariableBlock = {"EDF", kSystemVariableBytes, KindDfVariable};
+const BlockRule kAbsoluteBlock = {"EADF", 0, KindAdfVariable};
+
+// An optional sign, then the leading digits; 0 when there is no offset. A
+// text without digits would place the variable at 0 unseen: an error.
+int64_t OffsetValue(const std::string& name, const std::string& text) {
+    size_t i = 0;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    if (!text.empty() && !(i < text.size() && text[i] >= '0' && text[i] <= '9'))
+        ReportError(1, "Offset of " + name + " is no decimal number: " + text);
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < (int64_t{1} << 40); ++i)
+        value = value * 10 + (text[i] - '0');
+    return negative ? -value : value;
+}
+
+// The same name again must mean the same place and type: a second meaning
+// would silently lose to the first.
+bool EnterBlockSymbol(const std::string& name, uint8_t type, uint8_t kind) {
+    const int32_t index = SymbolTable.Find(name);
+    if (index >= 0) {
+        const SymbolRecord& s = Symbols.Sym[index];
+        if (s.SymAddress == Symbols.NextRamAddress && s.SymType == type) return true;
+        ReportError(1, "Variable " + name + " redeclared: it is already at address " +
+                           std::to_string(s.SymAddress));
+        return false;
+    }
+    CurrentOperand.OperandText = name;
+    CurrentOperand.OperandType = type;
+    CurrentOperand.OperandAttr = 0;
+    AddSymbol(1, name, kind);
+    return true;
+}
+
+// A DF variable must lie in the device's RAM, an ADF variable in its data
+// memory (it may name a register).
+void CheckPlace(const std::string& name, int64_t address, uint32_t size, const BlockRule& rule) {
+    const int64_t last = address + size - 1;
+    if (address < 0 || last > UINT32_MAX) {
+        ReportError(1, "Variable " + name + " lies outside data memory: address " + std::to_string(address));
+    } else if (rule.kind == KindDfVariable && Device.MaxRam > 0 && last >= Device.MaxRam) {
+        ReportError(1, "RAM exhausted: variable " + name + " needs address " + std::to_string(last) +
+                           ", the last RAM address of the " + Device.DeviceName + " is " +
+                           std::to_string(Device.MaxRam - 1));
+    } else if (rule.kind == KindAdfVariable && Device.AccessSfrEnd > 0 && last > Device.AccessSfrEnd) {
+        ReportError(1, "Variable " + name + " lies outside data memory: address " + std::to_string(last) +
+                           " is past " + std::to_string(Device.AccessSfrEnd));
+    }
+}
+
+void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKeyword& t, const BlockRule& rule) {
+    const std::span<const BytePart> parts = PartsOf(t.type);
+    CheckPlace(name, address, static_cast<uint32_t>(parts.size() + 1), rule);
+    const uint32_t saved = Symbols.NextRamAddress;
+    Symbols.NextRamAddress = static_cast<uint32_t>(address);
+    if (EnterBlockSymbol(name, t.type, rule.kind)) {
+        for (const BytePart& part : parts) {
+            ++Symbols.NextRamAddress;
+            if (!EnterBlockSymbol(name + part.suffix, part.type, rule.kind)) break;
+        }
+    }
+    Symbols.NextRamAddress = saved;
+}
+
+// One line `name, offset, type`; false when a comma is missing.
+bool ReadBlockLine(const BlockRule& rule) {
+    Line.LinePos = 0;
+    GetName();
+    const std::string name = Line.TokenText;
+    if (!NextItemOrEnd()) return false;
+    GetName();
+    const int64_t address = OffsetValue(name, Line.TokenText) + rule.base;
+    if (SameBank(static_cast<uint32_t>(address), Device.OrgRam)) Driver.RelativeBranchMode = 0;
+    if (!NextItemOrEnd()) return false;
+    GetName();
+    if (const TypeKeyword* t = FindTypeWord(Line.TokenText)) DeclareBlockVariable(name, address, *t, rule);
+    return true;
+}
+
+// The block's lines up to its terminator (as written: `edf` does not end
+// it). Pass 3 enters the variables, pass 4 walks past them. A line with a
+// missing comma ends the block; the pass loop compiles it as a statement.
+void CompileBlock(const BlockRule& rule) {
+    const int32_t blockLine = Line.LineNumber;
+    bool stopped = false;
+    for (++Driver.SourceLineIndex; !stopped && Driver.SourceLineIndex < Driver.SourceLineCount;
+         ++Driver.SourceLineIndex) {
+        if (!FetchLine()) continue;
+        Line.LinePos = 0;
+        GetRawText();
+        // Blanks before a comment or a further statement do not count.
+        stopped = TrimRight(Line.TokenText) == rule.terminator ||
+                  (Driver.PassNumber != 4 && !ReadBlockLine(rule));
+        if (stopped) break;
+    }
+    // The pass loop's own step brings it to the line where the block
+    // stopped and compiles that line; nothing of it is compiled here.
+    --Driver.SourceLineIndex;
+    Line.LinePos = Line.LineLen;
+    // Without its end the block would take in the rest of the program.
+    if (!stopped) {
+        Line.LineNumber = blockLine;
+        ReportError(1, std::string(rule.terminator) + " missing");
+    }
+}
+
 }  // namespace
 
 void DeclareVariable(uint8_t type, const std::string& name) {
     const CurrentOperandRecord saved = CurrentOperand;
     if (!LookupVariable(0, name)) {
         EnterVariable(name, type);
-        if (type == TypeWord) {
-            for (const BytePart& part : kWordParts) EnterVariable(name + part.suffix, part.type);
-        } else if (type == TypeDword || type == TypeFloat) {
-            for (const BytePart& part : kFourByteParts) EnterVariable(name + part.suffix, part.type);
-        }
+        for (const BytePart& part : PartsOf(type)) EnterVariable(name + part.suffix, part.type);
     }
     CurrentOperand.OperandType = saved.OperandType;
     CurrentOperand.OperandAttr = saved.OperandAttr;
@@ -56,3 +200,7 @@ void DeclareVariable(uint8_t type, const std::string& name) {
 }
 
 void DeclareByteVariable(const std::string& name) { DeclareVariable(TypeByte, name); }
+
+void CompileVariableBlock() { CompileBlock(kVariableBlock); }
+
+void CompileAbsoluteBlock() { CompileBlock(kAbsoluteBlock); }

@@ -2,36 +2,14 @@
 // so no program compiles without its code. A handler leaves this file
 // when it is built.
 #include "driver/pending.h"
-#include "statements/address_loaders.h"
-#include "statements/assignment.h"
 #include "statements/condition_compiler.h"
-#include "statements/config_block.h"
-#include "statements/declarations.h"
 #include "statements/delays.h"
-#include "statements/interrupt_statements.h"
 #include "statements/memory_opcodes.h"
-#include "statements/org_statement.h"
 #include "statements/string_opcodes.h"
 
-void CompileAssignment() { ReportNotBuiltYet("Assignment"); }
-void CompileOnInterrupt() { ReportNotBuiltYet("ON_INTERRUPT"); }
-void CompileOnLowInterrupt() { ReportNotBuiltYet("ON_LOW_INTERRUPT"); }
-void CompileOrg() { ReportNotBuiltYet("ORG"); }
-void CollectConfig() { ReportNotBuiltYet("CONFIG"); }
 void CompileIfCondition(int32_t) { ReportNotBuiltYet("IF"); }
 void CompileDelayMs() { ReportNotBuiltYet("DELAYMS"); }
 void CompileDelayUs() { ReportNotBuiltYet("DELAYUS"); }
-void CompileVariableBlock() { ReportNotBuiltYet("DF"); }
-void CompileAbsoluteBlock() { ReportNotBuiltYet("ADF"); }
-
-// Address loaders.
-void EmitLoadLongExpr(const std::string& label, const std::string& target) {
-    ReportNotBuiltYet("ADDROF#LABEL_R32", {label, target});
-}
-void EmitLoadRegPair(const std::string& label, const std::string& target) {
-    ReportNotBuiltYet("ADDROF#LABEL_R16", {label, target});
-}
-void EmitLoadTablePointer(const std::string& label) { ReportNotBuiltYet("ADDROF#LABEL_R24", {label}); }
 
 // Memory-move, pointer and bit opcodes.
 void ClearVar_R16(const std::string& operand) { ReportNotBuiltYet("CLEAR#VAR_R16", {operand}); }

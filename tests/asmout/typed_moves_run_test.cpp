@@ -16,12 +16,12 @@
 #include "driver/symbols.h"
 #include "support/bank_checker.h"
 #include "support/codegen_fixture.h"
+#include "support/float_bytes.h"
 #include "support/simulator.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <functional>
 
 namespace {
@@ -41,15 +41,6 @@ struct RunCase {
 };
 
 int Size(uint8_t type) { return type == TypeByte ? 1 : type == TypeWord ? 2 : 4; }
-
-// The float format: exponent, sign and top mantissa bits, middle, low, as
-// a little-endian number of the four bytes.
-uint64_t FloatBytes(float value) {
-    const uint32_t bits = std::bit_cast<uint32_t>(value);
-    if ((bits & 0x7FFFFFFF) == 0) return 0;
-    return ((bits >> 23) & 0xFF) | (((bits >> 31) << 7 | ((bits >> 16) & 0x7F)) << 8) |
-           (((bits >> 8) & 0xFF) << 16) | (static_cast<uint64_t>(bits & 0xFF) << 24);
-}
 
 // Where variables go: the access bank, the banked part of bank 0, banks 1,
 // 2 and 5. The moves meet every pair of them.

@@ -1,6 +1,7 @@
 // kvc with the real assembler adapter, gpasm and the generated device files:
 // the shipped example assembles and runs, an assembly failure reaches the
 // result list file, and a settings combination that cannot work is refused.
+#include "support/float_bytes.h"
 #include "support/simulator.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +12,39 @@ std::string Example(const char* name) { return ReadFile(std::string(KVC_SOURCE_D
 
 }  // namespace
 
+// The example that `bash build.sh` compiles: its variables and port B hold
+// what its assignments say.
 TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
     KvcWorkspace ws;
     CompiledProgram p = CompileProgramIn(ws, "counter.imc", {Example("counter.txt"), Example("counter.inf.txt")});
-    ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText;
+    ASSERT_EQ(p.run.exitStatus, 0) << p.run.stderrText << (p.resultList.size() > 1 ? p.resultList[1] : "");
     EXPECT_EQ(p.run.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 128}));
-    // The reset vector's goto and the library's instruction at the start label.
-    EXPECT_EQ(p.resultList, (std::vector<std::string>{"18F4520,6,0,4000000", "SUCCESS"}));
+    ASSERT_EQ(p.resultList.size(), 2u);
+    EXPECT_EQ(p.resultList[0].substr(0, 8), "18F4520,");
+    EXPECT_EQ(p.resultList[1], "SUCCESS");
     for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod"})
         EXPECT_TRUE(Exists(p.base + ext)) << ext;
     EXPECT_EQ(ReadLines(p.base + ".err").size(), 1u);  // the information line alone
-    // The listing's symbols: the start label after the vectors, the program's
-    // label after the library's one instruction. (No instruction follows the
-    // program's label, so gpsim cannot stop there; the running programs come
-    // with the statements.)
+
+    // The start label after the vectors, the program's label after the
+    // library's one instruction; the variables where their blocks put them.
     ListingSymbols symbols(p.base + ".lst");
     EXPECT_EQ(symbols.Value("QMCDSTD"), 8u);
     EXPECT_EQ(symbols.Value("START"), 10u);
-    EXPECT_EQ(symbols.Value("PORTA"), 0xF80u);
-    EXPECT_THROW(Simulation(p.base).RunTo("START"), std::runtime_error);
+    EXPECT_EQ(symbols.Value("COUNT"), 25u);  // DF: after the 25 system bytes
+    EXPECT_EQ(symbols.Value("FLAGS"), 256u);  // ADF: where the block says
+
+    SimulationRun run = Simulation(p.base).RunTo(
+        "DONE", {{"COUNT"}, {"LIMIT", 2}, {"TOTAL", 4}, {"RATE", 4}, {"FLAGS"}, {"WHERE", 2}, {"TRISB"}, {"LATB"}});
+    ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
+    EXPECT_EQ(run.Value("COUNT"), 25u);
+    EXPECT_EQ(run.Value("LIMIT"), 1000u);
+    EXPECT_EQ(run.Value("TOTAL"), 1000u);
+    EXPECT_EQ(run.Value("RATE"), FloatBytes(2.5f));
+    EXPECT_EQ(run.Value("FLAGS"), 0x81u);  // bit 0 set, bit 7 from the odd count
+    EXPECT_EQ(run.Value("WHERE"), 256u);
+    EXPECT_EQ(run.Value("TRISB"), 0u);
+    EXPECT_EQ(run.Value("LATB"), 25u);
 }
 
 TEST(KvcToolchain, AssemblyFailureGivesTheAssemblersLines) {

@@ -170,6 +170,44 @@ TEST_F(DeviceReaderTest, RegisterScanAndIncludeFile) {
     EXPECT_EQ(ReadFile(dir / "ASL_REG.INC"), "");
 }
 
+// The values of each configuration setting, from the section after the
+// registers; the register scan stops there.
+TEST_F(DeviceReaderTest, ConfigurationSettings) {
+    WriteDevice("18F4520", std::string(kOrgRam) +
+                               "public system\n"
+                               "    PORTA as byte absolute $F80\n"
+                               "\n"
+                               "public config\n"
+                               "    OSC = LP, XT, HS\n"
+                               "' a comment\n"
+                               "    nPWRTEN = ON,OFF\n"
+                               "    WDTPS = 1, 32768\n");
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Device.HardwareRegisters, std::vector<std::string>{"PORTA=0xF80"});
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"OSC", {"LP", "XT", "HS"}}, {"NPWRTEN", {"ON", "OFF"}}, {"WDTPS", {"1", "32768"}}};
+    EXPECT_EQ(Device.ConfigOptions, expected);
+
+    // A file without the section lists none: settings are then not checked.
+    SetUp();
+    WriteDevice("18F4520", kOrgRam);
+    ASSERT_TRUE(Load());
+    EXPECT_TRUE(Device.ConfigOptions.empty());
+}
+
+// A device without a declaration file is reported at its DEVICE statement.
+TEST_F(DeviceReaderTest, UnknownDeviceIsReportedAtItsStatement) {
+    EXPECT_FALSE(Load({"START:", "' comment", "DEVICE 18F9999", "X = 1"}));
+    ReportUnknownDevice();
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Error at Line [3]\t*** Unknown device 18F9999: no declaration file " +
+                                                 dir.path() + "\\18F9999.BAS! ***"});
+    SetUp();
+    EXPECT_FALSE(Load({"START:"}));
+    ReportUnknownDevice();
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Error: *** Unknown device 18F4520: no declaration file " +
+                                                 dir.path() + "\\18F4520.BAS ***"});
+}
+
 // The register list holds `$` addresses as 0x...; entered as symbols they
 // must keep their addresses, not become 0.
 TEST_F(DeviceReaderTest, RegisterAddressesReachTheSymbols) {

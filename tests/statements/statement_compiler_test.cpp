@@ -91,14 +91,17 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 // handler it is); only the words that compile nothing by design may pass
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
-    // DEVICE writes no line either: it only names the device; the compiler
-    // switches only set what later code reads (X is no switch word, so
-    // those that read a switch report it).
+    // DEVICE and the interrupt statements write no line either: they only
+    // name the device and the handlers; the compiler switches only set
+    // what later code reads (X is no switch word, so those that read a
+    // switch report it).
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
         "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE",
+        "ON_INTERRUPT", "ON_HARDWARE_INTERRUPT", "ON_LOW_INTERRUPT",
         "DECLARE", "XTAL_ACTUAL", "_OPT2", "_WREG_TRACKING", "CODE_MODEL", "INLINE_DELAYUS"};
-    const std::string assignment = ErrorAtLine(1, "Assignment not supported yet");
+    // What the assignment says of a first word that is no target.
+    const std::string assignment = ErrorAtLine(1, "'=' missing");
     for (const StatementAction& action : StatementDispatchTable()) {
         const std::string word(action.word);
         PrepareProgram({word + " X, W, TABLE"}, 4);
@@ -147,8 +150,9 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"CODEGET#BIT X", {"Comma missing"}},
         {"ACCESS#FRAMESIZE 4", {}},
         {"ACCESS#FRAMESIZE", {"Value Missing"}},
-        {"ADDROF#LABEL_R16 TABLE, W", {"ADDROF#LABEL_R16 not supported yet (TABLE, W)"}},
-        {"ADDROF#LABEL_R24 TABLE", {"ADDROF#LABEL_R24 not supported yet (TABLE)"}},
+        {"ADDROF#LABEL_R16 TABLE, W", {}},
+        {"ADDROF#LABEL_R24 TABLE", {}},
+        {"ADDROF#LABEL_R32 TABLE", {"Comma missing"}},
         {"ADD#SIGNED_0808_16 X, -5, W", {"ADD#SIGNED_0808_16 not supported yet (X, -5, W)"}},
         {"GTRE#SIGNED_CV32 $10, F.BYTE3, TABLE", {"GTRE#SIGNED_CV32 not supported yet (16, FHHH, TABLE)"}},
         {"ADD#SIGNED_0808_16 X, , W", {"Value Missing"}},
@@ -159,9 +163,11 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"SET_BANK Bank2 x", {"Invalid register/symbol name: Bank2 x"}},
         {"IF X = 1 THEN TABLE", {"IF not supported yet"}},
         {"DEVICE 18F452", {}},
-        {"X = 1", {"Assignment not supported yet"}},
-        {"LET X = 1", {"Assignment not supported yet"}},
-        {"MOVE#FOO X", {"Assignment not supported yet"}},
+        {"X = 1", {}},
+        {"LET X = 1", {}},
+        {"X = X + 1", {"Expression not supported yet (X)"}},
+        {"X = -X", {"Neg_BB not supported yet (X, X)"}},
+        {"MOVE#FOO X", {"' MOVE#FOO ' not found", "'=' missing"}},
         {"@ movlw 1", {}},
         // A block that the program never ends.
         {"ASM-", {"ASM error"}},
@@ -212,9 +218,10 @@ TEST(StatementCompiler, PassOneRunsOnlyInterruptHandlersAndDevice) {
         {"GOTO X", {}},
         {"FOO", {}},  // no assignment in pass 1
         {"MOVE#RI_0808", {}},
-        {"ON_INTERRUPT ISR", {"ON_INTERRUPT not supported yet"}},
-        {"ON_HARDWARE_INTERRUPT ISR", {"ON_INTERRUPT not supported yet"}},
-        {"ON_LOW_INTERRUPT ISR", {"ON_LOW_INTERRUPT not supported yet"}},
+        {"ON_INTERRUPT ISR", {}},
+        {"ON_HARDWARE_INTERRUPT ISR", {}},
+        {"ON_LOW_INTERRUPT ISR", {}},
+        {"ON_INTERRUPT", {"Interrupt handler label missing"}},
         {"= 5", {"Syntax Error"}},
     };
     for (const Case& c : cases) {
@@ -268,11 +275,11 @@ TEST(StatementCompiler, OperandReadersKeepTheFirstOperands) {
     EXPECT_EQ(Stmt.Operand1, "WH");
     EXPECT_EQ(Stmt.Operand2, "7");
     EXPECT_EQ(CurrentOperand.OperandText, "F");
-    // A continuation carries the operands over to the next line; the error
-    // of the stub then names that line.
-    CompileFirstLine({"ADDROF#LABEL_R32 TABLE,_", "  X"}, 3);
+    // A continuation carries the operands over to the next line.
+    CompileFirstLine({"ADDROF#LABEL_R32 TABLE,_", "  F"}, 4);
     EXPECT_EQ(Stmt.Operand1, "TABLE");
-    EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine(2, "ADDROF#LABEL_R32 not supported yet (TABLE, X)")});
+    EXPECT_TRUE(Driver.ErrorList.empty());
+    EXPECT_EQ(Driver.CodeList.front(), "    clrf FHHH");
 }
 
 TEST(StatementCompiler, KeywordCodes) {
@@ -342,6 +349,20 @@ TEST(StatementCompiler, HostileLinesDoNotCrash) {
         "DECLARE",
         "REM",
         "INLINE_DELAYUS $FFFFFFFFF",
+        "DF",
+        "ADF",
+        "CONFIG",
+        "X = VARPTR(",
+        "X = VARPTR",
+        "X = ~",
+        "X = \"\"",
+        "X = (((",
+        "X = \"A",
+        "ORG",
+        "ORG \"",
+        "ON_INTERRUPT GOTO",
+        "X = 99999999999999999999",
+        "F = 1.0E99999",
     };
     for (const std::string& line : lines) {
         for (int pass : {1, 3, 4}) {

@@ -128,6 +128,28 @@ private:
         return found;
     }
 
+    // True when no path of the routine entered at `entry`, nor of a routine
+    // it calls, writes BSR: each call then returns with the caller's BSR,
+    // whatever bank other callers hold.
+    bool KeepsBsr(uint32_t entry) {
+        auto cached = keepsBsr_.find(entry);
+        if (cached != keepsBsr_.end()) return cached->second;
+        keepsBsr_[entry] = true;  // a recursive call does not decide it
+        bool keeps = true;
+        std::set<uint32_t> seen;
+        std::vector<const ListedInstruction*> pending = {program_.At(entry)};
+        while (keeps && !pending.empty()) {
+            const ListedInstruction* ins = pending.back();
+            pending.pop_back();
+            if (!ins || !seen.insert(ins->address).second) continue;
+            if (ins->bsrWrite != BsrWrite::None || ins->flow == Flow::Stop) keeps = false;
+            if (ins->flow == Flow::Call && ins->target && program_.At(*ins->target) && !KeepsBsr(*ins->target))
+                keeps = false;
+            for (const ListedInstruction* next : Successors(*ins)) pending.push_back(next);
+        }
+        return keepsBsr_[entry] = keeps;
+    }
+
     bool Step(size_t i) {
         const ListedInstruction& ins = program_.code[i];
         const BankSet out = After(ins, in_[i]);
@@ -139,8 +161,9 @@ private:
             const ListedInstruction* routine = ins.target ? program_.At(*ins.target) : nullptr;
             merge(routine, out);
             // A routine outside the listing keeps BSR, as the runtime
-            // routines do; one inside leaves what its returns leave.
-            if (!routine) {
+            // routines do; one inside keeps it when nothing in it writes
+            // BSR, else leaves what its returns leave.
+            if (!routine || KeepsBsr(routine->address)) {
                 merge(Next(ins), out);
             } else {
                 for (size_t r : ReturnsOf(routine->address)) merge(Next(ins), After(program_.code[r], in_[r]));
@@ -164,6 +187,7 @@ private:
     std::map<uint32_t, size_t> index_;
     std::vector<BankSet> in_;
     std::map<uint32_t, std::vector<size_t>> returns_;
+    std::map<uint32_t, bool> keepsBsr_;
 };
 
 BankFinding Finding(const ListedInstruction& ins, const std::string& problem) {

@@ -30,9 +30,10 @@
 //   that holds a jump starts with BSR unknown.
 // - movlb sets BSR; any other write to BSR makes it unknown (clrf: 0). A
 //   write to PCL ends the path (a computed jump).
-// - After a call, BSR is what the routine's returns leave when the routine
-//   is in the listing, else what it was before the call (the runtime
-//   routines keep BSR).
+// - After a call, BSR is what it was before the call when the routine is
+//   outside the listing (the runtime routines keep BSR) or when nothing in
+//   the routine, or in the routines it calls, writes BSR; else it is what
+//   the routine's returns leave, over all its callers.
 // - A label that no path reaches (a routine only called from outside, data
 //   follows) gets the default bank, the bank the emitters assume at labels.
 // - Lines of data directives (db, dw, data, de, dt) are never decoded.

@@ -69,6 +69,14 @@ TEST(BankChecker, FindsTheFaultyInstruction) {
         {"routine called with two banks",
          "    movlb 2\n    rcall SUB\n    movlb 1\n    rcall SUB\nL1\n    bra L1\nSUB\n    clrf X\n    return 0\n",
          {"clrf X"}},
+        {"routine that keeps BSR, called with two banks",
+         "    movlb 2\n    rcall SUB\n    clrf X\n    movlb 1\n    rcall SUB\n    movlb 2\n    clrf X2\nL1\n"
+         "    bra L1\nSUB\n    movf VA,w,0\n    return 0\n",
+         {}},
+        {"routine whose callee changes the bank",
+         "    movlb 2\n    rcall SUB\n    clrf X\nL1\n    bra L1\nSUB\n    rcall SUB2\n    return 0\n"
+         "SUB2\n    movlb 3\n    return 0\n",
+         {"clrf X"}},
         {"skip over a movlb", "    btfsc VA,0,0\n    movlb 2\n    clrf X\nL1\n    bra L1\n", {"btfsc VA,0,0", "clrf X"}},
         {"BSR written", "    movwf BSR,0\n    clrf X\nL1\n    bra L1\n", {"clrf X"}},
         {"BSR cleared", "    movlb 2\n    clrf BSR,0\n    clrf VZ\nL1\n    bra L1\n", {}},

@@ -1,6 +1,7 @@
 // The generated device files: read by the compiler's own device reader and
 // checked against gpasm's processor table, and every device's trivial
-// program assembled through mpasmx with either form of the register include.
+// program assembled through mpasmx with either form of the register include
+// and with every configuration setting the file lists.
 #include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
@@ -258,11 +259,21 @@ TEST_F(DeviceDataTest, EveryDevicesTrivialProgramAssembles) {
             program.insert(program.find("    END"), "    bsf EECON1,EEPGD,0\n");
             bytes += 2;
         }
+        // Every configuration setting the device file lists, with its first
+        // value in one program and its last in another: the compiler refuses
+        // any other, so the assembler must take all of them.
+        EXPECT_FALSE(Device.ConfigOptions.empty());
         fs::create_directory(work / device);
-        const std::string source = work / device + "/prog.asm";
-        WriteFile(source, " LIST\n processor PIC" + device + "\n radix DEC\n errorlevel 2\n" +
-                              ReadFile(deviceInclude) + ReadFile(work / "ASL_REG.INC") + program);
-        sources.push_back({source, bytes});
+        for (bool last : {false, true}) {
+            std::string config;
+            for (const auto& [name, values] : Device.ConfigOptions)
+                config += " CONFIG " + name + " = " + (last ? values.back() : values.front()) + "\n";
+            const std::string source = work / device + (last ? "/last.asm" : "/first.asm");
+            WriteFile(source, " LIST\n processor PIC" + device + "\n radix DEC\n errorlevel 2\n" +
+                                  ReadFile(deviceInclude) + ReadFile(work / "ASL_REG.INC") +
+                                  program.substr(0, program.find("    END")) + config + "    END\n");
+            sources.push_back({source, bytes});
+        }
     }
     EXPECT_GT(sources.size(), 250u);
     const std::vector<std::string> failures = AssembleAll(sources);

@@ -69,6 +69,17 @@ TextList DeclarationFile(const PartFacts& f) {
         lines.push_back("    " + r.name + " as byte absolute " + Dollar(r.address) +
                         (i + 1 < f.registers.size() ? "," : ""));
     }
+    // The values each configuration setting accepts, so that the compiler
+    // can refuse a setting the device does not have.
+    if (!f.configSettings.empty()) {
+        lines.push_back("");
+        lines.push_back("public config");
+        for (const ConfigSetting& setting : f.configSettings) {
+            std::string line = "    " + setting.name + " =";
+            for (size_t i = 0; i < setting.values.size(); ++i) line += (i ? ", " : " ") + setting.values[i];
+            lines.push_back(line);
+        }
+    }
     return lines;
 }
 

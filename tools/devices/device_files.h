@@ -3,7 +3,8 @@
 #include "platform/text_list.h"
 #include "tools/devices/part_facts.h"
 
-// <DEVICE>.BAS: the header constants and the register declarations.
+// <DEVICE>.BAS: the header constants, the register declarations and the
+// values of each configuration setting.
 TextList DeclarationFile(const PartFacts& facts);
 
 // P<DEVICE>.INC, the include file the library copies in place of the

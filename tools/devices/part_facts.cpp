@@ -2,6 +2,7 @@
 
 #include "platform/text_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -73,6 +74,29 @@ std::string Attribute(const std::vector<std::string>& words, const std::string& 
     return "";
 }
 
+// The configuration settings that the header lists in its comments, after
+// "are available for this device", one "NAME = VALUE  description" line per
+// value, up to the next line of = signs.
+void ReadConfigSettings(const std::vector<std::string>& header, PartFacts& facts) {
+    bool inList = false;
+    for (const std::string& line : header) {
+        if (!inList) {
+            inList = line.find("are available for this device") != std::string::npos;
+            continue;
+        }
+        if (StartsWith(line, ";====")) return;
+        if (!StartsWith(line, ";")) continue;
+        std::istringstream in(line.substr(1));
+        std::string name, equals, value;
+        if (!(in >> name >> equals >> value) || equals != "=") continue;
+        auto setting = std::find_if(facts.configSettings.begin(), facts.configSettings.end(),
+                                    [&](const ConfigSetting& s) { return s.name == name; });
+        if (setting == facts.configSettings.end())
+            setting = facts.configSettings.insert(setting, ConfigSetting{name, {}});
+        setting->values.push_back(value);
+    }
+}
+
 bool HasRegister(const PartFacts& facts, const std::string& name) {
     for (const DeviceRegister& r : facts.registers)
         if (r.name == name) return true;
@@ -142,6 +166,7 @@ void ReadHeader(const std::vector<std::string>& header, PartFacts& facts) {
             facts.nvmenBit = *value;
         }
     }
+    ReadConfigSettings(header, facts);
 }
 
 void ReadLinkerScript(const std::vector<std::string>& script, PartFacts& facts) {

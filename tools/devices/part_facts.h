@@ -12,6 +12,12 @@ struct DeviceRegister {
     uint32_t address = 0;
 };
 
+// A configuration setting and the values the CONFIG directive accepts.
+struct ConfigSetting {
+    std::string name;
+    std::vector<std::string> values;
+};
+
 struct PartFacts {
     std::string name;            // as the compiler names it: 18F4520
     std::string gpasmClass;      // PIC16E for every PIC18
@@ -29,6 +35,7 @@ struct PartFacts {
     bool hasEecon1 = false;
     std::optional<uint32_t> eepgdBit;
     std::optional<uint32_t> nvmenBit;
+    std::vector<ConfigSetting> configSettings;  // header order
 
     // The access bank: its RAM half from 0, its SFR half at the top of the
     // data space.
@@ -41,8 +48,8 @@ struct PartFacts {
 bool ReadProcessorTable(const std::string& gpasmText, const std::string& part, PartFacts& facts,
                         std::string& why);
 
-// Reads the special-function registers and the EEPGD and NVMEN bit numbers
-// from the header text.
+// Reads the special-function registers, the EEPGD and NVMEN bit numbers and
+// the configuration settings from the header text.
 void ReadHeader(const std::vector<std::string>& header, PartFacts& facts);
 
 // Adds up the general-purpose RAM that the linker script gives a program

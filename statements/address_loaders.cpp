@@ -1,0 +1,64 @@
+#include "statements/address_loaders.h"
+
+#include "asmout/bit_moves.h"
+#include "asmout/byte_names.h"
+#include "asmout/emitters.h"
+#include "driver/device.h"
+#include "driver/errors.h"
+#include "driver/port_names.h"
+#include "driver/settings.h"
+
+namespace {
+
+// The expression of byte 0, 1 or 2 of the value.
+std::string ByteExpression(const std::string& expression, int byte) {
+    if (byte == 0) return "(" + expression + " & 255)";
+    return "((" + expression + " >> " + std::to_string(8 * byte) + ") & 255)";
+}
+
+void LoadByte(const std::string& expression, int byte, const std::string& target) {
+    AsmMovlw(ByteExpression(expression, byte));
+    AsmMovwf(target);
+}
+
+// The register that takes the high byte of a pair: the byte name, unless
+// the target is a device register without one; then the register of the
+// same name ending in H (TBLPTRL gives TBLPTRH), or the target itself.
+std::string HighPartner(const std::string& target) {
+    const std::string byteName = ByteName(target, 1);
+    if (Config.CreateLh == 1 || !IsDeviceRegister(target) || IsDeviceRegister(byteName)) return byteName;
+    std::string partner = target;
+    if (partner.back() == 'L') partner.back() = 'H';
+    if (!IsDeviceRegister(partner)) ReportError(1, "Invalid reg name");
+    return partner;
+}
+
+}  // namespace
+
+void EmitLoadTablePointer(const std::string& expression) {
+    LoadByte(expression, 2, "TBLPTRU");
+    LoadByte(expression, 1, "TBLPTRH");
+    LoadByte(expression, 0, "TBLPTRL");
+}
+
+void EmitLoadByteExpr(const std::string& expression, const std::string& target) {
+    LoadByte(expression, 0, target);
+}
+
+void EmitLoadRegPair(const std::string& expression, const std::string& target) {
+    LoadByte(expression, 1, HighPartner(target));
+    LoadByte(expression, 0, target);
+}
+
+void EmitLoadLongExpr(const std::string& expression, const std::string& target) {
+    AsmClrf(ByteName(target, 3));
+    if (Config.WorkaroundAddrOfLabel == 1 && Device.MaxRom > 65536) LoadByte(expression, 2, ByteName(target, 2));
+    else AsmClrf(ByteName(target, 2));
+    LoadByte(expression, 1, ByteName(target, 1));
+    LoadByte(expression, 0, target);
+}
+
+void EmitLoadBitExpr(const std::string& expression, const std::string& target, uint8_t bit) {
+    AsmMovlw(ByteExpression(expression, 0));
+    MoveWToBit(target, bit);
+}
