@@ -17,7 +17,11 @@ uint32_t EvaluateConstant() {
         return ParseNumber(Literal.ExprValueText);
     }
     ExprGetName();
+    // A name that is not declared has been reported; looking up what an
+    // earlier operand left in the record would add a second, empty error.
+    CurrentOperand.OperandType = TypeNone;
     ResolveOperand(1, Line.TokenText);
+    if (CurrentOperand.OperandType == TypeNone) return 0;
     if (CurrentOperand.OperandType != TypeIntConst) {
         CurrentOperand.OperandText = std::to_string(AddressOf(CurrentOperand.OperandText));
         CurrentOperand.OperandType = TypeIntConst;

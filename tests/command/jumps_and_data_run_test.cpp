@@ -104,6 +104,50 @@ TEST(ToggleRun, PortPinsAndRamBits) {
     EXPECT_EQ(run.Value("LATB") & 0x81u, 0x81u);
 }
 
+// Bits of declared variables in banked RAM: each TOGGLE selects the bank
+// of its byte (the bank checker follows BSR through the listing), and a
+// word's bits 8 to 15 lie in its high byte.
+TEST(ToggleRun, DeclaredBitsInTheirBanks) {
+    const std::string program = Program({
+        "DF", "A0, 0, BYTE", "EDF", "ADF", "B1, 300, BYTE", "W2, 528, WORD", "EADF",
+        "START:", "A0 = $F0", "B1 = $0F", "W2 = $00FF",
+        "TOGGLE B1.7", "TOGGLE W2.9", "TOGGLE A0.0", "TOGGLE W2.0", "TOGGLE B1.0", "TOGGLE W2.15",
+        "DONE:", "END",
+    });
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    Simulation sim(p.base);
+    EXPECT_EQ(sim.Address("B1"), 300u);
+    EXPECT_EQ(sim.Address("W2"), 528u);
+    SimulationRun run = sim.RunTo("DONE", {{"A0", 1}, {"B1", 1}, {"W2", 2}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.Value("A0"), 0xF0u ^ 0x01u);
+    EXPECT_EQ(run.Value("B1"), 0x0Fu ^ 0x80u ^ 0x01u);
+    EXPECT_EQ(run.Value("W2"), 0x00FFu ^ 0x0200u ^ 0x0001u ^ 0x8000u);
+}
+
+// A counted loop of inline instructions on declared variables, closed by a
+// GOTO: the sum of 1 to N in a word, the carry added into its high byte.
+TEST(JumpsRun, InlineLoopOnDeclaredVariables) {
+    const int n = 30;
+    const std::string program = Program({
+        "DF", "N, 0, BYTE", "SUM, 1, WORD", "EDF",
+        "START:", "N = " + std::to_string(n), "SUM = 0",
+        "LOOP:", "ASM#MOVF N,W", "ASM#ADDWF SUM,F", "ASM#MOVLW 0", "ASM#ADDWFC SUM.BYTE1,F", "ASM#DECFSZ N,F",
+        "GOTO LOOP", "DONE:", "END",
+    });
+    int sum = 0;
+    for (int i = 1; i <= n; ++i) sum += i;
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    SimulationRun run = Simulation(p.base).RunTo("DONE", {{"N", 1}, {"SUM", 2}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.Value("SUM"), static_cast<uint64_t>(sum));
+    EXPECT_EQ(run.Value("N"), 0u);
+}
+
 TEST(EepromDataRun, BytesLieInTheEepromOfTheHexFile) {
     const std::string program = Program({"START:", "EDATA 1, $FF, %101, \"A\"", "EDATA 0X10,_", "  200", "END"});
     const std::vector<uint8_t> bytes{1, 0xFF, 5, 'A', 0x10, 200};
