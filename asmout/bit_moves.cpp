@@ -12,9 +12,11 @@ namespace {
 
 // dst.b = src.a with both banks reachable as they stand: the bit is set,
 // then cleared when the source bit is clear. With `guard` the set is
-// skipped for a clear source bit, so a port never sees a short pulse.
+// skipped for a clear source bit, so a port never sees a short pulse. A bit
+// copied onto itself takes the guard too: unguarded, the set would be read
+// back as the source and the bit would always end set.
 void CopyBitInPlace(const std::string& src, uint8_t srcBit, const std::string& dst, uint8_t dstBit, bool guard) {
-    if (guard) AsmBtfsc(src, srcBit);
+    if (guard || (AddressOf(src) == AddressOf(dst) && srcBit == dstBit)) AsmBtfsc(src, srcBit);
     AsmBsf(dst, dstBit);
     AsmBtfss(src, srcBit);
     AsmBcf(dst, dstBit);
@@ -34,12 +36,18 @@ void CopyStatusFlagToBit(uint8_t flag, const std::string& dst, uint8_t dstBit) {
 void MoveWToBit(const std::string& dst, uint8_t bit) {
     if (!WritesCode()) return;
     SelectBankFor(dst);
-    AsmBsf(dst, bit);
-    AsmBtfss("WREG", 0);
-    AsmBcf(dst, bit);
+    CopyBitInPlace("WREG", 0, dst, bit, false);
 }
 
 void MoveBitToW(const std::string& src, uint8_t bit) {
+    if (!WritesCode()) return;
+    if (IsWregName(src)) {
+        // Clearing W first would lose the bit: mask it, then 1 unless zero.
+        AsmAndlw(std::to_string(1u << (bit & 7)));
+        AsmSkpz();
+        AsmMovlw("1");
+        return;
+    }
     AsmClrw();
     AsmBtfscBanked(src, bit);
     AsmMovlw("1");

@@ -3,8 +3,9 @@
 // RAM so that bank switches happen between them. The program runs in gpsim
 // and each destination must hold the bytes computed here, independently of
 // the compiler; the bank checker must find nothing in its listing.
-// (The float conversions call runtime routines whose bodies the library
-// writes; they are assembled, not run, in the emitted-forms test.)
+// (The float conversions call runtime routines that only the library holds:
+// they are assembled in the emitted-forms test and run through the
+// assignment statement in tests/command/assignments_run_test.cpp.)
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
@@ -132,6 +133,27 @@ const std::vector<RunCase>& Cases() {
          0x10, 4, 4},
         {"MoveBitToBit, into the access bank", TypeByte, 0x00, TypeByte, 0xFF,
          [](auto& s, auto& d) { MoveBitToBit(s, 0, d, 0); }, 0xFE, 2, 0},
+        // A bit copied onto itself keeps its value.
+        {"MoveBitToBit onto itself, clear", TypeByte, 0, TypeByte, 0xFD,
+         [](auto&, auto& d) { MoveBitToBit(d, 1, d, 1); }, 0xFD},
+        {"MoveBitToBit onto itself, set", TypeByte, 0, TypeByte, 0x02,
+         [](auto&, auto& d) { MoveBitToBit(d, 1, d, 1); }, 0x02},
+        {"Move8ToBit of bit 0 onto itself", TypeByte, 0, TypeByte, 0xFE,
+         [](auto&, auto& d) { Move8ToBit(d, d, 0); }, 0xFE},
+        {"MoveBitToW of a bit of W, set", TypeByte, 0x08, TypeByte, 0xA5,
+         [](auto& s, auto& d) {
+             MoveToW(s);
+             MoveBitToW("WREG", 3);
+             StoreW(d);
+         },
+         1},
+        {"MoveBitToW of a bit of W, clear", TypeByte, 0xF7, TypeByte, 0xA5,
+         [](auto& s, auto& d) {
+             MoveToW(s);
+             MoveBitToW("WREG", 3);
+             StoreW(d);
+         },
+         0},
         {"MoveWToBit", TypeByte, 0, TypeByte, 0x00, [](auto&, auto& d) {
              LoadW("3");
              MoveWToBit(d, 5);

@@ -230,6 +230,17 @@ TEST(TypedMoves, BitMoves) {
         {"bit to bit, two banks: through DC", [] { MoveBitToBit("B1", 6, "B2", 7); },
          {"    movlb 1", "    bcf STATUS,1,0", "    btfsc B1,6", "    bsf STATUS,1,0", "    movlb 2",
           "    btfsc STATUS,1,0", "    bsf B2,7", "    btfss STATUS,1,0", "    bcf B2,7"}},
+        // Unguarded, the bsf would be read back as the source: always set.
+        {"bit onto itself", [] { MoveBitToBit("B2", 1, "B2", 1); },
+         {"    movlb 2", "    btfsc B2,1", "    bsf B2,1", "    btfss B2,1", "    bcf B2,1"}},
+        {"bit 0 of a byte onto itself", [] { Move8ToBit("A", "A", 0); },
+         {"    btfsc A,0,0", "    bsf A,0,0", "    btfss A,0,0", "    bcf A,0,0"}},
+        {"another bit of the same byte", [] { Move8ToBit("A", "A", 3); },
+         {"    bsf A,3,0", "    btfss A,0,0", "    bcf A,3,0"}},
+        {"W to its own bit 0", [] { MoveWToBit("WREG", 0); },
+         {"    btfsc WREG,0,0", "    bsf WREG,0,0", "    btfss WREG,0,0", "    bcf WREG,0,0"}},
+        // Clearing W first would lose the bit.
+        {"a bit of W to W", [] { MoveBitToW("WREG", 3); }, {"    andlw 8", "    btfss STATUS,2,0", "    movlw 1"}},
     });
 }
 
