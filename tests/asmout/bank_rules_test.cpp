@@ -3,14 +3,20 @@
 // errata fix and inline-assembly aliases.
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
+#include "asmout/emitters.h"
 #include "asmout/movff_rules.h"
+#include "asmout/placeholders.h"
+#include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "support/codegen_fixture.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -178,6 +184,67 @@ TEST(MovffRules, ErrataFixOnTheExtendedCore) {
     Config.Xv18MovffErrata = 2;
     AsmMovff("A", "B2", "");
     EXPECT_EQ(TakeCode(), TextList{"    movff A,B2"});
+}
+
+// The extended core's access bank: SFRs from 0x460 to 0x4FF and access RAM
+// from 0x500, so that bank 0 is banked and the default bank is 5.
+TEST(BankRules, ExtendedCoreAccessBank) {
+    auto prepare = [] {
+        ResetCompilerState();
+        Device.HardwareRegisters = {"STATUS=0x4D8", "WREG=0x4E8", "INDF0=0x4EF", "PCL=0x4F9"};
+        AddHardwareRegisters();
+        Device.Is18XvCore = 1;
+        Device.AccessRamStart = 0x500;
+        Device.AccessRamEnd = 0x55F;
+        Device.AccessSfrStart = 0x460;
+        Device.AccessSfrEnd = 0x4FF;
+        Device.AccessBankValue = 5;
+        Device.MaxRam = 8192;
+        Driver.PassNumber = 4;
+        DeclareAt(TypeByte, "VA", 0x520);
+        DeclareAt(TypeByte, "V0", 0x020);
+        DeclareAt(TypeByte, "V5", 0x580);
+        DeclareAt(TypeByte, "FAR", 0x1020);
+        Asm.CurrentBank = 5;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> emit;
+        TextList lines;
+        uint32_t bankAfter;
+    } cases[] = {
+        {"access RAM", [] { AsmClrf("VA"); }, {"    clrf VA,0"}, 5},
+        {"access SFR", [] { AsmBsfBanked("STATUS", 2); }, {"    bsf STATUS,2,0"}, 5},
+        {"bank 0 is banked", [] { AsmIncf("V0", 1); }, {"    movlb 0", "    incf V0,1"}, 0},
+        {"banked part of the default bank", [] { AsmClrf("V5"); }, {"    clrf V5"}, 5},
+        {"back to the default bank",
+         [] {
+             AsmSetf("V0");
+             ResetBank();
+             AsmSetf("V5");
+         },
+         {"    movlb 0", "    setf V0", "    movlb 5", "    setf V5"}, 5},
+        {"movff beyond 4095 becomes movffl", [] { AsmMovff("VA", "FAR", ""); }, {"    movffl VA,FAR"}, 5},
+        {"errata fix returns to the default bank",
+         [] {
+             AsmMovlb(63);
+             AsmMovff("INDF0", "VA", "");
+         },
+         {"    movlb 63", "; MOVFF errata fix", "    movlb 5", "    movff INDF0,VA"}, 5},
+        {"bit jump on bank 0",
+         [] { BitJump(0, "V0", 5, "L"); },
+         {"    bcf STATUS,3,0", "    movlb 0", "    btfss V0,5", "    bsf STATUS,3,0", "    movlb 5",
+          "NOP;#REQ#_BJUMP 1,STATUS,3,L"},
+         5},
+        {"bit jump on access RAM", [] { BitJump(1, "VA", 0, "L"); }, {"NOP;#REQ#_BJUMP 1,VA,0,L"}, 5},
+    };
+    for (const Case& c : cases) {
+        prepare();
+        c.emit();
+        EXPECT_EQ(TakeCode(), c.lines) << c.what;
+        EXPECT_EQ(Asm.CurrentBank, c.bankAfter) << c.what;
+        EXPECT_EQ(TakeErrors(), TextList{}) << c.what;
+    }
 }
 
 TEST(MovffRules, InlineAssemblyAliases) {
