@@ -2,6 +2,7 @@
 // order, and what happens to a requested routine that has no body yet.
 #include "driver/driver_state.h"
 #include "library/routine_catalogue.h"
+#include "support/library_fixture.h"
 #include "support/test_support.h"
 
 #include <algorithm>
@@ -115,4 +116,25 @@ TEST(RoutineCatalogue, ARoutineWithoutBodyFailsTheCompile) {
     EXPECT_EQ(Driver.ErrorCount, 1u);
     EXPECT_EQ(Driver.ErrorList,
               TextList{"Error at Line [1]\t*** runtime routine QM_DIV_U_32X32 not supported yet! ***"});
+}
+
+// The catalogue names the labels that each body defines: the main label and
+// every further entry label stand alone on a line of the body.
+TEST(RoutineCatalogue, BodiesDefineTheCataloguesLabels) {
+    for (const CatalogueEntry& entry : RoutineCatalogue) {
+        if (entry.body == kBodyNotBuilt) continue;
+        ResetCompilerState();
+        AddRegisters(kClassicRegisters);
+        DeclareSystemVariablesFrom(0);
+        TextList lines;
+        entry.body(lines);
+        std::vector<std::string> labels = {entry.name};
+        for (std::string more = entry.moreLabels; !more.empty();) {
+            const size_t comma = more.find(',');
+            labels.push_back(more.substr(0, comma));
+            more = comma == std::string::npos ? "" : more.substr(comma + 1);
+        }
+        for (const std::string& label : labels)
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), label), 1) << entry.name << " defines " << label;
+    }
 }
