@@ -11,12 +11,15 @@
 namespace {
 
 // dst.b = src.a with both banks reachable as they stand: the bit is set,
-// then cleared when the source bit is clear. With `guard` the set is
-// skipped for a clear source bit, so a port never sees a short pulse. A bit
-// copied onto itself takes the guard too: unguarded, the set would be read
-// back as the source and the bit would always end set.
-void CopyBitInPlace(const std::string& src, uint8_t srcBit, const std::string& dst, uint8_t dstBit, bool guard) {
-    if (guard || (AddressOf(src) == AddressOf(dst) && srcBit == dstBit)) AsmBtfsc(src, srcBit);
+// then cleared when the source bit is clear. The set is skipped for a clear
+// source bit (a leading btfsc) where it would show: in a special function
+// register, where a port latch would give a short pulse; for a port source;
+// and for a bit copied onto itself, whose set would be read back as the
+// source and leave the bit always set.
+void CopyBitInPlace(const std::string& src, uint8_t srcBit, const std::string& dst, uint8_t dstBit,
+                    bool portSource) {
+    const uint32_t a = AddressOf(src), b = AddressOf(dst);
+    if (portSource || IsAccessSfr(b) || (a == b && srcBit == dstBit)) AsmBtfsc(src, srcBit);
     AsmBsf(dst, dstBit);
     AsmBtfss(src, srcBit);
     AsmBcf(dst, dstBit);
@@ -101,5 +104,5 @@ void MoveBitToBit(const std::string& src, uint8_t srcBit, const std::string& dst
         CopyStatusFlagToBit(1, dst, dstBit);
         return;
     }
-    CopyBitInPlace(src, srcBit, dst, dstBit, IsAccessSfr(b));
+    CopyBitInPlace(src, srcBit, dst, dstBit, false);
 }

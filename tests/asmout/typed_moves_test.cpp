@@ -230,6 +230,11 @@ TEST(TypedMoves, BitMoves) {
         {"bit to bit, two banks: through DC", [] { MoveBitToBit("B1", 6, "B2", 7); },
          {"    movlb 1", "    bcf STATUS,1,0", "    btfsc B1,6", "    bsf STATUS,1,0", "    movlb 2",
           "    btfsc STATUS,1,0", "    bsf B2,7", "    btfss STATUS,1,0", "    bcf B2,7"}},
+        // A port latch must not pulse high while a clear bit is copied.
+        {"byte to an SFR bit", [] { Move8ToBit("A", "LATB", 2); },
+         {"    btfsc A,0,0", "    bsf LATB,2,0", "    btfss A,0,0", "    bcf LATB,2,0"}},
+        {"W to an SFR bit", [] { MoveWToBit("LATB", 5); },
+         {"    btfsc WREG,0,0", "    bsf LATB,5,0", "    btfss WREG,0,0", "    bcf LATB,5,0"}},
         // Unguarded, the bsf would be read back as the source: always set.
         {"bit onto itself", [] { MoveBitToBit("B2", 1, "B2", 1); },
          {"    movlb 2", "    btfsc B2,1", "    bsf B2,1", "    btfss B2,1", "    bcf B2,1"}},
