@@ -57,6 +57,13 @@ void CopyTablePointer(const std::string& dst) {
     EmitLine("    movff WREG," + dst + "HHH");
 }
 
+// Bit 3 of the source, loaded into W, as 0 or 1 into the destination.
+void Bit3OfW(const std::string& src, const std::string& dst) {
+    MoveToW(src);
+    MoveBitToW("WREG", 3);
+    StoreW(dst);
+}
+
 const std::vector<RunCase>& Cases() {
     static const std::vector<RunCase> cases = {
         // Copies and narrowing.
@@ -140,20 +147,8 @@ const std::vector<RunCase>& Cases() {
          [](auto&, auto& d) { MoveBitToBit(d, 1, d, 1); }, 0x02},
         {"Move8ToBit of bit 0 onto itself", TypeByte, 0, TypeByte, 0xFE,
          [](auto&, auto& d) { Move8ToBit(d, d, 0); }, 0xFE},
-        {"MoveBitToW of a bit of W, set", TypeByte, 0x08, TypeByte, 0xA5,
-         [](auto& s, auto& d) {
-             MoveToW(s);
-             MoveBitToW("WREG", 3);
-             StoreW(d);
-         },
-         1},
-        {"MoveBitToW of a bit of W, clear", TypeByte, 0xF7, TypeByte, 0xA5,
-         [](auto& s, auto& d) {
-             MoveToW(s);
-             MoveBitToW("WREG", 3);
-             StoreW(d);
-         },
-         0},
+        {"MoveBitToW of a bit of W, set", TypeByte, 0x08, TypeByte, 0xA5, Bit3OfW, 1},
+        {"MoveBitToW of a bit of W, clear", TypeByte, 0xF7, TypeByte, 0xA5, Bit3OfW, 0},
         {"MoveWToBit", TypeByte, 0, TypeByte, 0x00, [](auto&, auto& d) {
              LoadW("3");
              MoveWToBit(d, 5);
