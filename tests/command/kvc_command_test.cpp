@@ -278,3 +278,23 @@ TEST(KvcCommand, DigestGuardAndDiagnosticsBoxes) {
         EXPECT_EQ(Occurrences(r.stderrText, "\r\n" + line + "\r\n"), 2u) << line;
     EXPECT_EQ(Occurrences(r.stderrText, "\r\ncommand_line =  /e+ /l+ /x- /w2 /c- /m+ /q /s \"" + source + "\"\n"), 2u);
 }
+
+// An input whose name is that of a result file is never overwritten: the
+// assembly source is not moved onto it, and an input named like the result
+// list file is refused.
+TEST(KvcCommand, TheInputIsNeverOverwritten) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler());
+    ws.WriteProgram("prog.asm", kProgram, kCompanion);
+    const std::string input = ReadFile(ws / "prog.asm");
+    KvcResult r = ws.Run({ws / "prog.asm"});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(ReadFile(ws / "prog.asm"), input);
+    EXPECT_TRUE(Exists(ws / "prog.lst"));
+
+    ws.WriteProgram("prog.QRE", kProgram, kCompanion);
+    r = ws.Run({ws / "prog.QRE"});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.stderrText.find("would be overwritten"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(ReadFile(ws / "prog.QRE"), input);
+}
