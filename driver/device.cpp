@@ -324,6 +324,12 @@ bool ReadDeviceFile() {
     Device.DeviceName = "18F4520";
     FindDeviceStatement();
     Files.DEVICE_FILENAME = Files.INCLUDES_DIRECTORY + Device.DeviceName + ".BAS";
+    // With use_inf the registers come from the companion file and no
+    // register include file is written, with or without a declaration
+    // file: the library would include a missing file.
+    if (Config.UseInf == 1 && Config.UseAslInc == 1 && !FileExists(Files.REGISTER_FILENAME))
+        DeviceDataError("use_inf=1 writes no register include file " + Files.REGISTER_FILENAME +
+                        ", which use_asl_inc=1 needs: set use_asl_inc=0");
     if (!FileExists(Files.DEVICE_FILENAME)) return false;
     TextList file;
     LoadTextList(Files.DEVICE_FILENAME, file);
@@ -332,14 +338,7 @@ bool ReadDeviceFile() {
     ReadHeaderConstants(file);
     ReadConfigOptions(file);
     if (!Device.OrgRamSeen) ReadDeviceDatabase();
-    if (Config.UseInf == 1) {
-        // The registers came from the companion file and no register include
-        // file is written; the library would include a missing file.
-        if (Config.UseAslInc == 1 && !FileExists(Files.REGISTER_FILENAME))
-            DeviceDataError("use_inf=1 writes no register include file " + Files.REGISTER_FILENAME +
-                            ", which use_asl_inc=1 needs: set use_asl_inc=0");
-        return true;
-    }
+    if (Config.UseInf == 1) return true;  // the registers came from the companion file
     ReadRegisters(file);
     WriteRegisterFile();
     return true;

@@ -197,3 +197,104 @@ TEST(KvcCommand, FourArgumentForm) {
     EXPECT_TRUE(Exists(ws / "prog.lst"));
     EXPECT_FALSE(Exists(ws / "work/ASL.ERR"));
 }
+
+// A result list file of an earlier run is gone before the passes start, so
+// a front end never takes it for this run's.
+TEST(KvcCommand, EarlierResultListFileIsRemovedFirst) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler());
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    WriteFile(ws / "prog.QRE", "18F4520,2,0,4000000\r\nSUCCESS\r\n");
+    bool presentAtPassThree = true;
+    auto frontEnd = [&](const std::string& message) {
+        if (message == "QM_Notify_27092005 2 0") presentAtPassThree = Exists(ws / "prog.QRE");
+    };
+    KvcResult r = ws.Run({ws / "prog.imc"}, true, frontEnd);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_FALSE(presentAtPassThree);
+    EXPECT_EQ(ReadFile(ws / "prog.QRE"), "18F4520,36,0,4000000\r\nSUCCESS\r\n");
+}
+
+// The program memory is checked after each assembler run: the 36 bytes of
+// the listing fit 38 bytes, but not 36.
+TEST(KvcCommand, ProgramMemoryCheck) {
+    const struct {
+        int maxRom;
+        std::vector<int> notifications;
+        std::vector<std::string> resultList;
+    } cases[] = {
+        {38, {2, 3, 5, 4, 5, 128}, {"18F4520,36,0,4000000", "SUCCESS"}},
+        {36, {2, 3, 5, 130}, {"ERROR", "Program exceeds _maxrom code space: 36 of 36 bytes"}},
+    };
+    for (const auto& c : cases) {
+        KvcWorkspace ws(kSettings);
+        ws.InstallAssemblerScript(FakeAssembler());
+        ws.WriteProgram("prog.imc", kProgram,
+                        "MAXRAM=1536\nMAXROM=" + std::to_string(c.maxRom) +
+                            "\n** HARDWARE REGISTERS **\nWREG=$FE8\n** EOF **\n");
+        KvcResult r = ws.Run({ws / "prog.imc"});
+        EXPECT_EQ(r.exitStatus, c.notifications.back() == 128 ? 0 : 1) << c.maxRom;
+        EXPECT_EQ(r.Notifications(), c.notifications) << c.maxRom;
+        EXPECT_EQ(Lines(ws / "prog.QRE"), c.resultList) << c.maxRom;
+    }
+}
+
+namespace {
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// md5_hash: a source that changes while the front end handles notification
+// 5 is reported in a box; show_dir shows where the files of the run lie,
+// before each assembler run. Boxes are lines on stderr.
+TEST(KvcCommand, DigestGuardAndDiagnosticsBoxes) {
+    KvcWorkspace ws(std::string(kSettings) + "md5_hash=1\nshow_dir=1\n");
+    ws.InstallAssemblerScript(FakeAssembler());
+    ws.WriteProgram("prog.imc", kProgram, kCompanion);
+    ::mkdir((ws / "work").c_str(), 0755);
+    int assemblerRuns = 0;
+    auto frontEnd = [&](const std::string& message) {
+        if (message == "QM_Notify_27092005 5 0" && assemblerRuns++ == 0)
+            WriteFile(ws / "work/ASL.QMA", ReadFile(ws / "work/ASL.QMA") + "; changed\n");
+    };
+    KvcResult r = ws.Run({ws / "prog.imc", "-win{fd}", ws / "inc", ws / "work"}, true, frontEnd);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(assemblerRuns, 2);
+    const std::string source = ws / "work\\ASL.QMA";
+    // Only the first run's source was changed.
+    EXPECT_EQ(Occurrences(r.stderrText, "QuillmereKVC - ** ASM FILE MODIFIED **: " + source + " MD5 mismatch\r\n"),
+              1u)
+        << r.stderrText;
+    EXPECT_EQ(Occurrences(r.stderrText, "QuillmereKVC: KVC exe = " + ws.kvc() + "\r\n"), 2u) << r.stderrText;
+    for (const std::string& line :
+         {"BASIC_FILENAME = " + ws / "prog.imc", "ASM_DIRECTORY = " + ws / "work\\", "ASM_FILENAME = " + source,
+          "INCLUDES_DIRECTORY = " + ws / "inc\\", "MPASM_exe = " + ws.dir().path() + "\\mpasmx.exe",
+          std::string("COMPILER PASS : 4")})
+        EXPECT_EQ(Occurrences(r.stderrText, "\r\n" + line + "\r\n"), 2u) << line;
+    EXPECT_EQ(Occurrences(r.stderrText, "\r\ncommand_line =  /e+ /l+ /x- /w2 /c- /m+ /q /s \"" + source + "\"\n"), 2u);
+}
+
+// An input whose name is that of a result file is never overwritten: the
+// assembly source is not moved onto it, and an input named like the result
+// list file is refused.
+TEST(KvcCommand, TheInputIsNeverOverwritten) {
+    KvcWorkspace ws(kSettings);
+    ws.InstallAssemblerScript(FakeAssembler());
+    ws.WriteProgram("prog.asm", kProgram, kCompanion);
+    const std::string input = ReadFile(ws / "prog.asm");
+    KvcResult r = ws.Run({ws / "prog.asm"});
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(ReadFile(ws / "prog.asm"), input);
+    EXPECT_TRUE(Exists(ws / "prog.lst"));
+
+    ws.WriteProgram("prog.QRE", kProgram, kCompanion);
+    r = ws.Run({ws / "prog.QRE"});
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_NE(r.stderrText.find("would be overwritten"), std::string::npos) << r.stderrText;
+    EXPECT_EQ(ReadFile(ws / "prog.QRE"), input);
+}

@@ -230,14 +230,18 @@ TEST_F(DeviceReaderTest, CompanionFileRegisters) {
     EXPECT_FALSE(Exists(dir / "ASL_REG.INC"));
     EXPECT_EQ(Driver.ErrorCount, 0u);
 
-    // The library would include a register file that nobody wrote.
-    SetUp();
-    Config.UseInf = 1;
+    // The library would include a register file that nobody wrote, with
+    // or without a declaration file.
     WriteDevice("18F4520", kOrgRam);
-    ASSERT_TRUE(Load());
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_NE(Errors()[0].find("use_asl_inc=0"), std::string::npos) << Errors()[0];
-    EXPECT_EQ(Errors()[0].rfind("Error: *** ", 0), 0u);
+    for (const char* device : {"18F4520", "18F9999"}) {
+        SetUp();
+        Config.UseInf = 1;
+        Device.HardwareRegisters = {"WREG=$FE8"};
+        EXPECT_EQ(Load({std::string("DEVICE ") + device}), device == std::string("18F4520")) << device;
+        ASSERT_EQ(Errors().size(), 1u) << device;
+        EXPECT_NE(Errors()[0].find("use_asl_inc=0"), std::string::npos) << Errors()[0];
+        EXPECT_EQ(Errors()[0].rfind("Error: *** ", 0), 0u);
+    }
 }
 
 TEST_F(DeviceReaderTest, DatabaseGivesTheAccessRanges) {

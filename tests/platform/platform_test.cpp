@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <thread>
@@ -160,13 +161,16 @@ TEST(WindowMessages, OneLinePerMessageAndTheAnswerAsResult) {
     EXPECT_EQ(notify, RegisterWindowMessageA("QM_Notify_27092005"));
     std::string received;
     std::thread frontEnd([&] {
-        char c;
-        while (::read(fds[1], &c, 1) == 1 && c != '\n') received += c;
-        ASSERT_EQ(::write(fds[1], "42\n", 3), 3);
+        for (const char* answer : {"42\n", "yes\n"}) {
+            char c;
+            while (::read(fds[1], &c, 1) == 1 && c != '\n') received += c;
+            ASSERT_EQ(::write(fds[1], answer, std::strlen(answer)), static_cast<ssize_t>(std::strlen(answer)));
+        }
     });
     EXPECT_EQ(SendMessageA(fds[0], notify, 128, 0), 42);
+    EXPECT_EQ(SendMessageA(fds[0], notify, 129, 0), 0);  // an answer that is no number
     frontEnd.join();
-    EXPECT_EQ(received, "QM_Notify_27092005 128 0");
+    EXPECT_EQ(received, "QM_Notify_27092005 128 0QM_Notify_27092005 129 0");
 
     ::close(fds[1]);  // a closed front end: 0 at once, no SIGPIPE
     EXPECT_EQ(SendMessageA(fds[0], notify, 130, 0), 0);

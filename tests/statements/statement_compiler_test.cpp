@@ -2,6 +2,7 @@
 // reads, the handler it reaches (a handler that is not built yet names
 // itself and its operands in its error), pass gating, labels, and lines
 // that must not crash the scanner or the dispatcher.
+#include "asmout/asm_state.h"
 #include "driver/compile_driver.h"
 #include "driver/driver_state.h"
 #include "driver/labels.h"
@@ -239,6 +240,11 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     CompileFirstLine({"START:"}, 4);
     EXPECT_EQ(Driver.CodeList, TextList{"START"});
     EXPECT_TRUE(Driver.ErrorList.empty());
+    // Code after a label starts from the default bank, wherever it came from.
+    PrepareProgram({"START:"}, 4);
+    Asm.CurrentBank = 2;
+    CompileLine();
+    EXPECT_EQ(Driver.CodeList, (TextList{"START", "    movlb 0"}));
 
     CompileFirstLine({"L1: GOTO MAIN"}, 4);
     EXPECT_EQ(Driver.CodeList, (TextList{"L1", "NOP;#REQ#_GOTO MAIN"}));
@@ -259,6 +265,7 @@ TEST(StatementCompiler, LabelsAndKeywords) {
 
     // Constant data: the flags, and a label inside the block goes there.
     PrepareProgram({"CONST : DATA1: : ENDCONST"}, 4);
+    Asm.CurrentBank = 2;  // constant data selects no bank
     CompileLine();
     EXPECT_EQ(Driver.ConstList, TextList{"DATA1"});
     EXPECT_TRUE(Driver.CodeList.empty());
@@ -268,6 +275,26 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     // LET hands the assignment its target.
     CompileFirstLine({"LET Y.0 = 1"}, 3);
     EXPECT_EQ(Stmt.StatementKeyword, "Y.0");
+}
+
+// Statements of one line follow each other at `:`; a comment ends the
+// line, and a last statement needs at least two characters.
+TEST(StatementCompiler, StatementsOfOneLine) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> code;
+    } cases[] = {
+        {"RETURN :ASM#NOP", {"    return 0", "    nop"}},
+        {"RETURN : ASM#NOP : RETURN", {"    return 0", "    nop", "    return 0"}},
+        {"RETURN : ' note", {"    return 0"}},
+        {"RETURN : X", {"    return 0"}},  // X alone would be an assignment without '='
+        {"START: RETURN : ASM#NOP", {"START", "    return 0", "    nop"}},  // a word and a colon: a label
+    };
+    for (const Case& c : cases) {
+        CompileFirstLine({c.line}, 4);
+        EXPECT_TRUE(Driver.ErrorList.empty()) << c.line << ": " << Driver.ErrorList.front();
+        EXPECT_EQ(Driver.CodeList, c.code) << c.line;
+    }
 }
 
 TEST(StatementCompiler, OperandReadersKeepTheFirstOperands) {
