@@ -94,6 +94,21 @@ void ReadFileRegister() {
     if (PeekChar() == ',') ++Line.LinePos;
 }
 
+// The STATUS flags by name. The register include defines registers only,
+// so a flag goes to the assembler as its bit number.
+struct StatusFlag {
+    const char* name;
+    const char* bit;
+};
+
+const StatusFlag kStatusFlags[] = {{"C", "0"}, {"DC", "1"}, {"Z", "2"}, {"OV", "3"}, {"OV_STATUS", "3"}};
+
+const char* StatusFlagBit(const std::string& word) {
+    for (const StatusFlag& flag : kStatusFlags)
+        if (word == flag.name) return flag.bit;
+    return nullptr;
+}
+
 // The bit part of `reg,bit`: a number (its low byte), a STATUS flag name,
 // an integer constant's value, or the word as written. Empty after an error.
 bool ReadBitNumber(std::string& bit) {
@@ -102,8 +117,8 @@ bool ReadBitNumber(std::string& bit) {
     if (!word.empty() && IsNumberStart(word[0])) {
         ParseNumber(word);
         bit = Literal.NumberLowText;
-    } else if (word == "C" || word == "Z" || word == "DC" || word == "OV" || word == "OV_STATUS") {
-        bit = word;
+    } else if (const char* flagBit = StatusFlagBit(word)) {
+        bit = flagBit;
     } else if (LookupVariable(0, word)) {
         if (CurrentOperand.OperandType != TypeIntConst) {
             ReportError(1, "Cannot assign variable as BIT");
