@@ -127,7 +127,15 @@ void CompileLfsr() {
     const std::string fsr = CurrentOperand.OperandText;
     // ExpectComma has looked at the word after the comma: the literal.
     if (!ExpectComma()) return;
-    EmitInstruction("lfsr", fsr + "," + Line.TokenText);
+    const std::string literal = Line.TokenText;
+    if (PeekChar() == '"') GetName();
+    else Line.LinePos += static_cast<uint32_t>(literal.size());
+    if (!OperandEndsHere(")")) return;
+    if (literal.empty()) {
+        ReportErrorCode(15);
+        return;
+    }
+    EmitInstruction("lfsr", fsr + "," + literal);
     if (PeekChar() == ')') ++Line.LinePos;
 }
 

@@ -187,13 +187,12 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#ADDWF ( (X) + 1 )", {"    addwf ( (X) + 1 ),1"}},
         {"ASM#CLRF (X+1),0", {"    clrf (X+1)"}},
         // Literals: a variable's address, HIGH and LOW, a sign, a label,
-        // brackets passed on as written, anything after the operand dropped.
+        // brackets passed on as written.
         {"ASM#MOVLW HIGH X", {"    movlw HIGH 300"}},
         {"ASM#MOVLW X", {"    movlw 300"}},
         {"ASM#MOVLW -5", {"    movlw -5"}},
         {"ASM#MOVLW +N", {"    movlw +5"}},
         {"ASM#MOVLW (X+1)", {"    movlw (X+1)"}},
-        {"ASM#MOVLW 5+1", {"    movlw 5"}},
         {"ASM#MOVLW LOW TABLE", {"    movlw LOW TABLE"}},
         {"ASM#MOVLW %1010 : ASM#NOP", {"    movlw 10", "    nop"}},
         // Bit operands.
@@ -242,6 +241,19 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         {"ASM#MOVLW", {"Value Expected"}},
         {"ASM#LFSR", {"Value Missing"}},
         {"ASM#LFSR 0 BUFFER", {"Comma missing"}},
+        {"ASM#LFSR 0,", {"Value Missing"}},
+        // Text after an operand that no reader takes would change the
+        // operand unseen: 5+1 is not 5, X+1 is not X.
+        {"ASM#MOVLW 5+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#ADDLW LOW 300 + 1", {"Unexpected text after the operand: + 1"}},
+        {"ASM#MOVLW N 2", {"Unexpected text after the operand: 2"}},
+        {"ASM#MOVWF X+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#ADDWF X + 1,W", {"Unexpected text after the operand: + 1,W"}},
+        {"ASM#CLRF (X)+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#BSF PORTB,3+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#BSF FLAG+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#LFSR 0,BUFFER+2", {"Unexpected text after the operand: +2"}},
+        {"ASM#LFSR(1,TABLE+2)", {"Unexpected text after the operand: +2)"}},
         {"ASM#MOVFF", {"Value Missing"}},
         {"ASM#MOVFF X", {"Comma missing"}},
         {"ASM#MOVFF X,", {"Value Missing"}},
