@@ -191,12 +191,18 @@ bool Lengthen(SizedPlaceholder& p, bool toLongest) {
     }
 }
 
+// Where the jump of a form sits within it: after the skip of a bit jump.
+int64_t JumpOffsetInForm(BranchForm form) {
+    return form == BranchForm::SkipBranch || form == BranchForm::SkipGoto ? 2 : 0;
+}
+
 // Where a relative branch of the form sits within it, and how far it reaches.
 bool RelativeBranch(BranchForm form, int64_t& offsetInForm, Reach& reach) {
+    offsetInForm = JumpOffsetInForm(form);
     switch (form) {
-    case BranchForm::Short: offsetInForm = 0; reach = kBraReach; return true;
-    case BranchForm::CondBranch: offsetInForm = 0; reach = kCondBranchReach; return true;
-    case BranchForm::SkipBranch: offsetInForm = 2; reach = kBraReach; return true;
+    case BranchForm::Short: reach = kBraReach; return true;
+    case BranchForm::CondBranch: reach = kCondBranchReach; return true;
+    case BranchForm::SkipBranch: reach = kBraReach; return true;
     default: return false;
     }
 }
@@ -240,16 +246,24 @@ bool ReadDollarOffset(const std::string& label, int64_t& offset) {
     return true;
 }
 
-// A jump to "$ - 6" counts the bytes of the first layout; when a resized
-// placeholder lies between it and its target, that count no longer holds.
-void CheckCountedJumps(const Layout& layout) {
-    for (const SizedPlaceholder& p : layout.plan.placeholders) {
+std::string DollarText(int64_t offset) {
+    if (offset == 0) return "$";
+    return offset > 0 ? "$ + " + std::to_string(offset) : "$ - " + std::to_string(-offset);
+}
+
+// A jump to "$ - 6" counts the bytes of the first layout to reach the
+// instruction that stood there (`ASM#SKIP` jumps over the next one). When a
+// resized placeholder lies between, the count is made again in the final
+// layout, so that the jump still reaches that instruction.
+void RecountCountedJumps(Layout& layout) {
+    for (SizedPlaceholder& p : layout.plan.placeholders) {
         int64_t offset;
         if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
         auto target = layout.addressLine.find(layout.Address(p.line) + offset);
         if (target == layout.addressLine.end()) continue;
-        if (layout.shift[target->second] != layout.shift[p.line])
-            layout.plan.errors.push_back("Relative jump across a resized branch: " + Trim(layout.listing.lines[p.line].Source()));
+        const int64_t from = layout.FinalAddress(p.line) + JumpOffsetInForm(p.form);
+        const int64_t recounted = layout.FinalAddress(target->second) - from;
+        if (recounted != offset) p.request.label = DollarText(recounted);
     }
 }
 
@@ -282,6 +296,6 @@ FinalPlan PlanFinalSource(const Listing& listing) {
     ChooseForms(layout);
     while (LengthenOutOfReach(layout)) {
     }
-    CheckCountedJumps(layout);
+    RecountCountedJumps(layout);
     return plan;
 }

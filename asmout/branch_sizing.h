@@ -3,7 +3,8 @@
 // checked against the program as it will be laid out with those forms: a
 // form that grows moves the code after it, so a short branch chosen near
 // its reach can fall out of it. Such a branch takes the next longer form,
-// and the check repeats until every short branch reaches its target.
+// and the check repeats until every short branch reaches its target. Jumps
+// that count bytes (`$ - 6`) are counted again over the final forms.
 #pragma once
 #include "asmout/listing_reader.h"
 #include "asmout/placeholder_requests.h"
@@ -41,7 +42,7 @@ struct FinalPlan {
     std::vector<LineRole> roles;         // per kept line
     std::vector<int32_t> placeholderAt;  // per kept line: index into placeholders, or -1
     std::vector<SizedPlaceholder> placeholders;
-    std::vector<std::string> errors;     // requests that cannot be written soundly
+    std::vector<std::string> errors;     // requests that cannot be read
 };
 
 // Reads every kept line's request, chooses the forms and fits them.

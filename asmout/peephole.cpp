@@ -124,7 +124,11 @@ int32_t OptimiseTailCalls() {
             if (word != rule.call) continue;
             const size_t j = scan.Next(i);
             if (scan.NextWord(i) != "RETURN") break;
-            scan.out.push_back(rule.jumpHead + RestOf(scan.in[i]));
+            // A fast call (`call SUB,1`) saves W, STATUS and BSR for the
+            // return of SUB: no jump can take its place.
+            const std::string rest = RestOf(scan.in[i]);
+            if (rest.find(',') != std::string::npos) break;
+            scan.out.push_back(rule.jumpHead + rest);
             ++scan.rewrites;
             return j + 1;
         }

@@ -9,6 +9,8 @@
 #include "platform/text_list.h"
 #include "statements/inline_instructions.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kStartMarker = ";[QM#START_OF_ASM]";
@@ -84,6 +86,27 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     else EmitLine(text);
 }
 
+// Where the operands of an at-sign line's move start: after MOVFF or MOVFFL
+// standing as the line's instruction (after S_ASM and a label ending in
+// `:`, when there are such). npos for any other line: a move named in a
+// comment, in a string or inside a longer word is no move.
+size_t MoveOperandsAt(const std::string& upper) {
+    size_t pos = upper.find('@');
+    pos = pos == std::string::npos ? 0 : pos + 1;
+    auto nextWord = [&]() {
+        pos = upper.find_first_not_of(" \t", pos);
+        if (pos == std::string::npos) return std::string();
+        const size_t end = std::min(upper.find_first_of(" \t;", pos), upper.size());
+        std::string word = upper.substr(pos, end - pos);
+        pos = end;
+        return word;
+    };
+    std::string word = nextWord();
+    if (word == "S_ASM") word = nextWord();
+    if (word.size() > 1 && word.back() == ':') word = nextWord();
+    return word == "MOVFF" || word == "MOVFFL" ? pos : std::string::npos;
+}
+
 }  // namespace
 
 void CompileAsmLine() {
@@ -91,9 +114,8 @@ void CompileAsmLine() {
     EraseFirstNoCase(text, "@");
     EraseFirstNoCase(text, "S_ASM");
     EmitStartMarkers();
-    if (const size_t at = Line.LineText.find("MOVFF"); at != std::string::npos) {
-        Line.LinePos = static_cast<uint32_t>(at + 5);
-        if (Line.At(Line.LinePos) == 'L') ++Line.LinePos;
+    if (const size_t at = MoveOperandsAt(Line.LineText); at != std::string::npos) {
+        Line.LinePos = static_cast<uint32_t>(at);
         CompileMovff();
     } else {
         EmitLine(text);

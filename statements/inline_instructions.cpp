@@ -29,17 +29,19 @@ const LiteralEmitterEntry kLiteralEmitters[] = {
     {"retlw", AsmRetlw}, {"sublw", AsmSublw}, {"xorlw", AsmXorlw}, {"mullw", AsmMullw},
 };
 
-// Pseudo-instructions that stand for one fixed line.
+// Pseudo-instructions that stand for one fixed line. The flags are bit
+// numbers (carry 0, digit carry 1, zero 2): the register include defines no
+// flag names.
 struct FixedLine {
     std::string_view mnemonic;
     const char* line;
 };
 
 const FixedLine kStatusPseudoInstructions[] = {
-    {"clrc", "    bcf STATUS,C"},    {"clrdc", "    bcf STATUS,1"},  {"clrz", "    bcf STATUS,Z"},
-    {"setc", "    bsf STATUS,C"},    {"setdc", "    bsf STATUS,1"},  {"setz", "    bsf STATUS,Z"},
-    {"skpc", "    btfss STATUS,C"},  {"skpdc", "    btfss STATUS,1"}, {"skpz", "    btfss STATUS,Z"},
-    {"skpnc", "    btfsc STATUS,C"}, {"skpndc", "    btfsc STATUS,1"}, {"skpnz", "    btfsc STATUS,Z"},
+    {"clrc", "    bcf STATUS,0"},    {"clrdc", "    bcf STATUS,1"},  {"clrz", "    bcf STATUS,2"},
+    {"setc", "    bsf STATUS,0"},    {"setdc", "    bsf STATUS,1"},  {"setz", "    bsf STATUS,2"},
+    {"skpc", "    btfss STATUS,0"},  {"skpdc", "    btfss STATUS,1"}, {"skpz", "    btfss STATUS,2"},
+    {"skpnc", "    btfsc STATUS,0"}, {"skpndc", "    btfsc STATUS,1"}, {"skpnz", "    btfsc STATUS,2"},
 };
 
 // Where a word after RETURN or RETFIE asks for the fast register stack.
@@ -125,7 +127,15 @@ void CompileLfsr() {
     const std::string fsr = CurrentOperand.OperandText;
     // ExpectComma has looked at the word after the comma: the literal.
     if (!ExpectComma()) return;
-    EmitInstruction("lfsr", fsr + "," + Line.TokenText);
+    const std::string literal = Line.TokenText;
+    if (PeekChar() == '"') GetName();
+    else Line.LinePos += static_cast<uint32_t>(literal.size());
+    if (!OperandEndsHere(")")) return;
+    if (literal.empty()) {
+        ReportErrorCode(15);
+        return;
+    }
+    EmitInstruction("lfsr", fsr + "," + literal);
     if (PeekChar() == ')') ++Line.LinePos;
 }
 

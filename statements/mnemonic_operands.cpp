@@ -1,12 +1,15 @@
 #include "statements/mnemonic_operands.h"
 
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
+#include "platform/text_list.h"
 #include "statements/constant_evaluation.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -68,30 +71,49 @@ void ReadLiteral() {
         GetName();
         value = Line.TokenText;
     } else {
+        const uint32_t errors = Driver.ErrorCount;
         value = std::to_string(EvaluateConstant());
         --Line.LinePos;
+        // A reported error has given up the rest of the line.
+        if (Driver.ErrorCount != errors) Line.LinePos = Line.LineLen;
     }
-    Line.TokenText = sign + part + value;
-    // Whatever follows the operand in the statement (such as `+1`) is dropped.
-    PeekChar();
-    while (Line.LinePos < Line.LineLen && !IsStatementEnd(Line.At(Line.LinePos))) ++Line.LinePos;
-    PeekChar();
+    const std::string operand = sign + part + value;
+    OperandEndsHere("");
+    Line.TokenText = operand;
 }
 
+// The register, then its comma; the destination that may follow is the
+// caller's to read.
 void ReadFileRegister() {
-    if (TakeBracketedRegister()) {
-        if (PeekChar() == ',') ++Line.LinePos;
-        return;
+    if (!TakeBracketedRegister()) {
+        GetDottedName();
+        Resolve(1, Line.TokenText);
+        const uint8_t type = CurrentOperand.OperandType;
+        if (type == TypeBit) {
+            ReportError(1, "BIT variables not compatible with mnemonic");
+            return;
+        }
+        if (HasOperandText(type)) Line.TokenText = CurrentOperand.OperandText;
     }
-    GetDottedName();
-    Resolve(1, Line.TokenText);
-    const uint8_t type = CurrentOperand.OperandType;
-    if (type == TypeBit) {
-        ReportError(1, "BIT variables not compatible with mnemonic");
-        return;
-    }
-    if (HasOperandText(type)) Line.TokenText = CurrentOperand.OperandText;
+    const std::string operand = Line.TokenText;
+    if (!OperandEndsHere(",", true)) return;
+    Line.TokenText = operand;
     if (PeekChar() == ',') ++Line.LinePos;
+}
+
+// The STATUS flags by name. The register include defines registers only,
+// so a flag goes to the assembler as its bit number.
+struct StatusFlag {
+    const char* name;
+    const char* bit;
+};
+
+const StatusFlag kStatusFlags[] = {{"C", "0"}, {"DC", "1"}, {"Z", "2"}, {"OV", "3"}, {"OV_STATUS", "3"}};
+
+const char* StatusFlagBit(const std::string& word) {
+    for (const StatusFlag& flag : kStatusFlags)
+        if (word == flag.name) return flag.bit;
+    return nullptr;
 }
 
 // The bit part of `reg,bit`: a number (its low byte), a STATUS flag name,
@@ -102,8 +124,8 @@ bool ReadBitNumber(std::string& bit) {
     if (!word.empty() && IsNumberStart(word[0])) {
         ParseNumber(word);
         bit = Literal.NumberLowText;
-    } else if (word == "C" || word == "Z" || word == "DC" || word == "OV" || word == "OV_STATUS") {
-        bit = word;
+    } else if (const char* flagBit = StatusFlagBit(word)) {
+        bit = flagBit;
     } else if (LookupVariable(0, word)) {
         if (CurrentOperand.OperandType != TypeIntConst) {
             ReportError(1, "Cannot assign variable as BIT");
@@ -121,8 +143,9 @@ void ReadBitOperand() {
     const std::string written = Line.TokenText;
     Resolve(1, written);
     if (CurrentOperand.OperandType == TypeBit) {
-        Line.TokenText = CurrentOperand.OperandText + "," + std::to_string(CurrentOperand.OperandAttr);
-        PeekChar();
+        const std::string operand = CurrentOperand.OperandText + "," + std::to_string(CurrentOperand.OperandAttr);
+        OperandEndsHere(",");
+        Line.TokenText = operand;
         return;
     }
     // The resolver has reported a name it does not know.
@@ -132,11 +155,21 @@ void ReadBitOperand() {
     const std::string reg = HasOperandText(CurrentOperand.OperandType) ? CurrentOperand.OperandText : written;
     std::string bit;
     if (!ExpectComma() || !ReadBitNumber(bit)) return;
+    OperandEndsHere(",");
     Line.TokenText = reg + "," + bit;
-    PeekChar();
 }
 
 }  // namespace
+
+bool OperandEndsHere(const char* also, bool nameMayFollow) {
+    const char c = PeekChar();
+    if (Line.LinePos >= Line.LineLen || IsStatementEnd(c) || (c != '\0' && std::strchr(also, c)) ||
+        (nameMayFollow && IsNameChar(c)))
+        return true;
+    GetRawText();
+    ReportError(1, "Unexpected text after the operand: " + Trim(Line.TokenText));
+    return false;
+}
 
 void CompileMnemonicOperands(MnemonicMode mode) {
     switch (mode) {

@@ -12,3 +12,10 @@ enum class MnemonicMode : uint8_t {
 // Leaves the operand text in TokenText. Unless it stopped at an error,
 // LinePos ends on the next non-blank character.
 void CompileMnemonicOperands(MnemonicMode mode);
+
+// True when the operand just read ends the instruction's operands: the
+// statement ends, or one of `also` follows (or a name, with `nameMayFollow`:
+// the destination written without its comma). Otherwise the text that no
+// reader takes is reported, since dropping it (`ASM#MOVLW 5+1`) would give
+// the instruction another operand than the one written.
+bool OperandEndsHere(const char* also, bool nameMayFollow = false);

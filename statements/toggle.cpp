@@ -40,13 +40,13 @@ void CompileToggle() {
     ResolveOperand(1, written);
     switch (CurrentOperand.OperandType) {
     case TypeBit: ToggleBit(CurrentOperand.OperandText, CurrentOperand.OperandAttr); return;
-    case TypeString: ReportErrorCode(47); return;
     case TypeLabel:
     case TypeNone: return;  // nothing to toggle; an unknown name is reported
     default:
         // Only a bit can be toggled: a whole byte, word, 32-bit or
-        // floating-point value, or a constant, is refused.
-        ReportError(21, written);
+        // floating-point value, or a constant, is refused with a message
+        // that says so (the error code of such operands carries none).
+        ReportError(1, "Cannot TOGGLE " + written + ": only a bit can be toggled");
         return;
     }
 }

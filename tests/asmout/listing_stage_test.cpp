@@ -129,14 +129,22 @@ TEST_F(ListingStageTest, CountedJumps) {
     ASSERT_TRUE(run.reachedStop);
     EXPECT_EQ(run.Value("R0"), 0u);
 
-    // A request between that grows would move the counted target.
-    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "Loop", "NOP;#REQ#_CALL Far", "NOP;[BRA#] $ - 2", "    org 0x2000", "Far",
+    // Requests between that grow are counted again, forward and backward,
+    // so that each jump reaches the instruction it counted to: the skip
+    // passes over the whole call, the loop returns to its bit jump.
+    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "    clrf R0,0", "    movlw 3", "    movwf R1,0", "    clrf R2,0",
+                               "    clrf FLAGS,0", "Skip", "NOP;[BRA#] $ + 4", "NOP;#REQ#_CALL Far", "    bsf R0,0,0",
+                               "Loop", "NOP;#REQ#_BJUMP 1,FLAGS,7,Far", "    incf R2,f,0", "    decfsz R1,f,0",
+                               "NOP;[BRA#] $ - 6", "Done", "    bra Done", "    org 0x2000", "Far", "    bsf R0,1,0",
                                "    return 0"}));
-    const std::string firstSource = ReadFile(dir / "ASL.QMA");
-    EXPECT_FALSE(FinaliseFromListing());
-    EXPECT_EQ(Driver.ErrorList, Lines{"Relative jump across a resized branch: NOP;[BRA#] $ - 2"});
-    EXPECT_EQ(Driver.ErrorCount, 1u);
-    EXPECT_EQ(ReadFile(dir / "ASL.QMA"), firstSource);  // no second assembly
+    ASSERT_TRUE(Finalise());
+    EXPECT_EQ(LinesAfter(FinalSource(), "Skip", 2), (Lines{"    BRA $ + 6", "    CALL Far"}));
+    EXPECT_EQ(LinesAfter(FinalSource(), "Loop", 5),
+              (Lines{"    BTFSC FLAGS,7,0", "    GOTO Far", "    incf R2,f,0", "    decfsz R1,f,0", "    BRA $ - 10"}));
+    run = Simulation(Base()).RunTo("Done", {{"R0"}, {"R2"}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.Value("R0"), 1u);  // the call was skipped
+    EXPECT_EQ(run.Value("R2"), 3u);  // the loop ran three times
 }
 
 TEST_F(ListingStageTest, TidiedListing) {

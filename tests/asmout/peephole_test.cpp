@@ -42,6 +42,8 @@ TEST(Peephole, TailCallsBecomeJumps) {
         {"two markers", {"    call SUB1", kMarker, kMarker, "    return 0"},
          {"    call SUB1", kMarker, kMarker, "    return 0"}, 0},
         {"rcall is no call", {"    rcall SUB1", "    return 0"}, {"    rcall SUB1", "    return 0"}, 0},
+        {"fast call", {"    call SUB1,1", "    return 0"}, {"    call SUB1,1", "    return 0"}, 0},
+        {"fast call as written", {"    call SUB1, FAST", "    return 0"}, {"    call SUB1, FAST", "    return 0"}, 0},
         {"call at the end", {"    call SUB1"}, {"    call SUB1"}, 0},
     });
 }

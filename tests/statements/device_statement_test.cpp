@@ -40,3 +40,28 @@ TEST(DeviceStatement, OverlongNameIsReportedInPassOne) {
               "Error at Line [1]\t*** Device name too long: 123456789012345678901 (at most 20 characters)! ***");
     ResetCompilerState();
 }
+
+// The loader has read the data of the device the first DEVICE statement
+// names; a later statement must name the same device.
+TEST(DeviceStatement, LaterStatementsNameTheSameDevice) {
+    const struct {
+        int pass;
+        const char* line;
+        TextList errors;
+    } cases[] = {
+        {1, "DEVICE 18F4520", {}},
+        {1, "DEVICE = 18F4620",
+         {"Error at Line [1]\t*** Device 18F4620 differs from 18F4520, the device this program is compiled for! ***"}},
+        {3, "DEVICE 18F4620", {}},  // reported once, in pass 1
+    };
+    for (const auto& c : cases) {
+        ResetCompilerState();
+        Driver.PassNumber = c.pass;
+        SetCurrentLine(c.line);
+        Line.LinePos = 6;
+        CompileDevice();
+        EXPECT_EQ(Device.DeviceName, "18F4520") << c.line;
+        EXPECT_EQ(Driver.ErrorList, c.errors) << c.line;
+    }
+    ResetCompilerState();
+}

@@ -46,6 +46,11 @@ TEST(InlineAssembly, AtSignLines) {
         // Moves go through the move emitter, in any letter case.
         {{"@ movff QM_SV0,PRODL"}, {"    movff QM_SV0,PRODL"}},
         {{"@ MovFFL X,PRODH"}, {"    movff X,PRODH"}},
+        {{"@ S_ASM L1: movff X,PRODL"}, {"    movff X,PRODL"}},
+        // Only the instruction word makes a move, not the letters elsewhere.
+        {{"@ movlw 5 ; movff X,PRODL"}, {" movlw 5 ; movff X,PRODL"}},
+        {{"@ bsf MOVFFLAG,1"}, {" bsf MOVFFLAG,1"}},
+        {{"@ db \"movff X,Y\""}, {" db \"movff X,Y\""}},
     };
     for (const Case& c : cases) ExpectCode(c);
 }

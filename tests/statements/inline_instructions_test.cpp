@@ -28,7 +28,7 @@ const OpcodeCase kOpcodes[] = {
     {"ASM#ADDWF PRODL", {"    addwf PRODL,1"}},
     {"ASM#ADDLW 1", {"    addlw 1"}},
     {"ASM#BCF PORTB,3", {"    bcf PORTB,3"}},
-    {"ASM#BSF STATUS,C", {"    bsf STATUS,C"}},
+    {"ASM#BSF STATUS,C", {"    bsf STATUS,0"}},
     {"ASM#BTFSC PORTB.1", {"    btfsc PORTB,1"}},
     {"ASM#BTFSS PRODL,%111", {"    btfss PRODL,7"}},
     {"ASM#CLRF PRODH", {"    clrf PRODH"}},
@@ -98,19 +98,19 @@ const OpcodeCase kOpcodes[] = {
     {"ASM#BNZ TARGET", {"NOP;[BNZ#] TARGET"}},
     {"ASM#BDC TARGET", {"    btfsc STATUS,1", "NOP;[GOTO#] TARGET"}},
     {"ASM#BNDC TARGET", {"    btfss STATUS,1", "NOP;[GOTO#] TARGET"}},
-    {"ASM#CLRC", {"    bcf STATUS,C"}},
+    {"ASM#CLRC", {"    bcf STATUS,0"}},
     {"ASM#CLRDC", {"    bcf STATUS,1"}},
-    {"ASM#CLRZ", {"    bcf STATUS,Z"}},
-    {"ASM#SETC", {"    bsf STATUS,C"}},
+    {"ASM#CLRZ", {"    bcf STATUS,2"}},
+    {"ASM#SETC", {"    bsf STATUS,0"}},
     {"ASM#SETDC", {"    bsf STATUS,1"}},
-    {"ASM#SETZ", {"    bsf STATUS,Z"}},
+    {"ASM#SETZ", {"    bsf STATUS,2"}},
     {"ASM#SKIP", {"NOP;[BRA#] $ + 4"}},
-    {"ASM#SKPC", {"    btfss STATUS,C"}},
+    {"ASM#SKPC", {"    btfss STATUS,0"}},
     {"ASM#SKPDC", {"    btfss STATUS,1"}},
-    {"ASM#SKPZ", {"    btfss STATUS,Z"}},
-    {"ASM#SKPNC", {"    btfsc STATUS,C"}},
+    {"ASM#SKPZ", {"    btfss STATUS,2"}},
+    {"ASM#SKPNC", {"    btfsc STATUS,0"}},
     {"ASM#SKPNDC", {"    btfsc STATUS,1"}},
-    {"ASM#SKPNZ", {"    btfsc STATUS,Z"}},
+    {"ASM#SKPNZ", {"    btfsc STATUS,2"}},
     {"ASM#GOTO TARGET", {"NOP;[GOTO#] TARGET"}},
 };
 
@@ -152,10 +152,10 @@ TEST(InlineInstructions, EachOpcodeWritesItsLine) {
 }
 
 // All 88 statements in one program: the compiler, the listing stage and the
-// assembler accept every line. The register include names no STATUS bits,
-// so the program defines the three it uses in an inline block.
+// assembler accept every line, with nothing defined beyond what the
+// compiler writes (no STATUS flag names, for instance).
 TEST(InlineInstructions, AllOpcodesAssembleInOneProgram) {
-    std::string program = "START:\nASM\nC EQU 0\nDC EQU 1\nZ EQU 2\nENDASM\n";
+    std::string program = "START:\n";
     const size_t half = std::size(kOpcodes) / 2;
     for (size_t i = 0; i < std::size(kOpcodes); ++i) {
         if (i == half) program += "TARGET:\n";
@@ -187,20 +187,22 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#ADDWF ( (X) + 1 )", {"    addwf ( (X) + 1 ),1"}},
         {"ASM#CLRF (X+1),0", {"    clrf (X+1)"}},
         // Literals: a variable's address, HIGH and LOW, a sign, a label,
-        // brackets passed on as written, anything after the operand dropped.
+        // brackets passed on as written.
         {"ASM#MOVLW HIGH X", {"    movlw HIGH 300"}},
         {"ASM#MOVLW X", {"    movlw 300"}},
         {"ASM#MOVLW -5", {"    movlw -5"}},
         {"ASM#MOVLW +N", {"    movlw +5"}},
         {"ASM#MOVLW (X+1)", {"    movlw (X+1)"}},
-        {"ASM#MOVLW 5+1", {"    movlw 5"}},
         {"ASM#MOVLW LOW TABLE", {"    movlw LOW TABLE"}},
         {"ASM#MOVLW %1010 : ASM#NOP", {"    movlw 10", "    nop"}},
         // Bit operands.
         {"ASM#BSF FLAG", {"    bsf FLAGS,3"}},
         {"ASM#BSF PORTB,0x03", {"    bsf PORTB,3"}},
-        {"ASM#BCF STATUS,Z", {"    bcf STATUS,Z"}},
-        {"ASM#BCF STATUS,OV_STATUS", {"    bcf STATUS,OV_STATUS"}},
+        // The STATUS flags by name are written as their bit numbers.
+        {"ASM#BCF STATUS,Z", {"    bcf STATUS,2"}},
+        {"ASM#BTFSC STATUS,DC", {"    btfsc STATUS,1"}},
+        {"ASM#BCF STATUS,OV_STATUS", {"    bcf STATUS,3"}},
+        {"ASM#BSF FLAGS,OV", {"    bsf FLAGS,3"}},
         {"ASM#BSF PORTB,N", {"    bsf PORTB,5"}},
         {"ASM#BSF PORTB,$103", {"    bsf PORTB,3"}},
         {"ASM#BSF PORTB,3,0", {"    bsf PORTB,3"}},
@@ -239,6 +241,19 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         {"ASM#MOVLW", {"Value Expected"}},
         {"ASM#LFSR", {"Value Missing"}},
         {"ASM#LFSR 0 BUFFER", {"Comma missing"}},
+        {"ASM#LFSR 0,", {"Value Missing"}},
+        // Text after an operand that no reader takes would change the
+        // operand unseen: 5+1 is not 5, X+1 is not X.
+        {"ASM#MOVLW 5+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#ADDLW LOW 300 + 1", {"Unexpected text after the operand: + 1"}},
+        {"ASM#MOVLW N 2", {"Unexpected text after the operand: 2"}},
+        {"ASM#MOVWF X+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#ADDWF X + 1,W", {"Unexpected text after the operand: + 1,W"}},
+        {"ASM#CLRF (X)+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#BSF PORTB,3+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#BSF FLAG+1", {"Unexpected text after the operand: +1"}},
+        {"ASM#LFSR 0,BUFFER+2", {"Unexpected text after the operand: +2"}},
+        {"ASM#LFSR(1,TABLE+2)", {"Unexpected text after the operand: +2)"}},
         {"ASM#MOVFF", {"Value Missing"}},
         {"ASM#MOVFF X", {"Comma missing"}},
         {"ASM#MOVFF X,", {"Value Missing"}},

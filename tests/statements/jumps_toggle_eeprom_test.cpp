@@ -49,6 +49,8 @@ TEST(Jumps, RequestsAfterTheDefaultBank) {
         {{"SET_BANK X", "GOSUB Sub1"}, {"    movlb 1", "    movlb 0", "NOP;#REQ#_CALL SUB1"}, {}},
         // The next statement of the line still compiles.
         {{"GOSUB A : GOTO B"}, {"NOP;#REQ#_CALL A", "NOP;#REQ#_GOTO B"}, {}},
+        {{"GOTO"}, {}, {"GOTO without a label"}},
+        {{"GOSUB : GOTO B"}, {}, {"GOSUB without a label"}},
     };
     for (const Case& c : cases) Expect(c);
 }
@@ -62,25 +64,25 @@ TEST(Toggle, PortPinsAndOtherBits) {
         {{"TOGGLE WD.9"}, {"    btg WDH,1,0"}, {}},
         {{"TOGGLE LATB.0"}, {"    btg LATB,0,0"}, {}},
         // Only a bit can be toggled.
-        {{"TOGGLE X"}, {}, {""}},
-        {{"TOGGLE WD"}, {}, {""}},
-        {{"TOGGLE D"}, {}, {""}},
-        {{"TOGGLE F"}, {}, {""}},
-        {{"TOGGLE 1.5"}, {}, {""}},
-        {{"TOGGLE N"}, {}, {""}},
+        {{"TOGGLE X"}, {}, {"Cannot TOGGLE X: only a bit can be toggled"}},
+        {{"TOGGLE WD"}, {}, {"Cannot TOGGLE WD: only a bit can be toggled"}},
+        {{"TOGGLE D"}, {}, {"Cannot TOGGLE D: only a bit can be toggled"}},
+        {{"TOGGLE F"}, {}, {"Cannot TOGGLE F: only a bit can be toggled"}},
+        {{"TOGGLE 1.5"}, {}, {"Cannot TOGGLE 1.5: only a bit can be toggled"}},
+        {{"TOGGLE N"}, {}, {"Cannot TOGGLE N: only a bit can be toggled"}},
         {{"TOGGLE"}, {}, {"Value Missing"}},
         {{"TOGGLE NOPE.1"}, {}, {"' NOPE ' not found"}},
     };
     for (const Case& c : cases) Expect(c);
 }
 
-// Error 21 has an empty message; the line number tells where.
+// The refusal names the operand and its line.
 TEST(Toggle, RefusedOperandGivesItsLine) {
     PrepareStatements();
     LoadProgramLines({"ASM#NOP", "TOGGLE D"});
     Driver.PassNumber = 3;
     RunPass();
-    EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** ! ***"});
+    EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** Cannot TOGGLE D: only a bit can be toggled! ***"});
 }
 
 TEST(EepromData, BytesInOrder) {
