@@ -167,7 +167,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"X = 1", {}},
         {"LET X = 1", {}},
         {"X = X + 1", {}},
-        {"X = -X", {"Neg_BB not supported yet (X, X)"}},
+        {"X = -X", {}},
         {"MOVE#FOO X", {"' MOVE#FOO ' not found", "'=' missing"}},
         {"@ movlw 1", {}},
         // A block that the program never ends.

@@ -1,0 +1,69 @@
+// Float addition and subtraction: FloatAdd and FloatSub serve the 91 codes
+// with an F. Addition is commutative: a code with the float (or the
+// constant) on the left side of what its shape wants calls its mirror.
+// Subtraction keeps the left operand in QM_SV5 and the right in QM_SV6, and
+// converts the right one first when it needs a conversion. Two integer
+// variables into a float are added or subtracted as integers (at the width
+// the code's table gives) and converted once.
+#include "expressions/float_conventions.h"
+
+namespace {
+
+using enum FloatShape;
+
+const FloatRoute kAdditionRoutes[] = {
+    {"BCTWDF", "F", "ABTWDF", LeftFirst},
+    {"F", "BCTWD", "ABTWDF", Mirror},
+    {"B", "C", "F", LeftFirst},
+    {"C", "B", "F", Mirror},
+    {"C", "TWD", "F", RightIntoSV5},
+    {"TWD", "C", "F", Mirror},
+    {"C", "C", "F", Fold},
+    {"BTWD", "BTWD", "F", IntegerRoad},
+};
+
+const FloatRoute kSubtractionRoutes[] = {
+    {"BCTWDF", "F", "ABTWDF", LeftFirst},
+    {"F", "BCTWD", "ABTWDF", RightFirst},
+    {"B", "C", "F", LeftFirst},
+    {"C", "BTWD", "F", RightFirst},
+    {"TWD", "C", "F", LeftFirst},
+    {"C", "C", "F", Fold},
+    {"BTWD", "BTWD", "F", IntegerRoad},
+};
+
+const IntegerRoadCode kAdditionIntegers[] = {
+    {"BBF", "BBW", QM_U16_FLOAT},   {"BTF", "BTW", QM_U16_FLOAT},   {"BWF", "BWD", QM_INT32_FLOAT},
+    {"BDF", "BDD", QM_INT32_FLOAT}, {"TBF", nullptr, {}},           {"TTF", "TTA", QM_U8_FLOAT},
+    {"TWF", "TWW", QM_U16_FLOAT},   {"TDF", "TDD", QM_INT32_FLOAT}, {"WBF", nullptr, {}},
+    {"WTF", nullptr, {}},           {"WWF", "WWD", QM_INT32_FLOAT}, {"WDF", "WDD", QM_INT32_FLOAT},
+    {"DBF", "DBD", QM_INT32_FLOAT}, {"DTF", "DTD", QM_INT32_FLOAT}, {"DWF", "DWD", QM_INT32_FLOAT},
+    {"DDF", "DDD", QM_INT32_FLOAT},
+};
+
+const IntegerRoadCode kSubtractionIntegers[] = {
+    {"BBF", "BBW", QM_U16_FLOAT},   {"BTF", "BTW", QM_U16_FLOAT},   {"BWF", "BWD", QM_INT32_FLOAT},
+    {"BDF", "BDD", QM_INT32_FLOAT}, {"TBF", "TBB", QM_U8_FLOAT},    {"TTF", "TTB", QM_U8_FLOAT},
+    {"TWF", "TWW", QM_U16_FLOAT},   {"TDF", "TDB", QM_U8_FLOAT},    {"WBF", "WBW", QM_U16_FLOAT},
+    {"WTF", "WTW", QM_U16_FLOAT},   {"WWF", "WWW", QM_U16_FLOAT},   {"WDF", "WDW", QM_U16_FLOAT},
+    {"DBF", "DBD", QM_INT32_FLOAT}, {"DTF", "DTD", QM_INT32_FLOAT}, {"DWF", "DWD", QM_INT32_FLOAT},
+    {"DDF", "DDD", QM_INT32_FLOAT},
+};
+
+void NeedFloatAddition() { LibraryNeeded[QM_FLOAT_ADDITION] = 1; }
+// The library writer adds the addition, into which the subtraction falls.
+void NeedFloatSubtraction() { LibraryNeeded[QM_FLOAT_SUBTRACTION] = 1; }
+
+// Two constants: both operands and the result in single precision.
+double AddSingles(double a, double b) { return static_cast<float>(a) + static_cast<float>(b); }
+double SubtractSingles(double a, double b) { return static_cast<float>(a) - static_cast<float>(b); }
+
+const FloatUnit kAddition{"FloatAdd", QM_FLOAT_ADDITION, NeedFloatAddition, kAdditionRoutes,
+                          IntAdd,     kAdditionIntegers, AddSingles,        nullptr};
+const FloatUnit kSubtraction{"FloatSub", QM_FLOAT_SUBTRACTION, NeedFloatSubtraction, kSubtractionRoutes,
+                             IntSub,     kSubtractionIntegers, SubtractSingles,      nullptr};
+
+}  // namespace
+
+void FloatAdd(const Operation& op) { RunFloatUnit(kAddition, op); }
+void FloatSub(const Operation& op) { RunFloatUnit(kSubtraction, op); }
