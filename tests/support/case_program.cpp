@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 
 void CaseProgram::Declare(const std::string& name, const char* type, uint32_t address) {
     declarations += name + ", " + std::to_string(address) + ", " + type + "\n";
@@ -84,15 +83,13 @@ void RunTargetCases(const std::vector<TargetCase>& cases, const std::function<vo
             std::string statement;
         };
         std::vector<Placed> placed;
-        std::set<uint32_t> fixed;
         Allocator places(free);
         for (; next < cases.size(); ++next) {
             const TargetCase& c = cases[next];
             const int size = SizeOf(c.result);
-            uint32_t target = c.address, status;
-            if (target != 0 && !fixed.insert(target).second) break;
-            if (target == 0 ? !places.Take(size + 1, target) : !places.Take(1, status)) break;
-            if (c.address == 0) status = target + size;
+            uint32_t target;
+            if (!places.Take(size + 1, target)) break;
+            const uint32_t status = target + size;
             const std::string name = "R" + std::to_string(placed.size());
             const std::string statusName = "G" + std::to_string(placed.size());
             p.Declare(name, TypeOf(c.result), target);

@@ -41,7 +41,6 @@ struct TargetCase {
     char result;            // the target's letter: B, T (a bit of a byte), W, D or F
     std::vector<uint8_t> expected;
     uint8_t status = 64;
-    uint32_t address = 0;   // where the target must lie; 0 for the next free place
 };
 
 using AddressRange = std::pair<uint32_t, uint32_t>;  // [first, end)
@@ -49,6 +48,6 @@ using AddressRange = std::pair<uint32_t, uint32_t>;  // [first, end)
 // Runs the cases in as few programs as RAM allows. Each program first
 // declares and loads the operands through `pools`, then places each target
 // and a status byte after it one after the other in the `free` ranges
-// (some thus cross a bank boundary), a fixed target where it asks.
+// (some thus cross a bank boundary).
 void RunTargetCases(const std::vector<TargetCase>& cases, const std::function<void(CaseProgram&)>& pools,
                     std::span<const AddressRange> free);
