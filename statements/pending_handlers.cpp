@@ -3,13 +3,10 @@
 // when it is built.
 #include "driver/pending.h"
 #include "statements/condition_compiler.h"
-#include "statements/delays.h"
 #include "statements/memory_opcodes.h"
 #include "statements/string_opcodes.h"
 
 void CompileIfCondition(int32_t) { ReportNotBuiltYet("IF"); }
-void CompileDelayMs() { ReportNotBuiltYet("DELAYMS"); }
-void CompileDelayUs() { ReportNotBuiltYet("DELAYUS"); }
 
 // Memory-move, pointer and bit opcodes.
 void ClearVar_R16(const std::string& operand) { ReportNotBuiltYet("CLEAR#VAR_R16", {operand}); }
