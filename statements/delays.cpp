@@ -109,7 +109,9 @@ void EmitDelayLoop(uint8_t n) {
 
 void EmitInlineDelayUs(uint32_t us) {
     if (us == 0) return;
-    const auto cycles = static_cast<uint32_t>(Device.ClockHz * 2.5e-7 * us + 0.5);
+    // The cycles to the nearest, halves upward, in integers: in floating
+    // point 0.9 × 255 + 0.5 comes out just below 230.
+    const auto cycles = static_cast<uint32_t>((uint64_t{Device.ClockHz} * us + 2000000) / 4000000);
     const uint32_t loops = cycles / 3;
     uint32_t rest = cycles % 3;
     if (loops == 0 && rest == 0) rest = 1;  // at least one cycle
