@@ -95,8 +95,8 @@ constexpr Tail T1 = Tail::T1, T2 = Tail::T2, T3 = Tail::T3, T4 = Tail::T4, T5 = 
                T7 = Tail::T7, T8 = Tail::T8, T9 = Tail::T9;
 
 // In band order. Most bands make exactly one microsecond per count at
-// their lower bound; a few are tuned a little above it (5, 6, 7, 9, 11,
-// 13 to 15, 19, 21 to 23, 31 and 47).
+// their lower bound; bands 5, 6, 7, 9, 11, 13 to 15, 19, 21 to 23, 31 and
+// 47 do so at another clock near it.
 //
 // Bands 17, 18 and 26 are our own. 17 MHz needs 17 cycles for four counts,
 // one less than four addwfc steps take, so band 17 makes eight steps in

@@ -17,8 +17,8 @@ constexpr std::array<Routine, 2> kNoForce{kNone, kNone};
 
 }  // namespace
 
-// The bodies arrive with the generators that call them; until then an entry
-// says so with kBodyNotBuilt.
+// Every entry has its body; a new entry may stand with kBodyNotBuilt until
+// its body is written, and a program that needs it then fails to compile.
 const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
     {QM_INDTOBIT, "QM_INDTOBIT", "QM_BITTOMSK,QM_CONVTABLE", kNoForce, kNone, WriteIndToBit},
     {QM_CTOIND, "QM_CTOIND", "", kNoForce, kNone, WriteCToInd},
