@@ -8,14 +8,10 @@
 // after every case FSR0 (and FSR1 where it moved) must stand where the next
 // opcode would continue.
 #include "support/ram_image.h"
-#include "support/simulator.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr uint32_t kFirst = 0x080, kEnd = 0xF80;  // the 18F4620's RAM above its access RAM
-const char* const kCompanion = "MAXRAM=3968\nMAXROM=65536\n";
 
 // The DF variables: counts, the bit pointer and its operands, and the
 // sources of the moves and sign extensions, each with its value.
@@ -39,32 +35,6 @@ std::vector<uint8_t> ZeroExtended(std::vector<uint8_t> bytes, int width) {
     return bytes;
 }
 
-// The program text as it grows, and the model of RAM it should leave.
-struct Program {
-    std::string adf = "ADF\nRAMIMAGE, 128, BYTE\n", code;
-    RamModel ram{kFirst, kEnd};
-    uint32_t nextResult = 0x082;  // capture words
-    int names = 0;
-
-    void Line(const std::string& line) { code += line + "\n"; }
-    void Case(const std::string& name) { ram.Case(name); }
-
-    std::string Absolute(const char* type, uint32_t address) {
-        const std::string name = "A" + std::to_string(names++);
-        adf += name + ", " + std::to_string(address) + ", " + type + "\n";
-        return name;
-    }
-    // FSR0 or FSR1 kept in a word, which must then hold `expected`.
-    void CapturePointer(int fsr, uint32_t expected) {
-        Line("LOAD#ADDR " + Absolute("WORD", nextResult) + ", FSR" + std::to_string(fsr) + "L");
-        ram.WriteWord(nextResult, expected);
-        nextResult += 2;
-    }
-    void Point(int fsr, uint32_t address) {
-        Line("LOAD#EA " + std::to_string(fsr) + ", " + std::to_string(address));
-    }
-};
-
 struct BlockCase {
     const char* opcode;
     const char* count;
@@ -73,7 +43,7 @@ struct BlockCase {
     uint32_t destination;
 };
 
-void AddBlockClears(Program& p) {
+void AddBlockClears(RamProgram& p) {
     const BlockCase cases[] = {
         {"CLEAR#VAR_C08", "1", 1, 0, 0x100},    {"CLEAR#VAR_C08", "255", 255, 0, 0x110},
         {"CLEAR#VAR_C08", "0", 256, 0, 0x220},  {"CLEAR#VAR_C16", "0", 0, 0, 0x330},
@@ -86,11 +56,11 @@ void AddBlockClears(Program& p) {
         p.Point(0, c.destination);
         p.Line(std::string(c.opcode) + " " + c.count);
         p.ram.Fill(c.destination, c.n, 0);
-        p.CapturePointer(0, c.destination + c.n);
+        p.Capture("FSR0L", c.destination + c.n);
     }
 }
 
-void AddBlockCopies(Program& p) {
+void AddBlockCopies(RamProgram& p) {
     const BlockCase cases[] = {
         {"MOVE#II_C08", "1", 1, 0xC03, 0x7A0},    {"MOVE#II_C08", "255", 255, 0xC10, 0x7B0},
         {"MOVE#II_C08", "0", 256, 0xC11, 0x8C0},  {"MOVE#II_C16", "0", 0, 0xC20, 0x9C8},
@@ -104,14 +74,14 @@ void AddBlockCopies(Program& p) {
         p.Point(0, c.destination);
         p.Line(std::string(c.opcode) + " " + c.count);
         p.ram.Write(c.destination, p.ram.Read(c.source, c.n));
-        p.CapturePointer(0, c.destination + c.n);
-        p.CapturePointer(1, c.source + c.n);
+        p.Capture("FSR0L", c.destination + c.n);
+        p.Capture("FSR1L", c.source + c.n);
     }
 }
 
 // Every width of the four move directions, each into fresh bytes after the
 // one before, with a byte between them.
-void AddTypedMoves(Program& p) {
+void AddTypedMoves(RamProgram& p) {
     const struct {
         const char* name;
         int source, destination;
@@ -130,21 +100,21 @@ void AddTypedMoves(Program& p) {
         p.Point(0, at);
         p.Line(std::string("MOVE#RI_") + w.name + " " + variables[s]);
         p.ram.Write(at, ZeroExtended(LittleEndian(variableValues[s], s), d));
-        p.CapturePointer(0, pointerEnd);
+        p.Capture("FSR0L", pointerEnd);
         at += d + 1;
 
         p.Case(std::string("MOVE#CI_") + w.name);
         p.Point(0, at);
         p.Line(std::string("MOVE#CI_") + w.name + " " + constants[s]);
         p.ram.Write(at, ZeroExtended(LittleEndian(constantValues[s], s), d));
-        p.CapturePointer(0, d == 1 ? at : at + d);
+        p.Capture("FSR0L", d == 1 ? at : at + d);
         at += d + 1;
 
         p.Case(std::string("MOVE#IR_") + w.name);
         p.Point(1, source);
         p.Line(std::string("MOVE#IR_") + w.name + " " + p.Absolute(d == 1 ? "BYTE" : d == 2 ? "WORD" : "DWORD", at));
         p.ram.Write(at, ZeroExtended(p.ram.Read(source, s), d));
-        p.CapturePointer(1, s == 1 ? source : source + s);
+        p.Capture("FSR1L", s == 1 ? source : source + s);
         at += d + 1;
         source += 5;
 
@@ -153,8 +123,8 @@ void AddTypedMoves(Program& p) {
         p.Point(0, at);
         p.Line(std::string("MOVE#II_") + w.name);
         p.ram.Write(at, ZeroExtended(p.ram.Read(source, s), d));
-        p.CapturePointer(0, at + d);
-        p.CapturePointer(1, source + s);
+        p.Capture("FSR0L", at + d);
+        p.Capture("FSR1L", source + s);
         at += d + 1;
         source += 5;
     }
@@ -168,7 +138,7 @@ void AddTypedMoves(Program& p) {
 
 // Sign extension of negative and positive values, and into a word that
 // straddles the boundary of banks 13 and 14.
-void AddSignExtension(Program& p) {
+void AddSignExtension(RamProgram& p) {
     const struct {
         const char* opcode;
         const char* source;
@@ -191,7 +161,7 @@ void AddSignExtension(Program& p) {
 // For every bit number: the four ways to set a bit and the four ways to
 // clear one, each on its own byte whose bit starts the other way round;
 // the other bits keep the pattern. Then every bit of two bytes read back.
-void AddBits(Program& p) {
+void AddBits(RamProgram& p) {
     const struct {
         const char* opcode;
         bool maskOperand;  // the CONST forms take the mask
@@ -243,20 +213,11 @@ void AddBits(Program& p) {
 }  // namespace
 
 TEST(MemoryOpcodesRun, RamHoldsWhatEveryCaseWrites) {
-    Program p;
+    RamProgram p;
     AddBlockClears(p);
     AddBlockCopies(p);
     AddTypedMoves(p);
     AddSignExtension(p);
     AddBits(p);
-    const std::string text = "DEVICE 18F4620\n" + std::string(kDf) + p.adf + "EADF\nSTART:\n" +
-                             FillRamWithPattern(kFirst, kEnd) + kDfValues + p.code + "DONE:\nRETURN\n";
-
-    KvcWorkspace ws;
-    CompiledProgram compiled = CompileProgramIn(ws, "memory.imc", {text, kCompanion});
-    ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
-                                      << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
-    const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"RAMIMAGE", static_cast<int>(p.ram.Size())});
-    ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-    EXPECT_EQ(p.ram.Differences(run.bytes.at("RAMIMAGE")), "");
+    ExpectRamAsModelled(p, p.Text(kDf, kDfValues));
 }

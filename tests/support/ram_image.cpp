@@ -1,6 +1,9 @@
 #include "support/ram_image.h"
 
+#include "support/simulator.h"
+
 #include <cstdio>
+#include <gtest/gtest.h>
 
 std::string FillRamWithPattern(uint32_t first, uint32_t end) {
     auto hex = [](uint32_t value) {
@@ -47,4 +50,36 @@ std::string RamModel::Differences(const std::vector<uint8_t>& actual) const {
         text += line + writer_[k] + ")\n";
     }
     return text;
+}
+
+std::string RamProgram::Absolute(const char* type, uint32_t address) {
+    const std::string name = "A" + std::to_string(names++);
+    adf += name + ", " + std::to_string(address) + ", " + type + "\n";
+    return name;
+}
+
+void RamProgram::Capture(const std::string& low, uint32_t expected) {
+    Line("LOAD#ADDR " + Absolute("WORD", nextCapture) + ", " + low);
+    ram.WriteWord(nextCapture, expected);
+    nextCapture += 2;
+}
+
+void RamProgram::Point(int fsr, uint32_t address) {
+    Line("LOAD#EA " + std::to_string(fsr) + ", " + std::to_string(address));
+}
+
+std::string RamProgram::Text(const std::string& df, const std::string& setup, const std::string& tail) const {
+    return "DEVICE 18F4620\n" + df + adf + "EADF\nSTART:\n" + FillRamWithPattern(kFirst, kEnd) + setup + code +
+           "DONE:\nRETURN\n" + tail;
+}
+
+void ExpectRamAsModelled(const RamProgram& program, const std::string& text) {
+    KvcWorkspace ws;
+    CompiledProgram compiled = CompileProgramIn(ws, "ram.imc", {text, "MAXRAM=3968\nMAXROM=65536\n"});
+    ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
+                                      << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    const SimulationRun run =
+        Simulation(compiled.base).RunToDumping("DONE", {"RAMIMAGE", static_cast<int>(program.ram.Size())});
+    ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
+    EXPECT_EQ(program.ram.Differences(run.bytes.at("RAMIMAGE")), "");
 }

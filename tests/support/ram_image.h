@@ -45,3 +45,34 @@ private:
     std::vector<std::string> writer_;
     std::string current_ = "fill";
 };
+
+// A program of cases on an 18F4620 (gpsim's largest PIC18), over its RAM
+// above the access RAM (0x080-0xF7F): ADF declarations and code as they
+// grow, with the model of that RAM. Words from 0x082 up keep captured
+// registers; the DF variables, in the access RAM, are the cases' inputs.
+struct RamProgram {
+    static constexpr uint32_t kFirst = 0x080, kEnd = 0xF80;
+
+    std::string adf = "ADF\nRAMIMAGE, 128, BYTE\n", code;
+    RamModel ram{kFirst, kEnd};
+    uint32_t nextCapture = 0x082;
+    int names = 0;
+
+    void Line(const std::string& line) { code += line + "\n"; }
+    void Case(const std::string& name) { ram.Case(name); }
+    // A new ADF variable of `type` (BYTE, WORD, DWORD) at `address`.
+    std::string Absolute(const char* type, uint32_t address);
+    // A register pair (FSR0L, FSR1L, TBLPTRL) kept in a word, which must
+    // then hold `expected`.
+    void Capture(const std::string& low, uint32_t expected);
+    // LOAD#EA of an FSR.
+    void Point(int fsr, uint32_t address);
+
+    // The whole program: the device, the DF block, the ADF block, START,
+    // the pattern fill, `setup`, the cases, DONE, then `tail`.
+    std::string Text(const std::string& df, const std::string& setup, const std::string& tail = "") const;
+};
+
+// Compiles the text with kvc, runs it to DONE in gpsim and compares the
+// RAM with the model.
+void ExpectRamAsModelled(const RamProgram& program, const std::string& text);
