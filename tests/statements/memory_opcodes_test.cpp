@@ -7,6 +7,7 @@
 #include "statements/memory_opcodes.h"
 #include "support/codegen_fixture.h"
 #include "support/opcode_lines.h"
+#include "support/statement_fixture.h"
 
 #include <algorithm>
 #include <functional>
@@ -135,5 +136,29 @@ TEST(MemoryOpcodes, BitsThroughAPointer) {
             EXPECT_EQ(LibraryNeeded[r], wanted ? 1 : 0) << c.what << " routine " << r;
         }
         EXPECT_EQ(TakeCode(), TextList{}) << c.what;
+    }
+}
+
+// Through the statement compiler: each opcode reads its operands in its
+// form (resolved, or as written) and hands them to its handler.
+TEST(MemoryOpcodes, OperandsThroughTheStatementCompiler) {
+    const struct {
+        const char* line;
+        TextList code;
+    } cases[] = {
+        {"MOVE#RI_0808 V.BYTE1", {"    movff VH,INDF0"}},
+        {"CLEAR#VAR_C08 $10", {"    movlw 16", "    clrf POSTINC0,0", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 4"}},
+        {"LOAD#EA 0, Buf + 1", {"    lfsr 0,Buf + 1"}},
+        {"LOAD#ADDR FSR1L, V", {"    movff VH,FSR1LH", "    movff V,FSR1L"}},
+        {"SIGN#EXTEND_0816 B, V", {"    movff B,V", "    clrf VH,0", "    btfsc V,7,0", "    decf VH,1,0"}},
+        {"SET#BITCONST V, 2, D.BYTE1",
+         {"    movff VH,FSR0LH", "    movff V,FSR0L", "    movlw 2", "    movwf QM_SV0,0", "    rrcf DH,0,0",
+          "NOP;#REQ#_CALL QM_CTOIND"}},
+    };
+    for (const auto& c : cases) {
+        PreparePointerOpcodes();
+        const CompiledLines out = CompileLines({c.line});
+        EXPECT_EQ(out.code, c.code) << c.line;
+        EXPECT_EQ(out.errors, TextList{}) << c.line;
     }
 }

@@ -10,6 +10,7 @@
 #include "support/codegen_fixture.h"
 #include "support/library_fixture.h"
 #include "support/opcode_lines.h"
+#include "support/statement_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -213,5 +214,27 @@ TEST(StringOpcodes, RoutinesAsked) {
         for (int r = 0; r < RoutineCount; ++r) EXPECT_EQ(LibraryNeeded[r], r == c.routine ? 1 : 0) << c.what << " " << r;
         EXPECT_EQ(TakeCode(), TextList{}) << c.what;
         EXPECT_EQ(TakeErrors(), TextList{}) << c.what;
+    }
+}
+
+// Through the statement compiler: each opcode reads its operands in its
+// form (resolved, read quietly, or as written) and hands them on.
+TEST(StringOpcodes, OperandsThroughTheStatementCompiler) {
+    const struct {
+        std::vector<std::string> program;
+        TextList code;
+    } cases[] = {
+        {{"CODEMOVE#IR_0808 B.0"}, {kRead, "    movff TABLAT,B"}},
+        {{"CODELOAD#EA Tbl"}, CatLines({kLabelHigh, kLabelLow})},
+        {{"CONCATCHAR#CR \"A\", b"}, {"    movlw 65", "    movwf POSTINC0,0", "    movff B,POSTINC0", kEnd}},
+        {{"TBL:", "CODEPTR TBL, V"},
+         {"TBL", "    movlw ((TBL >> 8) & 255)", "    movwf VH,0", "    movlw (TBL & 255)", "    movwf V,0"}},
+        {{"EQUAL#STR Done"}, {"NOP;#REQ#_BJUMP 1,STATUS,2,DONE"}},
+    };
+    for (const auto& c : cases) {
+        PreparePointerOpcodes();
+        const CompiledLines out = CompileLines(c.program);
+        EXPECT_EQ(out.code, c.code) << c.program.back();
+        EXPECT_EQ(out.errors, TextList{}) << c.program.back();
     }
 }
