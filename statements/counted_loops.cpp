@@ -44,25 +44,9 @@ void EmitStep(BlockStep step) {
 std::string Ahead(int bytes) { return "$ + " + std::to_string(bytes); }
 std::string Back(int bytes) { return "$ - " + std::to_string(bytes); }
 
-}  // namespace
-
-void EmitCountedLoopW(BlockStep step) {
-    const int body = StepBytes(step);
-    EmitStep(step);
-    AsmDecfsz("WREG", 1);
-    AsmBra(Back(body + 2));
-}
-
-void LoadCountConst16(const std::string& count) { MoveConst16(count, "PRODL"); }
-
-void LoadCountVar16(const std::string& count) {
-    AsmMovff(ByteName(count, 1), "PRODH", "");
-    AsmMovff(count, "PRODL", "");
-}
-
 // The count is tested before each step, so a count of 0 runs no step; the
 // decrement borrows from PRODH through the carry.
-void EmitCountedLoop16(BlockStep step) {
+void RepeatStep16(BlockStep step) {
     const int body = StepBytes(step);
     AsmMovf("PRODL", 0);
     AsmIorwf("PRODH", 0);
@@ -73,4 +57,24 @@ void EmitCountedLoop16(BlockStep step) {
     AsmMovlw("0");
     AsmSubwfb("PRODH", 1);
     AsmBra(Back(body + 14));
+}
+
+}  // namespace
+
+void RepeatStepW(BlockStep step) {
+    const int body = StepBytes(step);
+    EmitStep(step);
+    AsmDecfsz("WREG", 1);
+    AsmBra(Back(body + 2));
+}
+
+void RepeatStepConst16(BlockStep step, const std::string& count) {
+    MoveConst16(count, "PRODL");
+    RepeatStep16(step);
+}
+
+void RepeatStepVar16(BlockStep step, const std::string& count) {
+    AsmMovff(ByteName(count, 1), "PRODH", "");
+    AsmMovff(count, "PRODL", "");
+    RepeatStep16(step);
 }

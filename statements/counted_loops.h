@@ -12,11 +12,9 @@ enum class BlockStep {
 };
 
 // The step repeated W times, the count loaded by the caller (0 gives 256).
-void EmitCountedLoopW(BlockStep step);
-
-// A 16-bit count into PRODH:PRODL: a constant (its high byte through the
-// byte name PRODLH), or a variable and its H byte.
-void LoadCountConst16(const std::string& count);
-void LoadCountVar16(const std::string& count);
-// The step repeated PRODH:PRODL times (0 does nothing).
-void EmitCountedLoop16(BlockStep step);
+void RepeatStepW(BlockStep step);
+// The step repeated PRODH:PRODL times (0 does nothing), the count loaded
+// from a constant (its high byte through the byte name PRODLH) or from a
+// 16-bit variable.
+void RepeatStepConst16(BlockStep step, const std::string& count);
+void RepeatStepVar16(BlockStep step, const std::string& count);

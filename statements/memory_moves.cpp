@@ -40,20 +40,14 @@ void StoreSignFill(const std::string& sign, std::initializer_list<std::string> b
 
 }  // namespace
 
-void ClearVar_R16(const std::string& count) {
-    LoadCountVar16(count);
-    EmitCountedLoop16(BlockStep::Clear);
-}
+void ClearVar_R16(const std::string& count) { RepeatStepVar16(BlockStep::Clear, count); }
 
 void ClearVar_C08(const std::string& count) {
     AsmMovlw(count);
-    EmitCountedLoopW(BlockStep::Clear);
+    RepeatStepW(BlockStep::Clear);
 }
 
-void ClearVar_C16(const std::string& count) {
-    LoadCountConst16(count);
-    EmitCountedLoop16(BlockStep::Clear);
-}
+void ClearVar_C16(const std::string& count) { RepeatStepConst16(BlockStep::Clear, count); }
 
 void LoadEA(const std::string& fsr, const std::string& address) { AsmLfsr(fsr, address); }
 
@@ -75,16 +69,17 @@ void MoveConstantToPointer(const std::string& constant, int sourceBytes, int des
         MoveConst8(constant, "INDF0");
         return;
     }
-    if (sourceBytes == 1) MoveConst8(constant, "POSTINC0");
-    else
-        for (int k = 0; k < sourceBytes; ++k) MoveConst8(ConstantByte(constant, k), "POSTINC0");
+    for (int k = 0; k < sourceBytes; ++k)
+        MoveConst8(sourceBytes == 1 ? constant : ConstantByte(constant, k), "POSTINC0");
     ClearPostIncrement(destinationBytes - sourceBytes);
 }
 
 void MovePointerToVariable(const std::string& variable, int sourceBytes, int destinationBytes) {
-    if (sourceBytes == 1) Move8("INDF1", variable);
-    else
+    if (sourceBytes == 1) {
+        Move8("INDF1", variable);
+    } else {
         for (int k = 0; k < sourceBytes; ++k) Move8("POSTINC1", ByteName(variable, k));
+    }
     for (int k = sourceBytes; k < destinationBytes; ++k) AsmClrf(ByteName(variable, k));
 }
 
@@ -95,18 +90,12 @@ void MovePointerToPointer(int sourceBytes, int destinationBytes) {
 
 void MoveII_C08(const std::string& count) {
     LoadW(count);
-    EmitCountedLoopW(BlockStep::CopyRam);
+    RepeatStepW(BlockStep::CopyRam);
 }
 
-void MoveII_C16(const std::string& count) {
-    LoadCountConst16(count);
-    EmitCountedLoop16(BlockStep::CopyRam);
-}
+void MoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyRam, count); }
 
-void MoveII_R16(const std::string& count) {
-    LoadCountVar16(count);
-    EmitCountedLoop16(BlockStep::CopyRam);
-}
+void MoveII_R16(const std::string& count) { RepeatStepVar16(BlockStep::CopyRam, count); }
 
 void SignExtend_0816(const std::string& source, const std::string& destination) {
     const std::string high = ByteName(destination, 1);

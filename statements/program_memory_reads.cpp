@@ -18,8 +18,9 @@
 
 namespace {
 
-// How each kind of non-volatile-memory control selects program memory for
-// table reads: the register cleared first, then the line that selects.
+// How each kind of non-volatile-memory control (NvmKind 0 to 3) selects
+// program memory for table reads: the register cleared first, then the
+// line that selects.
 struct ProgramMemorySelect {
     const char* control;
     const char* line;
@@ -63,10 +64,12 @@ void CodeMoveToPointer(int sourceBytes, int destinationBytes) {
         AsmMovff("TABLAT", "POSTINC0", "");
     }
     if (destinationBytes == sourceBytes) return;
+    // The last zero byte goes through INDF0: FSR0 stays on it.
     for (int k = sourceBytes + 1; k < destinationBytes; ++k) AsmClrf("POSTINC0");
     AsmClrf("INDF0");
 }
 
+// A byte is zero-extended by the typed moves, a wider value byte by byte.
 void CodeMoveToVariable(const std::string& variable, int sourceBytes, int destinationBytes) {
     if (sourceBytes == 1) {
         ReadProgramByte();
@@ -84,15 +87,9 @@ void CodeMoveToVariable(const std::string& variable, int sourceBytes, int destin
 
 void CodeMoveII_C08(const std::string& count) {
     LoadW(count);
-    EmitCountedLoopW(BlockStep::CopyProgram);
+    RepeatStepW(BlockStep::CopyProgram);
 }
 
-void CodeMoveII_C16(const std::string& count) {
-    LoadCountConst16(count);
-    EmitCountedLoop16(BlockStep::CopyProgram);
-}
+void CodeMoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyProgram, count); }
 
-void CodeMoveII_R16(const std::string& count) {
-    LoadCountVar16(count);
-    EmitCountedLoop16(BlockStep::CopyProgram);
-}
+void CodeMoveII_R16(const std::string& count) { RepeatStepVar16(BlockStep::CopyProgram, count); }

@@ -35,33 +35,22 @@ std::vector<uint8_t> ZeroExtended(std::vector<uint8_t> bytes, int width) {
     return bytes;
 }
 
+// A clear (no source) or a copy of `n` bytes.
 struct BlockCase {
     const char* opcode;
     const char* count;
-    uint32_t n;         // bytes the count stands for
-    uint32_t source;    // copies only
+    uint32_t n;  // bytes the count stands for
+    uint32_t source;
     uint32_t destination;
 };
 
-void AddBlockClears(RamProgram& p) {
+void AddBlocks(RamProgram& p) {
     const BlockCase cases[] = {
-        {"CLEAR#VAR_C08", "1", 1, 0, 0x100},    {"CLEAR#VAR_C08", "255", 255, 0, 0x110},
-        {"CLEAR#VAR_C08", "0", 256, 0, 0x220},  {"CLEAR#VAR_C16", "0", 0, 0, 0x330},
-        {"CLEAR#VAR_C16", "1", 1, 0, 0x338},    {"CLEAR#VAR_C16", "256", 256, 0, 0x3F0},
-        {"CLEAR#VAR_R16", "C0", 0, 0, 0x4F8},   {"CLEAR#VAR_R16", "C1", 1, 0, 0x4FC},
+        {"CLEAR#VAR_C08", "1", 1, 0, 0x100},      {"CLEAR#VAR_C08", "255", 255, 0, 0x110},
+        {"CLEAR#VAR_C08", "0", 256, 0, 0x220},    {"CLEAR#VAR_C16", "0", 0, 0, 0x330},
+        {"CLEAR#VAR_C16", "1", 1, 0, 0x338},      {"CLEAR#VAR_C16", "256", 256, 0, 0x3F0},
+        {"CLEAR#VAR_R16", "C0", 0, 0, 0x4F8},     {"CLEAR#VAR_R16", "C1", 1, 0, 0x4FC},
         {"CLEAR#VAR_R16", "C255", 255, 0, 0x580}, {"CLEAR#VAR_R16", "C256", 256, 0, 0x690},
-    };
-    for (const BlockCase& c : cases) {
-        p.Case(std::string(c.opcode) + " " + c.count);
-        p.Point(0, c.destination);
-        p.Line(std::string(c.opcode) + " " + c.count);
-        p.ram.Fill(c.destination, c.n, 0);
-        p.Capture("FSR0L", c.destination + c.n);
-    }
-}
-
-void AddBlockCopies(RamProgram& p) {
-    const BlockCase cases[] = {
         {"MOVE#II_C08", "1", 1, 0xC03, 0x7A0},    {"MOVE#II_C08", "255", 255, 0xC10, 0x7B0},
         {"MOVE#II_C08", "0", 256, 0xC11, 0x8C0},  {"MOVE#II_C16", "0", 0, 0xC20, 0x9C8},
         {"MOVE#II_C16", "1", 1, 0xC07, 0x9D0},    {"MOVE#II_C16", "256", 256, 0xC42, 0x9E0},
@@ -70,12 +59,13 @@ void AddBlockCopies(RamProgram& p) {
     };
     for (const BlockCase& c : cases) {
         p.Case(std::string(c.opcode) + " " + c.count);
-        p.Point(1, c.source);
+        if (c.source) p.Point(1, c.source);
         p.Point(0, c.destination);
         p.Line(std::string(c.opcode) + " " + c.count);
-        p.ram.Write(c.destination, p.ram.Read(c.source, c.n));
+        if (c.source) p.ram.Write(c.destination, p.ram.Read(c.source, c.n));
+        else p.ram.Fill(c.destination, c.n, 0);
         p.Capture("FSR0L", c.destination + c.n);
-        p.Capture("FSR1L", c.source + c.n);
+        if (c.source) p.Capture("FSR1L", c.source + c.n);
     }
 }
 
@@ -214,8 +204,7 @@ void AddBits(RamProgram& p) {
 
 TEST(MemoryOpcodesRun, RamHoldsWhatEveryCaseWrites) {
     RamProgram p;
-    AddBlockClears(p);
-    AddBlockCopies(p);
+    AddBlocks(p);
     AddTypedMoves(p);
     AddSignExtension(p);
     AddBits(p);
