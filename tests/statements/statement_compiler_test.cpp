@@ -98,7 +98,7 @@ TEST(StatementCompiler, EveryWordReachesItsHandler) {
     // switch report it).
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
-        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE", "CODE#PTR",
+        "ACCESS#FRAMESIZE", "DEVICE", "CODE#PTR",
         "ON_INTERRUPT", "ON_HARDWARE_INTERRUPT", "ON_LOW_INTERRUPT",
         "DECLARE", "XTAL_ACTUAL", "_OPT2", "_WREG_TRACKING", "CODE_MODEL", "INLINE_DELAYUS"};
     // What the assignment says of a first word that is no target.
@@ -143,7 +143,8 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"SIGN#EXTEND_0832 Q, W", {"' Q ' not found", "Comma missing"}},
         // The handler still runs, and its move finds no Q either.
         {"SIGN#EXTEND_0832 X, Q", {"' Q ' not found", "Invalid register/symbol name: Q"}},
-        {"CODEGET#BIT X, 3, W", {}},
+        {"CODEGET#BIT X, 3, W", {"CODEGET#BIT not supported"}},
+        {"CODEGET#BITCONST X, 3, W", {"CODEGET#BITCONST not supported"}},
         {"CODEGET#BIT X", {"Comma missing"}},
         {"ACCESS#FRAMESIZE 4", {}},
         {"ACCESS#FRAMESIZE", {"Value Missing"}},
