@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -344,4 +345,44 @@ void DeclarePools(CaseProgram& p) {
 TEST(FloatOperatorsRun, EveryCodeAgainstTheModel) {
     RunTargetCases(CasesWhere([](char sign, const std::string& code) { return sign == '+' || !OnIntegerRoad(sign, code); }),
                    DeclarePools, kFree);
+}
+
+// Cycles of whole statements F3 = F1 op F2 (the loads, the routine, the
+// store) for 1.5 and 2.25, and of the exponent shortcuts, measured between
+// labels around each statement; the comments give the counts measured, the
+// bounds leave some room.
+TEST(FloatOperatorsRun, CyclesOfStatements) {
+    const struct {
+        const char* statement;
+        uint64_t atMost;
+    } statements[] = {
+        {"F3 = F1 + F2", 115},   // 101
+        {"F3 = F1 - F2", 150},   // 133
+        {"F3 = F1 * F2", 380},   // 342
+        {"F3 = F1 / F2", 560},   // 504
+        {"F3 = F1 * 2", 15},     // 12
+        {"F3 = F1 * 1024", 15},  // 13
+        {"F3 = F1 / 4", 15},     // 11
+        {"F1 = F1 / 2", 8},      // 5
+    };
+    CaseProgram p;
+    p.Declare("F1", "FLOAT", 0x20);
+    p.Declare("F2", "FLOAT", 0x24);
+    p.Declare("F3", "FLOAT", 0x28);
+    p.Line("F2 = 2.25");
+    for (size_t i = 0; i < std::size(statements); ++i) {
+        p.Line("F1 = 1.5");
+        p.Line("AT" + std::to_string(i) + ":");
+        p.Line(statements[i].statement);
+        p.Line("TO" + std::to_string(i) + ":");
+    }
+    KvcWorkspace ws;
+    const CompiledProgram compiled = CompileProgramIn(ws, "cycles.imc", {p.Text()});
+    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    const Simulation sim(compiled.base);
+    for (size_t i = 0; i < std::size(statements); ++i) {
+        const uint64_t cycles = sim.CyclesBetween("AT" + std::to_string(i), "TO" + std::to_string(i));
+        std::cout << statements[i].statement << ": " << cycles << " cycles\n";
+        EXPECT_LE(cycles, statements[i].atMost) << statements[i].statement;
+    }
 }
