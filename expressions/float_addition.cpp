@@ -55,8 +55,14 @@ void NeedFloatAddition() { LibraryNeeded[QM_FLOAT_ADDITION] = 1; }
 void NeedFloatSubtraction() { LibraryNeeded[QM_FLOAT_SUBTRACTION] = 1; }
 
 // Two constants: both operands and the result in single precision.
-double AddSingles(double a, double b) { return static_cast<float>(a) + static_cast<float>(b); }
-double SubtractSingles(double a, double b) { return static_cast<float>(a) - static_cast<float>(b); }
+double AddSingles(double a, double b) {
+    const float x = static_cast<float>(a), y = static_cast<float>(b);
+    return SingleOrExact(x + y, static_cast<double>(x) + y);
+}
+double SubtractSingles(double a, double b) {
+    const float x = static_cast<float>(a), y = static_cast<float>(b);
+    return SingleOrExact(x - y, static_cast<double>(x) - y);
+}
 
 const FloatUnit kAddition{"FloatAdd", QM_FLOAT_ADDITION, NeedFloatAddition, kAdditionRoutes,
                           IntAdd,     kAdditionIntegers, AddSingles,        nullptr};

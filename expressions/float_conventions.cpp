@@ -7,6 +7,7 @@
 #include "library/routine_catalogue.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -144,6 +145,8 @@ double ConstantNumber(const std::string& text) {
     std::from_chars(text.data() + start, text.data() + text.size(), value);
     return value;
 }
+
+double SingleOrExact(float single, double exact) { return std::isinf(single) ? exact : single; }
 
 void RunFloatUnit(const FloatUnit& unit, const Operation& op) {
     const FloatRoute* route = FindRoute(unit.routes, op.code);

@@ -71,3 +71,7 @@ void CallAndStore(const FloatUnit& unit, const Operation& op);
 // A constant operand's text as a number: an integer text or a float
 // literal (sign, digits, point, exponent).
 double ConstantNumber(const std::string& text);
+
+// A folded value computed in single precision, or where that overflows the
+// exact value, which the literal reader then reports as out of range.
+double SingleOrExact(float single, double exact);

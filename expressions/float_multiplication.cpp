@@ -46,8 +46,8 @@ const IntegerRoadCode kMultiplicationIntegers[] = {
 // precision with a zero divisor taken as 1, so that x / 0 folds to x.
 double MultiplyDoubles(double a, double b) { return a * b; }
 double DivideSingles(double a, double b) {
-    const float divisor = static_cast<float>(b);
-    return static_cast<float>(a) / (divisor == 0 ? 1.0f : divisor);
+    const float x = static_cast<float>(a), y = static_cast<float>(b) == 0 ? 1.0f : static_cast<float>(b);
+    return SingleOrExact(x / y, static_cast<double>(x) / y);
 }
 
 void ConstantTimesFloat(const Operation& op) { FloatMul_CFF(op.left.text, op.right.text, op.dest.text); }

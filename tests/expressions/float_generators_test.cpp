@@ -198,3 +198,21 @@ TEST(FloatGenerators, RequestRoutinesInPassThree) {
     EXPECT_EQ(TakeCode(), TextList{});
     EXPECT_EQ(FlagsSet(), (std::vector<Routine>{QM_FLOAT_SUBTRACTION, QM_FLOAT_SIGN_32, QM_U16_FLOAT}));
 }
+
+// Two constants whose sum, product or quotient leaves the float range are
+// reported, as a literal out of range would be, never folded to infinity.
+TEST(FloatGenerators, AFoldedValueOutOfRangeIsReported) {
+    const struct {
+        Generator family;
+        const char *left, *right;
+    } cases[] = {{FloatAdd, "3.0E38", "3.0E38"}, {FloatSub, "-3.0E38", "3.0E38"},
+                 {FloatMul, "1.0E30", "1.0E30"}, {FloatDiv, "1.0E30", "1.0E-30"}};
+    for (const auto& c : cases) {
+        PrepareVariables();
+        c.family({"CCF", {c.left}, {c.right}, {"F"}});
+        const TextList errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << c.left << ", " << c.right;
+        EXPECT_TRUE(errors[0].starts_with("Floating point number out of range: ")) << errors[0];
+        EXPECT_EQ(TakeCode(), (TextList{"    clrf FHHH,0", "    clrf FHH,0", "    clrf FH,0", "    clrf F,0"}));
+    }
+}
