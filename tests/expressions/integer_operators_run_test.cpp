@@ -32,6 +32,7 @@ struct Operator {
 
 const Operator kOperators[] = {
     {"addition", "+", [](uint32_t a, uint32_t b) { return a + b; }, IntAdd},
+    {"subtraction", "-", [](uint32_t a, uint32_t b) { return a - b; }, IntSub},
 };
 
 // The operand pools: every width holds 0, 1 and its maximum, values whose
@@ -364,6 +365,7 @@ std::vector<WCase> EmitResultsInW() {
 }  // namespace
 
 TEST(IntegerOperatorsRun, Addition) { RunOperator(kOperators[0]); }
+TEST(IntegerOperatorsRun, Subtraction) { RunOperator(kOperators[1]); }
 
 TEST(IntegerOperatorsRun, ResultsLeftInW) {
     const std::vector<WCase> cases = EmitResultsInW();
