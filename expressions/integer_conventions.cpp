@@ -139,6 +139,27 @@ OperationOperand ViaScratch(const OperationOperand& bitOperand, const char* scra
     return {scratch, 0};
 }
 
+// The upper bytes of a dword destination after a forwarded code.
+void WriteTail(Tail tail, const Operation& op) {
+    const std::string& D = op.dest.text;
+    const OperationOperand& constant = op.LeftLetter() == 'C' ? op.left : op.right;
+    const OperationOperand& dword = op.LeftLetter() == 'D' ? op.left : op.right;
+    switch (tail) {
+    case Tail::None: return;
+    case Tail::W32: MoveWTo32(D); return;
+    case Tail::ClearUpperWord:
+        AsmClrf(ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
+        return;
+    case Tail::ConstantUpperBytes:
+        for (int k = 2; k <= 3; ++k) MoveConst8(Decimal(ConstantByte(constant.text, k)), ByteName(D, k));
+        return;
+    case Tail::DwordUpperBytes:
+        for (int k = 2; k <= 3; ++k) Move8(ByteName(dword.text, k), ByteName(D, k));
+        return;
+    }
+}
+
 }  // namespace
 
 void RunRoute(const char* family, std::span<const RouteRow> table, const Operation& op) {
@@ -160,4 +181,5 @@ void RunRoute(const char* family, std::span<const RouteRow> table, const Operati
         break;
     }
     RunRoute(family, table, next);
+    WriteTail(route->tail, op);
 }

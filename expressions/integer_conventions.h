@@ -79,10 +79,17 @@ void NeedMult32x32();
 // for a second bit).
 enum class Arrange : uint8_t { Own, Same, Swap, LeftViaSV5, RightViaSV5, BothViaSV5 };
 
+// What a forwarded code writes after the code it calls, into the upper
+// bytes of a dword destination: W zero-extended (after a code with result
+// A), DHH and DHHH cleared, or DHH and DHHH from bytes 2 and 3 of the
+// constant operand or of the dword operand.
+enum class Tail : uint8_t { None, W32, ClearUpperWord, ConstantUpperBytes, DwordUpperBytes };
+
 struct Route {
     Arrange arrange = Arrange::Own;
     Generator own = nullptr;
     const char* code = nullptr;  // the code called; for Swap none means the mirror
+    Tail tail = Tail::None;
 };
 
 constexpr Route Own(Generator shape) { return {Arrange::Own, shape, nullptr}; }
@@ -91,6 +98,10 @@ constexpr Route Swapped(const char* code = nullptr) { return {Arrange::Swap, nul
 constexpr Route LeftVia(const char* code) { return {Arrange::LeftViaSV5, nullptr, code}; }
 constexpr Route RightVia(const char* code) { return {Arrange::RightViaSV5, nullptr, code}; }
 constexpr Route BothVia(const char* code) { return {Arrange::BothViaSV5, nullptr, code}; }
+constexpr Route Then(Route route, Tail tail) {
+    route.tail = tail;
+    return route;
+}
 // The mirror: the other operand order of a commutative operator.
 inline constexpr Route Mirror = Swapped();
 

@@ -33,6 +33,9 @@ struct Operator {
 const Operator kOperators[] = {
     {"addition", "+", [](uint32_t a, uint32_t b) { return a + b; }, IntAdd},
     {"subtraction", "-", [](uint32_t a, uint32_t b) { return a - b; }, IntSub},
+    {"and", "&", [](uint32_t a, uint32_t b) { return a & b; }, IntAnd},
+    {"or", "|", [](uint32_t a, uint32_t b) { return a | b; }, IntOr},
+    {"xor", "^", [](uint32_t a, uint32_t b) { return a ^ b; }, IntXor},
 };
 
 // The operand pools: every width holds 0, 1 and its maximum, values whose
@@ -128,6 +131,9 @@ struct Case {
     int bit = 0;            // of a bit target
     uint32_t before = 0;    // the target's value before the assignment
     uint32_t expected = 0;  // the target's bytes afterwards
+    // The target is a word or dword that straddles a bank boundary, copied
+    // afterwards into a variable of its own.
+    bool straddling = false;
 };
 
 // The cases of one operator: every code with a few edge and random values,
@@ -135,6 +141,7 @@ struct Case {
 std::vector<Case> CasesOf(const Operator& op) {
     std::mt19937 rng(12345);
     std::vector<Case> cases;
+    int edgeCases = 0;
     auto add = [&](const std::string& code, const Value& left, const Value& right, bool inPlaceLeft,
                    bool inPlaceRight) {
         Case c;
@@ -161,6 +168,14 @@ std::vector<Case> CasesOf(const Operator& op) {
         c.statement = target + " = " + l.text + " " + op.sign + " " + r.text;
         c.expected = value;
         cases.push_back(c);
+        // Word and dword targets in place, and the first two edge cases of
+        // each code (one carries or borrows, one does not), once more
+        // across a bank boundary.
+        const bool edge = edgeCases++ < 2;
+        if ((dest == 'W' || dest == 'D') && (edge || inPlaceLeft || inPlaceRight)) {
+            c.straddling = true;
+            cases.push_back(c);
+        }
     };
     int codeIndex = 0;
     for (char a : std::string(kOperandLetters))
@@ -168,6 +183,7 @@ std::vector<Case> CasesOf(const Operator& op) {
             for (char d : std::string(kResultLetters)) {
                 const std::string code{a, b, d};
                 ++codeIndex;
+                edgeCases = 0;
                 // Carries and borrows through every byte, and random values.
                 add(code, Operand(a, rng, kMax), Operand(b, rng, kOne), false, false);
                 add(code, Operand(a, rng, kOne), Operand(b, rng, kMax), false, false);
@@ -202,15 +218,26 @@ const char* TypeWordOf(char letter) {
     return letter == 'W' ? "WORD" : letter == 'D' ? "DWORD" : "BYTE";
 }
 
+// The straddling targets: a word whose high byte lies in bank 2; a dword
+// whose upper word lies in bank 3; a dword whose top byte lies in bank 4.
+const struct {
+    const char* name;
+    char letter;
+    uint32_t address;
+} kStraddling[] = {{"SW", 'W', 0x1FF}, {"SD", 'D', 0x2FE}, {"SE", 'D', 0x3FD}};
+
 // RAM for targets: the access and banked parts of bank 0 through DF, banks 1
 // to 5 through ADF, taken in turns; targets in banks 1 to 5 follow one
-// another, so some straddle a bank boundary.
+// another, so some straddle a bank boundary too.
 struct Allocator {
     uint32_t df = 0;         // DF offset; DF starts after the 25 system bytes
     uint32_t adf = 0x160;    // the ADF pool lies below
-    bool Fits(int size) const { return df + size <= 0xFF - 25 || adf + size <= 0x600; }
+    bool Fits(int size) const { return df + size <= 0xFF - 25 || adf + size + 4 <= 0x600; }
     std::pair<bool, uint32_t> Take(int size, bool preferDf) {
-        const bool useDf = (preferDf && df + size <= 0xFF - 25) || adf + size > 0x600;
+        const bool useDf = (preferDf && df + size <= 0xFF - 25) || adf + size + 4 > 0x600;
+        if (!useDf)
+            for (const auto& s : kStraddling)
+                if (adf < s.address + 4 && adf + size > s.address) adf = s.address + 4;
         uint32_t& cursor = useDf ? df : adf;
         const uint32_t at = cursor;
         cursor += size;
@@ -250,6 +277,8 @@ Program BuildProgram(const std::vector<Case>& cases, size_t& next) {
         (inDf ? offset : banked) += 4;
         code += PoolName('D', i) + " = " + std::to_string(kDwords[i]) + "\n";
     }
+    for (const auto& s : kStraddling) adf += std::string(s.name) + ", " + std::to_string(s.address) + ", " +
+                                             (s.letter == 'W' ? "WORD" : "DWORD") + "\n";
     Allocator ram;
     ram.df = offset;
     Program p;
@@ -260,12 +289,17 @@ Program BuildProgram(const std::vector<Case>& cases, size_t& next) {
         const auto [inDf, at] = ram.Take(size, next % 3 == 0);
         const std::string name = "RS" + std::to_string(p.targets.size());
         (inDf ? df : adf) += name + ", " + std::to_string(at) + ", " + TypeWordOf(c.code[2]) + "\n";
+        // A straddling target takes the case's place, and its value is
+        // copied there.
+        std::string target = name;
+        if (c.straddling) target = c.code[2] == 'W' ? "SW" : next % 2 ? "SD" : "SE";
         auto named = [&](std::string text) {
-            for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, name);
+            for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, target);
             return text;
         };
-        if (!c.init.empty()) code += name + " = " + c.init + "\n";
+        if (!c.init.empty()) code += target + " = " + c.init + "\n";
         code += named(c.statement) + "\n";
+        if (c.straddling) code += name + " = " + target + "\n";
         p.targets.push_back({name, named(c.statement), &c});
     }
     p.text = "DEVICE 18F4520\n" + df + "EDF\n" + adf + "EADF\n" + code + "DONE:\nRETURN\n";
@@ -366,6 +400,9 @@ std::vector<WCase> EmitResultsInW() {
 
 TEST(IntegerOperatorsRun, Addition) { RunOperator(kOperators[0]); }
 TEST(IntegerOperatorsRun, Subtraction) { RunOperator(kOperators[1]); }
+TEST(IntegerOperatorsRun, And) { RunOperator(kOperators[2]); }
+TEST(IntegerOperatorsRun, Or) { RunOperator(kOperators[3]); }
+TEST(IntegerOperatorsRun, Xor) { RunOperator(kOperators[4]); }
 
 TEST(IntegerOperatorsRun, ResultsLeftInW) {
     const std::vector<WCase> cases = EmitResultsInW();
