@@ -420,3 +420,38 @@ TEST(IntegerOperatorsRun, ResultsLeftInW) {
     for (size_t n = 0; n < cases.size(); ++n)
         EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
 }
+
+// The register WREG as an operand is read as it was before the operation,
+// whatever the shape loads into W first.
+TEST(IntegerOperatorsRun, WregAsAnOperand) {
+    const struct {
+        const char* rightSide;
+        const char* type;
+        uint32_t expected;  // with W = 7 and B = 5
+    } cases[] = {
+        {"WREG + B", "BYTE", 12},     {"B + WREG", "BYTE", 12},    {"WREG + WREG", "BYTE", 14},
+        {"WREG - 3", "BYTE", 4},      {"10 - WREG", "BYTE", 3},    {"B - WREG", "WORD", 0xFFFE},
+        {"WREG & 3", "BYTE", 3},      {"3 & WREG", "BYTE", 3},     {"WREG | 8", "BYTE", 15},
+        {"8 | WREG", "BYTE", 15},     {"WREG ^ 1", "BYTE", 6},     {"WREG + 250", "WORD", 257},
+        {"WREG.1 + B", "BYTE", 6},    {"B - WREG.3", "BYTE", 5},   {"WREG + 1", "DWORD", 8},
+    };
+    std::string df = "DF\nB, 0, BYTE\n", code = "START:\nB = 5\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "RS" + std::to_string(i);
+        df += name + ", " + std::to_string(1 + 4 * i) + ", " + cases[i].type + "\n";
+        code += "WREG = 7\n" + name + " = " + cases[i].rightSide + "\n";
+    }
+    KvcWorkspace ws;
+    CompiledProgram compiled = CompileProgramIn(ws, "wreg.imc", {"DEVICE 18F4520\n" + df + "EDF\n" + code +
+                                                                   "DONE:\nRETURN\n"});
+    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    std::vector<Variable> reads;
+    for (size_t i = 0; i < std::size(cases); ++i) reads.push_back({"RS" + std::to_string(i), 4});
+    const SimulationRun run = Simulation(compiled.base).RunTo("DONE", reads);
+    ASSERT_TRUE(run.reachedStop);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const uint32_t mask = std::string(cases[i].type) == "BYTE" ? 0xFF : std::string(cases[i].type) == "WORD"
+                                                                              ? 0xFFFF : 0xFFFFFFFF;
+        EXPECT_EQ(run.Value("RS" + std::to_string(i)) & mask, cases[i].expected) << cases[i].rightSide;
+    }
+}
