@@ -417,8 +417,8 @@ void SubBBD(const Operation& op) {
     AsmMovwf(H(D, 3));
 }
 
-// Bytes `from` to 3 of D = W - the bytes of `source` - borrow, W loaded
-// with `wide` (0, or the constant's bytes when `constant` is given).
+// Bytes `from` to 3 of D = a literal (0, or the constant's bytes when
+// `constant` is given) - the bytes of `source` - borrow.
 void SubtractFromW(const std::string& source, const std::string& D, int from, const std::string* constant) {
     for (int k = from; k <= 3; ++k) {
         MovlwValue(constant ? ConstantByte(*constant, k) : 0);
@@ -453,8 +453,7 @@ void SubWDD(const Operation& op) {
     AsmSubfwb(H(D, 3), ToF);
 }
 
-// Bytes from 1 of D = Kj - the byte of R - borrow into cleared bytes of D,
-// where R has no byte.
+// Byte j of D, where R has no byte: Kj - borrow, in D's cleared byte.
 void ConstantMinusBorrow(uint32_t kj, const std::string& D, int j) {
     MovlwValue(kj);
     AsmClrf(H(D, j));
