@@ -100,7 +100,8 @@ const struct {
 // Every other integer shape loads W (a movlw, the other operand, a clear)
 // before it reads its operands, so WREG as an operand would be read after
 // it has changed: it is first stored into QM_SV4, which no integer shape
-// uses, and read there.
+// uses, and read there. (Before the device's registers are loaded nothing
+// is WREG.)
 void KeepWregOperands(Operation& op, int32_t operatorNumber) {
     for (const auto& shape : kReadsWregItself)
         if (shape.op == operatorNumber && op.code == shape.code) return;
@@ -108,7 +109,8 @@ void KeepWregOperands(Operation& op, int32_t operatorNumber) {
     for (const int side : {0, 1}) {
         OperationOperand& operand = side == 0 ? op.left : op.right;
         uint32_t address;
-        const bool wreg = FindSymbolAddress(operand.text, address) && address == Device.WregAddress;
+        const bool wreg =
+            Device.WregAddress != 0 && FindSymbolAddress(operand.text, address) && address == Device.WregAddress;
         if (op.code[side] == 'C' || !wreg) continue;
         if (!stored) AsmMovwf("QM_SV4");
         stored = true;
