@@ -44,6 +44,28 @@ void ZeroTestStore(const std::string& dest, uint8_t bit) {
     AsmBsf(dest, bit);
 }
 
+void AddLiteralWhenBitSet(const std::string& base, const OperationOperand& bit, const char* literal) {
+    MoveToW(base);
+    AsmBtfscBanked(bit.text, bit.bit);
+    AsmAddlw(literal);
+}
+
+void StoreBitsExclusiveOr(const Operation& op) {
+    AsmClrw();
+    AsmBtfscBanked(op.left.text, op.left.bit);
+    AsmAddlw("1");
+    AsmBtfscBanked(op.right.text, op.right.bit);
+    AsmXorlw("1");
+    ZeroTestStore(op.dest.text, op.dest.bit);
+}
+
+void CarryIntoClearedByte(void (*withCarry)(const std::string&, int32_t), uint32_t literal, const std::string& dest,
+                          int j) {
+    MovlwValue(literal);
+    AsmClrf(ByteName(dest, j));
+    withCarry(ByteName(dest, j), ToF);
+}
+
 void StoreBitPlusConstant(const OperationOperand& bit, const std::string& constant, const Operation& op) {
     const std::string& dest = op.dest.text;
     if ((ConstantValue(constant) & 1) == 0) {

@@ -38,6 +38,15 @@ void StoreWResult(const Operation& op);
 // The zero-test store: D.Db = 1 when the last operation left W non-zero.
 // D's bank is selected once before the first skip.
 void ZeroTestStore(const std::string& dest, uint8_t bit);
+// W = the byte `base` + `literal` (1 or 255) when bit `bit` is set.
+void AddLiteralWhenBitSet(const std::string& base, const OperationOperand& bit, const char* literal);
+// D.Db = the exclusive or of the two bit operands (bit 0 of their sum or
+// difference): W is zero exactly when they are equal.
+void StoreBitsExclusiveOr(const Operation& op);
+// Byte j of D cleared, then `literal` combined into it with the carry or
+// borrow by `withCarry` (addwfc or subfwb, d = F).
+void CarryIntoClearedByte(void (*withCarry)(const std::string&, int32_t), uint32_t literal, const std::string& dest,
+                          int j);
 // D.Db = bit 0 of X.Xb + K (or - K): the bit copied for an even K, its
 // inverse (carried through STATUS bit 1) for an odd one.
 void StoreBitPlusConstant(const OperationOperand& bit, const std::string& constant, const Operation& op);

@@ -287,9 +287,7 @@ void SubWCW(const Operation& op) {
 
 // BT, WT: L - the bit R.
 void SubBitFromByte(const Operation& op) {
-    MoveToW(op.left.text);
-    AsmBtfscBanked(op.right.text, op.right.bit);
-    AsmAddlw("255");
+    AddLiteralWhenBitSet(op.left.text, op.right, "255");
     StoreWResult(op);
 }
 
@@ -333,9 +331,7 @@ void SubFromBit(const Operation& op) {
 
 // TBT, TWT: bit 0 of a difference is bit 0 of the sum.
 void SubFromBitToBit(const Operation& op) {
-    MoveToW(op.right.text);
-    AsmBtfscBanked(op.left.text, op.left.bit);
-    AsmAddlw("1");
+    AddLiteralWhenBitSet(op.right.text, op.left, "1");
     StoreWResult(op);
 }
 
@@ -386,16 +382,6 @@ void SubTTW(const Operation& op) {
     AsmBtfscBanked(op.right.text, op.right.bit);
     AsmAddlw("255");
     BorrowIntoHighByte(op.dest.text);
-}
-
-// The exclusive or of the two bits: W is zero exactly when they are equal.
-void SubTTT(const Operation& op) {
-    AsmClrw();
-    AsmBtfscBanked(op.left.text, op.left.bit);
-    AsmAddlw("1");
-    AsmBtfscBanked(op.right.text, op.right.bit);
-    AsmXorlw("1");
-    ZeroTestStore(op.dest.text, op.dest.bit);
 }
 
 void SubCTT(const Operation& op) { StoreBitPlusConstant(op.right, op.left.text, op); }
@@ -454,11 +440,7 @@ void SubWDD(const Operation& op) {
 }
 
 // Byte j of D, where R has no byte: Kj - borrow, in D's cleared byte.
-void ConstantMinusBorrow(uint32_t kj, const std::string& D, int j) {
-    MovlwValue(kj);
-    AsmClrf(H(D, j));
-    AsmSubfwb(H(D, j), ToF);
-}
+void ConstantMinusBorrow(uint32_t kj, const std::string& D, int j) { CarryIntoClearedByte(AsmSubfwb, kj, D, j); }
 
 void SubCBD(const Operation& op) {
     const std::string &K = op.left.text, &D = op.dest.text;
@@ -629,7 +611,7 @@ const RouteRow kSubtractionRoutes[] = {
     {"CD", {As("CWA"), As("CWB"), As("CWT"), As("CWW"), Own(SubCDD)}},
     {"TB", {Own(SubFromBit), Own(SubFromBit), Own(SubFromBitToBit), LeftVia("BBW"), LeftVia("BBD")}},
     {"TC", {Own(SubConstantFromBit), Own(SubConstantFromBit), Own(SubTCT), Own(SubTCW), LeftVia("BCD")}},
-    {"TT", {Own(SubTT), Own(SubTT), Own(SubTTT), Own(SubTTW), BothVia("BBD")}},
+    {"TT", {Own(SubTT), Own(SubTT), Own(StoreBitsExclusiveOr), Own(SubTTW), BothVia("BBD")}},
     {"TW", {Own(SubFromBit), Own(SubFromBit), Own(SubFromBitToBit), LeftVia("BWW"), LeftVia("BWD")}},
     {"TD", {As("TWA"), As("TWB"), Own(SubTDT), As("TWW"), LeftVia("BDD")}},
     {"WB", {Own(ByteSub), Own(ByteSub), Own(ByteSub), Own(SubWBW), Own(SubWBD)}},

@@ -328,14 +328,6 @@ void RunOperator(const Operator& op) {
     }
 }
 
-// The value's bytes into a variable, written without the code under test.
-void Initialise(const std::string& name, uint32_t value, int size) {
-    for (int k = 0; k < size; ++k) {
-        EmitLine("    movlw " + std::to_string((value >> (8 * k)) & 0xFF));
-        EmitLine("    movff WREG," + name + std::string(k, 'H'));
-    }
-}
-
 struct WCase {
     std::string what;
     uint32_t expected;
@@ -349,9 +341,9 @@ std::vector<WCase> EmitResultsInW() {
     for (size_t i = 0; i < std::size(kBytes); ++i) DeclareAt(TypeByte, PoolName('B', i), 0x20 + i);
     for (size_t i = 0; i < std::size(kWords); ++i) DeclareAt(TypeWord, PoolName('W', i), 0x100 + 2 * i);
     for (size_t i = 0; i < std::size(kDwords); ++i) DeclareAt(TypeDword, PoolName('D', i), 0x200 + 4 * i);
-    for (size_t i = 0; i < std::size(kBytes); ++i) Initialise(PoolName('B', i), kBytes[i], 1);
-    for (size_t i = 0; i < std::size(kWords); ++i) Initialise(PoolName('W', i), kWords[i], 2);
-    for (size_t i = 0; i < std::size(kDwords); ++i) Initialise(PoolName('D', i), kDwords[i], 4);
+    for (size_t i = 0; i < std::size(kBytes); ++i) InitialiseVariable(PoolName('B', i), kBytes[i], 1);
+    for (size_t i = 0; i < std::size(kWords); ++i) InitialiseVariable(PoolName('W', i), kWords[i], 2);
+    for (size_t i = 0; i < std::size(kDwords); ++i) InitialiseVariable(PoolName('D', i), kDwords[i], 4);
 
     std::mt19937 rng(54321);
     std::vector<WCase> cases;
