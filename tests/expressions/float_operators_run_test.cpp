@@ -340,10 +340,9 @@ void DeclarePools(CaseProgram& p) {
 
 }  // namespace
 
-// The integer road of - and * waits for the integer subtraction and
-// multiplication families.
+// The integer road of * waits for the integer multiplication family.
 TEST(FloatOperatorsRun, EveryCodeAgainstTheModel) {
-    RunTargetCases(CasesWhere([](char sign, const std::string& code) { return sign == '+' || !OnIntegerRoad(sign, code); }),
+    RunTargetCases(CasesWhere([](char sign, const std::string& code) { return sign != '*' || !OnIntegerRoad(sign, code); }),
                    DeclarePools, kFree);
 }
 
