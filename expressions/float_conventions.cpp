@@ -30,7 +30,7 @@ const FloatRoute* FindRoute(std::span<const FloatRoute> routes, const std::strin
 void ConvertOperandInto(const OperationOperand& operand, char letter, const char* target) {
     const std::string& x = operand.text;
     switch (letter) {
-    case 'F': (target == kSV5 ? LoadSV5 : LoadSV6)(x); break;
+    case 'F': (std::strcmp(target, kSV5) == 0 ? LoadSV5 : LoadSV6)(x); break;
     case 'C': MoveFloatConst32(x, target); break;
     case 'B': Move8ToFloat(x, target); break;
     case 'T': MoveBitToFloat(x, operand.bit, target); break;
@@ -49,6 +49,39 @@ void StoreResult(const Operation& op) {
     case 'W': StoreInt32ResultTo16(d); break;
     default: StoreInt32ResultTo32(d); break;
     }
+}
+
+// The float road's loads of one operand, by its letter.
+void LoadOperandSV5(const OperationOperand& operand, char letter) {
+    const std::string& x = operand.text;
+    switch (letter) {
+    case 'F': LoadSV5(x); break;
+    case 'C': LoadFloatConstSV5(x); break;
+    case 'B': U8ToFloatSV5(x); break;
+    case 'T': BitToFloatSV5(x, operand.bit); break;
+    case 'W': U16ToFloatSV5(x); break;
+    default: Int32ToFloatSV5(x); break;
+    }
+}
+
+void LoadOperandSV6(const OperationOperand& operand, char letter) {
+    const std::string& x = operand.text;
+    switch (letter) {
+    case 'F': LoadSV6(x); break;
+    case 'C': LoadFloatConstSV6(x); break;
+    case 'B': U8ToFloatSV6(x); break;
+    case 'T': BitToFloatSV6(x, operand.bit); break;
+    case 'W': U16ToFloatSV6(x); break;
+    default: Int32ToFloatSV6(x); break;
+    }
+}
+
+// The arithmetic routine's call; with an integer result also the call of
+// QM_FLOAT_SIGN_32, and then the store by the result letter.
+void CallAndStore(const FloatUnit& unit, const Operation& op) {
+    CallRoutine(RoutineName(unit.routine));
+    if (op.ResultLetter() != 'F') CallRoutine("QM_FLOAT_SIGN_32");
+    StoreResult(op);
 }
 
 void RunFloatRoad(const FloatUnit& unit, const Operation& op, FloatShape shape) {
@@ -98,7 +131,7 @@ void RunIntegerRoad(const FloatUnit& unit, const Operation& op) {
 
 // The folded value as at most 15 significant digits, read back by the
 // literal reader into single precision and stored byte by byte.
-void FoldConstants(const FloatUnit& unit, const Operation& op) {
+void FoldFloatConstants(const FloatUnit& unit, const Operation& op) {
     const double value = unit.fold(ConstantNumber(op.left.text), ConstantNumber(op.right.text));
     char text[40];
     std::snprintf(text, sizeof text, "%.15g", value);
@@ -106,36 +139,6 @@ void FoldConstants(const FloatUnit& unit, const Operation& op) {
 }
 
 }  // namespace
-
-void LoadOperandSV5(const OperationOperand& operand, char letter) {
-    const std::string& x = operand.text;
-    switch (letter) {
-    case 'F': LoadSV5(x); break;
-    case 'C': LoadFloatConstSV5(x); break;
-    case 'B': U8ToFloatSV5(x); break;
-    case 'T': BitToFloatSV5(x, operand.bit); break;
-    case 'W': U16ToFloatSV5(x); break;
-    default: Int32ToFloatSV5(x); break;
-    }
-}
-
-void LoadOperandSV6(const OperationOperand& operand, char letter) {
-    const std::string& x = operand.text;
-    switch (letter) {
-    case 'F': LoadSV6(x); break;
-    case 'C': LoadFloatConstSV6(x); break;
-    case 'B': U8ToFloatSV6(x); break;
-    case 'T': BitToFloatSV6(x, operand.bit); break;
-    case 'W': U16ToFloatSV6(x); break;
-    default: Int32ToFloatSV6(x); break;
-    }
-}
-
-void CallAndStore(const FloatUnit& unit, const Operation& op) {
-    CallRoutine(RoutineName(unit.routine));
-    if (op.ResultLetter() != 'F') CallRoutine("QM_FLOAT_SIGN_32");
-    StoreResult(op);
-}
 
 double ConstantNumber(const std::string& text) {
     size_t start = text.find_first_not_of(' ');
@@ -156,7 +159,7 @@ void RunFloatUnit(const FloatUnit& unit, const Operation& op) {
     }
     switch (route->shape) {
     case FloatShape::Mirror: RunFloatUnit(unit, Swap(op, nullptr)); break;
-    case FloatShape::Fold: FoldConstants(unit, op); break;
+    case FloatShape::Fold: FoldFloatConstants(unit, op); break;
     case FloatShape::IntegerRoad: RunIntegerRoad(unit, op); break;
     case FloatShape::Shortcut: unit.shortcut(op); break;
     default: RunFloatRoad(unit, op, route->shape); break;

@@ -60,14 +60,6 @@ struct FloatUnit {
 // Compiles the operation by the unit's routes.
 void RunFloatUnit(const FloatUnit& unit, const Operation& op);
 
-// The float road's loads of one operand, by its letter.
-void LoadOperandSV5(const OperationOperand& operand, char letter);
-void LoadOperandSV6(const OperationOperand& operand, char letter);
-
-// The arithmetic routine's call; with an integer result also the call of
-// QM_FLOAT_SIGN_32, and then the store by the result letter.
-void CallAndStore(const FloatUnit& unit, const Operation& op);
-
 // A constant operand's text as a number: an integer text or a float
 // literal (sign, digits, point, exponent).
 double ConstantNumber(const std::string& text);

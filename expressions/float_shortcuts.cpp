@@ -18,7 +18,6 @@
 #include "asmout/placeholders.h"
 #include "expressions/float_conventions.h"
 #include "expressions/integer_conventions.h"
-#include "library/routine_flags.h"
 
 #include <cmath>
 

@@ -27,12 +27,13 @@ void ComplementBytes(const std::string& x, const std::string& d, int last) {
     }
 }
 
-// W = the complemented byte; D's bytes from `from` to 3 set to 255.
+// The complemented byte into D, through W.
 void ComplementedLowByte(const std::string& x, const std::string& d) {
     AsmComf(x, ToW);
     AsmMovwf(d);
 }
 
+// D's bytes from `from` to 3 set to 255.
 void SetUpperBytes(const std::string& d, int from) {
     for (int k = from; k <= 3; ++k) AsmSetf(H(d, k));
 }
