@@ -17,9 +17,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -119,8 +119,8 @@ struct Operator {
 const Operator kOperators[] = {{'+', ModelAdd}, {'-', ModelSubtract}, {'*', ModelMultiply}, {'/', ModelDivide}};
 
 // Two integer variables into a float: the integer operation at the width
-// that the operand pair computes in, converted unsigned from 8 and 16 bits
-// and signed from 32.
+// that the operand pair computes in (a product at the width of the sum),
+// converted unsigned from 8 and 16 bits and signed from 32.
 Float4 IntegerRoad(char sign, const std::string& pair, uint32_t a, uint32_t b) {
     static const std::map<std::string, int> kSumWidths = {
         {"BB", 16}, {"BT", 16}, {"TB", 16}, {"BW", 32}, {"WB", 32}, {"BD", 32}, {"DB", 32}, {"TT", 8},
@@ -223,7 +223,7 @@ public:
         uint32_t before = 0xA5A5A5A5 & (size == 4 ? 0xFFFFFFFF : (1u << 8 * size) - 1);
         if (inPlace) {
             Operand& self = inPlace == 'R' ? r : l;
-            c.init = "TARGETD = " + std::to_string(Bits(self.value));
+            c.init = "TARGETD = " + std::to_string(DwordOf(self.value));
             self.text = "TARGET";
             if (inPlace == 'B') r = l;
         } else {
@@ -263,7 +263,6 @@ public:
     }
 
 private:
-    static uint32_t Bits(const Float4& v) { return v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24; }
     Filter wanted_;
     std::mt19937 rng_{1717};
 };
@@ -319,23 +318,10 @@ constexpr uint32_t kFloatsAt = CaseProgram::kFirstFree, kBytesAt = 0x8E, kWordsA
 constexpr AddressRange kFree[] = {{0x96, 0x1F9}, {0x207, 0x3F0}, {0x410, 0x600}};
 
 void DeclarePools(CaseProgram& p) {
-    for (size_t i = 0; i < FloatPool().size(); ++i) {
-        const uint32_t at = kFloatsAt + 4 * static_cast<uint32_t>(i);
-        const Float4& v = FloatPool()[i];
-        p.Declare(Name("FP", i), "FLOAT", at);
-        p.Declare(Name("FPD", i), "DWORD", at);
-        p.Line(Name("FPD", i) + " = " + std::to_string(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24));
-    }
-    auto integers = [&](const char* prefix, const char* type, const uint32_t* values, size_t count, uint32_t at,
-                        int size) {
-        for (size_t i = 0; i < count; ++i) {
-            p.Declare(Name(prefix, i), type, at + size * static_cast<uint32_t>(i));
-            p.Line(Name(prefix, i) + " = " + std::to_string(values[i]));
-        }
-    };
-    integers("BP", "BYTE", kBytes, std::size(kBytes), kBytesAt, 1);
-    integers("WP", "WORD", kWords, std::size(kWords), kWordsAt, 2);
-    integers("DP", "DWORD", kDwords, std::size(kDwords), kDwordsAt, 4);
+    for (size_t i = 0; i < FloatPool().size(); ++i) p.SetFloat(Name("FP", i), kFloatsAt + 4 * uint32_t(i), FloatPool()[i]);
+    for (size_t i = 0; i < std::size(kBytes); ++i) p.Set(Name("BP", i), "BYTE", kBytesAt + uint32_t(i), kBytes[i]);
+    for (size_t i = 0; i < std::size(kWords); ++i) p.Set(Name("WP", i), "WORD", kWordsAt + 2 * uint32_t(i), kWords[i]);
+    for (size_t i = 0; i < std::size(kDwords); ++i) p.Set(Name("DP", i), "DWORD", kDwordsAt + 4 * uint32_t(i), kDwords[i]);
 }
 
 }  // namespace

@@ -39,26 +39,16 @@ const uint32_t kSplitWords[] = {0x7F, 0x1FF, 0x3FF, 0x150};
 constexpr AddressRange kFree[] = {{0x54, 0x7F}, {0x81, 0x150}, {0x152, 0x1FF}, {0x201, 0x2F7},
                                   {0x309, 0x380}, {0x388, 0x3FF}, {0x401, 0x4F2}, {0x512, 0x600}};
 
-uint32_t FloatBits(const Float4& v) { return v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24; }
 Float4 AsFloat4(float v) { return v == 0 ? Float4{} : FromIeee(v); }
 
 void DeclarePools(CaseProgram& p) {
-    for (size_t i = 0; i < std::size(kFloats); ++i) {
-        const uint32_t at = kFloatsAt + 4 * static_cast<uint32_t>(i);
-        p.Declare("FP" + std::to_string(i), "FLOAT", at);
-        p.Declare("FPD" + std::to_string(i), "DWORD", at);
-        p.Line("FPD" + std::to_string(i) + " = " + std::to_string(FloatBits(AsFloat4(kFloats[i]))));
-    }
-    auto pool = [&](const char* prefix, const char* type, const uint32_t* values, size_t count,
-                    uint32_t (*address)(size_t)) {
-        for (size_t i = 0; i < count; ++i) {
-            p.Declare(prefix + std::to_string(i), type, address(i));
-            p.Line(prefix + std::to_string(i) + " = " + std::to_string(values[i]));
-        }
-    };
-    pool("UB", "BYTE", kBytes, std::size(kBytes), ByteAddress);
-    pool("UW", "WORD", kWords, std::size(kWords), [](size_t i) { return kWordsAt + 2 * static_cast<uint32_t>(i); });
-    pool("UD", "DWORD", kDwords, std::size(kDwords), [](size_t i) { return kDwordsAt + 4 * static_cast<uint32_t>(i); });
+    for (size_t i = 0; i < std::size(kFloats); ++i)
+        p.SetFloat("FP" + std::to_string(i), kFloatsAt + 4 * uint32_t(i), AsFloat4(kFloats[i]));
+    for (size_t i = 0; i < std::size(kBytes); ++i) p.Set("UB" + std::to_string(i), "BYTE", ByteAddress(i), kBytes[i]);
+    for (size_t i = 0; i < std::size(kWords); ++i)
+        p.Set("UW" + std::to_string(i), "WORD", kWordsAt + 2 * uint32_t(i), kWords[i]);
+    for (size_t i = 0; i < std::size(kDwords); ++i)
+        p.Set("UD" + std::to_string(i), "DWORD", kDwordsAt + 4 * uint32_t(i), kDwords[i]);
     for (uint32_t at : kSplitWords) p.Declare("WD" + std::to_string(at), "WORD", at);
 }
 
@@ -114,7 +104,7 @@ public:
         const uint32_t before = 0xA5A5A5A5 & Mask(8 * size);
         std::string lhs = "TARGET";
         if (inPlace) {
-            c.init = (target == 'F' ? "TARGETD = " + std::to_string(FloatBits(s.f)) : "TARGET = " + std::to_string(s.value));
+            c.init = (target == 'F' ? "TARGETD = " + std::to_string(DwordOf(s.f)) : "TARGET = " + std::to_string(s.value));
             s.text = "TARGET";
         } else {
             c.init = std::string(target == 'F' ? "TARGETD" : "TARGET") + " = " + std::to_string(before);

@@ -8,6 +8,16 @@ void CaseProgram::Declare(const std::string& name, const char* type, uint32_t ad
     declarations += name + ", " + std::to_string(address) + ", " + type + "\n";
 }
 
+void CaseProgram::Set(const std::string& name, const char* type, uint32_t address, uint32_t value) {
+    Declare(name, type, address);
+    Line(name + " = " + std::to_string(value));
+}
+
+void CaseProgram::SetFloat(const std::string& name, uint32_t address, const Float4& value) {
+    Declare(name, "FLOAT", address);
+    Set(name + "D", "DWORD", address, DwordOf(value));
+}
+
 std::string CaseProgram::Text() const {
     return "DEVICE 18F4520\nADF\n" + declarations + "EADF\nSTART:\n" + code + "DONE:\nRETURN\n";
 }

@@ -4,6 +4,7 @@
 // bank each byte lands in), the cases follow one another, and one dump of
 // RAM after the run gives all their results.
 #pragma once
+#include "support/float_model.h"
 #include "support/simulator.h"
 
 #include <cstdint>
@@ -21,6 +22,11 @@ struct CaseProgram {
 
     // A BYTE, WORD, DWORD or FLOAT at `address`; names may share addresses.
     void Declare(const std::string& name, const char* type, uint32_t address);
+    // The same, given `value` at the program's start.
+    void Set(const std::string& name, const char* type, uint32_t address, uint32_t value);
+    // A FLOAT given its four bytes, any exponent included, through a DWORD
+    // of the name followed by D at its address.
+    void SetFloat(const std::string& name, uint32_t address, const Float4& value);
     void Line(const std::string& line) { code += line + "\n"; }
     // The program: the declarations, START, the lines, DONE.
     std::string Text() const;
