@@ -11,17 +11,6 @@ namespace {
 
 using enum FloatShape;
 
-const FloatRoute kAdditionRoutes[] = {
-    {"BCTWDF", "F", "ABTWDF", LeftFirst},
-    {"F", "BCTWD", "ABTWDF", Mirror},
-    {"B", "C", "F", LeftFirst},
-    {"C", "B", "F", Mirror},
-    {"C", "TWD", "F", RightIntoSV5},
-    {"TWD", "C", "F", Mirror},
-    {"C", "C", "F", Fold},
-    {"BTWD", "BTWD", "F", IntegerRoad},
-};
-
 const FloatRoute kSubtractionRoutes[] = {
     {"BCTWDF", "F", "ABTWDF", LeftFirst},
     {"F", "BCTWD", "ABTWDF", RightFirst},
@@ -64,10 +53,20 @@ double SubtractSingles(double a, double b) {
     return SingleOrExact(x - y, static_cast<double>(x) - y);
 }
 
-const FloatUnit kAddition{"FloatAdd", QM_FLOAT_ADDITION, NeedFloatAddition, kAdditionRoutes,
-                          IntAdd,     kAdditionIntegers, AddSingles,        nullptr};
-const FloatUnit kSubtraction{"FloatSub", QM_FLOAT_SUBTRACTION, NeedFloatSubtraction, kSubtractionRoutes,
-                             IntSub,     kSubtractionIntegers, SubtractSingles,      nullptr};
+const FloatUnit kAddition{.family = "FloatAdd",
+                          .routine = QM_FLOAT_ADDITION,
+                          .need = NeedFloatAddition,
+                          .routes = kCommutativeRoutes,
+                          .integerFamily = IntAdd,
+                          .integerRoad = kAdditionIntegers,
+                          .fold = AddSingles};
+const FloatUnit kSubtraction{.family = "FloatSub",
+                             .routine = QM_FLOAT_SUBTRACTION,
+                             .need = NeedFloatSubtraction,
+                             .routes = kSubtractionRoutes,
+                             .integerFamily = IntSub,
+                             .integerRoad = kSubtractionIntegers,
+                             .fold = SubtractSingles};
 
 }  // namespace
 

@@ -13,8 +13,21 @@
 
 namespace {
 
+using enum FloatShape;
+
 const char* const kSV5 = "QM_SV5";
 const char* const kSV6 = "QM_SV6";
+
+const FloatRoute kCommutative[] = {
+    {"BCTWDF", "F", "ABTWDF", LeftFirst},
+    {"F", "BCTWD", "ABTWDF", Mirror},
+    {"B", "C", "F", LeftFirst},
+    {"C", "B", "F", Mirror},
+    {"C", "TWD", "F", RightIntoSV5},
+    {"TWD", "C", "F", Mirror},
+    {"C", "C", "F", Fold},
+    {"BTWD", "BTWD", "F", IntegerRoad},
+};
 
 bool Holds(const char* letters, char letter) { return std::strchr(letters, letter) != nullptr; }
 
@@ -23,20 +36,6 @@ const FloatRoute* FindRoute(std::span<const FloatRoute> routes, const std::strin
         if (Holds(route.lefts, code[0]) && Holds(route.rights, code[1]) && Holds(route.results, code[2]))
             return &route;
     return nullptr;
-}
-
-// The loaders that convert in QM_SV5 and then copy the float to `target`
-// (nothing when the target is QM_SV5 itself).
-void ConvertOperandInto(const OperationOperand& operand, char letter, const char* target) {
-    const std::string& x = operand.text;
-    switch (letter) {
-    case 'F': (std::strcmp(target, kSV5) == 0 ? LoadSV5 : LoadSV6)(x); break;
-    case 'C': MoveFloatConst32(x, target); break;
-    case 'B': Move8ToFloat(x, target); break;
-    case 'T': MoveBitToFloat(x, operand.bit, target); break;
-    case 'W': Move16ToFloat(x, target); break;
-    default: Move32ToFloat(x, target); break;
-    }
 }
 
 void StoreResult(const Operation& op) {
@@ -51,28 +50,47 @@ void StoreResult(const Operation& op) {
     }
 }
 
-// The float road's loads of one operand, by its letter.
-void LoadOperandSV5(const OperationOperand& operand, char letter) {
-    const std::string& x = operand.text;
-    switch (letter) {
-    case 'F': LoadSV5(x); break;
-    case 'C': LoadFloatConstSV5(x); break;
-    case 'B': U8ToFloatSV5(x); break;
-    case 'T': BitToFloatSV5(x, operand.bit); break;
-    case 'W': U16ToFloatSV5(x); break;
-    default: Int32ToFloatSV5(x); break;
-    }
-}
+// The loads of an operand into one accumulator, by the operand's kind.
+struct Loaders {
+    void (*floatVariable)(const std::string& name);
+    void (*constant)(const std::string& text);
+    void (*byte)(const std::string& name);
+    void (*bit)(const std::string& name, uint8_t bit);
+    void (*word)(const std::string& name);
+    void (*dword)(const std::string& name);
+};
 
-void LoadOperandSV6(const OperationOperand& operand, char letter) {
+const Loaders kIntoSV5{LoadSV5, LoadFloatConstSV5, U8ToFloatSV5, BitToFloatSV5, U16ToFloatSV5, Int32ToFloatSV5};
+const Loaders kIntoSV6{LoadSV6, LoadFloatConstSV6, U8ToFloatSV6, BitToFloatSV6, U16ToFloatSV6, Int32ToFloatSV6};
+// The loaders that convert in QM_SV5 and then copy the float to the target
+// (nothing when the target is QM_SV5 itself): the same values, the bytes
+// copied in another order.
+const Loaders kConvertingIntoSV5{
+    LoadSV5,
+    LoadFloatConstSV5,
+    [](const std::string& x) { Move8ToFloat(x, kSV5); },
+    [](const std::string& x, uint8_t bit) { MoveBitToFloat(x, bit, kSV5); },
+    [](const std::string& x) { Move16ToFloat(x, kSV5); },
+    [](const std::string& x) { Move32ToFloat(x, kSV5); },
+};
+const Loaders kConvertingIntoSV6{
+    LoadSV6,
+    LoadFloatConstSV6,
+    [](const std::string& x) { Move8ToFloat(x, kSV6); },
+    [](const std::string& x, uint8_t bit) { MoveBitToFloat(x, bit, kSV6); },
+    [](const std::string& x) { Move16ToFloat(x, kSV6); },
+    [](const std::string& x) { Move32ToFloat(x, kSV6); },
+};
+
+void Load(const Loaders& into, const OperationOperand& operand, char letter) {
     const std::string& x = operand.text;
     switch (letter) {
-    case 'F': LoadSV6(x); break;
-    case 'C': LoadFloatConstSV6(x); break;
-    case 'B': U8ToFloatSV6(x); break;
-    case 'T': BitToFloatSV6(x, operand.bit); break;
-    case 'W': U16ToFloatSV6(x); break;
-    default: Int32ToFloatSV6(x); break;
+    case 'F': into.floatVariable(x); break;
+    case 'C': into.constant(x); break;
+    case 'B': into.byte(x); break;
+    case 'T': into.bit(x, operand.bit); break;
+    case 'W': into.word(x); break;
+    default: into.dword(x); break;
     }
 }
 
@@ -89,21 +107,21 @@ void RunFloatRoad(const FloatUnit& unit, const Operation& op, FloatShape shape) 
     unit.need();
     const char l = op.LeftLetter(), r = op.RightLetter();
     switch (shape) {
-    case FloatShape::LeftFirst:
-        LoadOperandSV5(op.left, l);
-        LoadOperandSV6(op.right, r);
+    case LeftFirst:
+        Load(kIntoSV5, op.left, l);
+        Load(kIntoSV6, op.right, r);
         break;
-    case FloatShape::RightFirst:
-        LoadOperandSV6(op.right, r);
-        LoadOperandSV5(op.left, l);
+    case RightFirst:
+        Load(kIntoSV6, op.right, r);
+        Load(kIntoSV5, op.left, l);
         break;
-    case FloatShape::RightIntoSV5:
-        LoadOperandSV5(op.right, r);
-        LoadOperandSV6(op.left, l);
+    case RightIntoSV5:
+        Load(kIntoSV5, op.right, r);
+        Load(kIntoSV6, op.left, l);
         break;
     default:
-        ConvertOperandInto(op.right, r, kSV6);
-        ConvertOperandInto(op.left, l, kSV5);
+        Load(kConvertingIntoSV6, op.right, r);
+        Load(kConvertingIntoSV5, op.left, l);
         break;
     }
     CallAndStore(unit, op);
@@ -151,7 +169,13 @@ double ConstantNumber(const std::string& text) {
 
 double SingleOrExact(float single, double exact) { return std::isinf(single) ? exact : single; }
 
+const std::span<const FloatRoute> kCommutativeRoutes = kCommutative;
+
 void RunFloatUnit(const FloatUnit& unit, const Operation& op) {
+    if (unit.shortcut && op.code == unit.shortcutCode) {
+        unit.shortcut(op);
+        return;
+    }
     const FloatRoute* route = FindRoute(unit.routes, op.code);
     if (!route) {
         ReportGeneratorNotBuilt(unit.family, op);
@@ -161,7 +185,6 @@ void RunFloatUnit(const FloatUnit& unit, const Operation& op) {
     case FloatShape::Mirror: RunFloatUnit(unit, Swap(op, nullptr)); break;
     case FloatShape::Fold: FoldFloatConstants(unit, op); break;
     case FloatShape::IntegerRoad: RunIntegerRoad(unit, op); break;
-    case FloatShape::Shortcut: unit.shortcut(op); break;
     default: RunFloatRoad(unit, op, route->shape); break;
     }
 }

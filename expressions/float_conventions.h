@@ -24,7 +24,6 @@ enum class FloatShape : uint8_t {
     Mirror,           // the code with its operands exchanged
     Fold,             // two constants, computed here
     IntegerRoad,      // the integer family, then one conversion
-    Shortcut,         // the unit's own generator for a constant operand
 };
 
 // The first row whose letters hold the code's left, right and result
@@ -50,12 +49,20 @@ struct FloatUnit {
     Routine routine;     // the arithmetic routine of the float road
     void (*need)();      // sets that routine's flag
     std::span<const FloatRoute> routes;
-    Generator integerFamily;
-    std::span<const IntegerRoadCode> integerRoad;
+    Generator integerFamily = nullptr;
+    std::span<const IntegerRoadCode> integerRoad = {};
     // The value of two constants (read as doubles) as the unit folds it.
     double (*fold)(double left, double right);
-    Generator shortcut;
+    // The one code (a constant and a float variable into a float) that the
+    // unit's own generator serves before any route, or none.
+    const char* shortcutCode = nullptr;
+    Generator shortcut = nullptr;
 };
+
+// The routes of addition and multiplication: the float operand into
+// QM_SV6, the other one into QM_SV5 (the left one of two floats), an
+// integer into QM_SV5 rather than a constant; other orders mirrored.
+extern const std::span<const FloatRoute> kCommutativeRoutes;
 
 // Compiles the operation by the unit's routes.
 void RunFloatUnit(const FloatUnit& unit, const Operation& op);

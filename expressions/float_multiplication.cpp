@@ -12,20 +12,7 @@ namespace {
 
 using enum FloatShape;
 
-const FloatRoute kMultiplicationRoutes[] = {
-    {"C", "F", "F", Shortcut},
-    {"BCTWDF", "F", "ABTWDF", LeftFirst},
-    {"F", "BCTWD", "ABTWDF", Mirror},
-    {"B", "C", "F", LeftFirst},
-    {"C", "B", "F", Mirror},
-    {"C", "TWD", "F", RightIntoSV5},
-    {"TWD", "C", "F", Mirror},
-    {"C", "C", "F", Fold},
-    {"BTWD", "BTWD", "F", IntegerRoad},
-};
-
 const FloatRoute kDivisionRoutes[] = {
-    {"F", "C", "F", Shortcut},
     {"BCTWDF", "F", "ABTWD", LeftFirst},
     {"CF", "F", "F", LeftFirst},
     {"F", "BCTWD", "ABTWD", RightFirst},
@@ -53,10 +40,22 @@ double DivideSingles(double a, double b) {
 void ConstantTimesFloat(const Operation& op) { FloatMul_CFF(op.left.text, op.right.text, op.dest.text); }
 void FloatByConstant(const Operation& op) { FloatDiv_FCF(op.left.text, op.right.text, op.dest.text); }
 
-const FloatUnit kMultiplication{"FloatMul", QM_FLOAT_MULTIPLY,       NeedFloatMultiply, kMultiplicationRoutes,
-                                IntMul,     kMultiplicationIntegers, MultiplyDoubles,   ConstantTimesFloat};
-const FloatUnit kDivision{"FloatDiv", QM_FLOAT_DIVIDE, NeedFloatDivide, kDivisionRoutes,
-                          nullptr,    {},              DivideSingles,   FloatByConstant};
+const FloatUnit kMultiplication{.family = "FloatMul",
+                                .routine = QM_FLOAT_MULTIPLY,
+                                .need = NeedFloatMultiply,
+                                .routes = kCommutativeRoutes,
+                                .integerFamily = IntMul,
+                                .integerRoad = kMultiplicationIntegers,
+                                .fold = MultiplyDoubles,
+                                .shortcutCode = "CFF",
+                                .shortcut = ConstantTimesFloat};
+const FloatUnit kDivision{.family = "FloatDiv",
+                          .routine = QM_FLOAT_DIVIDE,
+                          .need = NeedFloatDivide,
+                          .routes = kDivisionRoutes,
+                          .fold = DivideSingles,
+                          .shortcutCode = "FCF",
+                          .shortcut = FloatByConstant};
 
 }  // namespace
 
