@@ -84,15 +84,21 @@ bool UsCyclesAsPromised(const UsBandFigures& band, uint32_t n, bool entry16, uin
     return offset >= band.offsetMin - 2 - kEpsilon && offset <= band.offsetMax + extra + kEpsilon;
 }
 
+namespace {
+
+// The cycles of a millisecond pass that hands `count` to QMDLYUS16, by the
+// band's figures, the statement offset taken at the middle of its range.
+// QMDLYUS16 costs what a DELAYUS statement's QMDLYUS costs (its movlw and
+// call, 3 cycles, taken off) less the clrf; the pass adds 14 cycles of its
+// own.
 double ExpectedMsPassCycles(const UsBandFigures& band, uint32_t count) {
-    // QMDLYUS16 costs what a DELAYUS statement's QMDLYUS costs (its movlw
-    // and call, 3 cycles, taken off) less the clrf; the pass adds 14 cycles
-    // of its own.
     const double offset = (band.offsetMin + band.offsetMax) / 2;
     const double statement = count * band.rate + (count / 256) * band.perHighStep + offset;
     const double atQmdlyus = std::max(statement - 3, static_cast<double>(band.count0));
     return atQmdlyus - 1 + 14;
 }
+
+}  // namespace
 
 uint32_t ExpectedMsInnerCount(uint32_t clockHz) {
     const UsBandFigures& band = UsFiguresAt(clockHz);

@@ -33,10 +33,6 @@ uint32_t BandHighHz(const UsBandFigures& band);
 // above 255 may add a few cycles at each high-byte step of the loop.
 bool UsCyclesAsPromised(const UsBandFigures& band, uint32_t n, bool entry16, uint64_t cycles);
 
-// The cycles of a millisecond pass that hands `count` to QMDLYUS16, by
-// the band's figures (the statement offset taken at the middle of its
-// range).
-double ExpectedMsPassCycles(const UsBandFigures& band, uint32_t count);
 // The millisecond loop's inner count, worked out afresh by trying every
 // count from 7: the one whose pass comes closest to a millisecond, the
 // smaller on a tie.
