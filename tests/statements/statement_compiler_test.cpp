@@ -163,7 +163,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"DEVICE 18F452", {}},
         {"X = 1", {}},
         {"LET X = 1", {}},
-        {"X = X + 1", {"Expression not supported yet (X)"}},
+        {"X = X + 1", {}},
         {"X = -X", {"Neg_BB not supported yet (X, X)"}},
         {"MOVE#FOO X", {"' MOVE#FOO ' not found", "'=' missing"}},
         {"@ movlw 1", {}},
