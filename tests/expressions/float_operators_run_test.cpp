@@ -267,6 +267,16 @@ private:
     std::mt19937 rng_{1717};
 };
 
+void AddConstantsWithFloats(CaseMaker& make, const Operator& op) {
+    for (const char* k : kShortcutConstants)
+        for (size_t x : {kZero, kOne, kMinusOne, kHalf, kExp255, kExp1, size_t{24}, size_t{8}, size_t{25}}) {
+            const Operand constant{'C', k, ConstantFloat(k), 0};
+            make.Add(op, "FCF", FloatOperand(x), constant);
+            make.Add(op, "CFF", constant, FloatOperand(x));
+            make.Add(op, "FCF", FloatOperand(x), constant, 'L');
+        }
+}
+
 std::vector<TargetCase> CasesWhere(CaseMaker::Filter wanted) {
     CaseMaker make(wanted);
     const std::string letters = "BCTWDF", results = "BTWDF";
@@ -293,14 +303,9 @@ std::vector<TargetCase> CasesWhere(CaseMaker::Filter wanted) {
             make.Add(op, "FCF", FloatOperand(x), make.Pick('C'), 'L');
             make.Add(op, "FWF", FloatOperand(x), make.Pick('W'), 'L');
         }
-        // Constants with floats of every exponent, on both sides.
-        for (const char* k : kShortcutConstants)
-            for (size_t x : {kZero, kOne, kMinusOne, kHalf, kExp255, kExp1, size_t{24}, size_t{8}, size_t{25}}) {
-                const Operand constant{'C', k, ConstantFloat(k), 0};
-                make.Add(op, "FCF", FloatOperand(x), constant);
-                make.Add(op, "CFF", constant, FloatOperand(x));
-                make.Add(op, "FCF", FloatOperand(x), constant, 'L');
-            }
+        // Constants with floats of every exponent, on both sides, where
+        // powers of two take the exponent shortcuts.
+        if (op.sign == '*' || op.sign == '/') AddConstantsWithFloats(make, op);
         if (op.sign == '+')
             for (size_t x : {kOne, kMinusOne, kHalf, kNearlyOne, size_t{10}, size_t{24}}) make.AddNegatedPlusSelf(x);
         // Folded pairs of constants.
