@@ -29,7 +29,7 @@ namespace {
 // 1e10, -3e-5, 1.7e38, 1e-37, 16777215, the float just above 1, 300.7,
 // -3e9, 7; then 1.5 x 2^128 (exponent 255), 2^-126 (exponent 1), a zero
 // with the sign bit, a zero with mantissa bits, the largest single, 1e37
-// and the float just below -1.
+// and the float just below -1 (the last two in bank 0, past the access bank).
 const std::vector<Float4>& FloatPool() {
     static const std::vector<Float4> pool = [] {
         std::vector<Float4> p;
@@ -269,7 +269,7 @@ private:
 
 void AddConstantsWithFloats(CaseMaker& make, const Operator& op) {
     for (const char* k : kShortcutConstants)
-        for (size_t x : {kZero, kOne, kMinusOne, kHalf, kExp255, kExp1, size_t{24}, size_t{8}, size_t{25}}) {
+        for (size_t x : {kZero, kOne, kMinusOne, kHalf, kExp255, kExp1, size_t{24}, size_t{8}, size_t{25}, size_t{26}}) {
             const Operand constant{'C', k, ConstantFloat(k), 0};
             make.Add(op, "FCF", FloatOperand(x), constant);
             make.Add(op, "CFF", constant, FloatOperand(x));
