@@ -5,9 +5,10 @@
 // overflow bit; a quotient whose exponent would drop below 0 becomes zero
 // and sets the underflow bit.
 //
-// The relative branches skip exactly two one-word instructions: nothing
-// between a branch and its target selects a bank, as those instructions
-// touch QM_SV7 (access RAM), W, or the register already selected.
+// The branches are relative, so nothing between a branch and its target
+// may select a bank: the instructions they skip touch QM_SV7 (access RAM),
+// W, or the register already selected. A branch may land on the bank
+// selection of the final store into D, which both paths then run.
 #include "expressions/float_shortcuts.h"
 
 #include "asmout/byte_moves.h"
