@@ -10,9 +10,6 @@ void IntSub(const Operation& op) { ReportGeneratorNotBuilt("IntSub", op); }
 void IntAnd(const Operation& op) { ReportGeneratorNotBuilt("IntAnd", op); }
 void IntOr(const Operation& op) { ReportGeneratorNotBuilt("IntOr", op); }
 void IntXor(const Operation& op) { ReportGeneratorNotBuilt("IntXor", op); }
-void IntDiv(const Operation& op) { ReportGeneratorNotBuilt("IntDiv", op); }
-void IntMod(const Operation& op) { ReportGeneratorNotBuilt("IntMod", op); }
-void IntMul(const Operation& op) { ReportGeneratorNotBuilt("IntMul", op); }
 void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
 void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
 void FloatAdd(const Operation& op) { ReportGeneratorNotBuilt("FloatAdd", op); }

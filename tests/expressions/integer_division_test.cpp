@@ -1,0 +1,167 @@
+// Integer division and modulus, line by line for the forms whose choice
+// matters: the constant shortcuts (rotates, swaps, masks, counted loops and
+// their labels), the zero test of a constant dividend, folded constants,
+// refused bit operands, and which routine a constant beyond 16 bits takes.
+#include "driver/driver_state.h"
+#include "driver/symbols.h"
+#include "expressions/generators.h"
+#include "library/routine_flags.h"
+#include "statements/statement_state.h"
+#include "support/codegen_fixture.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// X, Y bytes and P.b bits in the access bank; V a word and Q a dword in the
+// access bank; S a word in bank 1 whose high byte lies in bank 2; U a word
+// in bank 1.
+void PrepareVariables() {
+    PrepareCodegen(4);
+    DeclareAt(TypeByte, "X", 0x20);
+    DeclareAt(TypeByte, "Y", 0x21);
+    DeclareAt(TypeByte, "P", 0x22);
+    DeclareAt(TypeWord, "V", 0x24);
+    DeclareAt(TypeDword, "Q", 0x28);
+    DeclareAt(TypeWord, "S", 0x1FF);
+    DeclareAt(TypeWord, "U", 0x120);
+}
+
+struct LinesCase {
+    const char* code;
+    OperationOperand left, right, dest;
+    TextList lines;
+};
+
+void ExpectLines(Generator generator, const LinesCase& c) {
+    PrepareVariables();
+    generator({c.code, c.left, c.right, c.dest});
+    EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
+    EXPECT_EQ(TakeErrors(), TextList{}) << c.code;
+}
+
+}  // namespace
+
+TEST(IntegerDivision, WritesTheLinesOfItsForms) {
+    const LinesCase cases[] = {
+        {"BCB", {"Y"}, {"32"}, {"X"}, {"    swapf Y,0,0", "    andlw 15", "    movwf X,0", "    bcf STATUS,0,0",
+                                       "    rrcf X,1,0"}},
+        // Rotated left through the carry: the mask keeps the top bits.
+        {"BCB", {"X"}, {"64"}, {"X"}, {"    rlcf X,1,0", "    rlcf X,1,0", "    rlcf X,1,0", "    movlw 3",
+                                       "    andwf X,1,0"}},
+        {"BCA", {"X"}, {"65536"}, {}, {"    clrf WREG,0"}},
+        {"WCW", {"V"}, {"32768"}, {"V"}, {"    rlcf VH,0,0", "    rlcf V,1,0", "    movlw 1", "    andwf V,1,0",
+                                          "    clrf VH,0"}},
+        {"WCW", {"V"}, {"32768"}, {"U"}, {"    rlcf VH,0,0", "    movlb 1", "    rlcf U,1", "    movlw 1",
+                                          "    andwf U,1", "    clrf UH"}},
+        {"WCW", {"V"}, {"8"}, {"U"}, {"    movf V,0,0", "    movlb 1", "    movwf U", "    movf VH,0,0",
+                                      "    movwf UH", "    movlw 3", "    movwf QM_SV0,0", "QM_D_LBL1",
+                                      "    bcf STATUS,0,0", "    rrcf UH,1", "    rrcf U,1", "    decf QM_SV0,1,0",
+                                      "NOP;[BNZ#] QM_D_LBL1"}},
+        {"WCW", {"V"}, {"64"}, {"V"}, {"    movlw 6", "    movwf QM_SV0,0", "QM_D_LBL1", "    bcf STATUS,0,0",
+                                       "    rrcf VH,1,0", "    rrcf V,1,0", "    decfsz QM_SV0,1,0",
+                                       "NOP;[GOTO#] QM_D_LBL1"}},
+        // Each round ends in S's bank: SH's bank is selected again at the top.
+        {"WCW", {"S"}, {"16"}, {"S"}, {"    movlw 4", "    movwf QM_SV0,0", "QM_D_LBL1", "    movlb 2",
+                                       "    bcf STATUS,0,0", "    rrcf SH,1", "    movlb 1", "    rrcf S,1",
+                                       "    decf QM_SV0,1,0", "NOP;[BNZ#] QM_D_LBL1"}},
+        {"WCB", {"V"}, {"4"}, {"X"}, {"    rrcf VH,0,0", "    movwf QM_SV0,0", "    rrcf V,0,0", "    movwf X,0",
+                                      "    rrcf QM_SV0,1,0", "    rrcf X,1,0"}},
+        {"DCW", {"Q"}, {"512"}, {"V"}, {"    movf QH,0,0", "    movwf V,0", "    movf QHH,0,0", "    movwf VH,0",
+                                        "    movf QHHH,0,0", "    rrcf WREG,1,0", "    rrcf VH,1,0",
+                                        "    rrcf V,1,0"}},
+        {"DCD", {"Q"}, {"4"}, {"Q"}, {"    rrcf QHHH,1,0", "    rrcf QHH,1,0", "    rrcf QH,1,0", "    rrcf Q,1,0",
+                                      "    rrcf QHHH,1,0", "    rrcf QHH,1,0", "    rrcf QH,1,0", "    rrcf Q,1,0",
+                                      "    movlw 63", "    andwf QHHH,1,0"}},
+        // A constant dividend 0 gives 0 without a call; 7 / 0 folds to 7.
+        {"CBB", {"0"}, {"Y"}, {"X"}, {"    clrf X,0"}},
+        {"CCB", {"7"}, {"0"}, {"X"}, {"    movlw 7", "    movwf X,0"}},
+        {"WBB", {"V"}, {"Y"}, {"X"}, {"    movff VH,QM_SV0H", "    movff V,QM_SV0", "    clrf QM_SV1H,0",
+                                      "    movff Y,QM_SV1", "NOP;#REQ#_CALL QM_DVD16x16", "    movwf X,0"}},
+        {"DBA", {"Q"}, {"Y"}, {}, {"    movff QHHH,QM_SV0HHH", "    movff QHH,QM_SV0HH", "    movff QH,QM_SV0H",
+                                   "    movff Q,QM_SV0", "    clrf QM_SV2HHH,0", "    clrf QM_SV2HH,0",
+                                   "    clrf QM_SV2H,0", "    movff Y,QM_SV2", "NOP;#REQ#_CALL QM_DIV_U_32X32",
+                                   "    movf QM_SV5,0,0"}},
+    };
+    for (const LinesCase& c : cases) ExpectLines(IntDiv, c);
+}
+
+TEST(IntegerModulus, WritesTheLinesOfItsForms) {
+    const LinesCase cases[] = {
+        {"BCB", {"X"}, {"8"}, {"X"}, {"    movlw 7", "    andwf X,1,0"}},
+        {"BCB", {"X"}, {"8"}, {"Y"}, {"    movlw 7", "    andwf X,0,0", "    movwf Y,0"}},
+        {"WCB", {"V"}, {"32"}, {"X"}, {"    movlw 31", "    andwf V,0,0", "    movwf X,0"}},
+        {"WCW", {"V"}, {"4096"}, {"U"}, {"    movff V,U", "    movlw 15", "    andwf VH,0,0", "    movlb 1",
+                                         "    movwf UH"}},
+        {"WCW", {"V"}, {"256"}, {"V"}, {"    clrf VH,0"}},
+        {"WCA", {"V"}, {"2"}, {}, {"    movf V,0,0", "    andlw 1"}},
+        {"WCA", {"V"}, {"1"}, {}, {"    clrf WREG,0"}},
+        {"CCB", {"7"}, {"0"}, {"X"}, {"    clrf X,0"}},
+        // A word modulo a bit into W divides by the bit's value.
+        {"WTA", {"V"}, {"P", 5}, {}, {"    movff VH,QM_SV0H", "    movff V,QM_SV0", "    clrf WREG,0",
+                                      "    btfsc P,5,0", "    movlw 1", "    clrf QM_SV1H,0", "    movwf QM_SV1,0",
+                                      "NOP;#REQ#_CALL QM_DVD16x16", "    movf QM_SV2,0,0"}},
+    };
+    for (const LinesCase& c : cases) ExpectLines(IntMod, c);
+}
+
+// Two loops in a row number their labels one after the other; a division
+// by another constant takes no label number.
+TEST(IntegerDivision, LoopLabelsCountFromOne) {
+    PrepareVariables();
+    Stmt.LabelCounter = 1;
+    IntDiv({"WCW", {"V"}, {"8"}, {"V"}});
+    IntDiv({"WCW", {"V"}, {"3"}, {"V"}});
+    IntDiv({"WCB", {"V"}, {"16"}, {"X"}});
+    const TextList code = TakeCode();
+    EXPECT_NE(std::find(code.begin(), code.end(), "QM_D_LBL1"), code.end());
+    EXPECT_NE(std::find(code.begin(), code.end(), "QM_D_LBL2"), code.end());
+    EXPECT_EQ(Stmt.LabelCounter, 3);
+}
+
+// Which routine each operation requests: a constant beyond 16 bits and a
+// dword divisor take the 32-bit routine, whatever the result.
+TEST(IntegerDivision, RequestsTheRoutineOfItsWidth) {
+    struct Case {
+        Generator generator;
+        const char* code;
+        OperationOperand left, right, dest;
+        Routine routine;
+    };
+    const Case cases[] = {
+        {IntDiv, "WCW", {"V"}, {"3"}, {"U"}, QM_DVD16x16},
+        {IntDiv, "WCW", {"V"}, {"70000"}, {"U"}, QM_DIV_U_32X32},
+        {IntDiv, "CBB", {"70000"}, {"X"}, {"Y"}, QM_DIV_U_32X32},
+        {IntDiv, "WDW", {"V"}, {"Q"}, {"U"}, QM_DIV_U_32X32},
+        {IntDiv, "WTD", {"V"}, {"P", 1}, {"Q"}, QM_DIV_U_32X32},
+        {IntMod, "WCW", {"V"}, {"65537"}, {"U"}, QM_DIV_U_32X32},
+        {IntMod, "BDB", {"X"}, {"Q"}, {"Y"}, QM_DIV_U_32X32},
+        {IntMod, "DCD", {"Q"}, {"8"}, {"Q"}, QM_DIV_U_32X32},
+        {IntMod, "WCB", {"V"}, {"256"}, {"X"}, QM_DVD16x16},
+    };
+    for (const Case& c : cases) {
+        PrepareVariables();
+        c.generator({c.code, c.left, c.right, c.dest});
+        EXPECT_EQ(LibraryNeeded[c.routine], 1) << c.code << " " << c.right.text;
+        EXPECT_EQ(LibraryNeeded[QM_DVD16x16] + LibraryNeeded[QM_DIV_U_32X32], 1) << c.code;
+        EXPECT_EQ(TakeErrors(), TextList{}) << c.code;
+    }
+}
+
+// Bit operands that the 16-bit routine path does not take are refused, and
+// nothing is written for them.
+TEST(IntegerDivision, RefusesBitOperandsAtSixteenBits) {
+    for (const char* code : {"BTA", "CTB", "TTT", "WTW"}) {
+        PrepareVariables();
+        IntDiv({code, {code[0] == 'C' ? "5" : "V", 1}, {"P", 2}, {"X", 3}});
+        EXPECT_EQ(TakeCode(), TextList{}) << code;
+        EXPECT_EQ(TakeErrors(), TextList{"Unsupported DIVIDE"}) << code;
+    }
+    for (const char* code : {"TBA", "TCW", "BTB", "CTT", "WTB", "WTW"}) {
+        PrepareVariables();
+        IntMod({code, {code[0] == 'C' ? "5" : "V", 1}, {code[1] == 'C' ? "3" : "P", 2}, {"X", 3}});
+        EXPECT_EQ(TakeCode(), TextList{}) << code;
+        EXPECT_EQ(TakeErrors(), TextList{"Unsupported MODULUS"}) << code;
+    }
+}
