@@ -509,6 +509,31 @@ TEST(IntegerOperatorsRun, LoopsAcrossBanksAndSharedBytes) {
     }
 }
 
+// The library holds a multiply or divide routine only when some operation
+// calls it: constant shortcuts call none.
+TEST(IntegerOperatorsRun, RoutinesOnlyWhereUsed) {
+    const char* const kRoutines[] = {"QM_MULT16x16", "QM_MULT32x32", "QM_DVD16x16", "QM_DIV_U_32X32"};
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"X = Y * 3\nV = V * 1000\nQ = Q * 4\nV = V / 8\nX = V // 16", {}},
+        {"Q = X * 16384", {"QM_MULT32x32"}},
+        {"X.0 = V * 3", {"QM_MULT16x16"}},
+        {"X = Y / 3\nV = V // 10", {"QM_DVD16x16"}},
+        {"Q = Q // 8\nV = V / Q", {"QM_DIV_U_32X32"}},
+    };
+    KvcWorkspace ws;
+    for (const auto& [statements, expected] : cases) {
+        const std::string text = "DEVICE 18F4520\nDF\nX, 0, BYTE\nY, 1, BYTE\nV, 2, WORD\nQ, 4, DWORD\nEDF\nSTART:\n" +
+                                 std::string(statements) + "\n";
+        CompiledProgram compiled = CompileProgramIn(ws, "uses.imc", {text});
+        ASSERT_TRUE(compiled.Succeeded()) << statements;
+        const std::vector<std::string> source = ReadLines(compiled.base + ".asm");
+        std::vector<std::string> written;
+        for (const char* routine : kRoutines)
+            if (std::find(source.begin(), source.end(), routine) != source.end()) written.push_back(routine);
+        EXPECT_EQ(written, expected) << statements;
+    }
+}
+
 TEST(IntegerOperatorsRun, ResultsLeftInW) {
     for (const Operator& op : kOperators) {
         const std::vector<WCase> cases = EmitResultsInW(op);
