@@ -18,6 +18,8 @@
 #include "expressions/integer_conventions.h"
 #include "expressions/routine_calls.h"
 
+#include <bit>
+
 namespace {
 
 std::string H(const std::string& name, int k) { return ByteName(name, k); }
@@ -204,6 +206,44 @@ int LoopCount(uint32_t k) {
     return 0;
 }
 
+// A word divided by K from 256 to 0x8000 is its high byte `high` divided
+// by K / 256, into the byte D: a copy with shifts through a cleared carry,
+// a nibble swap, or left rotations with a mask. `clear` (DH of a word
+// destination, or none) is cleared after the copy or at the end. False
+// for any other K.
+bool QuotientOfHighByte(const std::string& high, uint32_t k, const std::string& D, const std::string& clear) {
+    switch (k) {
+    case 256:
+    case 512:
+    case 1024:
+    case 2048:
+        MoveToW(high);
+        AsmMovwf(D);
+        if (!clear.empty()) AsmClrf(clear);
+        HalveByte(D, std::countr_zero(k) - 8);
+        return true;
+    case 4096:
+    case 8192:
+        AsmSwapf(high, ToW);
+        AsmAndlw("15");
+        AsmMovwf(D);
+        if (k == 8192) HalveByte(D, 1);
+        break;
+    case 0x4000:
+        AsmRlcf(high, ToW);
+        AsmMovwf(D);
+        TopBitsOfByte(D, 2, "3");
+        break;
+    case 0x8000:
+        AsmRlcf(high, ToW);
+        TopBitsOfByte(D, 1, "1");
+        break;
+    default: return false;
+    }
+    if (!clear.empty()) AsmClrf(clear);
+    return true;
+}
+
 void DivWCB(const Operation& op) {
     const std::string &L = op.left.text, &D = op.dest.text;
     const uint32_t k = ConstantValue(op.right.text);
@@ -211,6 +251,7 @@ void DivWCB(const Operation& op) {
         WordToByteLoop(op, n);
         return;
     }
+    if (QuotientOfHighByte(H(L, 1), k, D, "")) return;
     switch (k) {
     case 0: MoveConst8("0", D); break;
     case 1: Move8(L, D); break;
@@ -226,30 +267,6 @@ void DivWCB(const Operation& op) {
         AsmMovwf(D);
         AsmRrcf("QM_SV0", ToF);
         AsmRrcf(D, ToF);
-        break;
-    case 256:
-    case 512:
-    case 1024:
-    case 2048:
-        MoveToW(H(L, 1));
-        AsmMovwf(D);
-        HalveByte(D, k == 256 ? 0 : k == 512 ? 1 : k == 1024 ? 2 : 3);
-        break;
-    case 4096:
-    case 8192:
-        AsmSwapf(H(L, 1), ToW);
-        AsmAndlw("15");
-        AsmMovwf(D);
-        if (k == 8192) HalveByte(D, 1);
-        break;
-    case 0x4000:
-        AsmRlcf(H(L, 1), ToW);
-        AsmMovwf(D);
-        TopBitsOfByte(D, 2, "3");
-        break;
-    case 0x8000:
-        AsmRlcf(H(L, 1), ToW);
-        TopBitsOfByte(D, 1, "1");
         break;
     case 0x10000: AsmClrf(D); break;
     default: DivideIn16Bits(op);
@@ -300,6 +317,7 @@ void DivWCW(const Operation& op) {
         WordLoop(op, n, inPlace);
         return;
     }
+    if (QuotientOfHighByte(H(X, 1), k, D, H(D, 1))) return;
     switch (k) {
     case 0: MoveConst16("0", D); break;
     case 1: Move16(L, D); break;
@@ -315,34 +333,6 @@ void DivWCW(const Operation& op) {
             AsmMovwf(D);
         }
         if (k == 4) HalveWord(D);
-        break;
-    case 256:
-    case 512:
-    case 1024:
-    case 2048:
-        MoveToW(H(X, 1));
-        AsmMovwf(D);
-        AsmClrf(H(D, 1));
-        HalveByte(D, k == 256 ? 0 : k == 512 ? 1 : k == 1024 ? 2 : 3);
-        break;
-    case 4096:
-    case 8192:
-        AsmSwapf(H(X, 1), ToW);
-        AsmAndlw("15");
-        AsmMovwf(D);
-        if (k == 8192) HalveByte(D, 1);
-        AsmClrf(H(D, 1));
-        break;
-    case 0x4000:
-        AsmRlcf(H(X, 1), ToW);
-        AsmMovwf(D);
-        TopBitsOfByte(D, 2, "3");
-        AsmClrf(H(D, 1));
-        break;
-    case 0x8000:
-        AsmRlcf(H(X, 1), ToW);
-        TopBitsOfByte(D, 1, "1");
-        AsmClrf(H(D, 1));
         break;
     case 0x10000:
         AsmClrf(H(D, 1));

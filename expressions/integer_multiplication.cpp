@@ -163,6 +163,16 @@ void GatedConstantWord(const std::string& K, const OperationOperand& bit, const 
 void MulCTW(const Operation& op) { GatedConstantWord(op.left.text, op.right, op.dest.text); }
 void MulTCW(const Operation& op) { GatedConstantWord(op.right.text, op.left, op.dest.text); }
 
+// DH += the low byte of W x K1, where W holds the byte that K1 multiplies:
+// for K1 = 1 that byte itself.
+void AddHighPartialProduct(uint32_t k1, const std::string& D) {
+    if (k1 > 1) {
+        AsmMullw(Decimal(k1));
+        MoveToW("PRODL");
+    }
+    AsmAddwf(H(D, 1), ToF);
+}
+
 // The routine forms.
 void MulByRoutine32(const Operation& op) {
     CallMult32x32(op);
@@ -241,12 +251,7 @@ void MulBCW(const Operation& op) {
     } else {
         ProductWithConstant(L, k0);
         ProductToWord(D);
-        // W still holds L: for K1 = 1 it is the partial product itself.
-        if (kw > 511) {
-            AsmMullw(Decimal(k1));
-            MoveToW("PRODL");
-        }
-        AsmAddwf(H(D, 1), ToF);
+        AddHighPartialProduct(k1, D);  // W still holds L
     }
 }
 
@@ -385,13 +390,8 @@ void MulWCW(const Operation& op) {
     ProductWithConstant(high, k0);
     MoveToW("PRODL");
     AsmAddwf(H(D, 1), ToF);
-    // For K1 = 1 the low byte of L is the partial product itself.
     MoveToW(low);
-    if (k1 > 1) {
-        AsmMullw(Decimal(k1));
-        MoveToW("PRODL");
-    }
-    AsmAddwf(H(D, 1), ToF);
+    AddHighPartialProduct(k1, D);
 }
 
 // L x R = (LH x R + L x RH) x 256 + L x R of the low bytes, modulo 2^16.
