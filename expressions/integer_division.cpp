@@ -124,7 +124,7 @@ void DivBCB(const Operation& op) {
     case 2:
     case 4:
     case 8: {
-        const int shifts = k == 2 ? 1 : k == 4 ? 2 : 3;
+        const int shifts = std::countr_zero(k);
         if (inPlace) {
             HalveByte(D, shifts);
             break;
@@ -200,11 +200,7 @@ void WordToByteLoop(const Operation& op, int count) {
 }
 
 // The power of two of K from 8 to 128 (3 to 7), else 0.
-int LoopCount(uint32_t k) {
-    for (int n = 3; n <= 7; ++n)
-        if (k == (1u << n)) return n;
-    return 0;
-}
+int LoopCount(uint32_t k) { return k >= 8 && k <= 128 && std::has_single_bit(k) ? std::countr_zero(k) : 0; }
 
 // A word divided by K from 256 to 0x8000 is its high byte `high` divided
 // by K / 256, into the byte D: a copy with shifts through a cleared carry,
@@ -293,6 +289,8 @@ void WordLoop(const Operation& op, int count, bool inPlace) {
     AsmClrc();
     AsmRrcf(H(D, 1), ToF);
     AsmRrcf(D, ToF);
+    // In place by 64 the loop closes with decfsz over a two-word goto,
+    // which the skip passes over whole.
     if (inPlace && count == 6) {
         AsmDecfsz("QM_SV0", ToF);
         AsmGoto(label);

@@ -7,7 +7,6 @@
 // every product of a bit with a dword, go to QM_MULT32x32, and the bit
 // results of word products to QM_MULT16x16. Every product is cut to the
 // result's width, both operands unsigned, a bit counting as 0 or 1.
-#include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
