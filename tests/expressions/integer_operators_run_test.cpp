@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <span>
@@ -248,7 +248,8 @@ std::vector<Case> CasesOf(const Operator& op) {
                     add(code, Operand(a, rng), Operand(b, rng, kZero), false, false);
                     const Value x = Operand(a, rng);
                     if (a == b && a != 'C') add(code, x, x, false, false);
-                    else if (const std::optional<Value> y = OperandOfValue(b, x.value, rng)) add(code, x, *y, false, false);
+                    else if (const std::optional<Value> y = OperandOfValue(b, x.value, rng))
+                        add(code, x, *y, false, false);
                 }
                 const bool constant = (a == 'C') != (b == 'C');
                 if (constant) {
@@ -489,7 +490,8 @@ TEST(IntegerOperatorsRun, LoopsAcrossBanksAndSharedBytes) {
         {"S4", 0x4FF, "65535", "S4 = S4 / 128", 511},
         {"DV", 0, "305419896", "DV = B3 * DV.LOWWORD", 3 * 0x5678},
     };
-    std::string df = "DF\nWS, 0, WORD\nB3, 2, BYTE\nDV, 3, DWORD\n", adf = "ADF\n", code = "START:\nWS = 50000\nB3 = 3\n";
+    std::string df = "DF\nWS, 0, WORD\nB3, 2, BYTE\nDV, 3, DWORD\n", adf = "ADF\n";
+    std::string code = "START:\nWS = 50000\nB3 = 3\n";
     for (const Case& c : cases) {
         if (c.address) adf += std::string(c.name) + ", " + std::to_string(c.address) + ", WORD\n";
         code += std::string(c.name) + " = " + c.init + "\n" + c.statement + "\n";
