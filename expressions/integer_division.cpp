@@ -78,6 +78,15 @@ void HalveByte(const std::string& D, int count) {
     }
 }
 
+// Bytes `bytes`-1 down to 0 of L shifted right one bit into the same bytes
+// of D, the carry entering at the top.
+void ShiftRightInto(const std::string& L, const std::string& D, int bytes) {
+    for (int j = bytes - 1; j >= 0; --j) {
+        AsmRrcf(H(L, j), ToW);
+        AsmMovwf(H(D, j));
+    }
+}
+
 // The byte's top bits moved to the bottom by rotating left through the
 // carry, `rotations` times, and kept by `mask`.
 void TopBitsOfByte(const std::string& D, int rotations, const char* mask) {
@@ -325,10 +334,7 @@ void DivWCW(const Operation& op) {
             HalveWord(D);
         } else {
             AsmClrc();
-            AsmRrcf(H(L, 1), ToW);
-            AsmMovwf(H(D, 1));
-            AsmRrcf(L, ToW);
-            AsmMovwf(D);
+            ShiftRightInto(L, D, 2);
         }
         if (k == 4) HalveWord(D);
         break;
@@ -348,10 +354,7 @@ void DivWCD(const Operation& op) {
         AsmClrf(H(D, 3));
         AsmClrf(H(D, 2));
         AsmClrc();
-        AsmRrcf(H(L, 1), ToW);
-        AsmMovwf(H(D, 1));
-        AsmRrcf(L, ToW);
-        AsmMovwf(D);
+        ShiftRightInto(L, D, 2);
         break;
     case 256:
         AsmMovff(H(L, 1), D, "");
@@ -388,10 +391,7 @@ void DivDCW(const Operation& op) {
     case 1: Move32To16(L, D); break;
     case 2:
         AsmRrcf(H(L, 2), ToW);
-        AsmRrcf(H(L, 1), ToW);
-        AsmMovwf(H(D, 1));
-        AsmRrcf(L, ToW);
-        AsmMovwf(D);
+        ShiftRightInto(L, D, 2);
         break;
     case 256:
     case 512:
@@ -425,14 +425,8 @@ void DivDCD(const Operation& op) {
         // Dividing by 4 clears no carry: the mask removes what the two
         // rotations bring in at the top.
         if (k == 2) AsmClrc();
-        if (inPlace) {
-            RotateDwordRight(D);
-        } else {
-            for (int j = 3; j >= 0; --j) {
-                AsmRrcf(H(L, j), ToW);
-                AsmMovwf(H(D, j));
-            }
-        }
+        if (inPlace) RotateDwordRight(D);
+        else ShiftRightInto(L, D, 4);
         if (k == 2) break;
         RotateDwordRight(D);
         AsmMovlw("63");
@@ -452,10 +446,7 @@ void DivDCD(const Operation& op) {
         }
         AsmClrc();
         AsmClrf(H(D, 3));
-        for (int j = 2; j >= 0; --j) {
-            AsmRrcf(H(L, j + 1), ToW);
-            AsmMovwf(H(D, j));
-        }
+        ShiftRightInto(H(L, 1), D, 3);  // L's bytes 3 to 1 into D's 2 to 0
         break;
     case 0x10000:
         AsmMovff(H(X, 2), D, "");

@@ -12,6 +12,7 @@
 #include "support/codegen_fixture.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
