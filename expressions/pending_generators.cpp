@@ -6,10 +6,6 @@
 #include "expressions/signed_maths.h"
 #include "expressions/unary_generators.h"
 
-void IntSub(const Operation& op) { ReportGeneratorNotBuilt("IntSub", op); }
-void IntAnd(const Operation& op) { ReportGeneratorNotBuilt("IntAnd", op); }
-void IntOr(const Operation& op) { ReportGeneratorNotBuilt("IntOr", op); }
-void IntXor(const Operation& op) { ReportGeneratorNotBuilt("IntXor", op); }
 void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
 void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
 void FloatAdd(const Operation& op) { ReportGeneratorNotBuilt("FloatAdd", op); }

@@ -5,49 +5,14 @@
 // constant dividend, folded constants, refused bit operands, and which
 // routine each operation calls and flags.
 #include "driver/driver_state.h"
-#include "driver/symbols.h"
-#include "expressions/generators.h"
 #include "library/routine_flags.h"
 #include "statements/statement_state.h"
-#include "support/codegen_fixture.h"
-#include "support/test_support.h"
+#include "support/integer_lines.h"
 
 #include <algorithm>
-#include <gtest/gtest.h>
-
-namespace {
-
-// X, Y bytes and P.b bits in the access bank; V a word and Q a dword in the
-// access bank; S a word in bank 1 whose high byte lies in bank 2; U a word
-// in bank 1.
-void PrepareVariables() {
-    PrepareCodegen(4);
-    DeclareAt(TypeByte, "X", 0x20);
-    DeclareAt(TypeByte, "Y", 0x21);
-    DeclareAt(TypeByte, "P", 0x22);
-    DeclareAt(TypeWord, "V", 0x24);
-    DeclareAt(TypeDword, "Q", 0x28);
-    DeclareAt(TypeWord, "S", 0x1FF);
-    DeclareAt(TypeWord, "U", 0x120);
-}
-
-struct LinesCase {
-    const char* code;
-    OperationOperand left, right, dest;
-    TextList lines;
-};
-
-void ExpectLines(Generator generator, const LinesCase& c) {
-    PrepareVariables();
-    generator({c.code, c.left, c.right, c.dest});
-    EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
-    EXPECT_EQ(TakeErrors(), TextList{}) << c.code;
-}
-
-}  // namespace
 
 TEST(IntegerMultiplication, WritesTheLinesOfItsForms) {
-    const LinesCase cases[] = {
+    ExpectLines(IntMul, "IntMul", {
         // K0 alone matters for a byte: 256 clears, 257 copies.
         {"BCB", {"X"}, {"256"}, {"X"}, {"    clrf X,0"}},
         {"BCB", {"Y"}, {"257"}, {"X"}, {"    movff Y,X"}},
@@ -88,8 +53,7 @@ TEST(IntegerMultiplication, WritesTheLinesOfItsForms) {
         {"CCD", {"70000"}, {"70000"}, {"Q"}, {"    movlw 36", "    movwf QHHH,0", "    movlw 16", "    movwf QHH,0",
                                               "    movlw 17", "    movwf QH,0", "    clrf Q,0"}},
         {"CCT", {"2"}, {"3"}, {"X", 4}, {"    bsf X,4,0"}},
-    };
-    for (const LinesCase& c : cases) ExpectLines(IntMul, c);
+    });
 }
 
 // Dword results that no inline shape serves call QM_MULT32x32, bit results
@@ -125,7 +89,7 @@ TEST(IntegerMultiplication, CallsTheRoutines) {
 }
 
 TEST(IntegerDivision, WritesTheLinesOfItsForms) {
-    const LinesCase cases[] = {
+    ExpectLines(IntDiv, "IntDiv", {
         {"BCB", {"Y"}, {"32"}, {"X"}, {"    swapf Y,0,0", "    andlw 15", "    movwf X,0", "    bcf STATUS,0,0",
                                        "    rrcf X,1,0"}},
         // Rotated left through the carry: the mask keeps the top bits.
@@ -164,12 +128,11 @@ TEST(IntegerDivision, WritesTheLinesOfItsForms) {
                                    "    movff Q,QM_SV0", "    clrf QM_SV2HHH,0", "    clrf QM_SV2HH,0",
                                    "    clrf QM_SV2H,0", "    movff Y,QM_SV2", "NOP;#REQ#_CALL QM_DIV_U_32X32",
                                    "    movf QM_SV5,0,0"}},
-    };
-    for (const LinesCase& c : cases) ExpectLines(IntDiv, c);
+    });
 }
 
 TEST(IntegerModulus, WritesTheLinesOfItsForms) {
-    const LinesCase cases[] = {
+    ExpectLines(IntMod, "IntMod", {
         {"BCB", {"X"}, {"8"}, {"X"}, {"    movlw 7", "    andwf X,1,0"}},
         {"BCB", {"X"}, {"8"}, {"Y"}, {"    movlw 7", "    andwf X,0,0", "    movwf Y,0"}},
         {"WCB", {"V"}, {"32"}, {"X"}, {"    movlw 31", "    andwf V,0,0", "    movwf X,0"}},
@@ -183,8 +146,7 @@ TEST(IntegerModulus, WritesTheLinesOfItsForms) {
         {"WTA", {"V"}, {"P", 5}, {}, {"    movff VH,QM_SV0H", "    movff V,QM_SV0", "    clrf WREG,0",
                                       "    btfsc P,5,0", "    movlw 1", "    clrf QM_SV1H,0", "    movwf QM_SV1,0",
                                       "NOP;#REQ#_CALL QM_DVD16x16", "    movf QM_SV2,0,0"}},
-    };
-    for (const LinesCase& c : cases) ExpectLines(IntMod, c);
+    });
 }
 
 // Two loops in a row number their labels one after the other; a division
