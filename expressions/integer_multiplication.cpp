@@ -111,13 +111,8 @@ void GateConstantByLeft(const Operation& op) {
     StoreWResult(op);
 }
 
-// W = 1 when both bits are set, else 0.
 void MulTT(const Operation& op) {
-    AsmMovlw("1");
-    AsmBtfssBanked(op.left.text, op.left.bit);
-    AsmClrw();
-    AsmBtfssBanked(op.right.text, op.right.bit);
-    AsmClrw();
+    BothBitsSetToW(op);
     StoreWResult(op);
 }
 
