@@ -5,9 +5,6 @@
 #include "expressions/generators.h"
 #include "expressions/signed_maths.h"
 
-void IntDiv(const Operation& op) { ReportGeneratorNotBuilt("IntDiv", op); }
-void IntMod(const Operation& op) { ReportGeneratorNotBuilt("IntMod", op); }
-void IntMul(const Operation& op) { ReportGeneratorNotBuilt("IntMul", op); }
 void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
 void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
 void FloatMod(const Operation& op) { ReportGeneratorNotBuilt("FloatMod", op); }

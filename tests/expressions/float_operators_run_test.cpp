@@ -22,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -83,33 +84,35 @@ Float4 ConstantFloat(const std::string& text) {
 
 Operand FloatOperand(size_t i) { return {'F', Name("FP", i), FloatPool().at(i), 0}; }
 
-Operand Pick(char letter, std::mt19937& rng) {
-    auto index = [&](size_t size) { return static_cast<size_t>(rng() % size); };
+// Entry i of the pool of the letter (for a bit, bit `bit` of byte i).
+Operand PoolOperand(char letter, size_t i, int bit = 0) {
     switch (letter) {
-    case 'F': return FloatOperand(index(FloatPool().size()));
-    case 'C': {
-        const std::string text = kConstants[index(std::size(kConstants))];
-        return {'C', text, ConstantFloat(text), 0};
-    }
-    case 'B': {
-        const size_t i = index(std::size(kBytes));
-        return {'B', Name("BP", i), ModelFromInt(kBytes[i], true), kBytes[i]};
-    }
+    case 'F': return FloatOperand(i);
+    case 'C': return {'C', kConstants[i], ConstantFloat(kConstants[i]), 0};
+    case 'B': return {'B', Name("BP", i), ModelFromInt(kBytes[i], true), kBytes[i]};
     case 'T': {
-        const size_t i = index(std::size(kBytes));
-        const int bit = static_cast<int>(rng() % 8);
         const uint32_t v = (kBytes[i] >> bit) & 1;
         return {'T', Name("BP", i) + "." + std::to_string(bit), ModelFromInt(v, true), v};
     }
-    case 'W': {
-        const size_t i = index(std::size(kWords));
-        return {'W', Name("WP", i), ModelFromInt(kWords[i], true), kWords[i]};
+    case 'W': return {'W', Name("WP", i), ModelFromInt(kWords[i], true), kWords[i]};
+    default: return {'D', Name("DP", i), ModelFromInt(static_cast<int32_t>(kDwords[i]), true), kDwords[i]};
     }
-    default: {
-        const size_t i = index(std::size(kDwords));
-        return {'D', Name("DP", i), ModelFromInt(static_cast<int32_t>(kDwords[i]), true), kDwords[i]};
+}
+
+size_t PoolSize(char letter) {
+    switch (letter) {
+    case 'F': return FloatPool().size();
+    case 'C': return std::size(kConstants);
+    case 'B':
+    case 'T': return std::size(kBytes);
+    case 'W': return std::size(kWords);
+    default: return std::size(kDwords);
     }
-    }
+}
+
+Operand Pick(char letter, std::mt19937& rng) {
+    const size_t i = rng() % PoolSize(letter);
+    return PoolOperand(letter, i, static_cast<int>(rng() % 8));
 }
 
 struct Operator {
@@ -208,15 +211,11 @@ int SizeOf(char letter) { return letter == 'W' ? 2 : letter == 'D' || letter == 
 
 class CaseMaker {
 public:
-    using Filter = bool (*)(char sign, const std::string& code);
-    explicit CaseMaker(Filter wanted) : wanted_(wanted) {}
-
     std::vector<TargetCase> cases;
 
     // T = L op R into a target of the code's result letter; `inPlace` names
     // the operand that is the target itself ('L', 'R', 'B' both, or 0).
     void Add(const Operator& op, const std::string& code, Operand l, Operand r, char inPlace = 0) {
-        if (!wanted_(op.sign, code)) return;
         TargetCase c;
         c.result = code[2];
         const int size = SizeOf(c.result);
@@ -263,7 +262,6 @@ public:
     }
 
 private:
-    Filter wanted_;
     std::mt19937 rng_{1717};
 };
 
@@ -277,8 +275,8 @@ void AddConstantsWithFloats(CaseMaker& make, const Operator& op) {
         }
 }
 
-std::vector<TargetCase> CasesWhere(CaseMaker::Filter wanted) {
-    CaseMaker make(wanted);
+std::vector<TargetCase> AllCases() {
+    CaseMaker make;
     const std::string letters = "BCTWDF", results = "BTWDF";
     for (const Operator& op : kOperators) {
         for (char a : letters)
@@ -308,6 +306,12 @@ std::vector<TargetCase> CasesWhere(CaseMaker::Filter wanted) {
         if (op.sign == '*' || op.sign == '/') AddConstantsWithFloats(make, op);
         if (op.sign == '+')
             for (size_t x : {kOne, kMinusOne, kHalf, kNearlyOne, size_t{10}, size_t{24}}) make.AddNegatedPlusSelf(x);
+        // Integers whose sums, differences and products leave 16 bits or
+        // wrap in 32: 300 x 300, 65536 x 65536, 3 - 5, 65535 + 65535.
+        for (auto [a, i, b, j] : std::initializer_list<std::tuple<char, size_t, char, size_t>>{
+                 {'W', 4, 'W', 4}, {'D', 3, 'D', 3}, {'B', 2, 'B', 3}, {'B', 2, 'W', 3}, {'W', 1, 'W', 2},
+                 {'W', 6, 'W', 6}, {'D', 5, 'D', 1}, {'T', 1, 'W', 4}, {'B', 6, 'D', 7}, {'D', 7, 'T', 1}})
+            make.Add(op, {a, b, 'F'}, PoolOperand(a, i), PoolOperand(b, j));
         // Folded pairs of constants.
         for (const char* a : kConstants)
             for (const char* b : {"0", "3", "0.1", "-2.5", "1.0E10"})
@@ -331,11 +335,7 @@ void DeclarePools(CaseProgram& p) {
 
 }  // namespace
 
-// The integer road of * waits for the integer multiplication family.
-TEST(FloatOperatorsRun, EveryCodeAgainstTheModel) {
-    RunTargetCases(CasesWhere([](char sign, const std::string& code) { return sign != '*' || !OnIntegerRoad(sign, code); }),
-                   DeclarePools, kFree);
-}
+TEST(FloatOperatorsRun, EveryCodeAgainstTheModel) { RunTargetCases(AllCases(), DeclarePools, kFree); }
 
 // Cycles of whole statements F3 = F1 op F2 (the loads, the routine, the
 // store) for 1.5 and 2.25, and of the exponent shortcuts, measured between

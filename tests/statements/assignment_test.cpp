@@ -129,7 +129,7 @@ TEST(Assignment, BadRightSides) {
         {"X = -Y", {}},
         {"W = ~5", {}},
         // The generators that later work builds refuse, never compile nothing.
-        {"X = Y * 2", {"IntMul_BCB not supported yet (Y, 2, X)"}},
+        {"X = Y << 2", {"IntShl_BCB not supported yet (Y, 2, X)"}},
         {"X = Y + 1", {}},
         // Every operation writes the target, so an expression may hold only
         // one, and only a literal may carry a sign inside it.
