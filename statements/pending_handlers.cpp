@@ -2,12 +2,14 @@
 // so no program compiles without its code. A handler leaves this file
 // when it is built.
 #include "driver/pending.h"
-#include "statements/condition_compiler.h"
+#include "statements/float_comparisons.h"
 #include "statements/delays.h"
 #include "statements/memory_opcodes.h"
 #include "statements/string_opcodes.h"
 
-void CompileIfCondition(int32_t) { ReportNotBuiltYet("IF"); }
+void CompileFloatComparison(const std::string& code, const CompareOperands& operands) {
+    ReportNotBuiltYet("FLOAT comparison " + code, {operands.left, operands.right});
+}
 void CompileDelayMs() { ReportNotBuiltYet("DELAYMS"); }
 void CompileDelayUs() { ReportNotBuiltYet("DELAYUS"); }
 
