@@ -15,6 +15,7 @@
 #include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
+#include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "driver/banks.h"
 #include "driver/driver_state.h"
@@ -214,6 +215,20 @@ bool CompileByRow(const Condition& c, const CompareOperands& ops, int64_t K) {
     return false;
 }
 
+// W itself as an operand (a byte, or the register of a bit): most forms
+// load W before they read their operands, so they read a copy of W. Only
+// the forms written for W compare it by literal instructions.
+void CopyWOperands(const Condition& c, CompareOperands& ops, int64_t K) {
+    const std::string code = c.Code();
+    if (code == "EBC" || code == "ECB" || code == "NEBC" || code == "NECB" || (code == "LEBC" && K == 0)) return;
+    auto isW = [](char letter, const std::string& text) { return (letter == 'B' || letter == 'T') && IsWregName(text); };
+    const bool left = isW(c.left, ops.left), right = isW(c.right, ops.right);
+    if (!left && !right) return;
+    AsmMovwf("QM_SV0");
+    if (left) ops.left = "QM_SV0";
+    if (right) ops.right = "QM_SV0";
+}
+
 void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K) {
     if (CompileByRow(c, ops, K)) return;
     if (CompileByRow(c.Mirrored(), Exchanged(ops), K)) return;
@@ -253,7 +268,10 @@ void CondJump(const std::string& code, const CompareOperands& operands) {
     switch (decision) {
     case Decision::Always: ResetBankAndGoto(ops.label); return;
     case Decision::Never: return;
-    case Decision::Compile: CompileRules(c, ops, K); return;
+    case Decision::Compile:
+        CopyWOperands(c, ops, K);
+        CompileRules(c, ops, K);
+        return;
     }
 }
 

@@ -23,6 +23,7 @@ struct Operand {
     uint64_t value = 0;        // a variable's value
     std::string text;          // a constant as written
     bool leftVariable = true;  // which of the kind's two variables holds it
+    std::string name = "";     // a register instead of those variables
 };
 
 struct Case {
@@ -136,6 +137,7 @@ struct Assignment {
     char kind;
     bool left;
     uint64_t value;
+    std::string name = "";  // a register instead of the kind's variable
 };
 
 struct Group {
@@ -177,6 +179,7 @@ int KindIndex(char kind) { return kind == 'B' ? 0 : kind == 'W' ? 1 : kind == 'D
 std::string OperandText(const Operand& o, size_t group) {
     const bool left = o.leftVariable;
     if (o.kind == 'C') return o.text;
+    if (!o.name.empty()) return o.name;
     if (o.kind != 'T') return VariableName(o.kind, left);
     const uint8_t bit = left ? kLeftBits[group % 3] : kRightBits[group % 2];
     return VariableName('T', left) + "." + std::to_string(bit);
@@ -195,7 +198,9 @@ struct Program {
     size_t resultBytes = 0;
 };
 
-Program BuildProgram(const std::vector<Group>& groups, size_t firstGroup, size_t count, const Layout& layout) {
+// The groups `first`, `first + step`, ... of a family, so that every
+// program, and so every layout, sees constants and values of all kinds.
+Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step, const Layout& layout) {
     Program p;
     // The program starts by clearing every variable. (The code then runs
     // past the interrupt vector at 0x18 with no jump there, which the bank
@@ -209,13 +214,14 @@ Program BuildProgram(const std::vector<Group>& groups, size_t firstGroup, size_t
             code += VariableName(kind, left) + " = 0\n";
         }
     size_t caseIndex = 0;
-    for (size_t g = firstGroup; g < firstGroup + count; ++g) {
+    for (size_t g = first; g < groups.size(); g += step) {
         const Group& group = groups[g];
         std::string values;
         for (const Assignment& a : group.assignments) {
             const uint64_t value = a.kind == 'T' ? BitHolder(a.value, a.left, g) : a.value;
-            code += VariableName(a.kind, a.left) + " = " + std::to_string(value) + "\n";
-            values += " " + VariableName(a.kind, a.left) + "=" + std::to_string(a.value);
+            const std::string name = a.name.empty() ? VariableName(a.kind, a.left) : a.name;
+            code += name + " = " + std::to_string(value) + "\n";
+            values += " " + name + "=" + std::to_string(a.value);
         }
         for (const Case& c : group.cases) {
             const std::string bit = "RES" + std::to_string(caseIndex / 8) + "." + std::to_string(caseIndex % 8);
@@ -267,6 +273,37 @@ std::vector<Group> ConstantPairs(char kind) {
     return groups;
 }
 
+// W itself, and a bit of W, against constants and variables: one case per
+// group, since a comparison may change W.
+std::vector<Group> WregPairs() {
+    std::vector<Group> groups;
+    auto add = [&groups](const std::string& relation, uint64_t w, const Operand& left, const Operand& right) {
+        Group g;
+        for (const Operand& o : {left, right})
+            if (o.kind != 'C' && o.name.empty()) g.assignments.push_back({o.kind, o.leftVariable, o.value});
+        g.assignments.push_back({'B', true, w, "WREG"});  // last: the others pass through W
+        g.cases.push_back({relation, left, right});
+        groups.push_back(g);
+    };
+    for (const char* relation : kRelations)
+        for (uint64_t w : {0, 1, 5, 254, 255}) {
+            const Operand wreg{'B', w, "", true, "WREG"};
+            for (const char* text : {"0", "1", "5", "255"}) {
+                add(relation, w, wreg, {'C', 0, text});
+                add(relation, w, {'C', 0, text}, wreg);
+            }
+            for (uint64_t v : {0, 5, 255}) {
+                add(relation, w, wreg, {'B', v, "", false});
+                add(relation, w, {'W', v * 0x101, "", false}, wreg);
+            }
+            // Bit 2 of W against a bit and a byte.
+            const Operand bit{'T', (w >> 2) & 1, "", true, "WREG.2"};
+            add(relation, w, bit, {'T', w & 1, "", false});
+            add(relation, w, {'B', w & 3, "", false}, bit);
+        }
+    return groups;
+}
+
 std::vector<Group> ConstantConstantPairs() {
     const std::pair<const char*, const char*> pairs[] = {{"1.5", "1.50"}, {"0.1", "0.10000001"}, {"2", "1.5"},
                                                          {"-1", "0"},     {"300", "300"},         {"0", "0.0"},
@@ -291,11 +328,20 @@ const Family kFamilies[] = {
     {"WordConstant", [] { return ConstantPairs('W'); }, true},
     {"DwordConstant", [] { return ConstantPairs('D'); }, true},
     {"BitConstant", [] { return ConstantPairs('T'); }, false},
+    {"Wreg", WregPairs, true},
     {"TwoConstants", ConstantConstantPairs, false},
 };
 
 // Cases per program: the program must fit the 32 KB of program memory.
 const size_t kCasesPerProgram = 300;
+
+// A compare-and-skip instruction on a variable (W has such forms in both).
+bool HasSkipForms(const std::vector<std::string>& source) {
+    for (const std::string& line : source)
+        for (const char* skip : {"cpfseq", "cpfsgt", "cpfslt", "tstfsz", "decfsz", "incfsz", "infsnz"})
+            if (line.find(skip) != std::string::npos && line.find("WREG") == std::string::npos) return true;
+    return false;
+}
 
 struct RunParam {
     size_t family;
@@ -317,22 +363,20 @@ TEST_P(ComparisonsRun, JumpExactlyWhenTheRelationHolds) {
     for (const Layout& l : kLayouts)
         if (l.relativeMode == GetParam().relativeMode) layouts.push_back(&l);
 
-    size_t program = 0, failures = 0;
+    size_t cases = 0, failures = 0;
+    for (const Group& g : groups) cases += g.cases.size();
+    const size_t programs = (cases + kCasesPerProgram - 1) / kCasesPerProgram;
     bool sawSkipForms = false;
-    for (size_t first = 0; first < groups.size(); ++program) {
-        size_t count = 0, cases = 0;
-        while (first + count < groups.size() && cases < kCasesPerProgram) cases += groups[first + count++].cases.size();
+    for (size_t program = 0; program < programs; ++program) {
         const Layout& layout = *layouts[program % layouts.size()];
-        const Program p = BuildProgram(groups, first, count, layout);
-        first += count;
+        const Program p = BuildProgram(groups, program, programs, layout);
 
         KvcWorkspace ws;
         CompiledProgram compiled = CompileProgramIn(ws, "compare.imc", {p.text});
         ASSERT_TRUE(compiled.Succeeded()) << layout.what << "\n"
                                           << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
         // The placement gives the code form under test.
-        const std::string source = ReadFile(compiled.base + ".asm");
-        const bool compareAndSkip = source.find("cpfs") != std::string::npos || source.find("tstfsz") != std::string::npos;
+        const bool compareAndSkip = HasSkipForms(ReadLines(compiled.base + ".asm"));
         if (layout.relativeMode == 0) EXPECT_FALSE(compareAndSkip) << layout.what;
         sawSkipForms = sawSkipForms || compareAndSkip;
 

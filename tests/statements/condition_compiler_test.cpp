@@ -104,6 +104,10 @@ TEST(ConditionCompiler, ExactLinesInBothCodeForms) {
         // the access bank.
         {{"IF Y <> 1 THEN LOOP"}, {"    decfsz Y,0", "NOP;#REQ#_GOTO LOOP"}, 1},
         {{"SET_BANK X", "IF Y <> 1 THEN LOOP"}, {"    movlb 1", "    movlb 0", "    decfsz Y,0", "NOP;#REQ#_GOTO LOOP"}, 1},
+        // W as an operand of other comparisons is read from a copy, since
+        // they load W before they read their operands.
+        {{"IF WREG >= 5 THEN LOOP"},
+         {"    movwf QM_SV0,0", "    movlw 5", "    subwf QM_SV0,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}},
         {{"IF X <> 1 THEN LOOP"},
          {"    movlw 1", "    movlb 1", "    subwf X,0", "    movlb 0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"},
          1},
@@ -219,6 +223,20 @@ TEST(ConditionCompiler, Errors) {
         PrepareIf(0);
         EXPECT_EQ(CompileLines(program).errors, errors) << program.back();
     }
+}
+
+// The two comparisons that the signed comparisons call directly: D at
+// least K, and D at most K, read unsigned.
+TEST(ConditionCompiler, ConstantAgainstDwordEntries) {
+    PrepareIf(0);
+    CondJump_LECD("300", "D", "LOOP");
+    EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movf DHH,0,0",
+                                    "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movlw 44", "    subwf D,0,0", "    movlw 1",
+                                    "    subwfb DH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}));
+    CondJump_LEDC("D", "255", "LOOP");
+    EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,1,0", "NOP;[BNZ#] QMCPLBL2", "    movf DHH,0,0", "NOP;[BNZ#] QMCPLBL2",
+                                    "    movf DH,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLBL2", "    movlb 0"}));
+    EXPECT_EQ(TakeErrors(), TextList{});
 }
 
 TEST(ConditionCompiler, FirstCompareLabelOfAPassIsTwo) {
