@@ -216,17 +216,18 @@ bool CompileByRow(const Condition& c, const CompareOperands& ops, int64_t K) {
 }
 
 // W itself as an operand (a byte, or the register of a bit): most forms
-// load W before they read their operands, so they read a copy of W. Only
-// the forms written for W compare it by literal instructions.
+// load W before they read their operands, so they read a copy of W in
+// QM_SV4, which no comparison uses otherwise. Only the forms written for W
+// compare it by literal instructions.
 void CopyWOperands(const Condition& c, CompareOperands& ops, int64_t K) {
     const std::string code = c.Code();
     if (code == "EBC" || code == "ECB" || code == "NEBC" || code == "NECB" || (code == "LEBC" && K == 0)) return;
     auto isW = [](char letter, const std::string& text) { return (letter == 'B' || letter == 'T') && IsWregName(text); };
     const bool left = isW(c.left, ops.left), right = isW(c.right, ops.right);
     if (!left && !right) return;
-    AsmMovwf("QM_SV0");
-    if (left) ops.left = "QM_SV0";
-    if (right) ops.right = "QM_SV0";
+    AsmMovwf("QM_SV4");
+    if (left) ops.left = "QM_SV4";
+    if (right) ops.right = "QM_SV4";
 }
 
 void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K) {

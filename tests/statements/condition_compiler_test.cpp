@@ -107,7 +107,7 @@ TEST(ConditionCompiler, ExactLinesInBothCodeForms) {
         // W as an operand of other comparisons is read from a copy, since
         // they load W before they read their operands.
         {{"IF WREG >= 5 THEN LOOP"},
-         {"    movwf QM_SV0,0", "    movlw 5", "    subwf QM_SV0,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}},
+         {"    movwf QM_SV4,0", "    movlw 5", "    subwf QM_SV4,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}},
         {{"IF X <> 1 THEN LOOP"},
          {"    movlw 1", "    movlb 1", "    subwf X,0", "    movlb 0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"},
          1},
