@@ -46,11 +46,11 @@ const CompareRule kRules[] = {
     {"ECW/NECW", "k=2..254", "movf R,0 ; xorlw k ; iorwf RH,0 ; BJUMP eq,STATUS,2,T"},
     {"ECW/NECW", "k=255", "incf R,0 ; iorwf RH,0 ; BJUMP eq,STATUS,2,T"},
     {"ECW/NECW", "k=256", "decf RH,0 ; iorwf R,0 ; BJUMP eq,STATUS,2,T"},
-    {"ECW", "k=65535", "incf R,0 ; ZSKIP(R; incf RH,0) ; BJUMP 1,STATUS,2,T"},
+    {"ECW", "k=65535", "incf R,0 ; ZSKIP(incf RH,0) ; BJUMP 1,STATUS,2,T"},
     {"ECW/NECW", "lo=0", "movf RH,0 ; xorlw hi ; iorwf R,0 ; BJUMP eq,STATUS,2,T"},
-    {"ECW/NECW", "lo=1", "decf R,0 ; movlw hi ; ZSKIP(R; xorwf RH,0) ; BJUMP eq,STATUS,2,T"},
-    {"ECW/NECW", "lo=255", "incf R,0 ; movlw hi ; ZSKIP(R; xorwf RH,0) ; BJUMP eq,STATUS,2,T"},
-    {"ECW/NECW", "", "movf RH,0 ; xorlw hi ; movlw lo ; ZSKIP(RH; xorwf R,0) ; BJUMP eq,STATUS,2,T"},
+    {"ECW/NECW", "lo=1", "decf R,0 ; movlw hi ; ZSKIP(xorwf RH,0) ; BJUMP eq,STATUS,2,T"},
+    {"ECW/NECW", "lo=255", "incf R,0 ; movlw hi ; ZSKIP(xorwf RH,0) ; BJUMP eq,STATUS,2,T"},
+    {"ECW/NECW", "", "movf RH,0 ; xorlw hi ; movlw lo ; ZSKIP(xorwf R,0) ; BJUMP eq,STATUS,2,T"},
 
     // A 32-bit value against a constant.
     {"ECD/NECD", "K=0", "movf RHHH,0 ; iorwf RHH,0 ; iorwf RH,0 ; iorwf R,0 ; BJUMP eq,STATUS,2,T"},
@@ -65,10 +65,10 @@ const CompareRule kRules[] = {
      "incf R,0 ; iorwf RHH,0 ; iorwf RHHH,0 ; BJUMP 0,STATUS,2,S ; movf RH,0 ; xorlw hi ; BJUMP 1,STATUS,2,T ; S: ; "
      "RESET"},
     {"ECD", "K=257..65535",
-     "movf RH,0 ; xorlw hi ; movlw lo ; ZSKIP(RH; xorwf R,0) ; iorwf RHH,0 ; iorwf RHHH,0 ; BJUMP 1,STATUS,2,T"},
+     "movf RH,0 ; xorlw hi ; movlw lo ; ZSKIP(xorwf R,0) ; iorwf RHH,0 ; iorwf RHHH,0 ; BJUMP 1,STATUS,2,T"},
     {"ECD", "m0",
-     "movf RHHH,0 ; xorlw b3 ; movlw b0 ; ZSKIP(RHHH; xorwf R,0) ; movlw b1 ; ZSKIP(R; xorwf RH,0) ; movlw b2 ; "
-     "ZSKIP(RH; xorwf RHH,0) ; BJUMP 1,STATUS,2,T"},
+     "movf RHHH,0 ; xorlw b3 ; movlw b0 ; ZSKIP(xorwf R,0) ; movlw b1 ; ZSKIP(xorwf RH,0) ; movlw b2 ; "
+     "ZSKIP(xorwf RHH,0) ; BJUMP 1,STATUS,2,T"},
     {"ECD", "m1", "{0..2: movlw b@ ; cpfseq R@ ; [BRA#] S} ; movf RHHH,0 ; xorlw b3 ; BJUMP 1,STATUS,2,T ; S:"},
     {"NECD", "K=257..65534 lo=0",
      "movf R,0 ; iorwf RHH,0 ; iorwf RHHH,0 ; BJUMP 0,STATUS,2,T ; movf RH,0 ; xorlw hi ; BJUMP 0,STATUS,2,T"},

@@ -65,7 +65,7 @@ const CompareRule kRules[] = {
     {"GEWC", "K=255 m1", "movf LH,1 ; BJUMP 0,STATUS,2,T ; infsnz L,0 ; GOTO T"},
     {"GEWC", "K=256 m0", "movf LH,1 ; BJUMP 0,STATUS,2,T"},
     {"GEWC", "K=256 m1", "tstfsz LH ; GOTO T"},
-    {"GEWC", "m0", "movlw hi ; subwf LH,0 ; movlw lo ; ZSKIP(LH; subwf L,0) ; BJUMP 1,STATUS,0,T"},
+    {"GEWC", "m0", "movlw hi ; subwf LH,0 ; movlw lo ; ZSKIP(subwf L,0) ; BJUMP 1,STATUS,0,T"},
     {"GEWC", "m1", "movlw lo ; subwf L,0 ; movlw hi ; subwfb LH,0 ; BJUMP 1,STATUS,0,T"},
 
     // A constant at least a word.

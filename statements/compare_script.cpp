@@ -31,12 +31,13 @@ const std::pair<std::string_view, FileOp> kLiteralOps[] = {
     {"movlw", AsmMovlw}, {"sublw", AsmSublw}, {"xorlw", AsmXorlw}, {"addlw", AsmAddlw}, {"andlw", AsmAndlw},
 };
 const std::pair<std::string_view, FileOp> kBranchOps[] = {
-    {"[BRA#]", AsmBra}, {"[BZ#]", AsmBz}, {"[BNZ#]", AsmBnz}, {"[BNC#]", AsmBnc},
+    {"[BRA#]", AsmBra}, {"[BZ#]", AsmBz}, {"[BNZ#]", AsmBnz},
 };
 
+[[noreturn]] void Unreadable(const std::string& what) { throw std::logic_error("compare script: " + what); }
+
 int64_t Number(const std::string& token) {
-    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos)
-        throw std::logic_error("compare script: value " + token);
+    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos) Unreadable("value " + token);
     return std::stoll(token);
 }
 
@@ -46,8 +47,6 @@ Op Find(const std::pair<std::string_view, Op> (&table)[N], std::string_view word
         if (name == word) return op;
     return nullptr;
 }
-
-[[noreturn]] void Unreadable(const std::string& what) { throw std::logic_error("compare script: " + what); }
 
 std::string Trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(' ');
@@ -107,8 +106,7 @@ public:
 
     void Run(const std::string& script) {
         const std::vector<std::string> items = SplitTopLevel(ExpandRepeats(script), ';');
-        // The local label is taken on entry, so that its number comes before
-        // those of the labels that ZSKIP takes.
+        // The local label is taken on entry, whichever item uses it first.
         if (std::find(items.begin(), items.end(), "S:") != items.end())
             local_ = NewCompareLabel(values_.labelForm == LocalLabel::Short);
         for (const std::string& item : items) RunItem(item);
@@ -138,14 +136,14 @@ private:
         return static_cast<uint8_t>(Value(token));
     }
 
-    // ZSKIP(Y; I): the bank of I's register is selected before the skip,
-    // so that no movlb stands between the skip and I. Jumping over I
-    // instead would bring the two paths to the label with different banks.
-    void ZeroSkip(const std::string& arguments) {
-        const std::vector<std::string> parts = SplitTopLevel(arguments, ';');
-        if (parts.size() != 2) Unreadable("ZSKIP(" + arguments + ")");
-        const std::string& instruction = parts[1];
-        SelectBankFor(Register(SplitTopLevel(instruction.substr(instruction.find(' ') + 1), ',')[0]));
+    // ZSKIP(I): the bank of I's register is selected before the skip, so
+    // that no movlb stands between the skip and I. (Jumping over I instead
+    // would bring the two paths to the next instruction with different
+    // banks.)
+    void ZeroSkip(const std::string& instruction) {
+        const size_t blank = instruction.find(' ');
+        if (blank == std::string::npos) Unreadable("ZSKIP(" + instruction + ")");
+        SelectBankFor(Register(SplitTopLevel(instruction.substr(blank + 1), ',')[0]));
         AsmBtfsc("STATUS", 2);
         RunItem(instruction);
     }

@@ -6,16 +6,14 @@
 //   tstfsz X  cpfseq X  cpfsgt X  cpfslt X  movwf X
 //   movlw v  sublw v  xorlw v  addlw v  andlw v
 //   clrf WREG    btfsc X,n (X's bank selected first)    bsf STATUS,0
-//   [BRA#] S  [BZ#] S  [BNZ#] S  [BNC#] S      fixed branch placeholders
+//   [BRA#] S  [BZ#] S  [BNZ#] S      fixed branch placeholders
 //   BJUMP s,X,n,Y      jump to Y when bit n of X equals s (0, 1, or eq)
 //   GOTO T             sized goto, the bank kept
 //   ALWAYS             the default bank, then a goto to T: the relation holds
 //   NOTHING            no line: the relation never holds
 //   S:                 the local label's line
 //   RESET, RESETBANK   the default bank, always / only when another is selected
-//   ZSKIP(Y; I)        I only while Z is set, after an instruction on Y:
-//                      I's bank selected, btfsc STATUS,2, I (Y names the
-//                      register whose bank is selected before, in the tables)
+//   ZSKIP(I)           I only while Z is set: I's bank, btfsc STATUS,2, I
 //   MoveBitToW(X,n)  MoveBitTo32(X,n,D)        the typed bit moves
 //   {i..j: items}      the items once for each byte from i to j (upwards or
 //                      downwards), `@` standing for the byte's H letters and

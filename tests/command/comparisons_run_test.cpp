@@ -377,7 +377,9 @@ TEST_P(ComparisonsRun, JumpExactlyWhenTheRelationHolds) {
                                           << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
         // The placement gives the code form under test.
         const bool compareAndSkip = HasSkipForms(ReadLines(compiled.base + ".asm"));
-        if (layout.relativeMode == 0) EXPECT_FALSE(compareAndSkip) << layout.what;
+        if (layout.relativeMode == 0) {
+            EXPECT_FALSE(compareAndSkip) << layout.what;
+        }
         sawSkipForms = sawSkipForms || compareAndSkip;
 
         const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"RES0", static_cast<int>(p.resultBytes)});
