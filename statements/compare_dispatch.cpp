@@ -222,7 +222,9 @@ bool CompileByRow(const Condition& c, const CompareOperands& ops, int64_t K) {
 void CopyWOperands(const Condition& c, CompareOperands& ops, int64_t K) {
     const std::string code = c.Code();
     if (code == "EBC" || code == "ECB" || code == "NEBC" || code == "NECB" || (code == "LEBC" && K == 0)) return;
-    auto isW = [](char letter, const std::string& text) { return (letter == 'B' || letter == 'T') && IsWregName(text); };
+    auto isW = [](char letter, const std::string& text) {
+        return (letter == 'B' || letter == 'T') && IsWregName(text);
+    };
     const bool left = isW(c.left, ops.left), right = isW(c.right, ops.right);
     if (!left && !right) return;
     AsmMovwf("QM_SV4");

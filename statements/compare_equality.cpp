@@ -28,7 +28,8 @@ const CompareRule kRules[] = {
     {"ETW", "", "MoveBitToW(L,a) ; movf RH,1 ; [BNZ#] S ; subwf R,0 ; BJUMP 1,STATUS,2,T ; S: ; RESET"},
     {"ETD", "",
      "MoveBitToW(L,a) ; {3..1: movf R@,1 ; [BNZ#] S} ; subwf R,0 ; BJUMP 1,STATUS,2,T ; S: ; RESET"},
-    {"EWW", "m0", "movf RH,0 ; subwf LH,0 ; BJUMP 0,STATUS,2,S ; movf R,0 ; subwf L,0 ; BJUMP 1,STATUS,2,T ; S: ; RESET"},
+    {"EWW", "m0",
+     "movf RH,0 ; subwf LH,0 ; BJUMP 0,STATUS,2,S ; movf R,0 ; subwf L,0 ; BJUMP 1,STATUS,2,T ; S: ; RESET"},
     {"EWW", "m1", "movf L,0 ; cpfseq R ; [BRA#] S ; movf LH,0 ; xorwf RH,0 ; BJUMP 1,STATUS,2,T ; S:"},
     {"EWD", "m0",
      "{0..1: movf R@,0 ; subwf L@,0 ; BJUMP 0,STATUS,2,S} ; movf RHH,1 ; BJUMP 0,STATUS,2,S ; movf RHHH,1 ; "
@@ -36,7 +37,8 @@ const CompareRule kRules[] = {
     {"EWD", "m1",
      "{0..1: movf R@,0 ; cpfseq L@ ; [BRA#] S} ; movf RHH,0 ; [BNZ#] S ; movf RHHH,0 ; BJUMP 1,STATUS,2,T ; S:"},
     // A byte that differs leaves Z clear at S, so the final jump is not taken.
-    {"EDD", "m0", "{3..1: movf R@,0 ; xorwf L@,0 ; BJUMP 0,STATUS,2,S} ; movf R,0 ; xorwf L,0 ; S: ; BJUMP 1,STATUS,2,T"},
+    {"EDD", "m0",
+     "{3..1: movf R@,0 ; xorwf L@,0 ; BJUMP 0,STATUS,2,S} ; movf R,0 ; xorwf L,0 ; S: ; BJUMP 1,STATUS,2,T"},
     {"EDD", "m1", "{0..2: movf L@,0 ; cpfseq R@ ; [BRA#] S} ; movf LHHH,0 ; xorwf RHHH,0 ; BJUMP 1,STATUS,2,T ; S:"},
 
     // A word against a constant; both code forms alike.

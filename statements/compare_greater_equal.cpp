@@ -81,7 +81,8 @@ const CompareRule kRules[] = {
     {"GECW", "m1", "movlw lo+1 ; subwf R,0 ; movlw hi ; subwfb RH,0 ; BJUMP 0,STATUS,0,T"},
     {"GECW", "K=65280..65534", "incf RH,0 ; BJUMP 0,STATUS,2,T ; movlw lo+1 ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
     {"GECW", "",
-     "movlw hi ; subwf RH,0 ; BJUMP 0,STATUS,0,T ; [BNZ#] S ; movlw lo+1 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET"},
+     "movlw hi ; subwf RH,0 ; BJUMP 0,STATUS,0,T ; [BNZ#] S ; movlw lo+1 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; "
+     "RESET"},
 
     // A 32-bit value at least a constant (both code forms alike); 0 tests
     // the sign bit.

@@ -18,6 +18,12 @@ namespace {
 
 ConditionState& Cond = Stmt.Cond;
 
+// Type letters by operand type; other types (a label) have none.
+const std::pair<uint8_t, const char*> kTypeLetters[] = {
+    {TypeByte, "B"}, {TypeWord, "W"}, {TypeDword, "D"}, {TypeFloat, "F"},
+    {TypeBit, "T"},  {TypeIntConst, "C"}, {TypeFloatConst, "C"},
+};
+
 void ReportConditionError(const std::string& message) {
     ReportErrorAtLine(1, message, Cond.CondLineNumber - 1);
 }
@@ -80,11 +86,7 @@ void ReadCondOperand() {
         ReportConditionError("Variable Expected");
     } else {
         ResolveOperand(1, written);
-        static const std::pair<uint8_t, const char*> kLetters[] = {
-            {TypeByte, "B"},  {TypeWord, "W"},     {TypeDword, "D"},          {TypeFloat, "F"},
-            {TypeBit, "T"},   {TypeIntConst, "C"}, {TypeFloatConst, "C"},
-        };
-        for (const auto& [type, letter] : kLetters)
+        for (const auto& [type, letter] : kTypeLetters)
             if (CurrentOperand.OperandType == type) Cond.CondTypeLetter[slot] = letter;
     }
     Cond.CondOperandText[slot] = written;
@@ -158,9 +160,9 @@ void ParseRelation(const std::string& label, uint32_t leftStart, uint32_t errors
 
 void CompileIfCondition(int32_t lineNumber) {
     const uint32_t errorsBefore = Driver.ErrorCount;
-    // Everything of the statement starts afresh: a type letter kept from
-    // the previous IF would give a letterless operand (a label) that
-    // statement's type.
+    // The condition state starts afresh with every IF: a type letter kept
+    // from the previous statement would give an operand without a letter of
+    // its own (a label) that statement's type.
     Cond = ConditionState();
     Cond.CondLineNumber = lineNumber;
     Cond.CondOperandText[0] = Cond.CondOperandText[1] = " ";

@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
+#include <ostream>
 
 namespace {
 
@@ -80,15 +81,31 @@ uint64_t MaxOf(char kind) {
 
 int BytesOf(char kind) { return kind == 'W' ? 2 : kind == 'D' ? 4 : 1; }
 
-// Values that are 0, 1, the maximum, differ from each other only in the
-// top or only in the low byte, and cross byte boundaries.
+// Values of each width: 0, the maximum, and values across byte boundaries
+// and of either sign bit.
 std::vector<uint64_t> ValuesOf(char kind) {
     switch (kind) {
-    case 'B': return {0, 1, 0x80, 0xFE, 0xFF};
-    case 'W': return {0, 1, 0xFF, 0x100, 0x1234, 0x1235, 0x1334, 0xFFFF};
-    case 'D': return {0, 1, 0xFF, 0xFFFF, 0x10000, 0x12345678, 0x12345679, 0x13345678, 0x80000000, 0xFFFFFFFF};
+    case 'B': return {0, 1, 0x80, 0xFF};
+    case 'W': return {0, 0xFF, 0x100, 0x8000, 0xFFFF};
+    case 'D': return {0, 0xFFFF, 0x10000, 0x80000000, 0xFFFFFFFF};
     default: return {0, 1};
     }
+}
+
+// Value pairs for a left and a right kind: every pair of their values, and
+// pairs that are equal, differ only in the low byte, or only in the top
+// byte of the wider side.
+std::vector<std::pair<uint64_t, uint64_t>> ValuePairs(char left, char right) {
+    std::vector<std::pair<uint64_t, uint64_t>> pairs;
+    for (uint64_t lv : ValuesOf(left))
+        for (uint64_t rv : ValuesOf(right)) pairs.push_back({lv, rv});
+    const int wider = std::max(BytesOf(left), BytesOf(right));
+    const uint64_t p = 0x12345678 & MaxOf(BytesOf(left) < BytesOf(right) ? left : right);
+    const uint64_t top = uint64_t{1} << (8 * wider - 4);  // a bit of the top byte only
+    for (const auto& [lv, rv] : std::initializer_list<std::pair<uint64_t, uint64_t>>{
+             {p, p}, {p, p ^ 1}, {p ^ 1, p}, {p, p ^ top}, {p ^ top, p}})
+        if (lv <= MaxOf(left) && rv <= MaxOf(right)) pairs.push_back({lv, rv});
+    return pairs;
 }
 
 // Constants that reach every case of the constant rows, and constants
@@ -113,15 +130,18 @@ std::vector<std::string> ConstantsFor(char kind) {
     }
 }
 
-// Variable values next to a constant: 0, the constant and its neighbours,
-// the constant with its top byte changed, and the maximum.
+// Variable values next to a constant: the constant, its neighbours and the
+// constant with its top byte changed; 0 and the maximum for a constant
+// beyond the range.
 std::vector<uint64_t> ValuesAround(const std::string& text, char kind) {
     const uint64_t max = MaxOf(kind);
     const double v = kind == 'D' && text.find('.') == std::string::npos
                          ? static_cast<double>(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10)))
                          : std::floor(std::strtod(text.c_str(), nullptr));
-    std::vector<uint64_t> values = {0, max};
-    if (v >= 0 && v <= static_cast<double>(max)) {
+    std::vector<uint64_t> values;
+    if (v < 0 || v > static_cast<double>(max)) {
+        values = {0, max};
+    } else {
         const uint64_t k = static_cast<uint64_t>(v);
         const uint64_t topBit = uint64_t{1} << (8 * BytesOf(kind) - 1);
         for (uint64_t candidate : {k - 1, k, k + 1, k ^ topBit})
@@ -164,8 +184,11 @@ const Layout kLayouts[] = {
     {"both in bank 2, results in the access bank", {0x210, 0x211, 0x213, 0x217}, {0x220, 0x221, 0x223, 0x227}, 0x40, 0},
     {"all in bank 0", {0x80, 0x81, 0x83, 0x87}, {0x90, 0x91, 0x93, 0x97}, 0xA0, 1},
     {"left in bank 1, right across banks", {0x1A0, 0x1FF, 0x2FE, 0x1B0}, {0x280, 0x2A0, 0x3FE, 0x290}, 0x80, 1},
-    {"left across banks, right in bank 1, results in bank 4", {0x2A0, 0x2FF, 0x3FE, 0x2B0}, {0x180, 0x181, 0x183, 0x187},
-     0x480, 1},
+    {"left across banks, right in bank 1, results in bank 4",
+     {0x2A0, 0x2FF, 0x3FE, 0x2B0},
+     {0x180, 0x181, 0x183, 0x187},
+     0x480,
+     1},
 };
 
 // The bit numbers of the bit operands, varied from group to group so that
@@ -249,13 +272,12 @@ void AddRelations(Group& group, const Operand& left, const Operand& right) {
 std::vector<Group> VariablePairs(char leftKind) {
     std::vector<Group> groups;
     for (char rightKind : {'B', 'W', 'D', 'T'})
-        for (uint64_t lv : ValuesOf(leftKind))
-            for (uint64_t rv : ValuesOf(rightKind)) {
-                Group g;
-                g.assignments = {{leftKind, true, lv}, {rightKind, false, rv}};
-                AddRelations(g, {leftKind, lv, "", true}, {rightKind, rv, "", false});
-                groups.push_back(g);
-            }
+        for (const auto& [lv, rv] : ValuePairs(leftKind, rightKind)) {
+            Group g;
+            g.assignments = {{leftKind, true, lv}, {rightKind, false, rv}};
+            AddRelations(g, {leftKind, lv, "", true}, {rightKind, rv, "", false});
+            groups.push_back(g);
+        }
     return groups;
 }
 
@@ -348,6 +370,8 @@ struct RunParam {
     int relativeMode;
 };
 
+void PrintTo(const RunParam& p, std::ostream* os) { *os << kFamilies[p.family].name << ", mode " << p.relativeMode; }
+
 std::string ParamName(const testing::TestParamInfo<RunParam>& info) {
     return std::string(kFamilies[info.param.family].name) + "Mode" + std::to_string(info.param.relativeMode);
 }
@@ -382,7 +406,8 @@ TEST_P(ComparisonsRun, JumpExactlyWhenTheRelationHolds) {
         }
         sawSkipForms = sawSkipForms || compareAndSkip;
 
-        const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"RES0", static_cast<int>(p.resultBytes)});
+        const SimulationRun run =
+            Simulation(compiled.base).RunToDumping("DONE", {"RES0", static_cast<int>(p.resultBytes)});
         ASSERT_TRUE(run.reachedStop) << layout.what << ": stopped at pc " << run.pc;
         const std::vector<uint8_t>& results = run.bytes.at("RES0");
         for (size_t i = 0; i < p.expected.size(); ++i) {

@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace {
 
@@ -103,7 +102,9 @@ TEST(ConditionCompiler, ExactLinesInBothCodeForms) {
         // starts from the default bank and serves only operands there or in
         // the access bank.
         {{"IF Y <> 1 THEN LOOP"}, {"    decfsz Y,0", "NOP;#REQ#_GOTO LOOP"}, 1},
-        {{"SET_BANK X", "IF Y <> 1 THEN LOOP"}, {"    movlb 1", "    movlb 0", "    decfsz Y,0", "NOP;#REQ#_GOTO LOOP"}, 1},
+        {{"SET_BANK X", "IF Y <> 1 THEN LOOP"},
+         {"    movlb 1", "    movlb 0", "    decfsz Y,0", "NOP;#REQ#_GOTO LOOP"},
+         1},
         // W as an operand of other comparisons is read from a copy, since
         // they load W before they read their operands.
         {{"IF WREG >= 5 THEN LOOP"},
@@ -234,8 +235,9 @@ TEST(ConditionCompiler, ConstantAgainstDwordEntries) {
                                     "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movlw 44", "    subwf D,0,0", "    movlw 1",
                                     "    subwfb DH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}));
     CondJump_LEDC("D", "255", "LOOP");
-    EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,1,0", "NOP;[BNZ#] QMCPLBL2", "    movf DHH,0,0", "NOP;[BNZ#] QMCPLBL2",
-                                    "    movf DH,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLBL2", "    movlb 0"}));
+    EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,1,0", "NOP;[BNZ#] QMCPLBL2", "    movf DHH,0,0",
+                                    "NOP;[BNZ#] QMCPLBL2", "    movf DH,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP",
+                                    "QMCPLBL2", "    movlb 0"}));
     EXPECT_EQ(TakeErrors(), TextList{});
 }
 
