@@ -159,7 +159,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"CDATA 1, 2", {"CDATA not supported"}},
         {"END", {}},
         {"SET_BANK Bank2 x", {"Invalid register/symbol name: Bank2 x"}},
-        {"IF X = 1 THEN TABLE", {"IF not supported yet"}},
+        {"IF X = 1 THEN TABLE", {}},
         {"DEVICE 18F452", {}},
         {"X = 1", {}},
         {"LET X = 1", {}},
