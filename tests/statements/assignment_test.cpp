@@ -96,7 +96,7 @@ TEST(Assignment, BadRightSides) {
         TextList messages;
     } cases[] = {
         {"X 5", {"'=' missing"}},
-        {"X =", {"Value Expected", "Value Missing"}},
+        {"X =", {"Value Expected"}},  // the counter's error ends the statement
         {"Q = 1", {"' Q ' not found", "'=' missing"}},
         {"X = Q", {"' Q ' not found"}},
         // Constants that do not fit their target.
