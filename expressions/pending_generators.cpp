@@ -13,8 +13,6 @@ void IntXor(const Operation& op) { ReportGeneratorNotBuilt("IntXor", op); }
 void IntDiv(const Operation& op) { ReportGeneratorNotBuilt("IntDiv", op); }
 void IntMod(const Operation& op) { ReportGeneratorNotBuilt("IntMod", op); }
 void IntMul(const Operation& op) { ReportGeneratorNotBuilt("IntMul", op); }
-void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
-void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
 void FloatAdd(const Operation& op) { ReportGeneratorNotBuilt("FloatAdd", op); }
 void FloatSub(const Operation& op) { ReportGeneratorNotBuilt("FloatSub", op); }
 void FloatDiv(const Operation& op) { ReportGeneratorNotBuilt("FloatDiv", op); }
