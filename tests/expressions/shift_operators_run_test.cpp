@@ -152,7 +152,7 @@ struct Case {
     uint32_t expected = 0;  // the target's bytes after it
 };
 
-enum Self { kApart, kValueIsTarget, kCountIsTarget };
+enum Self { kApart, kValueIsTarget, kCountIsTarget, kCountInTargetsUpperByte };
 
 // Every supported code with a B, T, W or D result, over its counts, with
 // the values taken in turn; in place and with the count in the target too.
@@ -173,6 +173,10 @@ std::vector<Case> ShiftCases(const char* signs) {
         } else if (self == kCountIsTarget) {
             count.text = "TARGET";
             before = count.value & MaskOf(result);
+        } else if (self == kCountInTargetsUpperByte) {
+            const int byte = result == 'W' ? 1 : 2;
+            count.text = byte == 1 ? "TARGET.HIGHBYTE" : "TARGET.BYTE2";
+            before = (count.value << (8 * byte)) | 0x5A;
         }
         std::string target = "TARGET";
         uint32_t expected = Expected(sign, code, value.value, count.value);
@@ -192,8 +196,10 @@ std::vector<Case> ShiftCases(const char* signs) {
                     for (uint32_t k : CountsFor(n)) {
                         add(*s, code, Value(v, turn++), Count(n, k), kApart);
                         if (v == r && (n == 'C' || k % 8 == 1)) add(*s, code, Value(v, turn++), Count(n, k), kValueIsTarget);
-                        if ((n == r && k % 8 == 1) || (n == 'T' && r == 'B'))
+                        if ((n == r && k % 8 == 1) || (n == 'T' && r != 'T'))
                             add(*s, code, Value(v, turn++), Count(n, k), kCountIsTarget);
+                        if (n == 'B' && (r == 'W' || r == 'D') && k % 8 == 1)
+                            add(*s, code, Value(v, turn++), Count(n, k), kCountInTargetsUpperByte);
                     }
                 }
     return cases;
