@@ -1,8 +1,11 @@
 #include "expressions/dispatcher.h"
 
 #include "asmout/byte_names.h"
+#include "asmout/emitters.h"
+#include "driver/device.h"
 #include "driver/errors.h"
 #include "driver/pending.h"
+#include "driver/symbols.h"
 #include "expressions/expression_state.h"
 
 #include <cstring>
@@ -87,6 +90,34 @@ OperationOperand ArgumentOf(const ExprOperand& operand) {
     return {operand.Text, static_cast<uint8_t>(operand.BitNumber & 0xFF)};
 }
 
+// The integer shapes that read the register WREG as an operand themselves:
+// they use W before anything changes it.
+const struct {
+    int32_t op;
+    const char* code;
+} kReadsWregItself[] = {{OpSub, "BCA"}, {OpSub, "BCB"}, {OpAnd, "BCA"}, {OpAnd, "BCB"}, {OpOr, "BCB"}};
+
+// Every other integer shape loads W (a movlw, the other operand, a clear)
+// before it reads its operands, so WREG as an operand would be read after
+// it has changed: it is first stored into QM_SV4, which no integer shape
+// uses, and read there. (Before the device's registers are loaded nothing
+// is WREG.)
+void KeepWregOperands(Operation& op, int32_t operatorNumber) {
+    for (const auto& shape : kReadsWregItself)
+        if (shape.op == operatorNumber && op.code == shape.code) return;
+    bool stored = false;
+    for (const int side : {0, 1}) {
+        OperationOperand& operand = side == 0 ? op.left : op.right;
+        uint32_t address;
+        const bool wreg =
+            Device.WregAddress != 0 && FindSymbolAddress(operand.text, address) && address == Device.WregAddress;
+        if (op.code[side] == 'C' || !wreg) continue;
+        if (!stored) AsmMovwf("QM_SV4");
+        stored = true;
+        operand.text = "QM_SV4";
+    }
+}
+
 }  // namespace
 
 bool IsAcceptedCode(const std::string& code) {
@@ -113,7 +144,9 @@ void DispatchOperation() {
         return;
     }
     if (!slot.generator) return;
-    slot.generator({code, ArgumentOf(Expr.ExprLeft), ArgumentOf(Expr.ExprRight), ArgumentOf(Expr.ExprResult)});
+    Operation operation{code, ArgumentOf(Expr.ExprLeft), ArgumentOf(Expr.ExprRight), ArgumentOf(Expr.ExprResult)};
+    if (GroupOf(code) == Integer) KeepWregOperands(operation, Expr.ExprOperator);
+    slot.generator(operation);
 }
 
 void ReportGeneratorNotBuilt(const char* family, const Operation& op) {

@@ -280,11 +280,7 @@ void AddBCW(const Operation& op) {
 }
 
 // Byte j of D = Kj + the carry.
-void AddConstantByteWithCarry(uint32_t kj, const std::string& D, int j) {
-    MovlwValue(kj);
-    AsmClrf(H(D, j));
-    AsmAddwfc(H(D, j), ToF);
-}
+void AddConstantByteWithCarry(uint32_t kj, const std::string& D, int j) { CarryIntoClearedByte(AsmAddwfc, kj, D, j); }
 
 void AddBCD(const Operation& op) {
     const std::string &L = op.left.text, &D = op.dest.text, &K = op.right.text;
@@ -495,9 +491,7 @@ void AddCDD(const Operation& op) {
 
 // W = the byte + the bit (L the byte, R the bit); stored by the letter.
 void AddBT(const Operation& op) {
-    MoveToW(op.left.text);
-    AsmBtfscBanked(op.right.text, op.right.bit);
-    AsmAddlw("1");
+    AddLiteralWhenBitSet(op.left.text, op.right, "1");
     StoreWResult(op);
 }
 
@@ -514,9 +508,7 @@ void AddBTW(const Operation& op) {
 
 // L the bit, R the word.
 void AddTW(const Operation& op) {
-    MoveToW(op.right.text);
-    AsmBtfscBanked(op.left.text, op.left.bit);
-    AsmAddlw("1");
+    AddLiteralWhenBitSet(op.right.text, op.left, "1");
     StoreWResult(op);
 }
 
@@ -576,16 +568,6 @@ void AddTT(const Operation& op) {
     StoreWResult(op);
 }
 
-// The exclusive or of the two bits: W is zero exactly when they are equal.
-void AddTTT(const Operation& op) {
-    AsmClrw();
-    AsmBtfscBanked(op.left.text, op.left.bit);
-    AsmAddlw("1");
-    AsmBtfscBanked(op.right.text, op.right.bit);
-    AsmXorlw("1");
-    ZeroTestStore(op.dest.text, op.dest.bit);
-}
-
 void AddConstants(const Operation& op) {
     FoldConstants(op, [](uint32_t a, uint32_t b) { return a + b; });
 }
@@ -606,7 +588,7 @@ const RouteRow kAdditionRoutes[] = {
     {"CD", {Own(AddCDA), As("CWB"), As("CWT"), As("CWW"), Own(AddCDD)}},
     {"TB", {Mirror, Mirror, Mirror, Mirror, LeftVia("BBD")}},
     {"TC", {Mirror, Mirror, Mirror, Mirror, LeftVia("BCD")}},
-    {"TT", {Own(AddTT), Own(AddTT), Own(AddTTT), Own(AddTT), BothVia("BBD")}},
+    {"TT", {Own(AddTT), Own(AddTT), Own(StoreBitsExclusiveOr), Own(AddTT), BothVia("BBD")}},
     {"TW", {Own(AddTW), Own(AddTW), Own(AddTW), Own(AddTWW), LeftVia("BWD")}},
     {"TD", {As("TWA"), As("TWB"), As("TWT"), As("TWW"), LeftVia("BDD")}},
     {"WB", {Mirror, Mirror, Mirror, Mirror, Mirror}},

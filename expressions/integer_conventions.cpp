@@ -44,6 +44,28 @@ void ZeroTestStore(const std::string& dest, uint8_t bit) {
     AsmBsf(dest, bit);
 }
 
+void AddLiteralWhenBitSet(const std::string& base, const OperationOperand& bit, const char* literal) {
+    MoveToW(base);
+    AsmBtfscBanked(bit.text, bit.bit);
+    AsmAddlw(literal);
+}
+
+void StoreBitsExclusiveOr(const Operation& op) {
+    AsmClrw();
+    AsmBtfscBanked(op.left.text, op.left.bit);
+    AsmAddlw("1");
+    AsmBtfscBanked(op.right.text, op.right.bit);
+    AsmXorlw("1");
+    ZeroTestStore(op.dest.text, op.dest.bit);
+}
+
+void CarryIntoClearedByte(void (*withCarry)(const std::string&, int32_t), uint32_t literal, const std::string& dest,
+                          int j) {
+    MovlwValue(literal);
+    AsmClrf(ByteName(dest, j));
+    withCarry(ByteName(dest, j), ToF);
+}
+
 void StoreBitPlusConstant(const OperationOperand& bit, const std::string& constant, const Operation& op) {
     const std::string& dest = op.dest.text;
     if ((ConstantValue(constant) & 1) == 0) {
@@ -139,6 +161,27 @@ OperationOperand ViaScratch(const OperationOperand& bitOperand, const char* scra
     return {scratch, 0};
 }
 
+// The upper bytes of a dword destination after a forwarded code.
+void WriteTail(Tail tail, const Operation& op) {
+    const std::string& D = op.dest.text;
+    const OperationOperand& constant = op.LeftLetter() == 'C' ? op.left : op.right;
+    const OperationOperand& dword = op.LeftLetter() == 'D' ? op.left : op.right;
+    switch (tail) {
+    case Tail::None: return;
+    case Tail::W32: MoveWTo32(D); return;
+    case Tail::ClearUpperWord:
+        AsmClrf(ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
+        return;
+    case Tail::ConstantUpperBytes:
+        for (int k = 2; k <= 3; ++k) MoveConst8(Decimal(ConstantByte(constant.text, k)), ByteName(D, k));
+        return;
+    case Tail::DwordUpperBytes:
+        for (int k = 2; k <= 3; ++k) Move8(ByteName(dword.text, k), ByteName(D, k));
+        return;
+    }
+}
+
 }  // namespace
 
 void RunRoute(const char* family, std::span<const RouteRow> table, const Operation& op) {
@@ -160,4 +203,5 @@ void RunRoute(const char* family, std::span<const RouteRow> table, const Operati
         break;
     }
     RunRoute(family, table, next);
+    WriteTail(route->tail, op);
 }

@@ -38,6 +38,15 @@ void StoreWResult(const Operation& op);
 // The zero-test store: D.Db = 1 when the last operation left W non-zero.
 // D's bank is selected once before the first skip.
 void ZeroTestStore(const std::string& dest, uint8_t bit);
+// W = the byte `base` + `literal` (1 or 255) when bit `bit` is set.
+void AddLiteralWhenBitSet(const std::string& base, const OperationOperand& bit, const char* literal);
+// D.Db = the exclusive or of the two bit operands (bit 0 of their sum or
+// difference): W is zero exactly when they are equal.
+void StoreBitsExclusiveOr(const Operation& op);
+// Byte j of D cleared, then `literal` combined into it with the carry or
+// borrow by `withCarry` (addwfc or subfwb, d = F).
+void CarryIntoClearedByte(void (*withCarry)(const std::string&, int32_t), uint32_t literal, const std::string& dest,
+                          int j);
 // D.Db = bit 0 of X.Xb + K (or - K): the bit copied for an even K, its
 // inverse (carried through STATUS bit 1) for an odd one.
 void StoreBitPlusConstant(const OperationOperand& bit, const std::string& constant, const Operation& op);
@@ -79,10 +88,17 @@ void NeedMult32x32();
 // for a second bit).
 enum class Arrange : uint8_t { Own, Same, Swap, LeftViaSV5, RightViaSV5, BothViaSV5 };
 
+// What a forwarded code writes after the code it calls, into the upper
+// bytes of a dword destination: W zero-extended (after a code with result
+// A), DHH and DHHH cleared, or DHH and DHHH from bytes 2 and 3 of the
+// constant operand or of the dword operand.
+enum class Tail : uint8_t { None, W32, ClearUpperWord, ConstantUpperBytes, DwordUpperBytes };
+
 struct Route {
     Arrange arrange = Arrange::Own;
     Generator own = nullptr;
     const char* code = nullptr;  // the code called; for Swap none means the mirror
+    Tail tail = Tail::None;
 };
 
 constexpr Route Own(Generator shape) { return {Arrange::Own, shape, nullptr}; }
@@ -91,6 +107,10 @@ constexpr Route Swapped(const char* code = nullptr) { return {Arrange::Swap, nul
 constexpr Route LeftVia(const char* code) { return {Arrange::LeftViaSV5, nullptr, code}; }
 constexpr Route RightVia(const char* code) { return {Arrange::RightViaSV5, nullptr, code}; }
 constexpr Route BothVia(const char* code) { return {Arrange::BothViaSV5, nullptr, code}; }
+constexpr Route Then(Route route, Tail tail) {
+    route.tail = tail;
+    return route;
+}
 // The mirror: the other operand order of a commutative operator.
 inline constexpr Route Mirror = Swapped();
 

@@ -6,10 +6,6 @@
 #include "expressions/signed_maths.h"
 #include "expressions/unary_generators.h"
 
-void IntSub(const Operation& op) { ReportGeneratorNotBuilt("IntSub", op); }
-void IntAnd(const Operation& op) { ReportGeneratorNotBuilt("IntAnd", op); }
-void IntOr(const Operation& op) { ReportGeneratorNotBuilt("IntOr", op); }
-void IntXor(const Operation& op) { ReportGeneratorNotBuilt("IntXor", op); }
 void IntDiv(const Operation& op) { ReportGeneratorNotBuilt("IntDiv", op); }
 void IntMod(const Operation& op) { ReportGeneratorNotBuilt("IntMod", op); }
 void IntMul(const Operation& op) { ReportGeneratorNotBuilt("IntMul", op); }

@@ -142,3 +142,34 @@ TEST(Dispatcher, ErrorSlotsReport) {
     Dispatch("BBF", "B", "B", 7);
     EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [1]\t*** ! ***"});
 }
+
+// WREG as an integer operand is stored first into QM_SV4, except for the
+// shapes that read it before W changes.
+TEST(Dispatcher, WregOperandsOfIntegerCodes) {
+    const struct {
+        const char* code;
+        const char* left;
+        const char* right;
+        int32_t op;
+        TextList lines;
+    } cases[] = {
+        {"BCA", "WREG", "5", 1, {"    addlw 251"}},
+        {"BCA", "WREG", "5", 7, {"    andlw 5"}},
+        {"BCA", "WREG", "5", 0, {"    movwf QM_SV4,0", "    movlw 5", "    addwf QM_SV4,0,0"}},
+        {"BBA", "B", "WREG", 9, {"    movwf QM_SV4,0", "    movf B,0,0", "    xorwf QM_SV4,0,0"}},
+        {"BBA", "WREG", "WREG", 0, {"    movwf QM_SV4,0", "    movf QM_SV4,0,0", "    addwf QM_SV4,0,0"}},
+    };
+    for (const auto& c : cases) {
+        PrepareCodegen(4);
+        DeclareAt(TypeByte, "B", 0x20);
+        Expr.ExprTypeCode = c.code;
+        Expr.ExprLeftLetter = std::string(1, c.code[0]);
+        Expr.ExprRightLetter = std::string(1, c.code[1]);
+        Expr.ExprLeft.Text = c.left;
+        Expr.ExprRight.Text = c.right;
+        Expr.ExprOperator = c.op;
+        DispatchOperation();
+        EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.op;
+        EXPECT_EQ(TakeErrors(), TextList{}) << c.code;
+    }
+}

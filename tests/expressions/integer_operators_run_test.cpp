@@ -32,6 +32,10 @@ struct Operator {
 
 const Operator kOperators[] = {
     {"addition", "+", [](uint32_t a, uint32_t b) { return a + b; }, IntAdd},
+    {"subtraction", "-", [](uint32_t a, uint32_t b) { return a - b; }, IntSub},
+    {"and", "&", [](uint32_t a, uint32_t b) { return a & b; }, IntAnd},
+    {"or", "|", [](uint32_t a, uint32_t b) { return a | b; }, IntOr},
+    {"xor", "^", [](uint32_t a, uint32_t b) { return a ^ b; }, IntXor},
 };
 
 // The operand pools: every width holds 0, 1 and its maximum, values whose
@@ -127,6 +131,9 @@ struct Case {
     int bit = 0;            // of a bit target
     uint32_t before = 0;    // the target's value before the assignment
     uint32_t expected = 0;  // the target's bytes afterwards
+    // The target is a word or dword that straddles a bank boundary, copied
+    // afterwards into a variable of its own.
+    bool straddling = false;
 };
 
 // The cases of one operator: every code with a few edge and random values,
@@ -134,6 +141,7 @@ struct Case {
 std::vector<Case> CasesOf(const Operator& op) {
     std::mt19937 rng(12345);
     std::vector<Case> cases;
+    int edgeCases = 0;
     auto add = [&](const std::string& code, const Value& left, const Value& right, bool inPlaceLeft,
                    bool inPlaceRight) {
         Case c;
@@ -160,6 +168,14 @@ std::vector<Case> CasesOf(const Operator& op) {
         c.statement = target + " = " + l.text + " " + op.sign + " " + r.text;
         c.expected = value;
         cases.push_back(c);
+        // Word and dword targets in place, and the first two edge cases of
+        // each code (one carries or borrows, one does not), once more
+        // across a bank boundary.
+        const bool edge = edgeCases++ < 2;
+        if ((dest == 'W' || dest == 'D') && (edge || inPlaceLeft || inPlaceRight)) {
+            c.straddling = true;
+            cases.push_back(c);
+        }
     };
     int codeIndex = 0;
     for (char a : std::string(kOperandLetters))
@@ -167,6 +183,7 @@ std::vector<Case> CasesOf(const Operator& op) {
             for (char d : std::string(kResultLetters)) {
                 const std::string code{a, b, d};
                 ++codeIndex;
+                edgeCases = 0;
                 // Carries and borrows through every byte, and random values.
                 add(code, Operand(a, rng, kMax), Operand(b, rng, kOne), false, false);
                 add(code, Operand(a, rng, kOne), Operand(b, rng, kMax), false, false);
@@ -201,15 +218,26 @@ const char* TypeWordOf(char letter) {
     return letter == 'W' ? "WORD" : letter == 'D' ? "DWORD" : "BYTE";
 }
 
+// The straddling targets: a word whose high byte lies in bank 2; a dword
+// whose upper word lies in bank 3; a dword whose top byte lies in bank 4.
+const struct {
+    const char* name;
+    char letter;
+    uint32_t address;
+} kStraddling[] = {{"SW", 'W', 0x1FF}, {"SD", 'D', 0x2FE}, {"SE", 'D', 0x3FD}};
+
 // RAM for targets: the access and banked parts of bank 0 through DF, banks 1
 // to 5 through ADF, taken in turns; targets in banks 1 to 5 follow one
-// another, so some straddle a bank boundary.
+// another, so some straddle a bank boundary too.
 struct Allocator {
     uint32_t df = 0;         // DF offset; DF starts after the 25 system bytes
     uint32_t adf = 0x160;    // the ADF pool lies below
-    bool Fits(int size) const { return df + size <= 0xFF - 25 || adf + size <= 0x600; }
+    bool Fits(int size) const { return df + size <= 0xFF - 25 || adf + size + 4 <= 0x600; }
     std::pair<bool, uint32_t> Take(int size, bool preferDf) {
-        const bool useDf = (preferDf && df + size <= 0xFF - 25) || adf + size > 0x600;
+        const bool useDf = (preferDf && df + size <= 0xFF - 25) || adf + size + 4 > 0x600;
+        if (!useDf)
+            for (const auto& s : kStraddling)
+                if (adf < s.address + 4 && adf + size > s.address) adf = s.address + 4;
         uint32_t& cursor = useDf ? df : adf;
         const uint32_t at = cursor;
         cursor += size;
@@ -249,6 +277,8 @@ Program BuildProgram(const std::vector<Case>& cases, size_t& next) {
         (inDf ? offset : banked) += 4;
         code += PoolName('D', i) + " = " + std::to_string(kDwords[i]) + "\n";
     }
+    for (const auto& s : kStraddling) adf += std::string(s.name) + ", " + std::to_string(s.address) + ", " +
+                                             (s.letter == 'W' ? "WORD" : "DWORD") + "\n";
     Allocator ram;
     ram.df = offset;
     Program p;
@@ -259,12 +289,17 @@ Program BuildProgram(const std::vector<Case>& cases, size_t& next) {
         const auto [inDf, at] = ram.Take(size, next % 3 == 0);
         const std::string name = "RS" + std::to_string(p.targets.size());
         (inDf ? df : adf) += name + ", " + std::to_string(at) + ", " + TypeWordOf(c.code[2]) + "\n";
+        // A straddling target takes the case's place, and its value is
+        // copied there.
+        std::string target = name;
+        if (c.straddling) target = c.code[2] == 'W' ? "SW" : next % 2 ? "SD" : "SE";
         auto named = [&](std::string text) {
-            for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, name);
+            for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, target);
             return text;
         };
-        if (!c.init.empty()) code += name + " = " + c.init + "\n";
+        if (!c.init.empty()) code += target + " = " + c.init + "\n";
         code += named(c.statement) + "\n";
+        if (c.straddling) code += name + " = " + target + "\n";
         p.targets.push_back({name, named(c.statement), &c});
     }
     p.text = "DEVICE 18F4520\n" + df + "EDF\n" + adf + "EADF\n" + code + "DONE:\nRETURN\n";
@@ -293,14 +328,6 @@ void RunOperator(const Operator& op) {
     }
 }
 
-// The value's bytes into a variable, written without the code under test.
-void Initialise(const std::string& name, uint32_t value, int size) {
-    for (int k = 0; k < size; ++k) {
-        EmitLine("    movlw " + std::to_string((value >> (8 * k)) & 0xFF));
-        EmitLine("    movff WREG," + name + std::string(k, 'H'));
-    }
-}
-
 struct WCase {
     std::string what;
     uint32_t expected;
@@ -314,9 +341,9 @@ std::vector<WCase> EmitResultsInW() {
     for (size_t i = 0; i < std::size(kBytes); ++i) DeclareAt(TypeByte, PoolName('B', i), 0x20 + i);
     for (size_t i = 0; i < std::size(kWords); ++i) DeclareAt(TypeWord, PoolName('W', i), 0x100 + 2 * i);
     for (size_t i = 0; i < std::size(kDwords); ++i) DeclareAt(TypeDword, PoolName('D', i), 0x200 + 4 * i);
-    for (size_t i = 0; i < std::size(kBytes); ++i) Initialise(PoolName('B', i), kBytes[i], 1);
-    for (size_t i = 0; i < std::size(kWords); ++i) Initialise(PoolName('W', i), kWords[i], 2);
-    for (size_t i = 0; i < std::size(kDwords); ++i) Initialise(PoolName('D', i), kDwords[i], 4);
+    for (size_t i = 0; i < std::size(kBytes); ++i) InitialiseVariable(PoolName('B', i), kBytes[i], 1);
+    for (size_t i = 0; i < std::size(kWords); ++i) InitialiseVariable(PoolName('W', i), kWords[i], 2);
+    for (size_t i = 0; i < std::size(kDwords); ++i) InitialiseVariable(PoolName('D', i), kDwords[i], 4);
 
     std::mt19937 rng(54321);
     std::vector<WCase> cases;
@@ -364,6 +391,10 @@ std::vector<WCase> EmitResultsInW() {
 }  // namespace
 
 TEST(IntegerOperatorsRun, Addition) { RunOperator(kOperators[0]); }
+TEST(IntegerOperatorsRun, Subtraction) { RunOperator(kOperators[1]); }
+TEST(IntegerOperatorsRun, And) { RunOperator(kOperators[2]); }
+TEST(IntegerOperatorsRun, Or) { RunOperator(kOperators[3]); }
+TEST(IntegerOperatorsRun, Xor) { RunOperator(kOperators[4]); }
 
 TEST(IntegerOperatorsRun, ResultsLeftInW) {
     const std::vector<WCase> cases = EmitResultsInW();
@@ -380,4 +411,39 @@ TEST(IntegerOperatorsRun, ResultsLeftInW) {
     ListingSymbols symbols(base + ".LST");
     for (size_t n = 0; n < cases.size(); ++n)
         EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
+}
+
+// The register WREG as an operand is read as it was before the operation,
+// whatever the shape loads into W first.
+TEST(IntegerOperatorsRun, WregAsAnOperand) {
+    const struct {
+        const char* rightSide;
+        const char* type;
+        uint32_t expected;  // with W = 7 and B = 5
+    } cases[] = {
+        {"WREG + B", "BYTE", 12},     {"B + WREG", "BYTE", 12},    {"WREG + WREG", "BYTE", 14},
+        {"WREG - 3", "BYTE", 4},      {"10 - WREG", "BYTE", 3},    {"B - WREG", "WORD", 0xFFFE},
+        {"WREG & 3", "BYTE", 3},      {"3 & WREG", "BYTE", 3},     {"WREG | 8", "BYTE", 15},
+        {"8 | WREG", "BYTE", 15},     {"WREG ^ 1", "BYTE", 6},     {"WREG + 250", "WORD", 257},
+        {"WREG.1 + B", "BYTE", 6},    {"B - WREG.3", "BYTE", 5},   {"WREG + 1", "DWORD", 8},
+    };
+    std::string df = "DF\nB, 0, BYTE\n", code = "START:\nB = 5\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "RS" + std::to_string(i);
+        df += name + ", " + std::to_string(1 + 4 * i) + ", " + cases[i].type + "\n";
+        code += "WREG = 7\n" + name + " = " + cases[i].rightSide + "\n";
+    }
+    KvcWorkspace ws;
+    CompiledProgram compiled = CompileProgramIn(ws, "wreg.imc", {"DEVICE 18F4520\n" + df + "EDF\n" + code +
+                                                                   "DONE:\nRETURN\n"});
+    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    std::vector<Variable> reads;
+    for (size_t i = 0; i < std::size(cases); ++i) reads.push_back({"RS" + std::to_string(i), 4});
+    const SimulationRun run = Simulation(compiled.base).RunTo("DONE", reads);
+    ASSERT_TRUE(run.reachedStop);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const uint32_t mask = std::string(cases[i].type) == "BYTE" ? 0xFF : std::string(cases[i].type) == "WORD"
+                                                                              ? 0xFFFF : 0xFFFFFFFF;
+        EXPECT_EQ(run.Value("RS" + std::to_string(i)) & mask, cases[i].expected) << cases[i].rightSide;
+    }
 }
