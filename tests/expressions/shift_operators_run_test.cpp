@@ -290,14 +290,6 @@ void RunCases(const std::vector<Case>& cases, bool relative) {
     }
 }
 
-// The value's bytes into a variable, written without the code under test.
-void Initialise(const std::string& name, uint32_t value, int size) {
-    for (int k = 0; k < size; ++k) {
-        EmitLine("    movlw " + std::to_string((value >> (8 * k)) & 0xFF));
-        EmitLine("    movff WREG," + name + std::string(k, 'H'));
-    }
-}
-
 // The placeholders as the instructions they stand for, which the listing
 // stage would write.
 std::string Resolved(const std::string& line) {
@@ -332,7 +324,7 @@ std::vector<WCase> EmitResultsInW() {
     auto pool = [](const char* prefix, uint8_t type, uint32_t at, const uint32_t* values, size_t size) {
         const int width = type == TypeWord ? 2 : type == TypeDword ? 4 : 1;
         for (size_t i = 0; i < size; ++i) DeclareAt(type, Name(prefix, i), at + width * i);
-        for (size_t i = 0; i < size; ++i) Initialise(Name(prefix, i), values[i], width);
+        for (size_t i = 0; i < size; ++i) InitialiseVariable(Name(prefix, i), values[i], width);
     };
     pool("VB", TypeByte, 0x20, kBytes, std::size(kBytes));
     pool("NB", TypeByte, 0x30, kCounts, std::size(kCounts));
