@@ -38,52 +38,43 @@ void ShlBBA(const Operation& op) { ByteShiftedIntoW(op, kLeft); }
 void ShlBBB(const Operation& op) { ByteShiftedIntoByte(op, kLeft); }
 
 void ShlBBW(const Operation& op) {
-    const std::string& D = op.dest.text;
-    const std::string count = CountBeforeDestination(op, 2);
-    AsmMovff(op.left.text, D, "");
-    AsmClrf(H(D, 1));
-    RunCountLoop(count, {kLeft, Rotated(D, 2)});
+    const auto copy = [](const std::string& L, const std::string& D) {
+        AsmMovff(L, D, "");
+        AsmClrf(H(D, 1));
+    };
+    CopyAndLoop(op, 2, copy, true, {kLeft, Rotated(op.dest.text, 2)});
 }
 
 void ShlBBD(const Operation& op) {
-    const std::string count = CountBeforeDestination(op, 4);
-    Move8To32(op.left.text, op.dest.text);
-    RunCountLoop(count, {kLeft, Rotated(op.dest.text, 4)});
+    CopyAndLoop(op, 4, Move8To32, true, {kLeft, Rotated(op.dest.text, 4)});
     ResetBank();
 }
 
 void ShlWBW(const Operation& op) {
-    const std::string &L = op.left.text, &D = op.dest.text;
-    std::string count = op.right.text;
-    if (!SameVariable(D, L)) {
-        count = CountBeforeDestination(op, 2);
+    const auto copy = [](const std::string& L, const std::string& D) {
         AsmMovff(L, D, "");
         AsmMovff(H(L, 1), H(D, 1), "");
-    }
-    RunCountLoop(count, {kLeft, Rotated(D, 2)});
+    };
+    CopyAndLoop(op, 2, copy, false, {kLeft, Rotated(op.dest.text, 2)});
     ResetBank();
 }
 
 void ShlWBD(const Operation& op) {
-    const std::string &L = op.left.text, &D = op.dest.text;
-    const std::string count = CountBeforeDestination(op, 4);
-    Move8(L, D);
-    Move8(H(L, 1), H(D, 1));
-    AsmClrf(H(D, 2));
-    AsmClrf(H(D, 3));
-    RunCountLoop(count, {kLeft, Rotated(D, 4)});
+    const auto copy = [](const std::string& L, const std::string& D) {
+        Move8(L, D);
+        Move8(H(L, 1), H(D, 1));
+        AsmClrf(H(D, 2));
+        AsmClrf(H(D, 3));
+    };
+    CopyAndLoop(op, 4, copy, true, {kLeft, Rotated(op.dest.text, 4)});
     ResetBank();
 }
 
 // With workaround_shiftleft 0 a separate destination gets only the value's
 // low word before the loop.
 void ShlDBD(const Operation& op) {
-    const std::string &L = op.left.text, &D = op.dest.text;
-    const bool inPlace = SameVariable(D, L);
-    const std::string count = inPlace ? op.right.text : CountBeforeDestination(op, 4);
-    if (Config.WorkaroundShiftLeft == 1) Move32(L, D);
-    else if (!inPlace) Move16(L, D);
-    RunCountLoop(count, {kLeft, Rotated(D, 4), "", true});
+    CopyAndLoop(op, 4, Config.WorkaroundShiftLeft == 1 ? Move32 : Move16, false,
+                {kLeft, Rotated(op.dest.text, 4), "", true});
     ResetBank();
 }
 
@@ -99,16 +90,14 @@ void ShlCBB(const Operation& op) {
     else ConstantByteIntoByte(op, kLeft, k0);
 }
 
-// The constant loaded by `load` into the destination, then the loop.
-void ConstantByCount(const Operation& op, int width, void (*load)(const std::string&, const std::string&)) {
-    const std::string &K = op.left.text, &D = op.dest.text;
-    if (ConstantValue(K) == 0) {
-        load(K, D);
+// The constant loaded by `load` into the destination, then the loop; a
+// constant 0 needs no loop.
+void ConstantByCount(const Operation& op, int width, Copy load) {
+    if (ConstantValue(op.left.text) == 0) {
+        load(op.left.text, op.dest.text);
         return;
     }
-    const std::string count = CountBeforeDestination(op, width);
-    load(K, D);
-    RunCountLoop(count, {kLeft, Rotated(D, width)});
+    CopyAndLoop(op, width, load, true, {kLeft, Rotated(op.dest.text, width)});
     ResetBank();
 }
 
@@ -190,7 +179,8 @@ constexpr Route kFold = Own(ShlConstants);
 constexpr Route kNo = Own(Unsupported);
 constexpr RouteRow Refused(const char* operands) { return {operands, {kNo, kNo, kNo, kNo, kNo}}; }
 
-// By operand pair; results A, B, T, W, D.
+// By operand pair; results A, B, T, W, D. A bit value (T first) is refused
+// before the table.
 const RouteRow kShiftLeftRoutes[] = {
     {"BB", {Own(ShlBBA), Own(ShlBBB), Own(ShlBBT), Own(ShlBBW), Own(ShlBBD)}},
     {"BC", {Own(ShlBCA), Own(ShlBCB), Own(ShlConstantBit), Own(ShlBCW), Own(ShlBCD)}},
@@ -202,11 +192,6 @@ const RouteRow kShiftLeftRoutes[] = {
     Refused("CT"),
     {"CW", {As("CBA"), As("CBB"), As("CBT"), As("CBW"), As("CBD")}},
     {"CD", {As("CBA"), As("CBB"), As("CBT"), As("CBW"), As("CBD")}},
-    Refused("TB"),
-    Refused("TC"),
-    Refused("TT"),
-    Refused("TW"),
-    Refused("TD"),
     {"WB", {As("BBA"), As("BBB"), As("BBT"), Own(ShlWBW), Own(ShlWBD)}},
     {"WC", {Own(ShlWCA), As("BCB"), Own(ShlConstantBit), Own(ShlWCW), Own(ShlWCD)}},
     {"WT", {kNo, kNo, kNo, kNo, Own(ShlWTD)}},
@@ -221,4 +206,7 @@ const RouteRow kShiftLeftRoutes[] = {
 
 }  // namespace
 
-void IntShl(const Operation& op) { RunRoute("IntShl", kShiftLeftRoutes, WithWregResult(op)); }
+void IntShl(const Operation& op) {
+    if (op.LeftLetter() == 'T') Unsupported(op);
+    else RunRoute("IntShl", kShiftLeftRoutes, WithWregResult(op));
+}

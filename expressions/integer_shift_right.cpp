@@ -36,17 +36,14 @@ void ShrBBA(const Operation& op) { ByteShiftedIntoW(op, kRight); }
 void ShrBBB(const Operation& op) { ByteShiftedIntoByte(op, kRight); }
 
 void ShrBBW(const Operation& op) {
-    const std::string count = CountBeforeDestination(op, 2);
-    Move8To16(op.left.text, op.dest.text);
-    RunCountLoop(count, {kRight, Rotated(op.dest.text, 2)});
+    CopyAndLoop(op, 2, Move8To16, true, {kRight, Rotated(op.dest.text, 2)});
     ResetBank();
 }
 
 // The upper word stays 0: it is cleared after the loop.
 void ShrBBD(const Operation& op) {
     ShrBBW(op);
-    AsmClrf(H(op.dest.text, 2));
-    AsmClrf(H(op.dest.text, 3));
+    ClearUpperWord(op);
 }
 
 // WBA writes no ResetBank after its loop; WWA does.
@@ -59,30 +56,18 @@ void ShrWordIntoW(const Operation& op) {
 }
 
 void ShrWBW(const Operation& op) {
-    const std::string& D = op.dest.text;
-    const std::string count = CountBeforeDestination(op, 2);
-    Move16(op.left.text, D);
-    RunCountLoop(count, {kRight, Rotated(D, 2), D});
+    CopyAndLoop(op, 2, Move16, true, {kRight, Rotated(op.dest.text, 2), op.dest.text});
     ResetBank();
 }
 
 void ShrWWW(const Operation& op) {
-    const std::string &L = op.left.text, &D = op.dest.text;
-    std::string count = op.right.text;
-    if (!SameVariable(D, L)) {
-        count = CountBeforeDestination(op, 2);
-        Move16(L, D);
-    }
-    RunCountLoop(count, {kRight, Rotated(D, 2)});
+    CopyAndLoop(op, 2, Move16, false, {kRight, Rotated(op.dest.text, 2)});
     ResetBank();
 }
 
 // The upper word, cleared by the copy, stays 0.
 void ShrWBD(const Operation& op) {
-    const std::string& D = op.dest.text;
-    const std::string count = CountBeforeDestination(op, 4);
-    Move16To32(op.left.text, D);
-    RunCountLoop(count, {kRight, Rotated(D, 2), D});
+    CopyAndLoop(op, 4, Move16To32, true, {kRight, Rotated(op.dest.text, 2), op.dest.text});
     ResetBank();
 }
 
@@ -118,13 +103,7 @@ void ShrDwordThroughSV2(const Operation& op) {
 }
 
 void ShrDBD(const Operation& op) {
-    const std::string &L = op.left.text, &D = op.dest.text;
-    std::string count = op.right.text;
-    if (!SameVariable(D, L)) {
-        count = CountBeforeDestination(op, 4);
-        Move32(L, D);
-    }
-    RunCountLoop(count, {kRight, Rotated(D, 4), "", true});
+    CopyAndLoop(op, 4, Move32, false, {kRight, Rotated(op.dest.text, 4), "", true});
     ResetBank();
 }
 
@@ -191,11 +170,6 @@ void ShrCBB(const Operation& op) {
 
 void Unsupported(const Operation&) { ReportErrorCode(56); }
 
-void ClearUpperWord(const Operation& op) {
-    AsmClrf(H(op.dest.text, 2));
-    AsmClrf(H(op.dest.text, 3));
-}
-
 // Two widening members write their clrf lines around the refusal.
 void ShrBTD(const Operation& op) {
     ClearUpperWord(op);
@@ -214,7 +188,8 @@ constexpr Route kThroughSV2 = Own(ShrDwordThroughSV2);
 constexpr Route kConstantByRoutine = Own(ShrConstantThroughRoutine);
 constexpr RouteRow Refused(const char* operands) { return {operands, {kNo, kNo, kNo, kNo, kNo}}; }
 
-// By operand pair; results A, B, T, W, D.
+// By operand pair; results A, B, T, W, D. A bit value (T first) is refused
+// before the table.
 const RouteRow kShiftRightRoutes[] = {
     {"BB", {Own(ShrBBA), Own(ShrBBB), kBitByRoutine, Own(ShrBBW), Own(ShrBBD)}},
     {"BC", {Own(ShrBCA), Own(ShrBCB), Own(ShrConstantBit), Own(ShrBCW), Own(ShrBCD)}},
@@ -226,11 +201,6 @@ const RouteRow kShiftRightRoutes[] = {
     Refused("CT"),
     {"CW", {As("CBA"), As("CBB"), As("CBT"), As("CBW"), As("CBD")}},
     {"CD", {As("CBA"), As("CBB"), As("CBT"), As("CBW"), As("CBD")}},
-    Refused("TB"),
-    Refused("TC"),
-    Refused("TT"),
-    Refused("TW"),
-    Refused("TD"),
     {"WB", {Own(ShrWordIntoW), Own(ShrWBB), kBitByRoutine, Own(ShrWBW), Own(ShrWBD)}},
     {"WC", {Own(ShrWCA), Own(ShrWCB), Own(ShrConstantBit), Own(ShrWCW), Own(ShrWCD)}},
     {"WT", {kNo, kNo, kNo, kNo, Own(ShrWTD)}},
@@ -245,4 +215,7 @@ const RouteRow kShiftRightRoutes[] = {
 
 }  // namespace
 
-void IntShr(const Operation& op) { RunRoute("IntShr", kShiftRightRoutes, WithWregResult(op)); }
+void IntShr(const Operation& op) {
+    if (op.LeftLetter() == 'T') Unsupported(op);
+    else RunRoute("IntShr", kShiftRightRoutes, WithWregResult(op));
+}

@@ -209,11 +209,6 @@ void CallShiftRight16(const Operation& op, void (*load)(const std::string&, cons
     CallRoutine("QM_SHFT_RGHT");
 }
 
-void ClearUpperWord(const Operation& op) {
-    AsmClrf(ByteName(op.dest.text, 2));
-    AsmClrf(ByteName(op.dest.text, 3));
-}
-
 }  // namespace
 
 void ShrBCA(const Operation& op) {

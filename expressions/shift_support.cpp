@@ -3,6 +3,7 @@
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/movff_range.h"
@@ -90,6 +91,15 @@ std::string CountBeforeDestination(const Operation& op, int width) {
     return "PRODL";
 }
 
+void CopyAndLoop(const Operation& op, int width, Copy copy, bool copyInPlace, const CountLoop& loop) {
+    std::string count = op.right.text;
+    if (copyInPlace || !SameVariable(op.dest.text, op.left.text)) {
+        count = CountBeforeDestination(op, width);
+        copy(op.left.text, op.dest.text);
+    }
+    RunCountLoop(count, loop);
+}
+
 void ConstantByteIntoW(const Operation& op, ShiftWay way, uint32_t k0) {
     const std::string& R = op.right.text;
     if (IsWregName(R)) {
@@ -167,6 +177,11 @@ void ByteShiftedIntoByte(const Operation& op, ShiftWay way) {
     }
     LoopOnCountInW({way, {D}, D});
     ResetBank();
+}
+
+void ClearUpperWord(const Operation& op) {
+    AsmClrf(ByteName(op.dest.text, 2));
+    AsmClrf(ByteName(op.dest.text, 3));
 }
 
 Operation WithWregResult(const Operation& op) {

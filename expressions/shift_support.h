@@ -53,6 +53,13 @@ void RunCountLoop(const std::string& count, const CountLoop& loop);
 // before the operation.
 std::string CountBeforeDestination(const Operation& op, int width);
 
+// The copy of the value into the destination (`width` bytes of it written),
+// then the loop, which reads the count as it was before the copy. When
+// `copyInPlace` is false, a destination at the value's address is shifted
+// as it stands.
+using Copy = void (*)(const std::string& value, const std::string& dest);
+void CopyAndLoop(const Operation& op, int width, Copy copy, bool copyInPlace, const CountLoop& loop);
+
 // A constant's low byte `k0` (not 0) shifted by the byte count R into W,
 // or into the byte D. Right shifts of a byte under RelativeBranchMode use
 // fixed targets and make no labels.
@@ -64,6 +71,9 @@ void ByteShiftedIntoW(const Operation& op, ShiftWay way);
 // Byte value by byte count into a byte: in place, with the count in the
 // destination, or apart; under RelativeBranchMode without labels.
 void ByteShiftedIntoByte(const Operation& op, ShiftWay way);
+
+// Bytes 2 and 3 of the destination cleared.
+void ClearUpperWord(const Operation& op);
 
 // A byte result into WREG itself is the result left in W: the B code
 // becomes the A code of the same operands.

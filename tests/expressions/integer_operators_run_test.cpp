@@ -12,7 +12,6 @@
 #include "driver/errors.h"
 #include "driver/symbols.h"
 #include "expressions/generators.h"
-#include "support/bank_checker.h"
 #include "support/codegen_fixture.h"
 #include "support/simulator.h"
 #include "support/test_support.h"
@@ -311,17 +310,10 @@ void RunOperator(const Operator& op) {
     KvcWorkspace ws;
     for (size_t next = 0; next < cases.size();) {
         const Program program = BuildProgram(cases, next);
-        CompiledProgram compiled = CompileProgramIn(ws, "ops.imc", {program.text});
-        ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
-                                          << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
-        const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", 0x600});
-        ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-        ListingSymbols symbols(compiled.base + ".lst");
+        const std::optional<DoneRun> done = CompileAndRunToDone(ws, "ops.imc", {program.text}, {"QM_SV0", 0x600});
+        ASSERT_TRUE(done);
         for (const Program::Target& t : program.targets) {
-            uint32_t got = 0;
-            const uint32_t address = symbols.Value(t.name);
-            for (int k = SizeOf(t.c->code[2]) - 1; k >= 0; --k) got = (got << 8) | ram.at(address + k);
+            const uint64_t got = done->ValueOf(t.name, SizeOf(t.c->code[2]));
             EXPECT_EQ(got, t.c->expected) << op.name << " " << t.c->code << ": " << t.statement << " with "
                                           << t.name << " = " << t.c->before << " before";
         }
@@ -400,17 +392,10 @@ TEST(IntegerOperatorsRun, ResultsLeftInW) {
     const std::vector<WCase> cases = EmitResultsInW();
     const TextList code = TakeCode();
     EXPECT_EQ(TakeErrors(), TextList{});
-    TempDir dir;
-    WriteFile(dir / "inw.asm", ProgramSource(code));
-    const std::string base = AssembleWithMpasmx(dir / "inw.asm");
-    const std::vector<BankFinding> findings = CheckBanks(base + ".LST");
-    EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
-    const SimulationRun run = Simulation(base).RunToDumping("STOP", {"QM_SV0", 0x600});
-    ASSERT_TRUE(run.reachedStop) << "stopped at " << run.pc;
-    const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-    ListingSymbols symbols(base + ".LST");
+    const std::optional<DoneRun> done = RunGeneratedCode(code, {"QM_SV0", 0x600});
+    ASSERT_TRUE(done);
     for (size_t n = 0; n < cases.size(); ++n)
-        EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
+        EXPECT_EQ(done->ValueOf("RW" + std::to_string(n), 1), cases[n].expected) << cases[n].what;
 }
 
 // The register WREG as an operand is read as it was before the operation,

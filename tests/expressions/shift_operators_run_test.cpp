@@ -14,7 +14,6 @@
 #include "driver/symbols.h"
 #include "expressions/generators.h"
 #include "library/shift_routines.h"
-#include "support/bank_checker.h"
 #include "support/codegen_fixture.h"
 #include "support/simulator.h"
 #include "support/test_support.h"
@@ -273,17 +272,10 @@ void RunCases(const std::vector<Case>& cases, bool relative) {
     KvcWorkspace ws;
     for (size_t next = 0; next < cases.size();) {
         const Program program = BuildProgram(cases, next, relative);
-        CompiledProgram compiled = CompileProgramIn(ws, "shifts.imc", {program.text});
-        ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
-                                          << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
-        const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", 0x600});
-        ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-        ListingSymbols symbols(compiled.base + ".lst");
+        const std::optional<DoneRun> done = CompileAndRunToDone(ws, "shifts.imc", {program.text}, {"QM_SV0", 0x600});
+        ASSERT_TRUE(done);
         for (const auto& [name, c] : program.targets) {
-            uint32_t got = 0;
-            const uint32_t address = symbols.Value(name);
-            for (int k = SizeOf(c->code[2]) - 1; k >= 0; --k) got = (got << 8) | ram.at(address + k);
+            const uint64_t got = done->ValueOf(name, SizeOf(c->code[2]));
             EXPECT_EQ(got, c->expected) << c->code << ": " << c->statement << " with " << name << " = " << c->before
                                         << " before";
         }
@@ -387,14 +379,8 @@ TEST(ShiftOperatorsRun, ResultsLeftInW) {
     for (const std::string& line : TakeCode()) code.push_back(Resolved(line));
     for (void (*routine)(TextList&) : {WriteShiftLeft, WriteShiftRight, WriteShiftRight32}) routine(code);
     EXPECT_EQ(TakeErrors(), TextList{});
-    TempDir dir;
-    WriteFile(dir / "inw.asm", ProgramSource(code));
-    const std::string base = AssembleWithMpasmx(dir / "inw.asm");
-    ExpectNoBankFindings(base + ".LST");
-    const SimulationRun run = Simulation(base).RunToDumping("STOP", {"QM_SV0", 0x600});
-    ASSERT_TRUE(run.reachedStop) << "stopped at " << run.pc;
-    const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-    ListingSymbols symbols(base + ".LST");
+    const std::optional<DoneRun> done = RunGeneratedCode(code, {"QM_SV0", 0x600});
+    ASSERT_TRUE(done);
     for (size_t n = 0; n < cases.size(); ++n)
-        EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
+        EXPECT_EQ(done->ValueOf("RW" + std::to_string(n), 1), cases[n].expected) << cases[n].what;
 }
