@@ -9,7 +9,6 @@
 // mode on. Results left in W, which no assignment makes, are compiled by
 // calling the generators directly.
 #include "asmout/emitters.h"
-#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/symbols.h"
 #include "expressions/generators.h"
