@@ -125,8 +125,7 @@ void ShlCBT(const Operation& op) {
 }
 
 // A bit count: the shift by one runs only when the bit is set.
-void ShiftByBit(const Operation& op, void (*copy)(const std::string&, const std::string&), const std::string& dest,
-                int width) {
+void ShiftByBit(const Operation& op, Copy copy, const std::string& dest, int width) {
     const std::string skip = ShlNewLabel();
     copy(op.left.text, dest);
     AsmBtfssBanked(op.right.text, op.right.bit);
