@@ -12,7 +12,6 @@
 #include "driver/errors.h"
 #include "driver/symbols.h"
 #include "expressions/generators.h"
-#include "library/shift_routines.h"
 #include "support/codegen_fixture.h"
 #include "support/simulator.h"
 #include "support/test_support.h"
@@ -282,16 +281,6 @@ void RunCases(const std::vector<Case>& cases, bool relative) {
     }
 }
 
-// The placeholders as the instructions they stand for, which the listing
-// stage would write.
-std::string Resolved(const std::string& line) {
-    static const std::pair<const char*, const char*> kForms[] = {
-        {"NOP;[BZ#] ", "    bz "}, {"NOP;[BRA#] ", "    bra "}, {"NOP;#REQ#_CALL ", "    call "}};
-    for (const auto& [placeholder, instruction] : kForms)
-        if (line.rfind(placeholder, 0) == 0) return instruction + line.substr(std::string(placeholder).size());
-    return line;
-}
-
 struct WCase {
     std::string what;
     uint32_t expected;
@@ -375,9 +364,7 @@ TEST(ShiftOperatorsRun, ByteResultsInRelativeBranchMode) {
 
 TEST(ShiftOperatorsRun, ResultsLeftInW) {
     const std::vector<WCase> cases = EmitResultsInW();
-    TextList code;
-    for (const std::string& line : TakeCode()) code.push_back(Resolved(line));
-    for (void (*routine)(TextList&) : {WriteShiftLeft, WriteShiftRight, WriteShiftRight32}) routine(code);
+    const TextList code = Runnable(TakeCode());
     EXPECT_EQ(TakeErrors(), TextList{});
     const std::optional<DoneRun> done = RunGeneratedCode(code, {"QM_SV0", 0x600});
     ASSERT_TRUE(done);
