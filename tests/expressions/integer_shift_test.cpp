@@ -11,31 +11,20 @@
 #include "expressions/generators.h"
 #include "library/routine_flags.h"
 #include "statements/statement_state.h"
-#include "support/codegen_fixture.h"
-#include "support/test_support.h"
+#include "support/integer_lines.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// X, Y bytes and P.b bits, V a word, Q and R dwords, all in the access
-// bank; U a word in bank 1; S a word in bank 1 whose high byte lies in
-// bank 2. PRODLH is the alias of PRODH that the device's register list
-// gives.
-void PrepareVariables() {
-    PrepareCodegen(4);
+// The variables of the integer line tests, and PRODLH, the alias of PRODH
+// that the device's register list gives.
+void PrepareShiftVariables() {
+    PrepareVariables();
     DeclareAt(TypeByte, "PRODLH", 0xFF4);
-    DeclareAt(TypeByte, "X", 0x20);
-    DeclareAt(TypeByte, "Y", 0x21);
-    DeclareAt(TypeByte, "P", 0x22);
-    DeclareAt(TypeWord, "V", 0x24);
-    DeclareAt(TypeDword, "Q", 0x28);
-    DeclareAt(TypeDword, "R", 0x2C);
-    DeclareAt(TypeWord, "U", 0x120);
-    DeclareAt(TypeWord, "S", 0x1FF);
 }
 
-struct LinesCase {
+struct ShiftLines {
     Generator generator;
     const char* code;
     OperationOperand left, right, dest;
@@ -44,8 +33,8 @@ struct LinesCase {
     uint8_t relative = 0;
 };
 
-TextList LinesOf(const LinesCase& c) {
-    PrepareVariables();
+TextList LinesOf(const ShiftLines& c) {
+    PrepareShiftVariables();
     Config.WorkaroundShiftLeft = c.workaround;
     Driver.RelativeBranchMode = c.relative;
     c.generator({c.code, c.left, c.right, c.dest});
@@ -55,7 +44,7 @@ TextList LinesOf(const LinesCase& c) {
 }  // namespace
 
 TEST(IntegerShift, WritesTheLinesOfItsForms) {
-    const LinesCase cases[] = {
+    const ShiftLines cases[] = {
         // Unrolled constant counts.
         {IntShl, "BCB", {"X"}, {"5"}, {"X"},
          {"    swapf X,0,0", "    andlw 240", "    movwf X,0", "    bcf STATUS,0,0", "    rlcf X,1,0"}},
@@ -88,9 +77,9 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
         {IntShr, "DCD", {"Q"}, {"9"}, {"Q"},
          {"    movlw 9", "QMR_LBL2", "    bcf STATUS,0,0", "    rrcf QHHH,1,0", "    rrcf QHH,1,0", "    rrcf QH,1,0",
           "    rrcf Q,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QMR_LBL2"}},
-        {IntShr, "DCD", {"Q"}, {"9"}, {"R"},
-         {"    movff QH,R", "    movff QHH,RH", "    movff QHHH,RHH", "    clrf RHHH,0", "    bcf STATUS,0,0",
-          "    rrcf RHH,1,0", "    rrcf RH,1,0", "    rrcf R,1,0"}},
+        {IntShr, "DCD", {"Q"}, {"9"}, {"E"},
+         {"    movff QH,E", "    movff QHH,EH", "    movff QHHH,EHH", "    clrf EHHH,0", "    bcf STATUS,0,0",
+          "    rrcf EHH,1,0", "    rrcf EH,1,0", "    rrcf E,1,0"}},
         {IntShr, "BCT", {"X"}, {"6"}, {"P", 1}, {"    bsf P,1,0", "    btfss X,6,0", "    bcf P,1,0"}},
         // A bit result of a left shift: the value's bit 0 by a count of 0, else clear.
         {IntShl, "BCT", {"X"}, {"0"}, {"P", 3}, {"    bsf P,3,0", "    btfss X,0,0", "    bcf P,3,0"}},
@@ -102,10 +91,10 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
         {IntShl, "BBB", {"X"}, {"Y"}, {"P"},
          {"    movff X,P", "    movf Y,0,0", "NOP;[BZ#] QML_LBL3", "QML_LBL2", "    bcf STATUS,0,0", "    rlcf P,1,0",
           "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2", "QML_LBL3"}},
-        {IntShl, "DBD", {"Q"}, {"X"}, {"R"},
-         {"    movff QHHH,RHHH", "    movff QHH,RHH", "    movff QH,RH", "    movff Q,R", "    movf X,0,0",
-          "NOP;[BZ#] QML_LBL2", "QML_LBL3", "    bcf STATUS,0,0", "    rlcf R,1,0", "    rlcf RH,1,0",
-          "    rlcf RHH,1,0", "    rlcf RHHH,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL3", "QML_LBL2"}},
+        {IntShl, "DBD", {"Q"}, {"X"}, {"E"},
+         {"    movff QHHH,EHHH", "    movff QHH,EHH", "    movff QH,EH", "    movff Q,E", "    movf X,0,0",
+          "NOP;[BZ#] QML_LBL2", "QML_LBL3", "    bcf STATUS,0,0", "    rlcf E,1,0", "    rlcf EH,1,0",
+          "    rlcf EHH,1,0", "    rlcf EHHH,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL3", "QML_LBL2"}},
         // The count in the destination is read before the copy overwrites it.
         {IntShl, "BBW", {"X"}, {"U"}, {"U"},
          {"    movff U,PRODL", "    movff X,U", "    movlb 1", "    clrf UH", "    movf PRODL,0,0",
@@ -140,13 +129,13 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
           "    rrcf U,1", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 6"},
          1, 1},
         // workaround_shiftleft 0: a separate destination gets the low word only.
-        {IntShl, "DCD", {"Q"}, {"5"}, {"R"},
-         {"    movff QH,RH", "    movff Q,R", "    movlw 5", "QML_LBL2", "    bcf STATUS,0,0", "    rlcf R,1,0",
-          "    rlcf RH,1,0", "    rlcf RHH,1,0", "    rlcf RHHH,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2"},
+        {IntShl, "DCD", {"Q"}, {"5"}, {"E"},
+         {"    movff QH,EH", "    movff Q,E", "    movlw 5", "QML_LBL2", "    bcf STATUS,0,0", "    rlcf E,1,0",
+          "    rlcf EH,1,0", "    rlcf EHH,1,0", "    rlcf EHHH,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2"},
          0},
-        {IntShl, "DBD", {"Q"}, {"X"}, {"R"},
-         {"    movff QH,RH", "    movff Q,R", "    movf X,0,0", "NOP;[BZ#] QML_LBL2", "QML_LBL3",
-          "    bcf STATUS,0,0", "    rlcf R,1,0", "    rlcf RH,1,0", "    rlcf RHH,1,0", "    rlcf RHHH,1,0",
+        {IntShl, "DBD", {"Q"}, {"X"}, {"E"},
+         {"    movff QH,EH", "    movff Q,E", "    movf X,0,0", "NOP;[BZ#] QML_LBL2", "QML_LBL3",
+          "    bcf STATUS,0,0", "    rlcf E,1,0", "    rlcf EH,1,0", "    rlcf EHH,1,0", "    rlcf EHHH,1,0",
           "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL3", "QML_LBL2"},
          0},
         // Constants with constants fold: no shift is written.
@@ -158,7 +147,7 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
         {IntShr, "CCA", {"256"}, {"40"}, {}, {"    movlw 1"}},
         {IntShl, "CCT", {"3"}, {"1"}, {"P", 2}, {"    bsf P,2,0"}},
     };
-    for (const LinesCase& c : cases) {
+    for (const ShiftLines& c : cases) {
         EXPECT_EQ(LinesOf(c), c.lines) << (c.generator == IntShl ? "<< " : ">> ") << c.code << " " << c.left.text << ", "
                                    << c.right.text;
         EXPECT_EQ(TakeErrors(), TextList{}) << c.code;
@@ -169,14 +158,14 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
 // default bank is selected for both; a loop whose body crosses banks comes
 // back to the bank its first register needs.
 TEST(IntegerShift, BanksWhereLoopPathsMeet) {
-    PrepareVariables();
+    PrepareShiftVariables();
     IntShl({"WBW", {"S"}, {"X"}, {"S"}});
     EXPECT_EQ(TakeCode(), (TextList{"    movf X,0,0", "NOP;[BZ#] QML_LBL3", "QML_LBL2", "    bcf STATUS,0,0",
                                     "    movlb 1", "    rlcf S,1", "    movlb 2", "    rlcf SH,1", "    decfsz WREG,1,0",
                                     "NOP;[BRA#] QML_LBL2", "QML_LBL3", "    movlb 0"}));
     // Entered with bank 1 selected, the body has no movlb for S: it selects
     // bank 1 again before it loops.
-    PrepareVariables();
+    PrepareShiftVariables();
     AsmMovlb(1);
     TakeCode();
     IntShl({"WCW", {"S"}, {"5"}, {"S"}});
@@ -184,7 +173,7 @@ TEST(IntegerShift, BanksWhereLoopPathsMeet) {
                                     "    rlcf SH,1", "    movlb 1", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2"}));
     // A byte shifted into a word writes no ResetBank of its own, but a zero
     // count leaves with the count's bank and the loop with the word's.
-    PrepareVariables();
+    PrepareShiftVariables();
     DeclareAt(TypeByte, "G", 0x230);
     IntShl({"BBW", {"X"}, {"G"}, {"U"}});
     EXPECT_EQ(TakeCode(), (TextList{"    movff X,U", "    movlb 1", "    clrf UH", "    movlb 2", "    movf G,0",
@@ -196,10 +185,10 @@ TEST(IntegerShift, BanksWhereLoopPathsMeet) {
 // A byte result into WREG itself is the result left in W.
 TEST(IntegerShift, ByteResultIntoWregLeavesItInW) {
     for (Generator generator : {IntShl, IntShr}) {
-        PrepareVariables();
+        PrepareShiftVariables();
         generator({"BCB", {"X"}, {"6"}, {"WREG"}});
         const TextList intoWreg = TakeCode();
-        PrepareVariables();
+        PrepareShiftVariables();
         generator({"BCA", {"X"}, {"6"}, {}});
         EXPECT_EQ(intoWreg, TakeCode());
     }
@@ -209,7 +198,7 @@ TEST(IntegerShift, ByteResultIntoWregLeavesItInW) {
 // unchanged; the label forms advance it in passes 3 and 4 alike.
 TEST(IntegerShift, LabelNumbersInEveryPass) {
     for (int pass : {3, 4}) {
-        PrepareVariables();
+        PrepareShiftVariables();
         Driver.PassNumber = pass;
         Driver.RelativeBranchMode = 1;
         IntShl({"BBB", {"X"}, {"Y"}, {"P"}});
@@ -234,15 +223,15 @@ TEST(IntegerShift, RequestsTheShiftRoutines) {
         {IntShr, "BCA", {"X"}, {"2"}, {}, QM_SHFT_RGHT},
         {IntShr, "WWT", {"V"}, {"V"}, {"P", 0}, QM_SHFT_RGHT},
         {IntShr, "CBB", {"256"}, {"X"}, {"Y"}, QM_SHFT_RGHT32},
-        {IntShr, "CDD", {"5"}, {"Q"}, {"R"}, QM_SHFT_RGHT32},
+        {IntShr, "CDD", {"5"}, {"Q"}, {"E"}, QM_SHFT_RGHT32},
     };
     for (const FlagCase& c : cases) {
-        PrepareVariables();
+        PrepareShiftVariables();
         c.generator({c.code, c.left, c.right, c.dest});
         EXPECT_EQ(LibraryNeeded[c.routine], 1) << c.code;
     }
     // Inline forms request nothing.
-    PrepareVariables();
+    PrepareShiftVariables();
     IntShl({"WCA", {"V"}, {"1"}, {}});
     IntShr({"BCA", {"X"}, {"4"}, {}});
     IntShr({"CBB", {"255"}, {"X"}, {"Y"}});
@@ -266,7 +255,7 @@ TEST(IntegerShift, RefusedCodes) {
         {IntShr, "WTD", {"    clrf QHH,0", "    clrf QHHH,0"}},
     };
     for (const Refused& c : cases) {
-        PrepareVariables();
+        PrepareShiftVariables();
         const bool bitLeft = c.code[0] == 'T', bitRight = c.code[1] == 'T';
         c.generator({c.code, {bitLeft ? "P" : "X", 1}, {bitRight ? "P" : "X", 2}, {"Q", 3}});
         EXPECT_EQ(TakeCode(), c.lines) << c.code;
