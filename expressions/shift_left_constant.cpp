@@ -253,6 +253,8 @@ void ShlConstantBit(const Operation& op) {
     else AsmBcfBanked(op.dest.text, op.dest.bit);
 }
 
+// A count of 32 or more shifts every bit out, as the loops and the unrolled
+// forms do; the count is never taken modulo 32.
 void ShlConstants(const Operation& op) {
-    FoldConstants(op, [](uint32_t value, uint32_t count) { return value << (count % 32); });
+    FoldConstants(op, [](uint32_t value, uint32_t count) { return count >= 32 ? 0 : value << count; });
 }

@@ -138,13 +138,13 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
           "    bcf STATUS,0,0", "    rlcf E,1,0", "    rlcf EH,1,0", "    rlcf EHH,1,0", "    rlcf EHHH,1,0",
           "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL3", "QML_LBL2"},
          0},
-        // Constants with constants fold: no shift is written.
-        {IntShl, "CCD", {"1"}, {"33"}, {"Q"}, {"    clrf QHHH,0", "    clrf QHH,0", "    clrf QH,0", "    movlw 2",
-                                               "    movwf Q,0"}},
+        // Constants with constants fold: no shift is written. A count of 32
+        // or more shifts every bit out, as it does at run time.
+        {IntShl, "CCD", {"1"}, {"33"}, {"Q"}, {"    clrf QHHH,0", "    clrf QHH,0", "    clrf QH,0", "    clrf Q,0"}},
         {IntShl, "CCD", {"1"}, {"31"}, {"Q"}, {"    movlw 128", "    movwf QHHH,0", "    clrf QHH,0", "    clrf QH,0",
                                                "    clrf Q,0"}},
         {IntShr, "CCB", {"-1"}, {"31"}, {"X"}, {"    movlw 1", "    movwf X,0"}},
-        {IntShr, "CCA", {"256"}, {"40"}, {}, {"    movlw 1"}},
+        {IntShr, "CCA", {"256"}, {"40"}, {}, {"    movlw 0"}},
         {IntShl, "CCT", {"3"}, {"1"}, {"P", 2}, {"    bsf P,2,0"}},
     };
     for (const ShiftLines& c : cases) {

@@ -69,11 +69,11 @@ bool Supported(char sign, const std::string& code) {
 // into a byte, a bit or W; a byte or word right into W) or low word (a word
 // left into a word); a dword right into a word loops the count's low byte
 // times (256 for a 0) outside the whole-byte counts. Two constants fold
-// with the count modulo 32.
+// with the whole count, as a shift at run time would leave them.
 uint32_t CountOf(char sign, const std::string& code, uint32_t count) {
     const char value = code[0], by = code[1], result = code[2];
     if (by != 'C') return count & 0xFF;
-    if (value == 'C') return count % 32;
+    if (value == 'C') return count;
     const uint32_t whole = static_cast<int32_t>(count) < 0 ? 255 : count;
     if (sign == '<') {
         if (result == 'A' || result == 'B' || result == 'T') return count & 0xFF;
