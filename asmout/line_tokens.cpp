@@ -44,6 +44,9 @@ void ReadRestOfLine() {
 }
 
 size_t FindWord(const std::string& word, const std::string& line) {
+    // Most lines do not hold the word at all: one substring search settles
+    // them without walking their words.
+    if (line.find(word) == std::string::npos) return 0;
     size_t start = 0;
     while (start < line.size()) {
         if (line[start] == ' ') {

@@ -160,10 +160,13 @@ bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing
     listing.lines.clear();
     Driver.CodeList.clear();
     if (file.empty()) return false;
+    listing.lines.reserve(file.size());
+    std::string upper;
     for (const std::string& text : file) {
         // The tests read an upper-cased copy; the kept line keeps its letter
         // case, as quoted text in the program must reach the chip as written.
-        const std::string upper = UpperCase(text);
+        upper.assign(text);
+        MakeUpperCase(upper);
         if (upper.empty() || upper[0] == kFormFeed || !HasToken(upper)) continue;
         if (FindWord("QM#ASMEND", upper) != 0) {
             listing.lines.push_back(KeptLine(text, firstSource));
@@ -176,6 +179,7 @@ bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing
         ProcessMessages();
         listing.lines.push_back(KeptLine(text, firstSource));
     }
+    Driver.CodeList.reserve(listing.lines.size());
     for (const ListingLine& line : listing.lines) Driver.CodeList.push_back(line.text);
     return true;
 }

@@ -25,6 +25,7 @@
 #include "statements/statement_state.h"
 
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -340,7 +341,8 @@ bool PrependLibrary() {
         if (Driver.ErrorCount == 0) Fail("Cannot read " + Files.LIBRARY_FILENAME);
         return false;
     }
-    lines.insert(lines.end(), Driver.CodeList.begin(), Driver.CodeList.end());
+    lines.insert(lines.end(), std::make_move_iterator(Driver.CodeList.begin()),
+                 std::make_move_iterator(Driver.CodeList.end()));
     Driver.CodeList = std::move(lines);
     return true;
 }
