@@ -1,6 +1,7 @@
 #include "support/kvc_command.h"
 
 #include "driver/input.h"
+#include "support/fuzz_compile.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +51,7 @@ void KvcWorkspace::InstallAssemblerScript(const std::string& script) {
 
 void KvcWorkspace::WriteProgram(const std::string& name, const std::string& text,
                                 const std::string& companion) {
+    SaveFuzzSeed(text);
     WriteFile(dir_ / name, MakeImcContainer(text));
     WriteFile(dir_ / (fs::path(name).replace_extension(".INF").string()), MakeImcContainer(companion));
 }

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "platform/text_list.h"
 #include "support/bank_checker.h"
+#include "support/fuzz_compile.h"
 #include "support/run_program.h"
 
 #include <cstdio>
@@ -106,6 +107,7 @@ CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, cons
     if (program.container) {
         ws.WriteProgram(name, program.text, program.companion);
     } else {
+        SaveFuzzSeed(program.text);
         WriteFile(ws / (stem + ".IMC"), program.text);
         WriteFile(ws / (stem + ".IMF"), program.companion);
     }
