@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds kvc, then either compiles the shipped
 # example (default) or runs the whole test suite (`test`): once on the
-# normal build and once on a build with AddressSanitizer and UBSan.
+# normal build and once on a build with AddressSanitizer and UBSan, then
+# the fuzz target (clang, libFuzzer) for a minute, seeded with the programs
+# of the suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-example}
 
 packages=(g++ cmake libgtest-dev libmd-dev gputils gpsim)
+[ "$mode" = test ] && packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -34,10 +37,15 @@ example)
   exit "$status"
   ;;
 test)
-  ctest --test-dir build -j"$jobs" --output-on-failure
+  rm -rf build/fuzz-seeds
+  mkdir -p build/fuzz-seeds
+  KVC_FUZZ_SEEDS="$PWD/build/fuzz-seeds" ctest --test-dir build -j"$jobs" --output-on-failure
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKVC_SANITIZE=ON >/dev/null
   cmake --build build-asan -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVC_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j"$jobs" --target kvc_fuzz
+  bash tests/fuzz/run.sh build-fuzz 60 build/fuzz-seeds
   ;;
 *)
   echo "usage: $0 [example|test]" >&2

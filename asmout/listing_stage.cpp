@@ -57,9 +57,9 @@ bool FinaliseFromListing() {
     for (const std::string& error : plan.errors) Fail(error);
     if (!plan.errors.empty()) return false;
     if (!WriteFinalAsm(listing, plan)) return Fail("Cannot create " + Files.ASM_FILENAME);
-    // The first run's error file must not stand for a second run that
-    // never started.
-    DeleteFile(WorkFile(".ERR"));
+    // The first run's files must not stand for a second run that never
+    // started or ended without writing its own.
+    DeleteAssemblerOutputs();
     RunAssembler();
     if (Config.TidyList) TidyListing();
     return true;

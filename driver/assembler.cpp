@@ -78,6 +78,14 @@ int32_t RunAssembler() {
     return RunProcess(Files.MPASM_exe, commandLine).started ? 1 : 0;
 }
 
+void DeleteAssemblerOutputs() {
+    for (const char* ext : {".ERR", ".LST", ".HEX", ".COD"}) {
+        const std::string path = ChangeFileExt(Files.ASM_FILENAME, ext);
+        while (FileExists(path) && DeleteFile(path)) {  // in every letter case
+        }
+    }
+}
+
 int32_t CheckAssemblerErrors() {
     Driver.LoadList.clear();
     const std::string errorFile = ChangeFileExt(Files.ASM_FILENAME, ".ERR");

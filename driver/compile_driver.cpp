@@ -121,6 +121,7 @@ void AssembleFirstTime() {
     if (Driver.ErrorCount > 0) return;
     Driver.SourceLines.clear();
 
+    DeleteAssemblerOutputs();  // a work directory given on the command line may hold an earlier run's
     if (RunAssembler() == 0) {
         FailAssembler({"ASSEMBLER ERROR"});
         return;

@@ -39,7 +39,7 @@ TEST(FuzzCompile, ExampleReachesTheAssemblerInBothForms) {
 TEST(FuzzCompile, KeptInputsCompileToAnEnd) {
     std::vector<fs::path> inputs;
     for (const auto& entry : fs::directory_iterator(std::string(KVC_SOURCE_DIR) + "/tests/fuzz/regressions"))
-        if (entry.is_regular_file()) inputs.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') inputs.push_back(entry.path());
     std::sort(inputs.begin(), inputs.end());
     for (const fs::path& input : inputs) {
         TempDir work;

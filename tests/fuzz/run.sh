@@ -24,8 +24,9 @@ done
 cp tests/fuzz/regressions/* "$work/seeds/" 2>/dev/null || true
 
 status=0
-"$build/kvc_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-  -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
+# libFuzzer stops itself; the outer limit catches a fuzzer that does not.
+timeout --kill-after=10 $((seconds + 120)) "$build/kvc_fuzz" -max_total_time="$seconds" -timeout=10 \
+  -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
   "$work/corpus" "$work/seeds" ${seeds:+"$seeds"} >"$work/log" 2>&1 || status=$?
 grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$work/log" || true
 if [ "$status" -ne 0 ] || ls "$work/artifacts/"* >/dev/null 2>&1; then
