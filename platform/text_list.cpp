@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -96,8 +97,8 @@ std::string ValueOf(const TextList& list, const std::string& name) {
 // Letters of the Windows-1252 code page that the intermediate code is
 // written in: ASCII, the Latin-1 block (0xC0-0xDE <-> 0xE0-0xFE, without the
 // multiplication and division signs) and four letters of the 0x80 block.
-static char UpperChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
+constexpr char UpperChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
     if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
     if (u == 0x9A || u == 0x9C || u == 0x9E) return static_cast<char>(u - 16);
@@ -105,8 +106,8 @@ static char UpperChar(char c) {
     return c;
 }
 
-static char LowerChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
+constexpr char LowerChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
     if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
     if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 16);
@@ -114,8 +115,21 @@ static char LowerChar(char c) {
     return c;
 }
 
+// Every character through a table: the scanners upper-case each line and
+// token they read.
+using CaseTable = std::array<char, 256>;
+
+constexpr CaseTable MakeCaseTable(char (*convert)(char)) {
+    CaseTable table{};
+    for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = convert(static_cast<char>(i));
+    return table;
+}
+
+constexpr CaseTable kUpper = MakeCaseTable(UpperChar);
+constexpr CaseTable kLower = MakeCaseTable(LowerChar);
+
 void MakeUpperCase(std::string& text) {
-    for (char& c : text) c = UpperChar(c);
+    for (char& c : text) c = kUpper[static_cast<unsigned char>(c)];
 }
 
 std::string UpperCase(std::string text) {
@@ -124,7 +138,7 @@ std::string UpperCase(std::string text) {
 }
 
 std::string LowerCase(std::string text) {
-    for (char& c : text) c = LowerChar(c);
+    for (char& c : text) c = kLower[static_cast<unsigned char>(c)];
     return text;
 }
 
