@@ -7,16 +7,26 @@
 //   kvc_bench_program check <kvc> <directory>
 //       compiles one small program per statement kind with <kvc>; exit
 //       status 1, naming every kind that failed and why, when any did
+//   kvc_bench_program time <program> [<argument> ...]
+//       runs the program and prints its wall time and its CPU time (its
+//       own and that of the programs it waited for), in microseconds
 #include "driver/input.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text_list.h"
 #include "program_generator.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -62,6 +72,25 @@ int Check(const std::string& kvc, const std::string& dir) {
     return failed ? 1 : 0;
 }
 
+// The CPU time of a machine shared with other work is a steadier measure
+// than the wall time; both are printed.
+int Time(char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        return 127;
+    }
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR) return 127;
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    auto micros = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
+    std::printf("%lld %lld\n", static_cast<long long>(wall.count()), micros(usage.ru_utime) + micros(usage.ru_stime));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,7 +105,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
+    if (mode == "time" && argc >= 3) return Time(argv + 2);
     std::fprintf(stderr, "usage: kvc_bench_program write <lines> <program.imc>\n"
-                         "       kvc_bench_program check <kvc> <directory>\n");
+                         "       kvc_bench_program check <kvc> <directory>\n"
+                         "       kvc_bench_program time <program> [<argument> ...]\n");
     return 2;
 }
