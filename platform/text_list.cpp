@@ -11,17 +11,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Each line end is found by a search for LF, then one for a CR before it,
+// not by a test of every character: whole listings go through here.
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     const size_t end = std::min(text.find('\0'), text.size());
+    const char* base = text.data();
     size_t start = 0;
-    for (size_t i = 0; i < end; ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < end && text[i + 1] == '\n') ++i;
-        start = i + 1;
+    while (start < end) {
+        const void* lf = std::memchr(base + start, '\n', end - start);
+        const size_t lineEnd = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : end;
+        if (const void* cr = std::memchr(base + start, '\r', lineEnd - start)) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - base);
+            lines.push_back(text.substr(start, at - start));
+            start = at + 1 < end && base[at + 1] == '\n' ? at + 2 : at + 1;
+            continue;
+        }
+        lines.push_back(text.substr(start, lineEnd - start));
+        start = lineEnd + 1;
     }
-    if (start < end) lines.push_back(text.substr(start, end - start));
     return lines;
 }
 
