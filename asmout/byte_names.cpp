@@ -44,14 +44,18 @@ void MakeLongByteNamesD(const std::string& name) {
     MakeByteNameD_HHH(name);
 }
 
-void SplitConstBytes(const std::string& text) {
+uint32_t DecimalTextValue(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
     uint32_t value = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    if (negative) value = 0u - value;
+    return negative ? 0u - value : value;
+}
+
+void SplitConstBytes(const std::string& text) {
+    const uint32_t value = DecimalTextValue(text);
     Asm.ConstLowByte = static_cast<int32_t>(value & 0xFF);
     Asm.ConstHighByte = static_cast<int32_t>(value >> 8);
     Asm.ConstLowByteText = std::to_string(Asm.ConstLowByte);

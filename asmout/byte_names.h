@@ -3,6 +3,7 @@
 // fill the shared buffers of AsmState, which code generators pass on to the
 // emitters; each call overwrites its buffer.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // NAME + "H", "HH" or "HHH": the text as passed, case kept, not checked.
@@ -30,6 +31,9 @@ void MakeLongByteNamesB(const std::string& name);
 void MakeLongByteNamesC(const std::string& name);
 void MakeLongByteNamesD(const std::string& name);
 
+// A decimal text (blanks, a sign, digits; accumulated modulo 2^32; no
+// digits gives 0) as a 32-bit value: "-1" and "4294967295" are alike.
+uint32_t DecimalTextValue(const std::string& text);
 // Splits a decimal text (blanks, a sign, digits; modulo 2^32; no digits
 // gives 0) into ConstLowByte (its low 8 bits) and ConstHighByte (the value
 // shifted right by 8, not masked), with their decimal texts.

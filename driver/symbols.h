@@ -20,6 +20,7 @@ enum TypeCode : uint8_t {
     TypeBit = 8,
     TypeIntConst = 11,
     TypeFloatConst = 13,
+    TypeResultInW = 12,
     TypeNegConst = 14,
     TypeComplConst = 15,
     TypeIndexed = 20,

@@ -1,13 +1,26 @@
-// Expression, unary and signed-arithmetic generators that are not built yet.
+// Expression families, unary and signed-arithmetic generators that are not
+// built yet.
 // Each refuses with an error, so no program compiles without its code.
 #include "driver/pending.h"
-#include "expressions/parser.h"
+#include "expressions/generators.h"
 #include "expressions/signed_maths.h"
 #include "expressions/unary_generators.h"
 
-void CompileExpression(uint8_t, const std::string& target, uint8_t) {
-    ReportNotBuiltYet("Expression", {target});
-}
+void IntDiv(const Operation& op) { ReportGeneratorNotBuilt("IntDiv", op); }
+void IntMod(const Operation& op) { ReportGeneratorNotBuilt("IntMod", op); }
+void IntMul(const Operation& op) { ReportGeneratorNotBuilt("IntMul", op); }
+void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
+void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
+void FloatAdd(const Operation& op) { ReportGeneratorNotBuilt("FloatAdd", op); }
+void FloatSub(const Operation& op) { ReportGeneratorNotBuilt("FloatSub", op); }
+void FloatDiv(const Operation& op) { ReportGeneratorNotBuilt("FloatDiv", op); }
+void FloatMul(const Operation& op) { ReportGeneratorNotBuilt("FloatMul", op); }
+void FloatMod(const Operation& op) { ReportGeneratorNotBuilt("FloatMod", op); }
+void FloatAnd(const Operation& op) { ReportGeneratorNotBuilt("FloatAnd", op); }
+void FloatOr(const Operation& op) { ReportGeneratorNotBuilt("FloatOr", op); }
+void FloatXor(const Operation& op) { ReportGeneratorNotBuilt("FloatXor", op); }
+void FloatShl(const Operation& op) { ReportGeneratorNotBuilt("FloatShl", op); }
+void FloatShr(const Operation& op) { ReportGeneratorNotBuilt("FloatShr", op); }
 
 void Neg_BB(const std::string& s, uint8_t, const std::string& t, uint8_t) { ReportNotBuiltYet("Neg_BB", {s, t}); }
 void Neg_BT(const std::string& s, uint8_t, const std::string& t, uint8_t) { ReportNotBuiltYet("Neg_BT", {s, t}); }

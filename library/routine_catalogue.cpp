@@ -2,6 +2,7 @@
 
 #include "driver/pending.h"
 #include "library/bit_index_routines.h"
+#include "library/delay_routines.h"
 #include "library/float_routines.h"
 #include "library/multiplication_routines.h"
 #include "library/pgm_string_routines.h"
@@ -16,14 +17,14 @@ constexpr std::array<Routine, 2> kNoForce{kNone, kNone};
 
 }  // namespace
 
-// The bodies arrive with the generators that call them; until then an entry
-// says so with kBodyNotBuilt.
+// Every entry has its body; a new entry may stand with kBodyNotBuilt until
+// its body is written, and a program that needs it then fails to compile.
 const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
     {QM_INDTOBIT, "QM_INDTOBIT", "QM_BITTOMSK,QM_CONVTABLE", kNoForce, kNone, WriteIndToBit},
     {QM_CTOIND, "QM_CTOIND", "", kNoForce, kNone, WriteCToInd},
     {QM_GETA_BIT, "QM_GETA_BIT", "", kNoForce, kNone, WriteGetABit},
-    {QMDLYMS, "QMDLYMS", "QMDLYMS16", {QMDLYUS, kNone}, kNone, kBodyNotBuilt},
-    {QMDLYUS, "QMDLYUS", "QMDLYUS16", kNoForce, kNone, kBodyNotBuilt},
+    {QMDLYMS, "QMDLYMS", "QMDLYMS16", {QMDLYUS, kNone}, kNone, WriteDelayMs},
+    {QMDLYUS, "QMDLYUS", "QMDLYUS16", kNoForce, kNone, WriteDelayUs},
     {QM_DIV_U_32X32, "QM_DIV_U_32X32", "", kNoForce, kNone, WriteDivU32x32},
     {QM_DIV_S_8X8, "QM_DIV_S_8X8", "", kNoForce, kNone, WriteDivS8x8},
     {QM_DIV_S_16X16, "QM_DIV_S_16X16", "", kNoForce, kNone, WriteDivS16x16},

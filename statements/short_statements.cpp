@@ -74,4 +74,10 @@ void CompileNothing() {}
 
 void IgnoreOperand(const std::string&) {}
 
-void IgnoreOperands(const std::string&, const std::string&, const std::string&) {}
+void RefuseCodeGetBit(const std::string&, const std::string&, const std::string&) {
+    ReportError(1, "CODEGET#BIT not supported");
+}
+
+void RefuseCodeGetBitConst(const std::string&, const std::string&, const std::string&) {
+    ReportError(1, "CODEGET#BITCONST not supported");
+}

@@ -17,4 +17,7 @@ void CompileStop();
 // Statements that are read and compile nothing.
 void CompileNothing();
 void IgnoreOperand(const std::string& operand);
-void IgnoreOperands(const std::string& first, const std::string& second, const std::string& third);
+// Program-memory bit reads: their operands are read and checked, but no
+// code exists for them, so a program using one must not pass for compiled.
+void RefuseCodeGetBit(const std::string& address, const std::string& bit, const std::string& value);
+void RefuseCodeGetBitConst(const std::string& address, const std::string& bit, const std::string& value);

@@ -1,59 +1,83 @@
 // The string and program-memory opcodes: one handler per opcode, named
-// after it (ASSIGN#CS is AssignCS), and the CODEPTR statement.
+// after it (ASSIGN#CS is AssignCS), and the CODEPTR statement. Strings end
+// with a 0 byte; a RAM source is read at FSR1, a program-memory one at
+// TBLPTR, and the destination is written at FSR0. A comparison leaves Z set
+// when the strings are equal.
 #pragma once
 #include <string>
 
-// Table pointer loads and moves from program memory.
-void CodeLoadEA(const std::string& operand);
-void CodeLoadAddr(const std::string& operand);
-void CodePtr();
-void CodeMoveII_0808();
-void CodeMoveII_0816();
-void CodeMoveII_0832();
-void CodeMoveII_1616();
-void CodeMoveII_1632();
-void CodeMoveII_3232();
-void CodeMoveII_C08(const std::string& operand);
-void CodeMoveII_C16(const std::string& operand);
-void CodeMoveII_R16(const std::string& operand);
-void CodeMoveIR_0808(const std::string& operand);
-void CodeMoveIR_0816(const std::string& operand);
-void CodeMoveIR_0832(const std::string& operand);
-void CodeMoveIR_1616(const std::string& operand);
-void CodeMoveIR_1632(const std::string& operand);
-void CodeMoveIR_3232(const std::string& operand);
+// Table pointer loads: 24 bits under the large code model, else 16.
+void CodeLoadEA(const std::string& label);
+void CodeLoadAddr(const std::string& variable);
+// CODEPTR: a label's 16-bit address into a variable.
 void LoadCodeAddress(const std::string& label, const std::string& target);
+// Selects program memory for table reads on a device with an EEPROM.
+void CodePtr();
 
-// String assignment, concatenation and comparison.
+// Moves from program memory at TBLPTR, by the byte counts of their two
+// sides as for the memory moves. To FSR0, a wider destination's last zero
+// byte goes through INDF0, so FSR0 is left on the destination's last byte.
+void CodeMoveToPointer(int sourceBytes, int destinationBytes);
+void CodeMoveToVariable(const std::string& variable, int sourceBytes, int destinationBytes);
+
+template <int S, int D>
+void CodeMoveII() { CodeMoveToPointer(S, D); }
+template <int S, int D>
+void CodeMoveIR(const std::string& variable) { CodeMoveToVariable(variable, S, D); }
+
+inline constexpr auto CodeMoveII_0808 = &CodeMoveII<1, 1>;
+inline constexpr auto CodeMoveII_0816 = &CodeMoveII<1, 2>;
+inline constexpr auto CodeMoveII_0832 = &CodeMoveII<1, 4>;
+inline constexpr auto CodeMoveII_1616 = &CodeMoveII<2, 2>;
+inline constexpr auto CodeMoveII_1632 = &CodeMoveII<2, 4>;
+inline constexpr auto CodeMoveII_3232 = &CodeMoveII<4, 4>;
+inline constexpr auto CodeMoveIR_0808 = &CodeMoveIR<1, 1>;
+inline constexpr auto CodeMoveIR_0816 = &CodeMoveIR<1, 2>;
+inline constexpr auto CodeMoveIR_0832 = &CodeMoveIR<1, 4>;
+inline constexpr auto CodeMoveIR_1616 = &CodeMoveIR<2, 2>;
+inline constexpr auto CodeMoveIR_1632 = &CodeMoveIR<2, 4>;
+inline constexpr auto CodeMoveIR_3232 = &CodeMoveIR<4, 4>;
+
+// Counted copies from program memory to FSR0 (counts as for MOVE#II_C08,
+// _C16 and _R16).
+void CodeMoveII_C08(const std::string& count);
+void CodeMoveII_C16(const std::string& count);
+void CodeMoveII_R16(const std::string& count);
+
+// String assignment and concatenation: k a character constant, r a
+// character variable, v a 16-bit variable holding an address (the _EA
+// forms take a label instead).
 void AssignCS();
 void AssignSS();
-void AssignCharCS(const std::string& operand);
-void AssignCharRS(const std::string& operand);
-void ConcatCSCS_EA(const std::string& operand);
-void ConcatCSCS_ADDR(const std::string& operand);
-void ConcatCharCSR(const std::string& operand);
-void ConcatCharRCS(const std::string& operand);
-void ConcatSS(const std::string& operand);
-void ConcatCharSC(const std::string& operand);
-void ConcatCharCS(const std::string& operand);
-void ConcatCharRS(const std::string& operand);
-void ConcatCharSR(const std::string& operand);
+void AssignCharCS(const std::string& k);
+void AssignCharRS(const std::string& r);
 void ConcatCS();
 void ConcatSC();
-void ConcatCharCR(const std::string& first, const std::string& second);
-void ConcatCharRC(const std::string& first, const std::string& second);
-void ConcatCharRR(const std::string& first, const std::string& second);
-void ConcatSCSC_EA(const std::string& operand);
-void ConcatSCSC_ADDR(const std::string& operand);
-void ConcatCharCCS(const std::string& operand);
-void ConcatCharCSC(const std::string& operand);
-void EqualStr(const std::string& operand);
-void NotEqualStr(const std::string& operand);
+void ConcatSS(const std::string& v);
+void ConcatCSCS_EA(const std::string& label);
+void ConcatCSCS_ADDR(const std::string& v);
+void ConcatSCSC_EA(const std::string& label);
+void ConcatSCSC_ADDR(const std::string& v);
+void ConcatCharCSR(const std::string& r);
+void ConcatCharRCS(const std::string& r);
+void ConcatCharSC(const std::string& k);
+void ConcatCharCS(const std::string& k);
+void ConcatCharCR(const std::string& k, const std::string& r);
+void ConcatCharRC(const std::string& r, const std::string& k);
+void ConcatCharRR(const std::string& r1, const std::string& r2);
+void ConcatCharRS(const std::string& r);
+void ConcatCharSR(const std::string& r);
+void ConcatCharCCS(const std::string& k);
+void ConcatCharCSC(const std::string& k);
+
+// Comparisons, and the jumps on their result.
 void CompareSS();
 void CompareSSC();
-void CompareCharSC(const std::string& operand);
-void CompareCharSR(const std::string& operand);
-void CompareCSCS_EA(const std::string& operand);
-void CompareCSCS_ADDR(const std::string& operand);
-void CompareCharSCC(const std::string& operand);
-void CompareCharSCR(const std::string& operand);
+void CompareCSCS_EA(const std::string& label);
+void CompareCSCS_ADDR(const std::string& v);
+void CompareCharSC(const std::string& k);
+void CompareCharSR(const std::string& r);
+void CompareCharSCC(const std::string& k);
+void CompareCharSCR(const std::string& r);
+void EqualStr(const std::string& label);
+void NotEqualStr(const std::string& label);

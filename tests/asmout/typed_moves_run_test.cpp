@@ -217,14 +217,6 @@ const std::vector<RunCase>& Cases() {
 
 std::string Name(const char* prefix, size_t n) { return prefix + std::to_string(n); }
 
-// The value's bytes into a variable, written without the code under test.
-void Initialise(const std::string& name, uint64_t value, int size) {
-    for (int k = 0; k < size; ++k) {
-        EmitLine("    movlw " + std::to_string((value >> (8 * k)) & 0xFF));
-        EmitLine("    movff WREG," + name + std::string(k, 'H'));
-    }
-}
-
 TextList EmitProgram() {
     PrepareCodegen();
     uint32_t next[kPlaceCount];
@@ -241,8 +233,8 @@ TextList EmitProgram() {
     }
     for (size_t n = 0; n < cases.size(); ++n) {
         const RunCase& c = cases[n];
-        Initialise(Name("SRC", n), c.srcValue, Size(c.srcType));
-        Initialise(Name("DST", n), c.dstValue, Size(c.dstType));
+        InitialiseVariable(Name("SRC", n), c.srcValue, Size(c.srcType));
+        InitialiseVariable(Name("DST", n), c.dstValue, Size(c.dstType));
         c.move(Name("SRC", n), Name("DST", n));
     }
     EmitLine("STOP");

@@ -421,18 +421,20 @@ TEST(LibraryWriter, RoutinesComeAfterTheVectors) {
               (TextList{"    org 0x00", "    goto QMCDSTD", "    org 0x08", "QM_FAKE"}));
 }
 
-// A routine the program needs but this compiler cannot write yet fails the
-// compile; the file is still complete.
-TEST(LibraryWriter, RequestedRoutineWithoutBodyFailsTheCompile) {
+// The millisecond delay calls the microsecond one: both are written, the
+// millisecond one first. (A routine without a body failing the compile is
+// tested on the catalogue.)
+TEST(LibraryWriter, MillisecondDelayBringsTheMicrosecondOne) {
     TempDir dir;
     DefaultDevice(dir);
     LibraryNeeded[QMDLYMS] = 1;
     EXPECT_EQ(WriteLibraryFile(), 1);
-    EXPECT_EQ(Driver.ErrorCount, 2u);
-    EXPECT_EQ(Driver.ErrorList,
-              (TextList{"Error at Line [1]\t*** runtime routine QMDLYMS not supported yet! ***",
-                        "Error at Line [1]\t*** runtime routine QMDLYUS not supported yet! ***"}));
-    EXPECT_EQ(Written().back(), " LIST");
+    EXPECT_EQ(Driver.ErrorCount, 0u);
+    const TextList lines = Written();
+    const auto at = [&](const char* label) { return std::find(lines.begin(), lines.end(), label) - lines.begin(); };
+    EXPECT_LT(at("QMDLYMS"), at("QMDLYUS"));
+    EXPECT_LT(at("QMDLYUS"), at("QMCDSTD"));
+    EXPECT_EQ(lines.back(), " LIST");
 }
 
 TEST(LibraryWriter, OldReadOnlyFileIsReplaced) {

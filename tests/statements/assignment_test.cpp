@@ -128,8 +128,12 @@ TEST(Assignment, BadRightSides) {
         // The generators that later work builds refuse, never compile nothing.
         {"X = -Y", {"Neg_BB not supported yet (Y, X)"}},
         {"W = ~5", {"Compl_CW not supported yet (5, W)"}},
-        {"X = Y + 1", {"Expression not supported yet (X)"}},
-        {"X = -Y + 1", {"Expression not supported yet (X)"}},
+        {"X = Y * 2", {"IntMul_BCB not supported yet (Y, 2, X)"}},
+        {"X = Y + 1", {}},
+        // Every operation writes the target, so an expression may hold only
+        // one, and only a literal may carry a sign inside it.
+        {"X = -Y + 1", {"Only a literal can be negated or complemented in an expression"}},
+        {"X = Y + Y + 1", {"Only one operator is allowed in an expression"}},
     };
     for (const auto& c : cases) {
         CompileAssignmentLine(c.line, 3);

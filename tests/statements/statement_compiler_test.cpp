@@ -98,7 +98,7 @@ TEST(StatementCompiler, EveryWordReachesItsHandler) {
     // switch report it).
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
-        "ACCESS#FRAMESIZE", "CODEGET#BIT", "CODEGET#BITCONST", "DEVICE",
+        "ACCESS#FRAMESIZE", "DEVICE", "CODE#PTR",
         "ON_INTERRUPT", "ON_HARDWARE_INTERRUPT", "ON_LOW_INTERRUPT",
         "DECLARE", "XTAL_ACTUAL", "_OPT2", "_WREG_TRACKING", "CODE_MODEL", "INLINE_DELAYUS"};
     // What the assignment says of a first word that is no target.
@@ -121,15 +121,14 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         const char* line;
         std::vector<std::string> messages;
     } cases[] = {
-        {"MOVE#RI_0808 W.BYTE1", {"MOVE#RI_0808 not supported yet (WH)"}},
+        {"MOVE#RI_0808 W.BYTE1", {}},
         {"MOVE#RI_0808", {"Value Missing"}},
-        {"MOVE#RI_0816 NOPE", {"' NOPE ' not found", "MOVE#RI_0816 not supported yet ()"}},
-        {"MOVE#II_3232", {"MOVE#II_3232 not supported yet"}},
-        {"CODEMOVE#IR_0808 X.0", {"CODEMOVE#IR_0808 not supported yet (X)"}},
-        {"CODEMOVE#IR_0816 NOPE", {"CODEMOVE#IR_0816 not supported yet ()"}},
-        {"CODELOAD#EA Table", {"CODELOAD#EA not supported yet (TABLE)"}},
+        {"MOVE#RI_0816 NOPE", {"' NOPE ' not found"}},
+        {"MOVE#II_3232", {}},
+        {"CODEMOVE#IR_0816 NOPE", {}},  // read quietly
+        {"CODELOAD#EA Table", {}},
         {"CODELOAD#EA", {"Value Missing"}},
-        {"CONCAT#SCSC_EA", {"CONCAT#SCSC_EA not supported yet ()"}},
+        {"CONCAT#SCSC_EA", {}},  // a bare token may be empty
         {"ASM#CALL Sub", {}},
         {"ASM#ANDWF X,W", {}},
         {"ASM#MOVLB 2", {}},
@@ -137,17 +136,15 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"ASM#MOVWF Q", {"' Q ' not found"}},
         {"ASM#MOVFF X,", {"Value Missing"}},
         {"ASM#RETURN FAST", {}},
-        {"CODEPTR TABLE, W", {"CODEPTR not supported yet (TABLE, W)"}},
+        {"CODEPTR TABLE, W", {}},
         {"CODEPTR TABLE W", {"Comma missing"}},
-        {"LOAD#EA 0, Buf + 1", {"LOAD#EA not supported yet (0, Buf + 1)"}},
         {"SIGNEDTOREAL_16 W, Fl", {"SIGNEDTOREAL_16 not supported yet (W, Fl)"}},
-        {"CONCATCHAR#CR \"A\", x", {"CONCATCHAR#CR not supported yet (65, X)"}},
-        {"SIGN#EXTEND_0816 X.0, W", {"SIGN#EXTEND_0816 not supported yet (X.0, W)"}},
         // An error abandons the rest of the line, so the comma is not found.
         {"SIGN#EXTEND_0832 Q, W", {"' Q ' not found", "Comma missing"}},
-        {"SIGN#EXTEND_0832 X, Q", {"' Q ' not found", "SIGN#EXTEND_0832 not supported yet (X, Q)"}},
-        {"SET#BIT X, 3, W.BYTE1", {"SET#BIT not supported yet (X, 3, WH)"}},
-        {"CODEGET#BIT X, 3, W", {}},
+        // The handler still runs, and its move finds no Q either.
+        {"SIGN#EXTEND_0832 X, Q", {"' Q ' not found", "Invalid register/symbol name: Q"}},
+        {"CODEGET#BIT X, 3, W", {"CODEGET#BIT not supported"}},
+        {"CODEGET#BITCONST X, 3, W", {"CODEGET#BITCONST not supported"}},
         {"CODEGET#BIT X", {"Comma missing"}},
         {"ACCESS#FRAMESIZE 4", {}},
         {"ACCESS#FRAMESIZE", {"Value Missing"}},
@@ -166,7 +163,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"DEVICE 18F452", {}},
         {"X = 1", {}},
         {"LET X = 1", {}},
-        {"X = X + 1", {"Expression not supported yet (X)"}},
+        {"X = X + 1", {}},
         {"X = -X", {"Neg_BB not supported yet (X, X)"}},
         {"MOVE#FOO X", {"' MOVE#FOO ' not found", "'=' missing"}},
         {"@ movlw 1", {}},

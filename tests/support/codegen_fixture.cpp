@@ -3,6 +3,7 @@
 #include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/errors.h"
 #include "driver/symbols.h"
 #include "statements/declarations.h"
 #include "support/test_support.h"
@@ -46,6 +47,13 @@ TextList TakeCode() {
     TextList code;
     code.swap(Driver.CodeList);
     return code;
+}
+
+void InitialiseVariable(const std::string& name, uint64_t value, int size) {
+    for (int k = 0; k < size; ++k) {
+        EmitLine("    movlw " + std::to_string((value >> (8 * k)) & 0xFF));
+        EmitLine("    movff WREG," + name + std::string(k, 'H'));
+    }
 }
 
 std::string ProgramSource(const TextList& code) {

@@ -16,6 +16,10 @@ TextList TakeCode();
 // The same for ErrorList, as the bare messages ("Syntax Error").
 TextList TakeErrors();
 
+// Lines that give a variable's `size` bytes the value, written without any
+// code under test (movlw, movff WREG per byte).
+void InitialiseVariable(const std::string& name, uint64_t value, int size);
+
 // An assembly source for the 18F4520 around generated lines: decimal
 // radix, the assembler's register include, an equ line for every declared
 // variable and byte name, org 0, the lines, END.

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -270,4 +271,41 @@ uint64_t Simulation::CyclesBetween(const std::string& from, const std::string& t
         throw std::runtime_error("label " + to + " not reached after " + from + " within " +
                                  std::to_string(cycleCap) + " cycles");
     return second.cycles - first.cycles;
+}
+
+std::vector<uint64_t> Simulation::CyclesAt(const std::vector<std::string>& labels, uint64_t cycleCap) const {
+    // One stop per change of address along the labels.
+    std::vector<uint32_t> stops;
+    for (const std::string& label : labels) {
+        const uint32_t address = Address(label);
+        if (stops.empty() || stops.back() != address) stops.push_back(address);
+    }
+    std::string script = "load s \"" + cod_ + "\"\n";
+    for (uint32_t address : std::set<uint32_t>(stops.begin(), stops.end()))
+        script += "break e " + HexText(address) + "\n";
+    // A cycle break point fires once: one per run keeps every run bounded
+    // once the cap is passed.
+    for (size_t i = 0; i < stops.size(); ++i) script += "break c " + std::to_string(cycleCap + i) + "\n";
+    for (size_t i = 0; i < stops.size(); ++i) script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
+    script += "quit\n";
+
+    const std::string output = RunGpsim(script);
+    const std::vector<std::string> lines = OutputLines(output);
+    std::vector<uint64_t> arrivals;
+    size_t at = 0;
+    for (uint32_t address : stops) {
+        at = FindMarker(lines, kStopMarker, at, output);
+        const Stop stop = ReadStop(lines, at, output);
+        if (stop.pc != address || stop.cycles >= cycleCap)
+            throw std::runtime_error("address " + HexText(address) + " not reached in turn within " +
+                                     std::to_string(cycleCap) + " cycles (stopped at " + HexText(stop.pc) + ")");
+        arrivals.push_back(stop.cycles);
+    }
+    std::vector<uint64_t> cycles;
+    size_t stop = 0;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0 && Address(labels[i]) != Address(labels[i - 1])) ++stop;
+        cycles.push_back(arrivals[stop]);
+    }
+    return cycles;
 }

@@ -101,6 +101,13 @@ public:
     uint64_t CyclesBetween(const std::string& from, const std::string& to,
                            uint64_t cycleCap = kDefaultCycleCap) const;
 
+    // The cycle counter at the first arrival at each label, the labels
+    // reached in the order given, in one run. Labels at one address (around
+    // code that is empty) share one arrival. Throws when a label is not
+    // reached in turn within `cycleCap` cycles.
+    std::vector<uint64_t> CyclesAt(const std::vector<std::string>& labels,
+                                   uint64_t cycleCap = kDefaultCycleCap) const;
+
 private:
     std::string cod_;
     ListingSymbols symbols_;

@@ -1,0 +1,20 @@
+// The counted loops of the block opcodes: one step (clear a byte, copy a
+// byte from RAM or from program memory) repeated over a count in W or in
+// PRODH:PRODL. The loops branch by byte offsets, so every register they
+// touch lies in the access bank and no movlb can come between their lines.
+#pragma once
+#include <string>
+
+enum class BlockStep {
+    Clear,        // clrf POSTINC0
+    CopyRam,      // POSTINC1 to POSTINC0
+    CopyProgram,  // tblrd*+, then TABLAT to POSTINC0
+};
+
+// The step repeated W times, the count loaded by the caller (0 gives 256).
+void RepeatStepW(BlockStep step);
+// The step repeated PRODH:PRODL times (0 does nothing), the count loaded
+// from a constant (its high byte through the byte name PRODLH) or from a
+// 16-bit variable.
+void RepeatStepConst16(BlockStep step, const std::string& count);
+void RepeatStepVar16(BlockStep step, const std::string& count);

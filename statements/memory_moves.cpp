@@ -1,0 +1,121 @@
+// Block clears and copies, pointer loads, the typed moves between
+// variables, constants and memory at FSR0/FSR1, and sign extension.
+#include "asmout/asm_state.h"
+#include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
+#include "asmout/constant_loads.h"
+#include "asmout/emitters.h"
+#include "asmout/movff_rules.h"
+#include "driver/banks.h"
+#include "platform/ini_file.h"
+#include "statements/counted_loops.h"
+#include "statements/memory_opcodes.h"
+
+namespace {
+
+void ClearPostIncrement(int bytes) {
+    for (int k = 0; k < bytes; ++k) AsmClrf("POSTINC0");
+}
+
+// Byte k of a constant read as a 32-bit number, in decimal.
+std::string ConstantByte(const std::string& constant, int k) {
+    int64_t value;
+    if (!TryStrToInt64(constant, value)) value = 0;
+    return std::to_string((static_cast<uint64_t>(value) >> (8 * k)) & 0xFF);
+}
+
+// A word that straddles two banks: an instruction on its high byte after a
+// skip on its low byte would need a movlb that the skip jumps over.
+bool BytesInTwoBanks(const std::string& low, const std::string& high) {
+    return WritesCode() && !IsAccessName(low) && !IsAccessName(high) && !NamesInSameBank(low, high);
+}
+
+// W = 0, or 255 when bit 7 of `sign` is set; then W into each byte.
+void StoreSignFill(const std::string& sign, std::initializer_list<std::string> bytes) {
+    AsmMovlw("0");
+    AsmBtfscBanked(sign, 7);
+    AsmMovlw("255");
+    for (const std::string& byte : bytes) AsmMovwf(byte);
+}
+
+}  // namespace
+
+void ClearVar_R16(const std::string& count) { RepeatStepVar16(BlockStep::Clear, count); }
+
+void ClearVar_C08(const std::string& count) {
+    AsmMovlw(count);
+    RepeatStepW(BlockStep::Clear);
+}
+
+void ClearVar_C16(const std::string& count) { RepeatStepConst16(BlockStep::Clear, count); }
+
+void LoadEA(const std::string& fsr, const std::string& address) { AsmLfsr(fsr, address); }
+
+// Into FSR0L the high byte goes through the byte name FSR0LH.
+void LoadAddr(const std::string& destination, const std::string& source) { Move16(source, destination); }
+
+void MoveVariableToPointer(const std::string& variable, int sourceBytes, int destinationBytes) {
+    if (destinationBytes == 1) {
+        Move8(variable, "INDF0");
+        return;
+    }
+    for (int k = 0; k < sourceBytes; ++k) Move8(ByteName(variable, k), "POSTINC0");
+    ClearPostIncrement(destinationBytes - sourceBytes);
+}
+
+// A one-byte constant is written as passed; a wider one byte by byte.
+void MoveConstantToPointer(const std::string& constant, int sourceBytes, int destinationBytes) {
+    if (destinationBytes == 1) {
+        MoveConst8(constant, "INDF0");
+        return;
+    }
+    for (int k = 0; k < sourceBytes; ++k)
+        MoveConst8(sourceBytes == 1 ? constant : ConstantByte(constant, k), "POSTINC0");
+    ClearPostIncrement(destinationBytes - sourceBytes);
+}
+
+void MovePointerToVariable(const std::string& variable, int sourceBytes, int destinationBytes) {
+    if (sourceBytes == 1) {
+        Move8("INDF1", variable);
+    } else {
+        for (int k = 0; k < sourceBytes; ++k) Move8("POSTINC1", ByteName(variable, k));
+    }
+    for (int k = sourceBytes; k < destinationBytes; ++k) AsmClrf(ByteName(variable, k));
+}
+
+void MovePointerToPointer(int sourceBytes, int destinationBytes) {
+    for (int k = 0; k < sourceBytes; ++k) Move8("POSTINC1", "POSTINC0");
+    ClearPostIncrement(destinationBytes - sourceBytes);
+}
+
+void MoveII_C08(const std::string& count) {
+    LoadW(count);
+    RepeatStepW(BlockStep::CopyRam);
+}
+
+void MoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyRam, count); }
+
+void MoveII_R16(const std::string& count) { RepeatStepVar16(BlockStep::CopyRam, count); }
+
+void SignExtend_0816(const std::string& source, const std::string& destination) {
+    const std::string high = ByteName(destination, 1);
+    AsmMovff(source, destination, "");
+    if (BytesInTwoBanks(destination, high)) {
+        StoreSignFill(destination, {high});
+        return;
+    }
+    AsmClrf(high);
+    AsmBtfscBanked(destination, 7);
+    AsmDecf(high, 1);
+}
+
+void SignExtend_0832(const std::string& source, const std::string& destination) {
+    AsmMovff(source, destination, "");
+    StoreSignFill(destination, {ByteName(destination, 1), ByteName(destination, 2), ByteName(destination, 3)});
+}
+
+void SignExtend_1632(const std::string& source, const std::string& destination) {
+    AsmMovff(source, destination, "");
+    AsmMovff(ByteName(source, 1), ByteName(destination, 1), "");
+    StoreSignFill(ByteName(destination, 1), {ByteName(destination, 2), ByteName(destination, 3)});
+}

@@ -1,0 +1,85 @@
+// Single bits through FSR0: the address variable is copied into FSR0, and
+// the runtime routines turn a run-time bit number into the byte's mask
+// (QM_INDTOBIT), write the carry into the masked bits (QM_CTOIND) or read
+// one bit (QM_GETA_BIT). A value's bit 0 reaches QM_CTOIND in the carry.
+#include "asmout/bank_rules.h"
+#include "asmout/byte_moves.h"
+#include "asmout/constant_loads.h"
+#include "asmout/emitters.h"
+#include "asmout/placeholders.h"
+#include "library/routine_flags.h"
+#include "statements/memory_opcodes.h"
+
+namespace {
+
+void PointAt(const std::string& address) { Move16(address, "FSR0L"); }
+
+// FSR0 on the byte, the mask of bit `bit` (a variable) in QM_SV0.
+void MaskOfBitNumber(const std::string& bit) {
+    LibraryNeeded[QM_INDTOBIT] = 1;
+    AsmMovf(bit, 0);
+    CallRoutine("QM_INDTOBIT");
+}
+
+void MaskOfConstant(const std::string& mask) { MoveConst8(mask, "QM_SV0"); }
+
+// The carry into the masked bits of the byte at FSR0. The variable keeps
+// its value: it is rotated into W.
+void StoreBit0OfVariable(const std::string& value) {
+    LibraryNeeded[QM_CTOIND] = 1;
+    AsmRrcf(value, 0);
+    CallRoutine("QM_CTOIND");
+}
+
+void StoreBit0OfConstant(const std::string& value) {
+    LibraryNeeded[QM_CTOIND] = 1;
+    LoadW(value);
+    AsmRrcf("WREG", 1);
+    CallRoutine("QM_CTOIND");
+}
+
+}  // namespace
+
+void SetBit(const std::string& address, const std::string& bit, const std::string& value) {
+    PointAt(address);
+    MaskOfBitNumber(bit);
+    StoreBit0OfVariable(value);
+}
+
+void SetBitConst(const std::string& address, const std::string& mask, const std::string& value) {
+    PointAt(address);
+    MaskOfConstant(mask);
+    StoreBit0OfVariable(value);
+}
+
+void SetBit_C08(const std::string& address, const std::string& bit, const std::string& value) {
+    PointAt(address);
+    MaskOfBitNumber(bit);
+    StoreBit0OfConstant(value);
+}
+
+void SetBitConst_C08(const std::string& address, const std::string& mask, const std::string& value) {
+    PointAt(address);
+    MaskOfConstant(mask);
+    StoreBit0OfConstant(value);
+}
+
+void GetBit(const std::string& address, const std::string& bit, const std::string& destination) {
+    LibraryNeeded[QM_GETA_BIT] = 1;
+    PointAt(address);
+    AsmMovf(bit, 0);
+    CallRoutine("QM_GETA_BIT");
+    AsmMovwf(destination);
+}
+
+// 1 when any bit of the mask is set. The destination's bank is selected
+// before the skip, so that the skip covers the bsf alone.
+void GetBitConst(const std::string& address, const std::string& mask, const std::string& destination) {
+    PointAt(address);
+    AsmClrf(destination);
+    AsmMovlw(mask);
+    AsmAndwf("INDF0", 0);
+    SelectBankFor(destination);
+    AsmSkpz();
+    AsmBsf(destination, 0);
+}

@@ -1,0 +1,316 @@
+// The string and program-memory opcodes run in gpsim on an 18F4620: string
+// assignment and every concatenation form, chained and filling their
+// destination exactly; comparisons that find strings equal, less, greater
+// or a prefix, each followed by both jumps on the result; and tables read
+// from program memory byte for byte in every width and count form, near
+// and far. gpsim knows no PIC18 with more than 64 KB of program memory, so
+// the far data lies in the ID locations at 0x200000, which the table
+// pointer reaches only through TBLPTRU, as it would reach 0x10000 and up.
+// One program holds every case; its RAM is checked whole against a model
+// (support/ram_image.h).
+#include "support/ram_image.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Zero-terminated strings in program memory, placed by a CONST block.
+const std::pair<const char*, const char*> kProgramStrings[] = {
+    {"PHELLO", "HELLO"}, {"PHELLO2", "HELLO"}, {"PAB", "AB"}, {"PABC", "ABC"}, {"PABD", "ABD"},
+    {"PEMPTY", ""},      {"PA", "A"},          {"PBC", "BC"}, {"PXYZ", "XYZ"},
+};
+constexpr int kTableSize = 300;
+uint8_t TableByte(int i) { return static_cast<uint8_t>(i * 37 + 11); }
+// The ID locations: a string and three bytes after its terminator.
+const std::vector<uint8_t> kFarBytes = {'F', 'A', 'R', '!', 0, 0x12, 0x34, 0x56};
+constexpr uint32_t kFarAddress = 0x200000;
+
+std::string DataLine(const std::vector<uint8_t>& bytes) {
+    std::string line = "@ db ";
+    for (size_t i = 0; i < bytes.size(); ++i) line += (i ? "," : "") + std::to_string(bytes[i]);
+    return line + "\n";
+}
+
+// Each string padded to an even length, so that no label depends on how
+// the assembler pads a db line.
+std::string ProgramData() {
+    std::string text = "CONST\n";
+    for (const auto& [label, string] : kProgramStrings) {
+        std::vector<uint8_t> bytes(string, string + std::strlen(string) + 1);
+        if (bytes.size() % 2) bytes.push_back(0);
+        text += std::string(label) + ":\n" + DataLine(bytes);
+    }
+    text += "TABLE:\n";
+    for (int i = 0; i < kTableSize; i += 20) {
+        std::vector<uint8_t> bytes;
+        for (int k = i; k < i + 20; ++k) bytes.push_back(TableByte(k));
+        text += DataLine(bytes);
+    }
+    return text + "ENDCONST\nORG " + std::to_string(kFarAddress) + "\nFARDATA:\n" + DataLine(kFarBytes);
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+// A string with its terminator.
+std::string Z(const std::string& text) { return text + std::string(1, '\0'); }
+
+const char* const kDf =
+    "DF\nCH, 0, BYTE\nCH2, 1, BYTE\nVADDR, 2, WORD\nPADDR, 4, WORD\nFADDR, 6, DWORD\nC300, 10, WORD\n"
+    "C0W, 12, WORD\nEDF\n";
+const char* const kSetup =
+    "CH = 66\nCH2 = 67\nC300 = 300\nC0W = 0\nFADDR = 2097152\nCODE#PTR\nCODEPTR PXYZ, PADDR\n";
+
+class StringProgram {
+public:
+    explicit StringProgram(RamProgram& p) : p_(p) {}
+
+    // Fresh RAM for `size` bytes, with a byte of the pattern after it.
+    uint32_t Place(size_t size) {
+        const uint32_t at = next_;
+        next_ += static_cast<uint32_t>(size) + 1;
+        return at;
+    }
+
+    // A RAM string made by ASSIGN#CS (or, for `B`, by ASSIGNCHAR#CS).
+    void RamString(const std::string& name, const char* label, const std::string& text) {
+        const uint32_t at = Place(text.size() + 1);
+        p_.Case("RAM string " + name);
+        p_.Point(0, at);
+        if (label) {
+            p_.Line(std::string("CODELOAD#EA ") + label);
+            p_.Line("ASSIGN#CS");
+        } else {
+            p_.Line("ASSIGNCHAR#CS " + std::to_string(static_cast<uint8_t>(text[0])));
+        }
+        p_.ram.Write(at, Bytes(Z(text)));
+        p_.Capture("FSR0L", at + static_cast<uint32_t>(text.size()));
+        ramStrings_[name] = at;
+    }
+    uint32_t RamAddress(const std::string& name) const { return ramStrings_.at(name); }
+    std::string Source(const std::string& name) const { return "LOAD#EA 1, " + std::to_string(RamAddress(name)); }
+
+    // The lines write `written` from a fresh destination at FSR0; FSR0 must
+    // then stand on the terminator, or past the last byte of an open string.
+    void Writes(const std::string& what, const std::vector<std::string>& lines, const std::string& written) {
+        const uint32_t at = Place(written.size());
+        p_.Case(what);
+        p_.Point(0, at);
+        for (const std::string& line : lines) p_.Line(line);
+        p_.ram.Write(at, Bytes(written));
+        const bool terminated = !written.empty() && written.back() == '\0';
+        p_.Capture("FSR0L", at + static_cast<uint32_t>(written.size()) - (terminated ? 1 : 0));
+    }
+
+    // The lines compare; both jumps on the result are taken or not as
+    // `equal` says, each recorded in a byte of its own.
+    void Compares(const std::string& what, const std::vector<std::string>& lines, bool equal) {
+        for (const char* jump : {"EQUAL#STR", "NOTEQUAL#STR"}) {
+            const bool jumps = (std::string(jump) == "EQUAL#STR") == equal;
+            const std::string result = p_.Absolute("BYTE", nextResult_);
+            const std::string label = "JUMPED" + std::to_string(labels_++);
+            p_.Case(what + " " + jump);
+            p_.Line(result + " = 2");
+            for (const std::string& line : lines) p_.Line(line);
+            p_.Line(std::string(jump) + " " + label);
+            p_.Line(result + " = 1");
+            p_.Line(label + ":");
+            p_.ram.Write(nextResult_++, {static_cast<uint8_t>(jumps ? 2 : 1)});
+        }
+    }
+
+private:
+    RamProgram& p_;
+    uint32_t next_ = 0x100;
+    uint32_t nextResult_ = 0xF00;
+    int labels_ = 0;
+    std::map<std::string, uint32_t> ramStrings_;
+};
+
+void AddAssignmentsAndConcatenations(StringProgram& s) {
+    const std::string hello = s.Source("HELLO"), ab = s.Source("AB"), abc = s.Source("ABC");
+    const std::string vaddr = "VADDR = " + std::to_string(s.RamAddress("ABC"));
+    s.Writes("ASSIGN#SS", {hello, "ASSIGN#SS"}, Z("HELLO"));
+    s.Writes("ASSIGN#SS empty", {s.Source("EMPTY"), "ASSIGN#SS"}, Z(""));
+    s.Writes("ASSIGNCHAR#RS", {"ASSIGNCHAR#RS CH"}, Z("B"));
+    s.Writes("CONCAT#CS", {"CODELOAD#EA PAB", hello, "CONCAT#CS"}, Z("ABHELLO"));
+    s.Writes("CONCAT#SC", {ab, "CODELOAD#EA PXYZ", "CONCAT#SC"}, Z("ABXYZ"));
+    s.Writes("CONCAT#SS", {ab, vaddr, "CONCAT#SS VADDR"}, Z("ABABC"));
+    s.Writes("CONCAT#CSCS_EA", {"CODELOAD#EA PAB", "CONCAT#CSCS_EA PXYZ"}, Z("ABXYZ"));
+    s.Writes("CONCAT#CSCS_ADDR", {"CODELOAD#EA PAB", "CONCAT#CSCS_ADDR PADDR"}, Z("ABXYZ"));
+    s.Writes("CONCAT#SCSC_EA", {"CODELOAD#EA PAB", "CONCAT#SCSC_EA PXYZ"}, "ABXYZ");
+    s.Writes("CONCAT#SCSC_ADDR", {"CODELOAD#EA PABC", "CONCAT#SCSC_ADDR PADDR"}, "ABCXYZ");
+    s.Writes("CONCATCHAR#CSR", {"CODELOAD#EA PAB", "CONCATCHAR#CSR CH"}, Z("ABB"));
+    s.Writes("CONCATCHAR#RCS", {"CODELOAD#EA PAB", "CONCATCHAR#RCS CH"}, Z("BAB"));
+    s.Writes("CONCATCHAR#SC", {ab, "CONCATCHAR#SC 33"}, Z("AB!"));
+    s.Writes("CONCATCHAR#CS", {ab, "CONCATCHAR#CS 33"}, Z("!AB"));
+    s.Writes("CONCATCHAR#CR", {"CONCATCHAR#CR 33, CH"}, Z("!B"));
+    s.Writes("CONCATCHAR#RC", {"CONCATCHAR#RC CH, 33"}, Z("B!"));
+    s.Writes("CONCATCHAR#RR", {"CONCATCHAR#RR CH, CH2"}, Z("BC"));
+    s.Writes("CONCATCHAR#RS", {ab, "CONCATCHAR#RS CH"}, Z("BAB"));
+    s.Writes("CONCATCHAR#SR", {ab, "CONCATCHAR#SR CH"}, Z("ABB"));
+    s.Writes("CONCATCHAR#CCS", {"CODELOAD#EA PAB", "CONCATCHAR#CCS 33"}, "!AB");
+    s.Writes("CONCATCHAR#CSC", {"CODELOAD#EA PAB", "CONCATCHAR#CSC 33"}, "AB!");
+    // Each part continues where the one before ended, over its terminator.
+    s.Writes("chain", {"CODELOAD#EA PAB", "ASSIGN#CS", abc, "CONCATCHAR#SC 33", "CONCATCHAR#RC CH, 63"},
+             Z("ABABC!B?"));
+    // Seven characters and the terminator fill an eight-byte destination;
+    // the byte after it keeps the pattern.
+    s.Writes("exact fit", {"CODELOAD#EA PHELLO", ab, "CONCAT#CS"}, Z("HELLOAB"));
+}
+
+void AddComparisons(StringProgram& s) {
+    auto ramRam = [&](const std::string& first, const std::string& second) {
+        return std::vector<std::string>{s.Source(first), "LOAD#EA 0, " + std::to_string(s.RamAddress(second)),
+                                        "COMPARE#SS"};
+    };
+    auto ramProgram = [&](const std::string& ram, const std::string& label) {
+        return std::vector<std::string>{"LOAD#EA 0, " + std::to_string(s.RamAddress(ram)), "CODELOAD#EA " + label,
+                                        "COMPARE#SSC"};
+    };
+    auto ram = [&](const std::string& name, const std::string& line) {
+        return std::vector<std::string>{"LOAD#EA 0, " + std::to_string(s.RamAddress(name)), line};
+    };
+    auto program = [](const std::string& label, const std::string& line) {
+        return std::vector<std::string>{"CODELOAD#EA " + label, line};
+    };
+    s.Compares("SS equal", ramRam("HELLO", "HELLO2"), true);
+    s.Compares("SS less", ramRam("ABC", "ABD"), false);
+    s.Compares("SS greater", ramRam("ABD", "ABC"), false);
+    s.Compares("SS prefix", ramRam("AB", "ABC"), false);
+    s.Compares("SS longer", ramRam("ABC", "AB"), false);
+    s.Compares("SS both empty", ramRam("EMPTY", "EMPTY"), true);
+    s.Compares("SS empty first", ramRam("EMPTY", "A"), false);
+    s.Compares("SS empty second", ramRam("A", "EMPTY"), false);
+    s.Compares("SSC equal", ramProgram("HELLO", "PHELLO"), true);
+    s.Compares("SSC less", ramProgram("ABC", "PABD"), false);
+    s.Compares("SSC greater", ramProgram("ABD", "PABC"), false);
+    s.Compares("SSC prefix", ramProgram("AB", "PABC"), false);
+    s.Compares("SSC longer", ramProgram("ABC", "PAB"), false);
+    s.Compares("SSC empty", ramProgram("EMPTY", "PEMPTY"), true);
+    s.Compares("CSCS_EA equal", program("PHELLO", "COMPARE#CSCS_EA PHELLO2"), true);
+    s.Compares("CSCS_EA same string", program("PABC", "COMPARE#CSCS_EA PABC"), true);
+    s.Compares("CSCS_EA less", program("PABC", "COMPARE#CSCS_EA PABD"), false);
+    s.Compares("CSCS_EA prefix", program("PAB", "COMPARE#CSCS_EA PABC"), false);
+    s.Compares("CSCS_ADDR equal", program("PXYZ", "COMPARE#CSCS_ADDR PADDR"), true);
+    s.Compares("CSCS_ADDR greater", program("PABC", "COMPARE#CSCS_ADDR PADDR"), false);
+    s.Compares("CHAR#SC equal", ram("A", "COMPARECHAR#SC 65"), true);
+    s.Compares("CHAR#SC longer", ram("AB", "COMPARECHAR#SC 65"), false);
+    s.Compares("CHAR#SC other", ram("B", "COMPARECHAR#SC 65"), false);
+    s.Compares("CHAR#SC empty", ram("EMPTY", "COMPARECHAR#SC 65"), false);
+    s.Compares("CHAR#SR equal", ram("B", "COMPARECHAR#SR CH"), true);
+    s.Compares("CHAR#SR other", ram("AB", "COMPARECHAR#SR CH"), false);
+    // Program memory: the first character alone decides.
+    s.Compares("CHAR#SCC first", program("PAB", "COMPARECHAR#SCC 65"), true);
+    s.Compares("CHAR#SCC only", program("PA", "COMPARECHAR#SCC 65"), true);
+    s.Compares("CHAR#SCC other", program("PXYZ", "COMPARECHAR#SCC 65"), false);
+    s.Compares("CHAR#SCR first", program("PBC", "COMPARECHAR#SCR CH"), true);
+    s.Compares("CHAR#SCR other", program("PAB", "COMPARECHAR#SCR CH"), false);
+}
+
+std::vector<uint8_t> Table(int from, int count) {
+    std::vector<uint8_t> bytes;
+    for (int i = from; i < from + count; ++i) bytes.push_back(TableByte(i));
+    return bytes;
+}
+std::string Of(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+void AddProgramMemoryReads(RamProgram& p, StringProgram& s) {
+    const struct {
+        const char* line;
+        int count;
+    } counted[] = {
+        {"CODEMOVE#II_C16 300", 300}, {"CODEMOVE#II_C16 0", 0}, {"CODEMOVE#II_C16 1", 1},
+        {"CODEMOVE#II_C08 255", 255}, {"CODEMOVE#II_C08 0", 256}, {"CODEMOVE#II_C08 1", 1},
+        {"CODEMOVE#II_R16 C300", 300}, {"CODEMOVE#II_R16 C0W", 0},
+    };
+    for (const auto& c : counted) s.Writes(c.line, {"CODELOAD#EA TABLE", c.line}, Of(Table(0, c.count)));
+
+    // The widths in turn, each going on where the one before left TBLPTR.
+    const struct {
+        const char* name;
+        int source, destination;
+    } widths[] = {{"0808", 1, 1}, {"0816", 1, 2}, {"0832", 1, 4}, {"1616", 2, 2}, {"1632", 2, 4}, {"3232", 4, 4}};
+    p.Case("CODELOAD#EA TABLE");
+    p.Line("CODELOAD#EA TABLE");
+    int t = 0;
+    for (const auto& w : widths) {
+        std::vector<uint8_t> bytes = Table(t, w.source);
+        bytes.resize(w.destination, 0);
+        t += w.source;
+        const uint32_t at = s.Place(w.destination);
+        p.Case(std::string("CODEMOVE#II_") + w.name);
+        p.Point(0, at);
+        p.Line(std::string("CODEMOVE#II_") + w.name);
+        p.ram.Write(at, bytes);
+        // A zero-extended destination leaves FSR0 on its last byte.
+        p.Capture("FSR0L", at + w.destination - (w.destination > w.source ? 1 : 0));
+
+        bytes = Table(t, w.source);
+        bytes.resize(w.destination, 0);
+        t += w.source;
+        const uint32_t variable = s.Place(w.destination);
+        p.Case(std::string("CODEMOVE#IR_") + w.name);
+        p.Line(std::string("CODEMOVE#IR_") + w.name + " " +
+               p.Absolute(w.destination == 1 ? "BYTE" : w.destination == 2 ? "WORD" : "DWORD", variable));
+        p.ram.Write(variable, bytes);
+    }
+
+    // A byte moved after a zero-extended one from program memory lands on
+    // its zero high byte; after one from RAM, past it.
+    s.Writes("CODEMOVE#II_0816, MOVE#II_0808",
+             {"CODELOAD#EA TABLE", s.Source("HELLO"), "CODEMOVE#II_0816", "MOVE#II_0808"},
+             Of({TableByte(0), 'H'}));
+    s.Writes("MOVE#II_0816, MOVE#II_0808", {s.Source("HELLO"), "MOVE#II_0816", "MOVE#II_0808"},
+             Of({'H', 0, 'E'}));
+}
+
+// Far data through TBLPTRU in the large code model, and the small model
+// again after it: QM_LOAD_MEMSTR clears the TBLPTRU that far reads left.
+void AddFarReads(RamProgram& p, StringProgram& s) {
+    p.Line("CODE_MODEL LARGE");
+    s.Writes("far ASSIGN#CS", {"CODELOAD#EA FARDATA", "ASSIGN#CS"}, Z("FAR!"));
+    s.Writes("far CODEMOVE#II_C08", {"CODELOAD#EA FARDATA", "CODEMOVE#II_C08 8"}, Of(kFarBytes));
+    s.Writes("far CODEMOVE#II_C16", {"CODELOAD#EA FARDATA", "CODEMOVE#II_C16 6"}, Of({'F', 'A', 'R', '!', 0, 0x12}));
+    const struct {
+        const char* line;
+        const char* type;
+        std::vector<uint8_t> bytes;
+    } reads[] = {
+        {"CODEMOVE#IR_3232", "DWORD", {'F', 'A', 'R', '!'}},
+        {"CODEMOVE#IR_1632", "DWORD", {'F', 'A', 0, 0}},
+        {"CODEMOVE#IR_0816", "WORD", {'F', 0}},
+    };
+    for (const auto& r : reads) {
+        const uint32_t variable = s.Place(r.bytes.size());
+        p.Case(std::string("far ") + r.line);
+        p.Line("CODELOAD#ADDR FADDR");
+        p.Line(std::string(r.line) + " " + p.Absolute(r.type, variable));
+        p.ram.Write(variable, r.bytes);
+    }
+    s.Writes("near ASSIGN#CS, large", {"CODELOAD#EA PXYZ", "ASSIGN#CS"}, Z("XYZ"));
+    s.Writes("CONCAT#CS, large", {"CODELOAD#EA PXYZ", s.Source("AB"), "CONCAT#CS"}, Z("XYZAB"));
+    p.Line("CODELOAD#EA FARDATA");
+    p.Line("CODE_MODEL SMALL");
+    s.Writes("ASSIGN#CS after far reads", {"CODELOAD#EA PAB", "ASSIGN#CS"}, Z("AB"));
+}
+
+}  // namespace
+
+TEST(StringOpcodesRun, RamHoldsWhatEveryCaseWrites) {
+    RamProgram p;
+    StringProgram s(p);
+    s.RamString("HELLO", "PHELLO", "HELLO");
+    s.RamString("HELLO2", "PHELLO2", "HELLO");
+    s.RamString("AB", "PAB", "AB");
+    s.RamString("ABC", "PABC", "ABC");
+    s.RamString("ABD", "PABD", "ABD");
+    s.RamString("EMPTY", "PEMPTY", "");
+    s.RamString("A", "PA", "A");
+    s.RamString("B", nullptr, "B");
+    AddAssignmentsAndConcatenations(s);
+    AddComparisons(s);
+    AddProgramMemoryReads(p, s);
+    AddFarReads(p, s);
+    ExpectRamAsModelled(p, p.Text(kDf, kSetup, ProgramData()));
+}

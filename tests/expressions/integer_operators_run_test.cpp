@@ -1,0 +1,449 @@
+// The integer operators + - & | ^ run in gpsim for every integer type code:
+// programs of assignments `T = L op R` over operands of every kind (bytes,
+// words, dwords, bits, constants) in the access bank and in banked RAM, with
+// targets that straddle bank boundaries now and then, and in-place forms
+// (`X = X op R`, `X = L op X`). Each target must hold the value worked out
+// here with plain 32-bit arithmetic on the operands zero-extended, cut to the
+// target's width. Results left in W (letter A), which no assignment makes,
+// are compiled by calling the generators directly and stored by hand.
+#include "asmout/byte_moves.h"
+#include "asmout/emitters.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/symbols.h"
+#include "expressions/generators.h"
+#include "support/bank_checker.h"
+#include "support/codegen_fixture.h"
+#include "support/simulator.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct Operator {
+    const char* name;
+    const char* sign;
+    uint32_t (*apply)(uint32_t, uint32_t);
+    Generator generator;
+};
+
+const Operator kOperators[] = {
+    {"addition", "+", [](uint32_t a, uint32_t b) { return a + b; }, IntAdd},
+    {"subtraction", "-", [](uint32_t a, uint32_t b) { return a - b; }, IntSub},
+    {"and", "&", [](uint32_t a, uint32_t b) { return a & b; }, IntAnd},
+    {"or", "|", [](uint32_t a, uint32_t b) { return a | b; }, IntOr},
+    {"xor", "^", [](uint32_t a, uint32_t b) { return a ^ b; }, IntXor},
+};
+
+// The operand pools: every width holds 0, 1 and its maximum, values whose
+// sums and differences carry or borrow across each byte boundary, and a few
+// others.
+const uint32_t kBytes[] = {0, 1, 0xFF, 0x80, 0x7F, 0xFE, 0x5A, 0xA7};
+const uint32_t kWords[] = {0, 1, 0xFFFF, 0x00FF, 0x0100, 0x8000, 0x7FFF, 0xFF01, 0x12F0};
+const uint32_t kDwords[] = {0, 1, 0xFFFFFFFF, 0x000000FF, 0x0000FFFF, 0x00FFFFFF,
+                            0x80000000, 0x00010000, 0x01000000, 0x89ABCDEF};
+// Constants, among them every value that some shape treats apart.
+const uint32_t kConstants[] = {0,      1,      2,          4,          127,        247,       254,   255,
+                               256,    257,    512,        0x7FFF,     0xFE00,     0xFF7F,    0xFEFF, 65535,
+                               65536,  70000,  0x01000100, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+
+const char kOperandLetters[] = "BCTWD";
+const char kResultLetters[] = "BTWD";
+
+uint32_t MaskOf(char letter) {
+    switch (letter) {
+    case 'B':
+    case 'A': return 0xFF;
+    case 'W': return 0xFFFF;
+    case 'T': return 1;
+    default: return 0xFFFFFFFF;
+    }
+}
+
+int SizeOf(char letter) { return letter == 'W' ? 2 : letter == 'D' ? 4 : 1; }
+
+struct Value {
+    std::string text;  // as written in the statement
+    uint32_t value;
+};
+
+std::string PoolName(char letter, size_t i) { return std::string(1, letter) + "P" + std::to_string(i); }
+
+// The values an edge case asks for.
+enum Wanted { kZero, kOne, kMax, kAny };
+
+// An operand of the letter with the wanted value, or one drawn at random.
+Value Operand(char letter, std::mt19937& rng, Wanted wanted = kAny) {
+    const uint32_t value = wanted == kZero ? 0 : wanted == kOne ? 1 : MaskOf(letter == 'T' ? 'B' : letter);
+    auto pick = [&](const uint32_t* pool, size_t size) {
+        for (size_t i = 0; wanted != kAny && i < size; ++i)
+            if (pool[i] == value) return i;
+        return static_cast<size_t>(rng() % size);
+    };
+    switch (letter) {
+    case 'B': {
+        const size_t i = pick(kBytes, std::size(kBytes));
+        return {PoolName('B', i), kBytes[i]};
+    }
+    case 'W': {
+        const size_t i = pick(kWords, std::size(kWords));
+        return {PoolName('W', i), kWords[i]};
+    }
+    case 'D': {
+        const size_t i = pick(kDwords, std::size(kDwords));
+        return {PoolName('D', i), kDwords[i]};
+    }
+    case 'T': {
+        // A bit of the byte 0 or of the byte 255 for the edge values.
+        const size_t i = wanted == kZero ? 0 : wanted == kAny ? rng() % std::size(kBytes) : 2;
+        const int bit = static_cast<int>(rng() % 8);
+        return {PoolName('B', i) + "." + std::to_string(bit), (kBytes[i] >> bit) & 1};
+    }
+    default: {
+        const uint32_t c = wanted == kAny ? kConstants[rng() % std::size(kConstants)]
+                                          : wanted == kMax ? 0xFFFFFFFF : value;
+        return {std::to_string(c), c};
+    }
+    }
+}
+
+// What the target holds: the result cut to its width. A bit takes bit 0 of
+// the result, except where the operators define it otherwise: a folded
+// constant sets the bit when its low byte is not 0, and a byte ANDed with a
+// one-bit mask 2^n (n > 0) into a bit gives bit n of the byte.
+uint32_t Expected(const Operator& op, const std::string& code, const Value& left, const Value& right) {
+    const uint32_t result = op.apply(left.value, right.value);
+    if (code[2] != 'T') return result & MaskOf(code[2]);
+    if (code[0] == 'C' && code[1] == 'C') return (result & 0xFF) != 0;
+    const uint32_t k = right.value;
+    if (std::string(op.sign) == "&" && code == "BCT" && k > 1 && k <= 128 && (k & (k - 1)) == 0)
+        return (left.value & k) != 0;
+    return result & 1;
+}
+
+struct Case {
+    std::string code;
+    std::string statement;  // the assignment, its target named TARGET
+    std::string init;       // a constant assigned to the target first, or ""
+    int bit = 0;            // of a bit target
+    uint32_t before = 0;    // the target's value before the assignment
+    uint32_t expected = 0;  // the target's bytes afterwards
+    // The target is a word or dword that straddles a bank boundary, copied
+    // afterwards into a variable of its own.
+    bool straddling = false;
+};
+
+// The cases of one operator: every code with a few edge and random values,
+// the codes with a constant over many constants, and the in-place forms.
+std::vector<Case> CasesOf(const Operator& op) {
+    std::mt19937 rng(12345);
+    std::vector<Case> cases;
+    int edgeCases = 0;
+    auto add = [&](const std::string& code, const Value& left, const Value& right, bool inPlaceLeft,
+                   bool inPlaceRight) {
+        Case c;
+        c.code = code;
+        const char dest = code[2];
+        Value l = left, r = right;
+        c.before = dest == 'T' ? static_cast<uint32_t>(rng() & 0xFF) : 0xA5A5A5A5 & MaskOf(dest);
+        if (inPlaceLeft || inPlaceRight) {
+            Value& self = inPlaceLeft ? l : r;
+            self.text = "TARGET";
+            c.init = std::to_string(self.value);
+            c.before = self.value;
+        } else if (dest != 'T') {
+            c.init = std::to_string(c.before);
+        }
+        std::string target = "TARGET";
+        uint32_t value = Expected(op, code, l, r);
+        if (dest == 'T') {
+            c.bit = static_cast<int>(rng() % 8);
+            target += "." + std::to_string(c.bit);
+            value = (c.before & ~(1u << c.bit)) | (value << c.bit);
+            c.init = std::to_string(c.before);
+        }
+        c.statement = target + " = " + l.text + " " + op.sign + " " + r.text;
+        c.expected = value;
+        cases.push_back(c);
+        // Word and dword targets in place, and the first two edge cases of
+        // each code (one carries or borrows, one does not), once more
+        // across a bank boundary.
+        const bool edge = edgeCases++ < 2;
+        if ((dest == 'W' || dest == 'D') && (edge || inPlaceLeft || inPlaceRight)) {
+            c.straddling = true;
+            cases.push_back(c);
+        }
+    };
+    int codeIndex = 0;
+    for (char a : std::string(kOperandLetters))
+        for (char b : std::string(kOperandLetters))
+            for (char d : std::string(kResultLetters)) {
+                const std::string code{a, b, d};
+                ++codeIndex;
+                edgeCases = 0;
+                // Carries and borrows through every byte, and random values.
+                add(code, Operand(a, rng, kMax), Operand(b, rng, kOne), false, false);
+                add(code, Operand(a, rng, kOne), Operand(b, rng, kMax), false, false);
+                add(code, Operand(a, rng, kZero), Operand(b, rng, kMax), false, false);
+                add(code, Operand(a, rng), Operand(b, rng), false, false);
+                const bool constant = (a == 'C') != (b == 'C');
+                if (constant) {
+                    for (size_t k = codeIndex % 2; k < std::size(kConstants); k += 2) {
+                        const Value kv{std::to_string(kConstants[k]), kConstants[k]};
+                        add(code, a == 'C' ? kv : Operand(a, rng), b == 'C' ? kv : Operand(b, rng), false, false);
+                    }
+                }
+                // In place: the target is the left or the right operand.
+                for (int side = 0; side < 2; ++side) {
+                    const char self = side == 0 ? a : b, other = side == 0 ? b : a;
+                    if (self != d || d == 'T') continue;
+                    if (other == 'C') {
+                        for (uint32_t k : kConstants) {
+                            const Value kv{std::to_string(k), k};
+                            const Value mine = Operand(self, rng);
+                            add(code, side == 0 ? mine : kv, side == 0 ? kv : mine, side == 0, side == 1);
+                        }
+                    } else {
+                        for (int n = 0; n < 3; ++n) add(code, Operand(a, rng), Operand(b, rng), side == 0, side == 1);
+                    }
+                }
+            }
+    return cases;
+}
+
+const char* TypeWordOf(char letter) {
+    return letter == 'W' ? "WORD" : letter == 'D' ? "DWORD" : "BYTE";
+}
+
+// The straddling targets: a word whose high byte lies in bank 2; a dword
+// whose upper word lies in bank 3; a dword whose top byte lies in bank 4.
+const struct {
+    const char* name;
+    char letter;
+    uint32_t address;
+} kStraddling[] = {{"SW", 'W', 0x1FF}, {"SD", 'D', 0x2FE}, {"SE", 'D', 0x3FD}};
+
+// RAM for targets: the access and banked parts of bank 0 through DF, banks 1
+// to 5 through ADF, taken in turns; targets in banks 1 to 5 follow one
+// another, so some straddle a bank boundary too.
+struct Allocator {
+    uint32_t df = 0;         // DF offset; DF starts after the 25 system bytes
+    uint32_t adf = 0x160;    // the ADF pool lies below
+    bool Fits(int size) const { return df + size <= 0xFF - 25 || adf + size + 4 <= 0x600; }
+    std::pair<bool, uint32_t> Take(int size, bool preferDf) {
+        const bool useDf = (preferDf && df + size <= 0xFF - 25) || adf + size + 4 > 0x600;
+        if (!useDf)
+            for (const auto& s : kStraddling)
+                if (adf < s.address + 4 && adf + size > s.address) adf = s.address + 4;
+        uint32_t& cursor = useDf ? df : adf;
+        const uint32_t at = cursor;
+        cursor += size;
+        return {useDf, at};
+    }
+};
+
+struct Program {
+    std::string text;
+    struct Target {
+        std::string name;
+        std::string statement;
+        const Case* c;
+    };
+    std::vector<Target> targets;
+};
+
+// Declares the pools (bytes and words in DF, words and dwords also in banked
+// RAM) and as many cases as RAM holds, from `next` on.
+Program BuildProgram(const std::vector<Case>& cases, size_t& next) {
+    std::string df = "DF\n", adf = "ADF\n", code = "START:\n";
+    uint32_t offset = 0;
+    for (size_t i = 0; i < std::size(kBytes); ++i) {
+        df += PoolName('B', i) + ", " + std::to_string(offset++) + ", BYTE\n";
+        code += PoolName('B', i) + " = " + std::to_string(kBytes[i]) + "\n";
+    }
+    uint32_t banked = 0x100;
+    for (size_t i = 0; i < std::size(kWords); ++i) {
+        const bool inDf = i % 2 == 0;
+        (inDf ? df : adf) += PoolName('W', i) + ", " + std::to_string(inDf ? offset : banked) + ", WORD\n";
+        (inDf ? offset : banked) += 2;
+        code += PoolName('W', i) + " = " + std::to_string(kWords[i]) + "\n";
+    }
+    for (size_t i = 0; i < std::size(kDwords); ++i) {
+        const bool inDf = i % 2 == 1;
+        (inDf ? df : adf) += PoolName('D', i) + ", " + std::to_string(inDf ? offset : banked) + ", DWORD\n";
+        (inDf ? offset : banked) += 4;
+        code += PoolName('D', i) + " = " + std::to_string(kDwords[i]) + "\n";
+    }
+    for (const auto& s : kStraddling) adf += std::string(s.name) + ", " + std::to_string(s.address) + ", " +
+                                             (s.letter == 'W' ? "WORD" : "DWORD") + "\n";
+    Allocator ram;
+    ram.df = offset;
+    Program p;
+    for (; next < cases.size(); ++next) {
+        const Case& c = cases[next];
+        const int size = SizeOf(c.code[2]);
+        if (!ram.Fits(size)) break;
+        const auto [inDf, at] = ram.Take(size, next % 3 == 0);
+        const std::string name = "RS" + std::to_string(p.targets.size());
+        (inDf ? df : adf) += name + ", " + std::to_string(at) + ", " + TypeWordOf(c.code[2]) + "\n";
+        // A straddling target takes the case's place, and its value is
+        // copied there.
+        std::string target = name;
+        if (c.straddling) target = c.code[2] == 'W' ? "SW" : next % 2 ? "SD" : "SE";
+        auto named = [&](std::string text) {
+            for (size_t at; (at = text.find("TARGET")) != std::string::npos;) text.replace(at, 6, target);
+            return text;
+        };
+        if (!c.init.empty()) code += target + " = " + c.init + "\n";
+        code += named(c.statement) + "\n";
+        if (c.straddling) code += name + " = " + target + "\n";
+        p.targets.push_back({name, named(c.statement), &c});
+    }
+    p.text = "DEVICE 18F4520\n" + df + "EDF\n" + adf + "EADF\n" + code + "DONE:\nRETURN\n";
+    return p;
+}
+
+void RunOperator(const Operator& op) {
+    const std::vector<Case> cases = CasesOf(op);
+    KvcWorkspace ws;
+    for (size_t next = 0; next < cases.size();) {
+        const Program program = BuildProgram(cases, next);
+        CompiledProgram compiled = CompileProgramIn(ws, "ops.imc", {program.text});
+        ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
+                                          << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+        const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", 0x600});
+        ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
+        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
+        ListingSymbols symbols(compiled.base + ".lst");
+        for (const Program::Target& t : program.targets) {
+            uint32_t got = 0;
+            const uint32_t address = symbols.Value(t.name);
+            for (int k = SizeOf(t.c->code[2]) - 1; k >= 0; --k) got = (got << 8) | ram.at(address + k);
+            EXPECT_EQ(got, t.c->expected) << op.name << " " << t.c->code << ": " << t.statement << " with "
+                                          << t.name << " = " << t.c->before << " before";
+        }
+    }
+}
+
+struct WCase {
+    std::string what;
+    uint32_t expected;
+};
+
+// Every operator and operand pair with the result in W, each stored into a
+// byte of its own right after the generator's lines. The pools lie in the
+// access bank (bytes), bank 1 (words) and bank 2 (dwords).
+std::vector<WCase> EmitResultsInW() {
+    PrepareCodegen(4);
+    for (size_t i = 0; i < std::size(kBytes); ++i) DeclareAt(TypeByte, PoolName('B', i), 0x20 + i);
+    for (size_t i = 0; i < std::size(kWords); ++i) DeclareAt(TypeWord, PoolName('W', i), 0x100 + 2 * i);
+    for (size_t i = 0; i < std::size(kDwords); ++i) DeclareAt(TypeDword, PoolName('D', i), 0x200 + 4 * i);
+    for (size_t i = 0; i < std::size(kBytes); ++i) InitialiseVariable(PoolName('B', i), kBytes[i], 1);
+    for (size_t i = 0; i < std::size(kWords); ++i) InitialiseVariable(PoolName('W', i), kWords[i], 2);
+    for (size_t i = 0; i < std::size(kDwords); ++i) InitialiseVariable(PoolName('D', i), kDwords[i], 4);
+
+    std::mt19937 rng(54321);
+    std::vector<WCase> cases;
+    // Results: banks 3 to 5, then what the pools leave of banks 0 to 2.
+    const std::pair<uint32_t, uint32_t> kFree[] = {{0x300, 0x600}, {0x30, 0x100}, {0x140, 0x200}, {0x240, 0x300}};
+    size_t range = 0;
+    uint32_t next = kFree[0].first;
+    auto operand = [](const Value& v) {
+        const size_t dot = v.text.find('.');
+        if (dot == std::string::npos) return OperationOperand{v.text, 0};
+        return OperationOperand{v.text.substr(0, dot), static_cast<uint8_t>(std::stoi(v.text.substr(dot + 1)))};
+    };
+    auto add = [&](const Operator& op, const std::string& code, const Value& l, const Value& r) {
+        // Constants reach the generators as signed decimal texts.
+        auto text = [](const Value& v, char letter) {
+            return letter == 'C' ? Value{std::to_string(static_cast<int32_t>(v.value)), v.value} : v;
+        };
+        const std::string name = "RW" + std::to_string(cases.size());
+        if (next == kFree[range].second) next = kFree[++range].first;
+        DeclareAt(TypeByte, name, next++);
+        op.generator({code, operand(text(l, code[0])), operand(text(r, code[1])), {}});
+        AsmMovwf(name);
+        cases.push_back({std::string(op.name) + " " + code + ": " + l.text + " " + op.sign + " " + r.text + " into W",
+                         Expected(op, code, l, r)});
+    };
+    for (const Operator& op : kOperators)
+        for (char a : std::string(kOperandLetters))
+            for (char b : std::string(kOperandLetters)) {
+                const std::string code{a, b, 'A'};
+                add(op, code, Operand(a, rng, kMax), Operand(b, rng, kOne));
+                add(op, code, Operand(a, rng, kOne), Operand(b, rng, kMax));
+                add(op, code, Operand(a, rng, kZero), Operand(b, rng, kMax));
+                add(op, code, Operand(a, rng), Operand(b, rng));
+                if ((a == 'C') == (b == 'C')) continue;
+                for (size_t k = rng() % 2; k < std::size(kConstants); k += 2) {
+                    const Value kv{std::to_string(kConstants[k]), kConstants[k]};
+                    add(op, code, a == 'C' ? kv : Operand(a, rng), b == 'C' ? kv : Operand(b, rng));
+                }
+            }
+    EmitLine("STOP");
+    EmitLine("    bra STOP");
+    return cases;
+}
+
+}  // namespace
+
+TEST(IntegerOperatorsRun, Addition) { RunOperator(kOperators[0]); }
+TEST(IntegerOperatorsRun, Subtraction) { RunOperator(kOperators[1]); }
+TEST(IntegerOperatorsRun, And) { RunOperator(kOperators[2]); }
+TEST(IntegerOperatorsRun, Or) { RunOperator(kOperators[3]); }
+TEST(IntegerOperatorsRun, Xor) { RunOperator(kOperators[4]); }
+
+TEST(IntegerOperatorsRun, ResultsLeftInW) {
+    const std::vector<WCase> cases = EmitResultsInW();
+    const TextList code = TakeCode();
+    EXPECT_EQ(TakeErrors(), TextList{});
+    TempDir dir;
+    WriteFile(dir / "inw.asm", ProgramSource(code));
+    const std::string base = AssembleWithMpasmx(dir / "inw.asm");
+    const std::vector<BankFinding> findings = CheckBanks(base + ".LST");
+    EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
+    const SimulationRun run = Simulation(base).RunToDumping("STOP", {"QM_SV0", 0x600});
+    ASSERT_TRUE(run.reachedStop) << "stopped at " << run.pc;
+    const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
+    ListingSymbols symbols(base + ".LST");
+    for (size_t n = 0; n < cases.size(); ++n)
+        EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
+}
+
+// The register WREG as an operand is read as it was before the operation,
+// whatever the shape loads into W first.
+TEST(IntegerOperatorsRun, WregAsAnOperand) {
+    const struct {
+        const char* rightSide;
+        const char* type;
+        uint32_t expected;  // with W = 7 and B = 5
+    } cases[] = {
+        {"WREG + B", "BYTE", 12},     {"B + WREG", "BYTE", 12},    {"WREG + WREG", "BYTE", 14},
+        {"WREG - 3", "BYTE", 4},      {"10 - WREG", "BYTE", 3},    {"B - WREG", "WORD", 0xFFFE},
+        {"WREG & 3", "BYTE", 3},      {"3 & WREG", "BYTE", 3},     {"WREG | 8", "BYTE", 15},
+        {"8 | WREG", "BYTE", 15},     {"WREG ^ 1", "BYTE", 6},     {"WREG + 250", "WORD", 257},
+        {"WREG.1 + B", "BYTE", 6},    {"B - WREG.3", "BYTE", 5},   {"WREG + 1", "DWORD", 8},
+    };
+    std::string df = "DF\nB, 0, BYTE\n", code = "START:\nB = 5\n";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "RS" + std::to_string(i);
+        df += name + ", " + std::to_string(1 + 4 * i) + ", " + cases[i].type + "\n";
+        code += "WREG = 7\n" + name + " = " + cases[i].rightSide + "\n";
+    }
+    KvcWorkspace ws;
+    CompiledProgram compiled = CompileProgramIn(ws, "wreg.imc", {"DEVICE 18F4520\n" + df + "EDF\n" + code +
+                                                                   "DONE:\nRETURN\n"});
+    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    std::vector<Variable> reads;
+    for (size_t i = 0; i < std::size(cases); ++i) reads.push_back({"RS" + std::to_string(i), 4});
+    const SimulationRun run = Simulation(compiled.base).RunTo("DONE", reads);
+    ASSERT_TRUE(run.reachedStop);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const uint32_t mask = std::string(cases[i].type) == "BYTE" ? 0xFF : std::string(cases[i].type) == "WORD"
+                                                                              ? 0xFFFF : 0xFFFFFFFF;
+        EXPECT_EQ(run.Value("RS" + std::to_string(i)) & mask, cases[i].expected) << cases[i].rightSide;
+    }
+}

@@ -1,0 +1,240 @@
+// The string and program-memory opcodes: the exact lines of members of
+// every template, by code model, by kind of non-volatile-memory control
+// and on the extended core, and the runtime routines each asks for. What
+// the lines do is proven in gpsim (tests/command/string_opcodes_run_test.cpp).
+#include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/settings.h"
+#include "library/routine_flags.h"
+#include "statements/string_opcodes.h"
+#include "support/codegen_fixture.h"
+#include "support/library_fixture.h"
+#include "support/opcode_lines.h"
+#include "support/statement_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void PrepareLargeModel() {
+    PreparePointerOpcodes();
+    Config.LargeCodeModel = 1;
+}
+
+const char* const kCallLoad = "NOP;#REQ#_CALL QM_LOAD_MEMSTR";
+const TextList kCopy = {"    movf POSTINC1,0,0", "NOP;[BZ#] $ + 6", "    movwf POSTINC0,0", "NOP;[BRA#] $ - 6"};
+const char* const kEnd = "    clrf INDF0,0";
+const char* const kRead = "    tblrd *+";
+const TextList kLabelHigh = {"    movlw ((TBL >> 8) & 255)", "    movwf TBLPTRLH,0"};
+const TextList kLabelLow = {"    movlw (TBL & 255)", "    movwf TBLPTRL,0"};
+
+}  // namespace
+
+TEST(StringOpcodes, TablePointerLoads) {
+    ExpectOpcodeLines({
+        {"CODELOAD#EA TBL", PreparePointerOpcodes, [] { CodeLoadEA("TBL"); }, CatLines({kLabelHigh, kLabelLow})},
+        {"CODELOAD#EA TBL, large", PrepareLargeModel, [] { CodeLoadEA("TBL"); },
+         {"    movlw ((TBL >> 16) & 255)", "    movwf TBLPTRU,0", "    movlw ((TBL >> 8) & 255)", "    movwf TBLPTRH,0",
+          "    movlw (TBL & 255)", "    movwf TBLPTRL,0"}},
+        {"CODELOAD#ADDR V", PreparePointerOpcodes, [] { CodeLoadAddr("V"); },
+         {"    movff VH,TBLPTRLH", "    movff V,TBLPTRL"}},
+        {"CODELOAD#ADDR D, large", PrepareLargeModel, [] { CodeLoadAddr("D"); },
+         {"    movff DHH,TBLPTRU", "    movff DH,TBLPTRH", "    movff D,TBLPTRL"}},
+        {"CODEPTR TBL, V", PreparePointerOpcodes, [] { LoadCodeAddress("TBL", "V"); },
+         {"    movlw ((TBL >> 8) & 255)", "    movwf VH,0", "    movlw (TBL & 255)", "    movwf V,0"}},
+    });
+}
+
+// CODE#PTR selects program memory by the device's kind of memory control,
+// only on a device with an EEPROM.
+TEST(StringOpcodes, ProgramMemorySelection) {
+    const struct {
+        uint32_t eeprom, kind;
+        TextList lines;
+    } cases[] = {
+        {256, 0, {"    clrf EECON1,0", "    bsf EECON1,EEPGD"}},
+        {256, 1, {"    movlb 3", "    clrf NVMCON1", "    bsf NVMCON1,7"}},
+        {256, 2, {"    clrf NVMCON0,0", "    bcf TBLPTRU,5,0"}},
+        {256, 3, {"    movlb 3", "    clrf NVMCON1", "    bcf TBLPTRU,5,0"}},
+        {256, 4, {}},
+        {0, 0, {}},
+        {0, 1, {}},
+    };
+    for (const auto& c : cases) {
+        PreparePointerOpcodes();
+        AddRegisters({{"EECON1", 0xFA6}, {"NVMCON0", 0xF90}, {"NVMCON1", 0x3A0}});
+        Device.EepromSize = c.eeprom;
+        Device.NvmKind = c.kind;
+        CodePtr();
+        EXPECT_EQ(TakeCode(), c.lines) << "EEPROM " << c.eeprom << " kind " << c.kind;
+        EXPECT_EQ(TakeErrors(), TextList{});
+    }
+    // A device whose register list lacks its control register: no code.
+    PreparePointerOpcodes();
+    Device.EepromSize = 256;
+    Device.NvmKind = 0;
+    CodePtr();
+    EXPECT_EQ(TakeCode(), TextList{});
+    EXPECT_EQ(TakeErrors(), TextList{"' EECON1 ' not found"});
+}
+
+TEST(StringOpcodes, MovesFromProgramMemory) {
+    const TextList count300 = {"    movlw 1", "    movwf PRODLH,0", "    movlw 44", "    movwf PRODL,0"};
+    ExpectOpcodeLines({
+        {"CODEMOVE#II_C16 300", PreparePointerOpcodes, [] { CodeMoveII_C16("300"); },
+         CatLines({count300, CountedLoop16Lines({kRead, "    movff TABLAT,POSTINC0"}, "$ + 16", "$ - 20")})},
+        {"CODEMOVE#II_R16 V, extended", PreparePointerOpcodesAbove4095, [] { CodeMoveII_R16("V"); },
+         CatLines({{"    movff VH,PRODH", "    movff V,PRODL"},
+                   CountedLoop16Lines({kRead, "    movffl TABLAT,POSTINC0"}, "$ + 18", "$ - 22")})},
+        {"CODEMOVE#II_C08 0", PreparePointerOpcodes, [] { CodeMoveII_C08("0"); },
+         {"    movlw 0", kRead, "    movff TABLAT,POSTINC0", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 8"}},
+        {"CODEMOVE#II_C08 9, extended", PreparePointerOpcodesAbove4095, [] { CodeMoveII_C08("9"); },
+         {"    movlw 9", kRead, "    movffl TABLAT,POSTINC0", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 10"}},
+        {"CODEMOVE#II_0808", PreparePointerOpcodes, CodeMoveII_0808, {kRead, "    movff TABLAT,POSTINC0"}},
+        {"CODEMOVE#II_0816", PreparePointerOpcodes, CodeMoveII_0816, {kRead, "    movff TABLAT,POSTINC0", kEnd}},
+        {"CODEMOVE#II_0832", PreparePointerOpcodes, CodeMoveII_0832,
+         {kRead, "    movff TABLAT,POSTINC0", "    clrf POSTINC0,0", "    clrf POSTINC0,0", kEnd}},
+        {"CODEMOVE#II_1632", PreparePointerOpcodes, CodeMoveII_1632,
+         {kRead, "    movff TABLAT,POSTINC0", kRead, "    movff TABLAT,POSTINC0", "    clrf POSTINC0,0", kEnd}},
+        {"CODEMOVE#IR_0808 B", PreparePointerOpcodes, [] { CodeMoveIR_0808("B"); }, {kRead, "    movff TABLAT,B"}},
+        {"CODEMOVE#IR_0832 D", PreparePointerOpcodes, [] { CodeMoveIR_0832("D"); },
+         {kRead, "    clrf DHHH,0", "    clrf DHH,0", "    clrf DH,0", "    movff TABLAT,D"}},
+        {"CODEMOVE#IR_1632 D", PreparePointerOpcodes, [] { CodeMoveIR_1632("D"); },
+         {kRead, "    movff TABLAT,D", kRead, "    movff TABLAT,DH", "    clrf DHH,0", "    clrf DHHH,0"}},
+        {"CODEMOVE#IR_3232 DB", PreparePointerOpcodes, [] { CodeMoveIR_3232("DB"); },
+         {kRead, "    movff TABLAT,DB", kRead, "    movff TABLAT,DBH", kRead, "    movff TABLAT,DBHH", kRead,
+          "    movff TABLAT,DBHHH"}},
+    });
+}
+
+TEST(StringOpcodes, AssignmentAndConcatenation) {
+    ExpectOpcodeLines({
+        {"ASSIGN#CS", PreparePointerOpcodes, AssignCS, {kCallLoad, kEnd}},
+        {"ASSIGN#CS, large", PrepareLargeModel, AssignCS, {"NOP;#REQ#_CALL QM_LOAD_MEMSTRL", kEnd}},
+        {"CONCAT#CS, large", PrepareLargeModel, ConcatCS, CatLines({{kCallLoad}, kCopy, {kEnd}})},
+        {"ASSIGN#SS", PreparePointerOpcodes, AssignSS, CatLines({kCopy, {kEnd}})},
+        {"ASSIGNCHAR#CS 65", PreparePointerOpcodes, [] { AssignCharCS("65"); },
+         {"    movlw 65", "    movwf POSTINC0,0", kEnd}},
+        {"ASSIGNCHAR#RS B", PreparePointerOpcodes, [] { AssignCharRS("B"); }, {"    movff B,POSTINC0", kEnd}},
+        {"CONCAT#SC", PreparePointerOpcodes, ConcatSC, CatLines({kCopy, {kCallLoad, kEnd}})},
+        {"CONCAT#SS V", PreparePointerOpcodes, [] { ConcatSS("V"); },
+         CatLines({kCopy, {"    movff VH,FSR1LH", "    movff V,FSR1L"}, kCopy, {kEnd}})},
+        {"CONCAT#CSCS_EA TBL", PreparePointerOpcodes, [] { ConcatCSCS_EA("TBL"); },
+         CatLines({{kCallLoad}, kLabelHigh, kLabelLow, {kCallLoad, kEnd}})},
+        {"CONCAT#CSCS_ADDR V", PreparePointerOpcodes, [] { ConcatCSCS_ADDR("V"); },
+         {kCallLoad, "    movff V,TBLPTRL", "    movff VH,TBLPTRH", kCallLoad, kEnd}},
+        {"CONCAT#SCSC_EA TBL", PreparePointerOpcodes, [] { ConcatSCSC_EA("TBL"); },
+         CatLines({{kCallLoad}, kLabelHigh, kLabelLow, {kCallLoad}})},
+        {"CONCAT#SCSC_ADDR V", PreparePointerOpcodes, [] { ConcatSCSC_ADDR("V"); },
+         {kCallLoad, "    movff VH,TBLPTRLH", "    movff V,TBLPTRL", kCallLoad}},
+        {"CONCATCHAR#CSR B", PreparePointerOpcodes, [] { ConcatCharCSR("B"); },
+         {kCallLoad, "    movff B,POSTINC0", kEnd}},
+        {"CONCATCHAR#RCS R", PreparePointerOpcodes, [] { ConcatCharRCS("R"); },
+         {"    movff R,POSTINC0", kCallLoad, kEnd}},
+        {"CONCATCHAR#SC 33", PreparePointerOpcodes, [] { ConcatCharSC("33"); },
+         CatLines({kCopy, {"    movlw 33", "    movwf POSTINC0,0", kEnd}})},
+        {"CONCATCHAR#CS 0", PreparePointerOpcodes, [] { ConcatCharCS("0"); },
+         CatLines({{"    clrf POSTINC0,0"}, kCopy, {kEnd}})},
+        {"CONCATCHAR#CR 65, B", PreparePointerOpcodes, [] { ConcatCharCR("65", "B"); },
+         {"    movlw 65", "    movwf POSTINC0,0", "    movff B,POSTINC0", kEnd}},
+        {"CONCATCHAR#RC B, 65", PreparePointerOpcodes, [] { ConcatCharRC("B", "65"); },
+         {"    movff B,POSTINC0", "    movlw 65", "    movwf POSTINC0,0", kEnd}},
+        {"CONCATCHAR#RR B, S", PreparePointerOpcodes, [] { ConcatCharRR("B", "S"); },
+         {"    movff B,POSTINC0", "    movff S,POSTINC0", kEnd}},
+        {"CONCATCHAR#RS B", PreparePointerOpcodes, [] { ConcatCharRS("B"); },
+         CatLines({{"    movff B,POSTINC0"}, kCopy, {kEnd}})},
+        {"CONCATCHAR#SR B", PreparePointerOpcodes, [] { ConcatCharSR("B"); },
+         CatLines({kCopy, {"    movff B,POSTINC0", kEnd}})},
+        // Their character is written in decimal whatever its notation.
+        {"CONCATCHAR#CCS $41", PreparePointerOpcodes, [] { ConcatCharCCS("$41"); },
+         {"    movlw 65", "    movwf POSTINC0,0", kCallLoad}},
+        {"CONCATCHAR#CSC 0X42", PreparePointerOpcodes, [] { ConcatCharCSC("0X42"); },
+         {kCallLoad, "    movlw 66", "    movwf POSTINC0,0"}},
+    });
+}
+
+TEST(StringOpcodes, Comparisons) {
+    ExpectOpcodeLines({
+        {"COMPARE#SS", PreparePointerOpcodes, CompareSS,
+         {"    movf POSTINC1,0,0", "    subwf INDF0,0,0", "NOP;[BNZ#] $ + 6", "    tstfsz POSTINC0,0",
+          "NOP;[BRA#] $ - 8"}},
+        {"COMPARE#SSC", PreparePointerOpcodes, CompareSSC, {"NOP;#REQ#_CALL QM_PGMRAM_CMP"}},
+        {"COMPARE#CSCS_EA TBL", PreparePointerOpcodes, [] { CompareCSCS_EA("TBL"); },
+         {"    movlw ((TBL >> 8) & 255)", "    movwf FSR1H,0", "    movlw (TBL & 255)",
+          "NOP;#REQ#_CALL QM_PGMPGM_CMP"}},
+        {"COMPARE#CSCS_ADDR V", PreparePointerOpcodes, [] { CompareCSCS_ADDR("V"); },
+         {"    movff VH,FSR1H", "    movf V,0,0", "NOP;#REQ#_CALL QM_PGMPGM_CMP"}},
+        {"COMPARECHAR#SC 65", PreparePointerOpcodes, [] { CompareCharSC("65"); },
+         {"    movlw 65", "    subwf POSTINC0,0,0", "NOP;[BNZ#] $ + 4", "    movf INDF0,0,0"}},
+        {"COMPARECHAR#SR R", PreparePointerOpcodes, [] { CompareCharSR("R"); },
+         {"    movlb 1", "    movf R,0", "    subwf POSTINC0,0,0", "NOP;[BNZ#] $ + 4", "    movf INDF0,0,0"}},
+        {"COMPARECHAR#SCC 65", PreparePointerOpcodes, [] { CompareCharSCC("65"); },
+         {"    tblrd *", "    movlw 65", "    subwf TABLAT,0,0"}},
+        {"COMPARECHAR#SCR B", PreparePointerOpcodes, [] { CompareCharSCR("B"); },
+         {"    tblrd *", "    movf B,0,0", "    subwf TABLAT,0,0"}},
+        {"EQUAL#STR SAME", PreparePointerOpcodes, [] { EqualStr("SAME"); }, {"NOP;#REQ#_BJUMP 1,STATUS,2,SAME"}},
+        {"NOTEQUAL#STR OTHER", PreparePointerOpcodes, [] { NotEqualStr("OTHER"); },
+         {"NOP;#REQ#_BJUMP 0,STATUS,2,OTHER"}},
+    });
+}
+
+// Every load asks for the copy routine, every program-memory comparison
+// for its routine, in every pass; the other opcodes ask for none.
+TEST(StringOpcodes, RoutinesAsked) {
+    const struct {
+        const char* what;
+        std::function<void()> compile;
+        int routine;  // -1: none
+    } cases[] = {
+        {"ASSIGN#CS", AssignCS, QM_LOAD_MEMSTR},
+        {"CONCAT#CS", ConcatCS, QM_LOAD_MEMSTR},
+        {"CONCAT#SC", ConcatSC, QM_LOAD_MEMSTR},
+        {"CONCAT#CSCS_EA", [] { ConcatCSCS_EA("TBL"); }, QM_LOAD_MEMSTR},
+        {"CONCAT#CSCS_ADDR", [] { ConcatCSCS_ADDR("V"); }, QM_LOAD_MEMSTR},
+        {"CONCAT#SCSC_EA", [] { ConcatSCSC_EA("TBL"); }, QM_LOAD_MEMSTR},
+        {"CONCAT#SCSC_ADDR", [] { ConcatSCSC_ADDR("V"); }, QM_LOAD_MEMSTR},
+        {"CONCATCHAR#CSR", [] { ConcatCharCSR("B"); }, QM_LOAD_MEMSTR},
+        {"CONCATCHAR#RCS", [] { ConcatCharRCS("B"); }, QM_LOAD_MEMSTR},
+        {"CONCATCHAR#CCS", [] { ConcatCharCCS("65"); }, QM_LOAD_MEMSTR},
+        {"CONCATCHAR#CSC", [] { ConcatCharCSC("65"); }, QM_LOAD_MEMSTR},
+        {"COMPARE#SSC", CompareSSC, QM_PGMRAM_CMP},
+        {"COMPARE#CSCS_EA", [] { CompareCSCS_EA("TBL"); }, QM_PGMPGM_CMP},
+        {"COMPARE#CSCS_ADDR", [] { CompareCSCS_ADDR("V"); }, QM_PGMPGM_CMP},
+        {"ASSIGN#SS", AssignSS, -1},
+        {"CONCAT#SS", [] { ConcatSS("V"); }, -1},
+        {"CONCATCHAR#RR", [] { ConcatCharRR("B", "S"); }, -1},
+        {"COMPARE#SS", CompareSS, -1},
+        {"COMPARECHAR#SCC", [] { CompareCharSCC("65"); }, -1},
+        {"CODEMOVE#II_C16", [] { CodeMoveII_C16("9"); }, -1},
+    };
+    for (const auto& c : cases) {
+        PreparePointerOpcodes();
+        Driver.PassNumber = 3;
+        c.compile();
+        for (int r = 0; r < RoutineCount; ++r) EXPECT_EQ(LibraryNeeded[r], r == c.routine ? 1 : 0) << c.what << " " << r;
+        EXPECT_EQ(TakeCode(), TextList{}) << c.what;
+        EXPECT_EQ(TakeErrors(), TextList{}) << c.what;
+    }
+}
+
+// Through the statement compiler: each opcode reads its operands in its
+// form (resolved, read quietly, or as written) and hands them on.
+TEST(StringOpcodes, OperandsThroughTheStatementCompiler) {
+    const struct {
+        std::vector<std::string> program;
+        TextList code;
+    } cases[] = {
+        {{"CODEMOVE#IR_0808 B.0"}, {kRead, "    movff TABLAT,B"}},
+        {{"CODELOAD#EA Tbl"}, CatLines({kLabelHigh, kLabelLow})},
+        {{"CONCATCHAR#CR \"A\", b"}, {"    movlw 65", "    movwf POSTINC0,0", "    movff B,POSTINC0", kEnd}},
+        {{"TBL:", "CODEPTR TBL, V"},
+         {"TBL", "    movlw ((TBL >> 8) & 255)", "    movwf VH,0", "    movlw (TBL & 255)", "    movwf V,0"}},
+        {{"EQUAL#STR Done"}, {"NOP;#REQ#_BJUMP 1,STATUS,2,DONE"}},
+    };
+    for (const auto& c : cases) {
+        PreparePointerOpcodes();
+        const CompiledLines out = CompileLines(c.program);
+        EXPECT_EQ(out.code, c.code) << c.program.back();
+        EXPECT_EQ(out.errors, TextList{}) << c.program.back();
+    }
+}
