@@ -1,13 +1,15 @@
 // The statement mix of the benchmark programs: each row a kind of
 // statement, its weight and the lines of one statement of the kind. A kind
-// that kvc cannot compile yet has no row; when it is built, it comes in as
-// one more row (arithmetic, IF conditions, delays, strings). `kvc_bench_program
-// check` compiles every row on its own and fails loudly on any that does
-// not compile, so a row never silently drops out of the measured programs.
+// that kvc cannot compile yet has no row (IF conditions, today); when it is
+// built, it comes in as one more row. `kvc_bench_program check` compiles
+// every row on its own, prints its bytes of code per line, and fails loudly
+// on any row that does not compile, so that no row silently drops out of
+// the measured programs.
 //
-// The weights keep a 60,000-line program inside the 128 KB of the device:
-// about two bytes of code per line, as real programs with their comments,
-// labels and declarations have.
+// The weights keep the 60,000-line program inside the 128 KB of the device
+// (about two bytes of code per line): comments and labels, which cost no
+// code, make up nearly half the lines. A new row with more code per line
+// needs more of them, or bench/run.sh stops at the program memory check.
 #include "program_generator.h"
 
 namespace {
@@ -17,7 +19,7 @@ std::string Number(uint32_t n) { return std::to_string(n); }
 }  // namespace
 
 const std::vector<StatementKind> kStatementMix = {
-    {"byte constant", 6, [](ImcWriter& w) { w.Line(w.Byte() + " = " + Number(w.Pick(256))); }},
+    {"byte constant", 5, [](ImcWriter& w) { w.Line(w.Byte() + " = " + Number(w.Pick(256))); }},
     {"byte cleared", 6, [](ImcWriter& w) { w.Line(w.Byte() + " = 0"); }},
     {"word constant", 2, [](ImcWriter& w) { w.Line(w.Word() + " = " + Number(w.Pick(65536))); }},
     {"dword constant", 1, [](ImcWriter& w) { w.Line(w.Dword() + " = $" + Number(10000000 + w.Pick(80000000))); }},
@@ -30,6 +32,16 @@ const std::vector<StatementKind> kStatementMix = {
     {"bit constant", 10, [](ImcWriter& w) { w.Line(w.Byte() + "." + Number(w.Pick(8)) + " = " + Number(w.Pick(2))); }},
     {"bit copy", 1, [](ImcWriter& w) { w.Line(w.Byte() + "." + Number(w.Pick(8)) + " = " + w.Byte() + "." + Number(w.Pick(8))); }},
     {"address", 1, [](ImcWriter& w) { w.Line(w.Word() + " = VARPTR(" + w.Byte() + ")"); }},
+    {"byte addition", 2, [](ImcWriter& w) { w.Line(w.Byte() + " = " + w.Byte() + " + " + w.Byte()); }},
+    {"byte plus constant", 2, [](ImcWriter& w) { w.Line(w.Byte() + " = " + w.Byte() + " + " + Number(1 + w.Pick(9))); }},
+    {"word subtraction", 1, [](ImcWriter& w) { w.Line(w.Word() + " = " + w.Word() + " - " + w.Byte()); }},
+    {"dword addition", 1, [](ImcWriter& w) { w.Line(w.Dword() + " = " + w.Dword() + " + " + w.Word()); }},
+    {"bitwise", 1, [](ImcWriter& w) {
+         static const char* const kOperators[] = {" & ", " | ", " ^ "};
+         w.Line(w.Byte() + " = " + w.Byte() + kOperators[w.Pick(3)] + Number(w.Pick(256)));
+     }},
+    {"delay ms", 1, [](ImcWriter& w) { w.Line("DELAYMS " + Number(1 + w.Pick(500))); }},
+    {"delay us", 1, [](ImcWriter& w) { w.Line("DELAYUS " + Number(5 + w.Pick(200))); }},
     {"gosub", 6, [](ImcWriter& w) { w.Line("GOSUB " + w.Subroutine()); }},
     {"goto forward", 3, [](ImcWriter& w) {
          const std::string label = w.NewLabel();
@@ -53,8 +65,8 @@ const std::vector<StatementKind> kStatementMix = {
          w.Line("  nop");
          w.Line("ENDASM");
      }},
-    {"toggle", 3, [](ImcWriter& w) { w.Line("TOGGLE PORT" + std::string(1, "ABCDE"[w.Pick(5)]) + "." + Number(w.Pick(8))); }},
+    {"toggle", 2, [](ImcWriter& w) { w.Line("TOGGLE PORT" + std::string(1, "ABCDE"[w.Pick(5)]) + "." + Number(w.Pick(8))); }},
     {"eeprom data", 1, [](ImcWriter& w) { w.Line("EDATA " + Number(w.Pick(256))); }},
-    {"label", 8, [](ImcWriter& w) { w.Line(w.NewLabel() + ":"); }},
-    {"comment", 52, [](ImcWriter& w) { w.Line("' the next lines do step " + Number(w.Pick(1000))); }},
+    {"label", 12, [](ImcWriter& w) { w.Line(w.NewLabel() + ":"); }},
+    {"comment", 84, [](ImcWriter& w) { w.Line("' the next lines do step " + Number(w.Pick(1000))); }},
 };
