@@ -9,7 +9,9 @@ cd "$(dirname "$0")"
 mode=${1:-example}
 
 packages=(g++ cmake libgtest-dev libmd-dev gputils gpsim)
-[ "$mode" = test ] && packages+=(clang libclang-rt-14-dev)
+# The fuzz target needs clang's libFuzzer; clang 16 compiles the C++20 of
+# the compiler where bookworm's default clang 14 does not.
+[ "$mode" = test ] && packages+=(clang-16 libclang-rt-16-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -43,7 +45,7 @@ test)
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKVC_SANITIZE=ON >/dev/null
   cmake --build build-asan -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVC_FUZZ=ON >/dev/null
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVC_FUZZ=ON >/dev/null
   cmake --build build-fuzz -j"$jobs" --target kvc_fuzz
   bash tests/fuzz/run.sh build-fuzz 60 build/fuzz-seeds
   ;;

@@ -100,8 +100,9 @@ size_t CopyAsmBlock(PeepholeScan& scan, size_t i) {
     return i;
 }
 
-// The scan every pass shares: one walk over CodeList into a new list, which
-// then replaces CodeList. An exception leaves CodeList as it was.
+// The scan every pass shares: one walk over CodeList, into a new list that
+// replaces CodeList when the pass changed a line. An exception leaves
+// CodeList as it was.
 int32_t RunPeepholePass(const PeepholeRule& rule) {
     PeepholeScan scan{Driver.CodeList, {}};
     size_t i = 0;

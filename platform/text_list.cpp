@@ -102,6 +102,8 @@ std::string ValueOf(const TextList& list, const std::string& name) {
     return "";
 }
 
+namespace {
+
 // Letters of the Windows-1252 code page that the intermediate code is
 // written in: ASCII, the Latin-1 block (0xC0-0xDE <-> 0xE0-0xFE, without the
 // multiplication and division signs) and four letters of the 0x80 block.
@@ -135,6 +137,8 @@ constexpr CaseTable MakeCaseTable(char (*convert)(char)) {
 
 constexpr CaseTable kUpper = MakeCaseTable(UpperChar);
 constexpr CaseTable kLower = MakeCaseTable(LowerChar);
+
+}  // namespace
 
 void MakeUpperCase(std::string& text) {
     for (char& c : text) c = kUpper[static_cast<unsigned char>(c)];

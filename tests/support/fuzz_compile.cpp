@@ -14,12 +14,14 @@ namespace {
 
 const char* const kCompanion = "MAXRAM=1536\nMAXROM=32768\n";
 
-}  // namespace
+enum class FuzzInputForm { Plain, Container, RawContainer };
 
 FuzzInputForm FormOf(const uint8_t* data, size_t size) {
     if (size == 0 || data[0] == 0) return FuzzInputForm::Plain;
     return data[0] == 1 ? FuzzInputForm::Container : FuzzInputForm::RawContainer;
 }
+
+}  // namespace
 
 int CompileFuzzInput(const uint8_t* data, size_t size, const std::string& workDir, const std::string& dataDir) {
     const FuzzInputForm form = FormOf(data, size);

@@ -8,15 +8,11 @@
 
 // The input's first byte picks its form: 0 plain text (imc_decode=0), 1 the
 // text wrapped in the scrambled container, anything else the container file
-// exactly as the remaining bytes give it.
-enum class FuzzInputForm { Plain, Container, RawContainer };
-FuzzInputForm FormOf(const uint8_t* data, size_t size);
-
-// The compiler state is reset first; the files of the run go to `workDir`;
-// `dataDir` holds the device files (devices/) and the device database. No
-// assembler runs: the one named does not exist, so the run ends with an
-// assembler error once the assembly source is written. Returns kvc's exit
-// status.
+// exactly as the remaining bytes give it. The compiler state is reset
+// first; the files of the run go to `workDir`; `dataDir` holds the device
+// files (devices/) and the device database. No assembler runs: the one
+// named does not exist, so the run ends with an assembler error once the
+// assembly source is written. Returns kvc's exit status.
 int CompileFuzzInput(const uint8_t* data, size_t size, const std::string& workDir, const std::string& dataDir);
 
 // With KVC_FUZZ_SEEDS set to a directory, every program the command and
