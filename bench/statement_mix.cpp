@@ -36,6 +36,8 @@ const std::vector<StatementKind> kStatementMix = {
     {"byte plus constant", 2, [](ImcWriter& w) { w.Line(w.Byte() + " = " + w.Byte() + " + " + Number(1 + w.Pick(9))); }},
     {"word subtraction", 1, [](ImcWriter& w) { w.Line(w.Word() + " = " + w.Word() + " - " + w.Byte()); }},
     {"dword addition", 1, [](ImcWriter& w) { w.Line(w.Dword() + " = " + w.Dword() + " + " + w.Word()); }},
+    {"word product", 1, [](ImcWriter& w) { w.Line(w.Word() + " = " + w.Word() + " * " + w.Byte()); }},
+    {"byte quotient", 1, [](ImcWriter& w) { w.Line(w.Byte() + " = " + w.Byte() + " / " + Number(2 + w.Pick(20))); }},
     {"bitwise", 1, [](ImcWriter& w) {
          static const char* const kOperators[] = {" & ", " | ", " ^ "};
          w.Line(w.Byte() + " = " + w.Byte() + kOperators[w.Pick(3)] + Number(w.Pick(256)));
@@ -67,6 +69,6 @@ const std::vector<StatementKind> kStatementMix = {
      }},
     {"toggle", 2, [](ImcWriter& w) { w.Line("TOGGLE PORT" + std::string(1, "ABCDE"[w.Pick(5)]) + "." + Number(w.Pick(8))); }},
     {"eeprom data", 1, [](ImcWriter& w) { w.Line("EDATA " + Number(w.Pick(256))); }},
-    {"label", 12, [](ImcWriter& w) { w.Line(w.NewLabel() + ":"); }},
-    {"comment", 84, [](ImcWriter& w) { w.Line("' the next lines do step " + Number(w.Pick(1000))); }},
+    {"label", 14, [](ImcWriter& w) { w.Line(w.NewLabel() + ":"); }},
+    {"comment", 100, [](ImcWriter& w) { w.Line("' the next lines do step " + Number(w.Pick(1000))); }},
 };
