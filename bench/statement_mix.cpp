@@ -1,14 +1,14 @@
 // The statement mix of the benchmark programs: each row a kind of
 // statement, its weight and the lines of one statement of the kind. A kind
-// that kvc cannot compile yet has no row (IF conditions, today); when it is
-// built, it comes in as one more row. `kvc_bench_program check` compiles
+// that kvc cannot compile yet has no row (float comparisons, today); when
+// it is built, it comes in as one more row. `kvc_bench_program check` compiles
 // every row on its own, prints its bytes of code per line, and fails loudly
 // on any row that does not compile, so that no row silently drops out of
 // the measured programs.
 //
 // The weights keep the 60,000-line program inside the 128 KB of the device
 // (about two bytes of code per line): comments and labels, which cost no
-// code, make up nearly half the lines. A new row with more code per line
+// code, make up some 60 % of the lines. A new row with more code per line
 // needs more of them, or bench/run.sh stops at the program memory check.
 #include "program_generator.h"
 
@@ -51,6 +51,19 @@ const std::vector<StatementKind> kStatementMix = {
          w.Line("TOGGLE " + w.Byte() + "." + Number(w.Pick(8)));
          w.Line(label + ":");
      }},
+    {"if forward", 3, [](ImcWriter& w) {
+         static const char* const kComparisons[] = {" = ", " <> ", " < ", " <= ", " > ", " >= "};
+         const std::string label = w.NewLabel();
+         w.Line("IF " + w.Byte() + kComparisons[w.Pick(6)] + w.Byte() + " THEN " + label);
+         w.Line(w.Byte() + " = " + Number(w.Pick(256)));
+         w.Line(label + ":");
+     }},
+    {"if loop", 1, [](ImcWriter& w) {
+         const std::string label = w.NewLabel(), counter = w.Word();
+         w.Line(label + ":");
+         w.Line(counter + " = " + counter + " + 1");
+         w.Line("IF " + counter + " < " + Number(100 + w.Pick(1000)) + " THEN " + label);
+     }},
     {"counted loop", 3, [](ImcWriter& w) {
          const std::string label = w.NewLabel();
          w.Line(label + ":");
@@ -69,6 +82,6 @@ const std::vector<StatementKind> kStatementMix = {
      }},
     {"toggle", 2, [](ImcWriter& w) { w.Line("TOGGLE PORT" + std::string(1, "ABCDE"[w.Pick(5)]) + "." + Number(w.Pick(8))); }},
     {"eeprom data", 1, [](ImcWriter& w) { w.Line("EDATA " + Number(w.Pick(256))); }},
-    {"label", 14, [](ImcWriter& w) { w.Line(w.NewLabel() + ":"); }},
-    {"comment", 100, [](ImcWriter& w) { w.Line("' the next lines do step " + Number(w.Pick(1000))); }},
+    {"label", 16, [](ImcWriter& w) { w.Line(w.NewLabel() + ":"); }},
+    {"comment", 120, [](ImcWriter& w) { w.Line("' the next lines do step " + Number(w.Pick(1000))); }},
 };
