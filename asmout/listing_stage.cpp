@@ -53,6 +53,10 @@ bool FinaliseFromListing() {
     TextList firstSource;
     LoadTextList(Files.ASM_FILENAME, firstSource);
     LoadListingLines(file, firstSource, listing);
+    // Both files are done with: what follows reuses their memory instead
+    // of touching fresh pages.
+    TextList().swap(file);
+    TextList().swap(firstSource);
     const FinalPlan plan = PlanFinalSource(listing);
     for (const std::string& error : plan.errors) Fail(error);
     if (!plan.errors.empty()) return false;
