@@ -38,6 +38,9 @@ const std::vector<StatementKind> kStatementMix = {
     {"dword addition", 1, [](ImcWriter& w) { w.Line(w.Dword() + " = " + w.Dword() + " + " + w.Word()); }},
     {"word product", 1, [](ImcWriter& w) { w.Line(w.Word() + " = " + w.Word() + " * " + w.Byte()); }},
     {"byte quotient", 1, [](ImcWriter& w) { w.Line(w.Byte() + " = " + w.Byte() + " / " + Number(2 + w.Pick(20))); }},
+    {"shift", 1, [](ImcWriter& w) {
+         w.Line(w.Word() + " = " + w.Word() + (w.Pick(2) ? " << " : " >> ") + Number(1 + w.Pick(7)));
+     }},
     {"bitwise", 1, [](ImcWriter& w) {
          static const char* const kOperators[] = {" & ", " | ", " ^ "};
          w.Line(w.Byte() + " = " + w.Byte() + kOperators[w.Pick(3)] + Number(w.Pick(256)));
