@@ -202,10 +202,7 @@ TEST(AssignmentsRun, NotYetBuiltFormsFailClearly) {
         const char* assignment;
         const char* message;
     } cases[] = {
-        {"FV = SB // 3", "FloatMod_BCF not supported yet (SB, 3, FV)"},
-        {"FV = SB | 3", "FloatOr_BCF not supported yet (SB, 3, FV)"},
-        {"FV = WV << 3", "FloatShl_WCF not supported yet (WV, 3, FV)"},
-        {"FV = WV ^ SB", "FloatXor_WBF not supported yet (WV, SB, FV)"},
+        {"FV = WV << 3", "IntShl_WCW not supported yet (WV, 3, QM_SV5)"},
     };
     KvcWorkspace ws;
     for (const auto& c : cases) {

@@ -216,3 +216,59 @@ TEST(FloatGenerators, AFoldedValueOutOfRangeIsReported) {
         EXPECT_EQ(TakeCode(), (TextList{"    clrf FHHH,0", "    clrf FHH,0", "    clrf FH,0", "    clrf F,0"}));
     }
 }
+
+// // & | ^ << >> into a float: the integer family's value in QM_SV5 at 16
+// bits, converted unsigned, or at 32 bits, converted signed, then stored.
+// Two constants are folded by the integer family and still converted at
+// run time; a constant dividend stays on the left; & takes its member of
+// the exchanged code. A bit cannot be the dividend or the shifted value.
+TEST(FloatGenerators, FloatResultsOfIntegerOperators) {
+    const LinesCase cases[] = {
+        {FloatOr, "CCF", {"7"}, {"8"}, {"F"},
+         Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    clrf QM_SV5H,0", "    movlw 15", "    movwf QM_SV5,0",
+                Call("QM_INT32_FLOAT")},
+               Copy("QM_SV5", "F")}),
+         {QM_INT32_FLOAT}},
+        {FloatXor, "WCF", {"V"}, {"0"}, {"F"},
+         Join({{"    movlw 0", "    xorwf V,0,0", "    movwf QM_SV5,0", "    movlw 0", "    xorwf VH,0,0",
+                "    movwf QM_SV5H,0", Call("QM_U16_FLOAT")},
+               Copy("QM_SV5", "F")}),
+         {QM_U16_FLOAT}},
+        {FloatMod, "CBF", {"100"}, {"B"}, {"F"},
+         Join({{"    clrf QM_SV0H,0", "    movlw 100", "    movwf QM_SV0,0", "    clrf QM_SV1H,0", "    movff B,QM_SV1",
+                Call("QM_DVD16x16"), "    movff QM_SV2H,QM_SV5H", "    movff QM_SV2,QM_SV5", Call("QM_U16_FLOAT")},
+               Copy("QM_SV5", "F")}),
+         {QM_DVD16x16, QM_U16_FLOAT}},
+        {FloatAnd, "TBF", {"T", 3}, {"B"}, {"F"},
+         Join({{"    movf B,0,0", "    andlw 1", "    btfss T,3,0", "    clrf WREG,0", "    clrf QM_SV5H,0",
+                "    movwf QM_SV5,0", Call("QM_U16_FLOAT")},
+               Copy("QM_SV5", "F")}),
+         {QM_U16_FLOAT}},
+        {FloatOr, "BDF", {"B"}, {"Q"}, {"H"},
+         Join({{"    movf B,0,0", "    iorwf Q,0,0", "    movwf QM_SV5,0", "    movff QH,QM_SV5H", "    movff QHH,QM_SV5HH",
+                "    movff QHHH,QM_SV5HHH", Call("QM_INT32_FLOAT")},
+               Copy("QM_SV5", "H")}),
+         {QM_INT32_FLOAT}},
+    };
+    for (const LinesCase& c : cases) {
+        PrepareVariables();
+        c.family({c.code, c.left, c.right, c.dest});
+        EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
+        EXPECT_EQ(FlagsSet(), c.flags) << c.code << " " << c.left.text << ", " << c.right.text;
+        EXPECT_EQ(TakeErrors(), TextList{});
+    }
+    const struct {
+        Generator family;
+        const char* code;
+        const char* error;
+    } refused[] = {{FloatMod, "TBF", "Unsupported MODULUS"},
+                   {FloatShl, "TWF", "Unsupported SHIFT"},
+                   {FloatShr, "TCF", "Unsupported SHIFT"}};
+    for (const auto& r : refused) {
+        PrepareVariables();
+        r.family({r.code, {"T", 1}, {"B"}, {"F"}});
+        EXPECT_EQ(TakeErrors(), TextList{r.error}) << r.code;
+        EXPECT_EQ(TakeCode(), TextList{}) << r.code;
+        EXPECT_EQ(FlagsSet(), std::vector<Routine>{}) << r.code;
+    }
+}
