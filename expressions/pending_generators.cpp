@@ -5,9 +5,6 @@
 #include "expressions/generators.h"
 #include "expressions/signed_maths.h"
 
-void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
-void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
-
 void AddSigned_0808_08(const std::string& first, const std::string& second, const std::string& third) {
     ReportNotBuiltYet("ADD#SIGNED_0808_08", {first, second, third});
 }

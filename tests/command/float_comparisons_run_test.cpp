@@ -44,9 +44,9 @@ struct Operand {
     std::string text;
 };
 
-Operand Float(const Float4& bytes) { return {'F', bytes}; }
-Operand Float(float value) { return {'F', value == 0 ? Float4{} : FromIeee(value)}; }
-Operand Integer(char kind, uint32_t value) { return {kind, {}, value}; }
+Operand Float(const Float4& bytes) { return {'F', bytes, 0, ""}; }
+Operand Float(float value) { return Float(value == 0 ? Float4{} : FromIeee(value)); }
+Operand Integer(char kind, uint32_t value) { return {kind, {}, value, ""}; }
 Operand Constant(const char* text) { return {'C', {}, 0, text}; }
 
 // The value the comparison sees. An integer constant is a 32-bit pattern
