@@ -285,3 +285,38 @@ TEST_P(FloatComparisonsRun, JumpExactlyWhenTheRelationHolds) {
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, FloatComparisonsRun, testing::Range<size_t>(0, std::size(kFamilies)),
                          [](const testing::TestParamInfo<size_t>& info) { return kFamilies[info.param].name; });
+
+// A sum that cancels, Z = -X then Z = Z + X, leaves a zero with the sign
+// bit set when X is positive; it equals the zero constant and a variable
+// holding 0.0, and orders like any zero.
+TEST(FloatComparisonsRun, ACancelledDifferenceIsZero) {
+    const struct {
+        const char* condition;
+        bool holds;
+    } conditions[] = {{"Z = 0", true},  {"Z <> 0", false}, {"Z = Y", true},  {"Y = Z", true},   {"Z <> Y", false},
+                      {"Z >= Y", true}, {"Z <= Y", true},  {"Z > Y", false}, {"Z < Y", false}, {"Z >= 0", true},
+                      {"Z > 0", false}, {"0 >= Z", true},  {"Z < X", true},  {"Z > -1", true}};
+    CaseProgram program;
+    program.Declare("X", "FLOAT", 0x20);
+    program.Declare("Y", "FLOAT", 0x24);
+    program.Declare("Z", "FLOAT", 0x1FE);
+    program.Declare("RES0", "BYTE", 0x80);
+    program.Declare("RES1", "BYTE", 0x81);
+    program.Line("X = 1.5");
+    program.Line("Y = 0.0");
+    program.Line("Z = -X");
+    program.Line("Z = Z + X");
+    for (size_t n = 0; n < std::size(conditions); ++n) {
+        const std::string bit = "RES" + std::to_string(n / 8) + "." + std::to_string(n % 8);
+        program.Line(bit + " = 1");
+        program.Line(std::string("IF ") + conditions[n].condition + " THEN CASE" + std::to_string(n));
+        program.Line(bit + " = 0");
+        program.Line("CASE" + std::to_string(n) + ":");
+    }
+    KvcWorkspace ws;
+    const std::vector<uint8_t> ram = RunCaseProgram(ws, program);
+    ASSERT_FALSE(ram.empty());
+    EXPECT_EQ(Hex({ram[0x1FE], ram[0x1FF], ram[0x200], ram[0x201]}), "00 80 00 00") << "Z = -X + X";
+    for (size_t n = 0; n < std::size(conditions); ++n)
+        EXPECT_EQ(((ram[0x80 + n / 8] >> (n % 8)) & 1) != 0, conditions[n].holds) << "IF " << conditions[n].condition;
+}
