@@ -6,9 +6,9 @@
 // least a constant.
 //
 // Zero is every value whose exponent byte is 0, whatever its other bytes
-// hold: x - x leaves a zero with the sign bit set, and mantissa bits can
-// stay behind a zero exponent. So two floats whose exponents are both 0
-// are equal, however their other bytes differ.
+// hold: a sum that cancels (-x + x) leaves a zero with the sign bit set,
+// and mantissa bits can stay behind a zero exponent. So two floats whose
+// exponents are both 0 are equal, however their other bytes differ.
 #include "statements/float_comparisons.h"
 
 #include "asmout/bank_rules.h"
@@ -47,6 +47,7 @@ const InlineForm kInlineForms[] = {
      "movf R,0 ; subwf L,0 ; [BNZ#] S ; movf L,1 ; BJUMP 1,STATUS,2,T ; {1..2: movf R@,0 ; subwf L@,0 ; [BNZ#] S} ; "
      "movf RHHH,0 ; subwf LHHH,0 ; BJUMP 1,STATUS,2,T ; S: ; RESET",
      LocalLabel::Short},
+    // Different exponents, or not zero and another byte different.
     {"NEFF", Constant::Any,
      "movf R,0 ; subwf L,0 ; BJUMP 0,STATUS,2,T ; movf L,1 ; [BZ#] S ; {1..3: movf R@,0 ; subwf L@,0 ; "
      "BJUMP 0,STATUS,2,T} ; S: ; RESET"},

@@ -8,6 +8,7 @@
 #include "statements/compare_script.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
+#include "support/float_lines.h"
 #include "support/statement_fixture.h"
 
 #include <gtest/gtest.h>
@@ -166,20 +167,6 @@ TEST(ConditionCompiler, ExactLinesInBothCodeForms) {
     for (const LinesCase& c : cases) ExpectLines(c);
 }
 
-std::string Call(const char* routine) { return std::string("NOP;#REQ#_CALL ") + routine; }
-
-TextList CopyFloat(const std::string& src, const std::string& dst) {
-    TextList lines;
-    for (const char* h : {"HHH", "HH", "H", ""}) lines.push_back("    movff " + src + h + "," + dst + h);
-    return lines;
-}
-
-TextList Join(std::initializer_list<TextList> parts) {
-    TextList all;
-    for (const TextList& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Comparisons with a FLOAT: zero and a constant at most a float by the
 // bytes of the format, two floats compared for equality byte by byte (with
 // every zero exponent equal), the rest by a routine with the integer
@@ -222,24 +209,24 @@ TEST(ConditionCompiler, FloatComparisonLines) {
           "    subwf FHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "QMCPLBL2", "    movlb 0"}},
         // The routines: f <= g asks g >= f.
         {{"IF F <= G THEN LOOP"},
-         Join({CopyFloat("G", "QM_SV5"), CopyFloat("F", "QM_SV6"),
+         Join({FloatCopy("G", "QM_SV5"), FloatCopy("F", "QM_SV6"),
                {Call("QM_FLOAT_GREAT_E_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
         {{"IF A >= F THEN LOOP"},
-         Join({{"    movf A,0,0", Call("QM_U8_FLOAT")}, CopyFloat("F", "QM_SV6"),
+         Join({{"    movf A,0,0", Call("QM_U8_FLOAT")}, FloatCopy("F", "QM_SV6"),
                {Call("QM_FLOAT_GREAT_E_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
         {{"IF F > TOTAL THEN LOOP"},
          Join({{"    movff TOTAL,QM_SV5", "    movff TOTALH,QM_SV5H", Call("QM_U16_FLOAT")},
-               CopyFloat("QM_SV5", "QM_SV6"), CopyFloat("F", "QM_SV5"),
+               FloatCopy("QM_SV5", "QM_SV6"), FloatCopy("F", "QM_SV5"),
                {Call("QM_FLOAT_GREAT_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
         {{"IF F <> 2.5 THEN LOOP"},
          Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 32", "    movwf QM_SV5H,0", "    movlw 128",
                 "    movwf QM_SV5,0"},
-               CopyFloat("F", "QM_SV6"),
+               FloatCopy("F", "QM_SV6"),
                {Call("QM_FLOAT_EQUAL_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}})},
         {{"IF F < -2.5 THEN LOOP"},
          Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 160", "    movwf QM_SV5H,0",
                 "    movlw 128", "    movwf QM_SV5,0"},
-               CopyFloat("F", "QM_SV6"),
+               FloatCopy("F", "QM_SV6"),
                {Call("QM_FLOAT_GREAT_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
     };
     for (const LinesCase& c : cases) ExpectLines(c);
