@@ -132,16 +132,8 @@ void RunFloatRoad(const FloatUnit& unit, const Operation& op, FloatShape shape) 
 void RunIntegerRoad(const FloatUnit& unit, const Operation& op) {
     for (const IntegerRoadCode& road : unit.integerRoad) {
         if (op.code != road.code) continue;
-        if (!road.integerCode) {
-            RunFloatUnit(unit, Swap(op, nullptr));
-            return;
-        }
-        LibraryNeeded[road.conversion] = 1;
-        Operation integer = WithCode(op, road.integerCode);
-        integer.dest = {kSV5, 0};
-        unit.integerFamily(integer);
-        CallRoutine(RoutineName(road.conversion));
-        StoreSV5(op.dest.text);
+        if (!road.integerCode) RunFloatUnit(unit, Swap(op, nullptr));
+        else ComputeInIntegers(unit.integerFamily, op, road.integerCode, road.conversion);
         return;
     }
     ReportGeneratorNotBuilt(unit.family, op);
@@ -168,6 +160,18 @@ double ConstantNumber(const std::string& text) {
 }
 
 double SingleOrExact(float single, double exact) { return std::isinf(single) ? exact : single; }
+
+void LoadFloatOperandSV5(const OperationOperand& operand, char letter) { Load(kIntoSV5, operand, letter); }
+void LoadFloatOperandSV6(const OperationOperand& operand, char letter) { Load(kIntoSV6, operand, letter); }
+
+void ComputeInIntegers(Generator integerFamily, const Operation& op, const char* integerCode, Routine conversion) {
+    LibraryNeeded[conversion] = 1;
+    Operation integer = WithCode(op, integerCode);
+    integer.dest = {kSV5, 0};
+    integerFamily(integer);
+    CallRoutine(RoutineName(conversion));
+    StoreSV5(op.dest.text);
+}
 
 const std::span<const FloatRoute> kCommutativeRoutes = kCommutative;
 

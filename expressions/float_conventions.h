@@ -67,6 +67,19 @@ extern const std::span<const FloatRoute> kCommutativeRoutes;
 // Compiles the operation by the unit's routes.
 void RunFloatUnit(const FloatUnit& unit, const Operation& op);
 
+// The integer road of one code: the integer family computes the operation
+// as `integerCode` (same operands, result W, D, B or A) into QM_SV5, the
+// conversion routine turns it into a float there (QM_U8_FLOAT from W,
+// QM_U16_FLOAT unsigned, QM_INT32_FLOAT signed), and the float is stored
+// into the destination.
+void ComputeInIntegers(Generator integerFamily, const Operation& op, const char* integerCode, Routine conversion);
+
+// An operand of any kind (its type letter) as a float in QM_SV5, or in
+// QM_SV6; an integer or a bit is converted in QM_SV5 on the way, so it
+// must be loaded before the other accumulator is.
+void LoadFloatOperandSV5(const OperationOperand& operand, char letter);
+void LoadFloatOperandSV6(const OperationOperand& operand, char letter);
+
 // A constant operand's text as a number: an integer text or a float
 // literal (sign, digits, point, exponent).
 double ConstantNumber(const std::string& text);

@@ -5,13 +5,6 @@
 #include "expressions/generators.h"
 #include "expressions/signed_maths.h"
 
-void FloatMod(const Operation& op) { ReportGeneratorNotBuilt("FloatMod", op); }
-void FloatAnd(const Operation& op) { ReportGeneratorNotBuilt("FloatAnd", op); }
-void FloatOr(const Operation& op) { ReportGeneratorNotBuilt("FloatOr", op); }
-void FloatXor(const Operation& op) { ReportGeneratorNotBuilt("FloatXor", op); }
-void FloatShl(const Operation& op) { ReportGeneratorNotBuilt("FloatShl", op); }
-void FloatShr(const Operation& op) { ReportGeneratorNotBuilt("FloatShr", op); }
-
 void AddSigned_0808_08(const std::string& first, const std::string& second, const std::string& third) {
     ReportNotBuiltYet("ADD#SIGNED_0808_08", {first, second, third});
 }

@@ -193,28 +193,3 @@ TEST(AssignmentsRun, EveryTargetHoldsItsValue) {
         EXPECT_EQ(run.Value("T" + std::to_string(i)), cases[i].expected) << cases[i].what << ": T" << i << " = "
                                                                          << cases[i].rightSide;
 }
-
-// Assignments whose code comes from generators that later work builds fail
-// with their error, never compile to nothing. (The library defines W, F and
-// A for the assembler: no variable may take those names.)
-TEST(AssignmentsRun, NotYetBuiltFormsFailClearly) {
-    const struct {
-        const char* assignment;
-        const char* message;
-    } cases[] = {
-        {"FV = SB // 3", "FloatMod_BCF not supported yet (SB, 3, FV)"},
-        {"FV = SB | 3", "FloatOr_BCF not supported yet (SB, 3, FV)"},
-        {"FV = WV << 3", "FloatShl_WCF not supported yet (WV, 3, FV)"},
-        {"FV = WV ^ SB", "FloatXor_WBF not supported yet (WV, SB, FV)"},
-    };
-    KvcWorkspace ws;
-    for (const auto& c : cases) {
-        const std::string text = "DF\nBV, 0, BYTE\nWV, 1, WORD\nFV, 3, FLOAT\nSB, 7, BYTE\nEDF\n"
-                                 "START:\n" + std::string(c.assignment) + "\n";
-        CompiledProgram compiled = CompileProgramIn(ws, "fails.imc", {text});
-        EXPECT_EQ(compiled.resultList,
-                  (std::vector<std::string>{"ERROR", "Error at Line [8]\t*** " + std::string(c.message) + "! ***"}))
-            << c.assignment;
-        EXPECT_EQ(compiled.run.exitStatus, 1);
-    }
-}

@@ -1,11 +1,13 @@
 // The float generator families line by line where the order of loads, the
 // routines requested and the shortcuts matter: which operand is converted
 // first, what each result kind stores, folded constants (no code but the
-// bytes, no routine), the integer road, and the exponent shortcuts.
+// bytes, no routine), the integer road, the exponent shortcuts, and the
+// float results of // & | ^ << >>.
 #include "driver/symbols.h"
 #include "expressions/generators.h"
 #include "library/routine_flags.h"
 #include "support/codegen_fixture.h"
+#include "support/float_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +26,6 @@ void PrepareVariables() {
     DeclareAt(TypeFloat, "H", 0x1FE);
 }
 
-TextList Copy(const std::string& src, const std::string& dst) {
-    TextList lines;
-    for (const char* h : {"HHH", "HH", "H", ""}) lines.push_back("    movff " + src + h + "," + dst + h);
-    return lines;
-}
-
-TextList Join(std::initializer_list<TextList> parts) {
-    TextList all;
-    for (const TextList& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-std::string Call(const char* routine) { return std::string("NOP;#REQ#_CALL ") + routine; }
-
 struct LinesCase {
     Generator family;
     const char* code;
@@ -53,6 +41,18 @@ std::vector<Routine> FlagsSet() {
     return set;
 }
 
+// Each case's lines and flags, and no error.
+template <size_t N>
+void ExpectCases(const LinesCase (&cases)[N]) {
+    for (const LinesCase& c : cases) {
+        PrepareVariables();
+        c.family({c.code, c.left, c.right, c.dest});
+        EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
+        EXPECT_EQ(FlagsSet(), c.flags) << c.code << " " << c.left.text << ", " << c.right.text;
+        EXPECT_EQ(TakeErrors(), TextList{});
+    }
+}
+
 }  // namespace
 
 TEST(FloatGenerators, WriteTheLinesOfTheirShapes) {
@@ -60,44 +60,44 @@ TEST(FloatGenerators, WriteTheLinesOfTheirShapes) {
         // Byte + float into a byte: the byte converted into QM_SV5, the float
         // into QM_SV6, the sum truncated, its low byte stored.
         {FloatAdd, "BFB", {"B"}, {"F"}, {"B"},
-         Join({{"    movf B,0,0", Call("QM_U8_FLOAT")}, Copy("F", "QM_SV6"),
+         Join({{"    movf B,0,0", Call("QM_U8_FLOAT")}, FloatCopy("F", "QM_SV6"),
                {Call("QM_FLOAT_ADDITION"), Call("QM_FLOAT_SIGN_32"), "    movwf B,0"}}),
          {QM_FLOAT_ADDITION, QM_FLOAT_SIGN_32, QM_U8_FLOAT}},
         // Float + byte: the mirrored code, the same lines.
         {FloatAdd, "FBB", {"F"}, {"B"}, {"B"},
-         Join({{"    movf B,0,0", Call("QM_U8_FLOAT")}, Copy("F", "QM_SV6"),
+         Join({{"    movf B,0,0", Call("QM_U8_FLOAT")}, FloatCopy("F", "QM_SV6"),
                {Call("QM_FLOAT_ADDITION"), Call("QM_FLOAT_SIGN_32"), "    movwf B,0"}}),
          {QM_FLOAT_ADDITION, QM_FLOAT_SIGN_32, QM_U8_FLOAT}},
         // Float - word: the word converted and moved to QM_SV6 before the
         // float is loaded into QM_SV5.
         {FloatSub, "FWF", {"F"}, {"V"}, {"G"},
-         Join({{"    movff V,QM_SV5", "    movff VH,QM_SV5H", Call("QM_U16_FLOAT")}, Copy("QM_SV5", "QM_SV6"),
-               Copy("F", "QM_SV5"), {Call("QM_FLOAT_SUBTRACTION")}, Copy("QM_SV5", "G")}),
+         Join({{"    movff V,QM_SV5", "    movff VH,QM_SV5H", Call("QM_U16_FLOAT")}, FloatCopy("QM_SV5", "QM_SV6"),
+               FloatCopy("F", "QM_SV5"), {Call("QM_FLOAT_SUBTRACTION")}, FloatCopy("QM_SV5", "G")}),
          {QM_FLOAT_SUBTRACTION, QM_U16_FLOAT}},
         // Constant - dword and constant + dword into a float.
         {FloatSub, "CDF", {"1.5"}, {"Q"}, {"F"},
-         Join({Copy("Q", "QM_SV5"), {Call("QM_INT32_FLOAT")}, Copy("QM_SV5", "QM_SV6"),
+         Join({FloatCopy("Q", "QM_SV5"), {Call("QM_INT32_FLOAT")}, FloatCopy("QM_SV5", "QM_SV6"),
                {"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 64", "    movwf QM_SV5H,0", "    movlw 127",
                 "    movwf QM_SV5,0", Call("QM_FLOAT_SUBTRACTION")},
-               Copy("QM_SV5", "F")}),
+               FloatCopy("QM_SV5", "F")}),
          {QM_FLOAT_SUBTRACTION, QM_INT32_FLOAT}},
         {FloatAdd, "CDF", {"1.5"}, {"Q"}, {"F"},
-         Join({Copy("Q", "QM_SV5"),
+         Join({FloatCopy("Q", "QM_SV5"),
                {Call("QM_INT32_FLOAT"), "    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    movlw 64",
                 "    movwf QM_SV6H,0", "    movlw 127", "    movwf QM_SV6,0", Call("QM_FLOAT_ADDITION")},
-               Copy("QM_SV5", "F")}),
+               FloatCopy("QM_SV5", "F")}),
          {QM_FLOAT_ADDITION, QM_INT32_FLOAT}},
         // Results in W, a word and a bit.
         {FloatMul, "FFA", {"F"}, {"G"}, {},
-         Join({Copy("F", "QM_SV5"), Copy("G", "QM_SV6"), {Call("QM_FLOAT_MULTIPLY"), Call("QM_FLOAT_SIGN_32")}}),
+         Join({FloatCopy("F", "QM_SV5"), FloatCopy("G", "QM_SV6"), {Call("QM_FLOAT_MULTIPLY"), Call("QM_FLOAT_SIGN_32")}}),
          {QM_FLOAT_MULTIPLY, QM_FLOAT_SIGN_32}},
         {FloatDiv, "FFW", {"F"}, {"G"}, {"V"},
-         Join({Copy("F", "QM_SV5"), Copy("G", "QM_SV6"),
+         Join({FloatCopy("F", "QM_SV5"), FloatCopy("G", "QM_SV6"),
                {Call("QM_FLOAT_DIVIDE"), Call("QM_FLOAT_SIGN_32"), "    movff QM_SV5HH,VH", "    movwf V,0"}}),
          {QM_FLOAT_DIVIDE, QM_FLOAT_SIGN_32}},
         {FloatSub, "FTT", {"F"}, {"T", 3}, {"T", 5},
-         Join({{"    clrf WREG,0", "    btfsc T,3,0", "    movlw 1", Call("QM_U8_FLOAT")}, Copy("QM_SV5", "QM_SV6"),
-               Copy("F", "QM_SV5"),
+         Join({{"    clrf WREG,0", "    btfsc T,3,0", "    movlw 1", Call("QM_U8_FLOAT")}, FloatCopy("QM_SV5", "QM_SV6"),
+               FloatCopy("F", "QM_SV5"),
                {Call("QM_FLOAT_SUBTRACTION"), Call("QM_FLOAT_SIGN_32"), "    bsf T,5,0", "    btfss WREG,0,0",
                 "    bcf T,5,0"}}),
          {QM_FLOAT_SUBTRACTION, QM_FLOAT_SIGN_32, QM_U8_FLOAT}},
@@ -115,29 +115,23 @@ TEST(FloatGenerators, WriteTheLinesOfTheirShapes) {
         {FloatAdd, "TTF", {"T", 1}, {"T", 2}, {"F"},
          Join({{"    clrf WREG,0", "    btfsc T,1,0", "    addlw 1", "    btfsc T,2,0", "    addlw 1",
                 Call("QM_U8_FLOAT")},
-               Copy("QM_SV5", "F")}),
+               FloatCopy("QM_SV5", "F")}),
          {QM_U8_FLOAT}},
         // Division converts each integer into its accumulator, the right first.
         {FloatDiv, "BTF", {"B"}, {"T", 4}, {"F"},
          Join({{"    clrf WREG,0", "    btfsc T,4,0", "    movlw 1", "    movwf QM_SV5,0", Call("QM_U8_FLOAT")},
-               Copy("QM_SV5", "QM_SV6"), {"    movf B,0,0", Call("QM_U8_FLOAT")}, {Call("QM_FLOAT_DIVIDE")},
-               Copy("QM_SV5", "F")}),
+               FloatCopy("QM_SV5", "QM_SV6"), {"    movf B,0,0", Call("QM_U8_FLOAT")}, {Call("QM_FLOAT_DIVIDE")},
+               FloatCopy("QM_SV5", "F")}),
          {QM_FLOAT_DIVIDE, QM_U8_FLOAT}},
     };
-    for (const LinesCase& c : cases) {
-        PrepareVariables();
-        c.family({c.code, c.left, c.right, c.dest});
-        EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
-        EXPECT_EQ(FlagsSet(), c.flags) << c.code << " " << c.left.text << ", " << c.right.text;
-        EXPECT_EQ(TakeErrors(), TextList{});
-    }
+    ExpectCases(cases);
 }
 
 // A float times or divided by a power of two: the exponent byte alone
 // changes, with no routine and no flag; other constants call the routine.
 TEST(FloatGenerators, ExponentShortcuts) {
     const LinesCase cases[] = {
-        {FloatMul, "CFF", {"1.0"}, {"F"}, {"G"}, Copy("F", "G"), {}},
+        {FloatMul, "CFF", {"1.0"}, {"F"}, {"G"}, FloatCopy("F", "G"), {}},
         {FloatMul, "FCF", {"F"}, {"1"}, {"F"}, {}, {}},
         {FloatMul, "CFF", {"2.0"}, {"F"}, {"G"},
          {"    movff FHHH,GHHH", "    movff FHH,GHH", "    movff FH,GH", "    movf F,0,0", "NOP;[BZ#] $ + 10",
@@ -149,7 +143,7 @@ TEST(FloatGenerators, ExponentShortcuts) {
          {}},
         {FloatMul, "CFF", {"0.0"}, {"F"}, {"G"},
          Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    clrf QM_SV5H,0", "    clrf QM_SV5,0"},
-               Copy("F", "QM_SV6"), {Call("QM_FLOAT_MULTIPLY")}, Copy("QM_SV5", "G")}),
+               FloatCopy("F", "QM_SV6"), {Call("QM_FLOAT_MULTIPLY")}, FloatCopy("QM_SV5", "G")}),
          {QM_FLOAT_MULTIPLY}},
         {FloatMul, "CFF", {"0.25"}, {"F"}, {"F"},
          {"    movlw 2", "    subwf F,1,0", "NOP;[BC#] $ + 6", "    bsf QM_SV7,2,0", "    clrf F,0"},
@@ -173,20 +167,15 @@ TEST(FloatGenerators, ExponentShortcuts) {
         {FloatDiv, "FCF", {"F"}, {"-2"}, {"G"},
          Join({{"    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    movlw 128", "    movwf QM_SV6H,0",
                 "    movwf QM_SV6,0"},
-               Copy("F", "QM_SV5"), {Call("QM_FLOAT_DIVIDE")}, Copy("QM_SV5", "G")}),
+               FloatCopy("F", "QM_SV5"), {Call("QM_FLOAT_DIVIDE")}, FloatCopy("QM_SV5", "G")}),
          {QM_FLOAT_DIVIDE}},
         {FloatDiv, "FCF", {"F"}, {"8388608"}, {"F"},
          Join({{"    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    clrf QM_SV6H,0", "    movlw 150",
                 "    movwf QM_SV6,0"},
-               Copy("F", "QM_SV5"), {Call("QM_FLOAT_DIVIDE")}, Copy("QM_SV5", "F")}),
+               FloatCopy("F", "QM_SV5"), {Call("QM_FLOAT_DIVIDE")}, FloatCopy("QM_SV5", "F")}),
          {QM_FLOAT_DIVIDE}},
     };
-    for (const LinesCase& c : cases) {
-        PrepareVariables();
-        c.family({c.code, c.left, c.right, c.dest});
-        EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
-        EXPECT_EQ(FlagsSet(), c.flags) << c.code << " " << c.left.text << ", " << c.right.text;
-    }
+    ExpectCases(cases);
 }
 
 // The flags are set in pass 3 too, where no line is written.
@@ -214,5 +203,59 @@ TEST(FloatGenerators, AFoldedValueOutOfRangeIsReported) {
         ASSERT_EQ(errors.size(), 1u) << c.left << ", " << c.right;
         EXPECT_TRUE(errors[0].starts_with("Floating point number out of range: ")) << errors[0];
         EXPECT_EQ(TakeCode(), (TextList{"    clrf FHHH,0", "    clrf FHH,0", "    clrf FH,0", "    clrf F,0"}));
+    }
+}
+
+// // & | ^ << >> into a float: the integer family's value in QM_SV5 at 16
+// bits, converted unsigned, or at 32 bits, converted signed, then stored.
+// Two constants are folded by the integer family and still converted at
+// run time; a constant dividend stays on the left; & takes its member of
+// the exchanged code. A bit cannot be the dividend or the shifted value.
+TEST(FloatGenerators, FloatResultsOfIntegerOperators) {
+    const LinesCase cases[] = {
+        {FloatOr, "CCF", {"7"}, {"8"}, {"F"},
+         Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    clrf QM_SV5H,0", "    movlw 15", "    movwf QM_SV5,0",
+                Call("QM_INT32_FLOAT")},
+               FloatCopy("QM_SV5", "F")}),
+         {QM_INT32_FLOAT}},
+        {FloatXor, "WCF", {"V"}, {"0"}, {"F"},
+         Join({{"    movlw 0", "    xorwf V,0,0", "    movwf QM_SV5,0", "    movlw 0", "    xorwf VH,0,0",
+                "    movwf QM_SV5H,0", Call("QM_U16_FLOAT")},
+               FloatCopy("QM_SV5", "F")}),
+         {QM_U16_FLOAT}},
+        {FloatMod, "CBF", {"100"}, {"B"}, {"F"},
+         Join({{"    clrf QM_SV0H,0", "    movlw 100", "    movwf QM_SV0,0", "    clrf QM_SV1H,0", "    movff B,QM_SV1",
+                Call("QM_DVD16x16"), "    movff QM_SV2H,QM_SV5H", "    movff QM_SV2,QM_SV5", Call("QM_U16_FLOAT")},
+               FloatCopy("QM_SV5", "F")}),
+         {QM_DVD16x16, QM_U16_FLOAT}},
+        {FloatAnd, "TBF", {"T", 3}, {"B"}, {"F"},
+         Join({{"    movf B,0,0", "    andlw 1", "    btfss T,3,0", "    clrf WREG,0", "    clrf QM_SV5H,0",
+                "    movwf QM_SV5,0", Call("QM_U16_FLOAT")},
+               FloatCopy("QM_SV5", "F")}),
+         {QM_U16_FLOAT}},
+        {FloatShr, "WCF", {"V"}, {"8"}, {"F"},
+         Join({{"    movf VH,0,0", "    movwf QM_SV5,0", "    clrf QM_SV5H,0", Call("QM_U16_FLOAT")},
+               FloatCopy("QM_SV5", "F")}),
+         {QM_U16_FLOAT}},
+        {FloatOr, "BDF", {"B"}, {"Q"}, {"H"},
+         Join({{"    movf B,0,0", "    iorwf Q,0,0", "    movwf QM_SV5,0", "    movff QH,QM_SV5H", "    movff QHH,QM_SV5HH",
+                "    movff QHHH,QM_SV5HHH", Call("QM_INT32_FLOAT")},
+               FloatCopy("QM_SV5", "H")}),
+         {QM_INT32_FLOAT}},
+    };
+    ExpectCases(cases);
+    const struct {
+        Generator family;
+        const char* code;
+        const char* error;
+    } refused[] = {{FloatMod, "TBF", "Unsupported MODULUS"},
+                   {FloatShl, "TWF", "Unsupported SHIFT"},
+                   {FloatShr, "TCF", "Unsupported SHIFT"}};
+    for (const auto& r : refused) {
+        PrepareVariables();
+        r.family({r.code, {"T", 1}, {"B"}, {"F"}});
+        EXPECT_EQ(TakeErrors(), TextList{r.error}) << r.code;
+        EXPECT_EQ(TakeCode(), TextList{}) << r.code;
+        EXPECT_EQ(FlagsSet(), std::vector<Routine>{}) << r.code;
     }
 }

@@ -128,8 +128,9 @@ TEST(Assignment, BadRightSides) {
         // A unary prefix before one operand goes to the unary generators.
         {"X = -Y", {}},
         {"W = ~5", {}},
-        // The generators that later work builds refuse, never compile nothing.
-        {"F = Y << 2", {"FloatShl_BCF not supported yet (Y, 2, F)"}},
+        // A bit cannot be the value shifted into a float.
+        {"F = Y << 2", {}},
+        {"F = Y.1 << 2", {"Unsupported SHIFT"}},
         {"X = Y << 2", {}},
         {"X = Y + 1", {}},
         // Every operation writes the target, so an expression may hold only

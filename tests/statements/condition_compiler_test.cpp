@@ -8,6 +8,7 @@
 #include "statements/compare_script.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
+#include "support/float_lines.h"
 #include "support/statement_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ namespace {
 
 // A and B bytes, CNT, TOTAL (word) and D (32-bit) in the access bank; Y a
 // byte in bank 0 (the default bank) and X one in bank 1; WS a word whose
-// bytes lie in banks 1 and 2; F a FLOAT.
+// bytes lie in banks 1 and 2; F and G FLOATs.
 void PrepareIf(int relativeMode) {
     PrepareCodegen(4);
     DeclareAt(TypeByte, "A", 0x30);
@@ -29,6 +30,7 @@ void PrepareIf(int relativeMode) {
     DeclareAt(TypeByte, "X", 0x120);
     DeclareAt(TypeWord, "WS", 0x1FF);
     DeclareAt(TypeFloat, "F", 0x40);
+    DeclareAt(TypeFloat, "G", 0x44);
     Driver.RelativeBranchMode = static_cast<uint8_t>(relativeMode);
 }
 
@@ -165,6 +167,71 @@ TEST(ConditionCompiler, ExactLinesInBothCodeForms) {
     for (const LinesCase& c : cases) ExpectLines(c);
 }
 
+// Comparisons with a FLOAT: zero and a constant at most a float by the
+// bytes of the format, two floats compared for equality byte by byte (with
+// every zero exponent equal), the rest by a routine with the integer
+// converted first.
+TEST(ConditionCompiler, FloatComparisonLines) {
+    const LinesCase cases[] = {
+        {{"IF F = 0 THEN LOOP"}, {"    movf F,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
+        {{"IF 0.0 <> F THEN LOOP"}, {"    movf F,1,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}},
+        {{"IF F > 0 THEN LOOP"},
+         {"    movf F,1,0", "NOP;[BZ#] QMCPLBL2", "NOP;#REQ#_BJUMP 0,FH,7,LOOP", "QMCPLBL2", "    movlb 0"}},
+        {{"IF 0 < F THEN LOOP"},
+         {"    movf F,1,0", "NOP;[BZ#] QMCPLBL2", "NOP;#REQ#_BJUMP 0,FH,7,LOOP", "QMCPLBL2", "    movlb 0"}},
+        {{"IF F >= 0 THEN LOOP"},
+         {"    movf F,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "NOP;#REQ#_BJUMP 0,FH,7,LOOP"}},
+        // 2.0: the sign, then the exponent byte against 128.
+        {{"IF F >= 2.0 THEN LOOP"},
+         {"NOP;#REQ#_BJUMP 1,FH,7,QMCPLBL2", "    movlw 128", "    subwf F,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP",
+          "QMCPLBL2"}},
+        {{"IF F >= 2.0 THEN LOOP"},
+         {"NOP;#REQ#_BJUMP 1,FH,7,QMCPLBL2", "    movlw 128", "    cpfslt F", "NOP;#REQ#_GOTO LOOP", "QMCPLBL2"},
+         1},
+        {{"IF F >= 1.5 THEN LOOP"},
+         {"    btfsc FH,7,0", "NOP;[BRA#] QMCPLBL2", "    movlw 0", "    subwf FHHH,0,0", "    movlw 0",
+          "    subwfb FHH,0,0", "    movlw 64", "    subwfb FH,0,0", "    movlw 127", "    subwfb F,0,0",
+          "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP", "QMCPLBL2", "    movlb 0"}},
+        // -1.5 <= f: the constant's bytes plus one.
+        {{"IF -1.5 <= F THEN LOOP"},
+         {"NOP;#REQ#_BJUMP 0,FH,7,LOOP", "    movlw 1", "    subwf FHHH,0,0", "    movlw 0", "    subwfb FHH,0,0",
+          "    movlw 192", "    subwfb FH,0,0", "    movlw 127", "    subwfb F,0,0",
+          "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP"}},
+        {{"IF F = G THEN LOOP"},
+         {"    movf G,0,0", "    subwf F,0,0", "NOP;[BNZ#] QMCPLB2", "    movf F,1,0",
+          "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "    movf GH,0,0", "    subwf FH,0,0", "NOP;[BNZ#] QMCPLB2",
+          "    movf GHH,0,0", "    subwf FHH,0,0", "NOP;[BNZ#] QMCPLB2", "    movf GHHH,0,0", "    subwf FHHH,0,0",
+          "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLB2", "    movlb 0"}},
+        {{"IF F <> G THEN LOOP"},
+         {"    movf G,0,0", "    subwf F,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movf F,1,0",
+          "NOP;[BZ#] QMCPLBL2", "    movf GH,0,0", "    subwf FH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP",
+          "    movf GHH,0,0", "    subwf FHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movf GHHH,0,0",
+          "    subwf FHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "QMCPLBL2", "    movlb 0"}},
+        // The routines: f <= g asks g >= f.
+        {{"IF F <= G THEN LOOP"},
+         Join({FloatCopy("G", "QM_SV5"), FloatCopy("F", "QM_SV6"),
+               {Call("QM_FLOAT_GREAT_E_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
+        {{"IF A >= F THEN LOOP"},
+         Join({{"    movf A,0,0", Call("QM_U8_FLOAT")}, FloatCopy("F", "QM_SV6"),
+               {Call("QM_FLOAT_GREAT_E_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
+        {{"IF F > TOTAL THEN LOOP"},
+         Join({{"    movff TOTAL,QM_SV5", "    movff TOTALH,QM_SV5H", Call("QM_U16_FLOAT")},
+               FloatCopy("QM_SV5", "QM_SV6"), FloatCopy("F", "QM_SV5"),
+               {Call("QM_FLOAT_GREAT_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
+        {{"IF F <> 2.5 THEN LOOP"},
+         Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 32", "    movwf QM_SV5H,0", "    movlw 128",
+                "    movwf QM_SV5,0"},
+               FloatCopy("F", "QM_SV6"),
+               {Call("QM_FLOAT_EQUAL_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}})},
+        {{"IF F < -2.5 THEN LOOP"},
+         Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 160", "    movwf QM_SV5H,0",
+                "    movlw 128", "    movwf QM_SV5,0"},
+               FloatCopy("F", "QM_SV6"),
+               {Call("QM_FLOAT_GREAT_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
+    };
+    for (const LinesCase& c : cases) ExpectLines(c);
+}
+
 // A constant beyond its variable's range gives the comparison a fixed truth
 // value, whichever side it stands on; a fractional constant is rounded the
 // way the relation needs. Cutting the constant to the variable's width would
@@ -216,9 +283,7 @@ TEST(ConditionCompiler, Errors) {
         {{"IF A = B GOTO L1"}, {"THEN Missing"}},
         {{"IF A = B THEN"}, {"Label Missing"}},
         {{"IF A = NOPE THEN L1"}, {"' NOPE ' not found"}},
-        {{"IF F = A THEN L1"}, {"FLOAT comparison EBF not supported yet (A, F)"}},
-        {{"IF F > 1.5 THEN L1"}, {"FLOAT comparison GFC not supported yet (F, 1.5)"}},
-        {{"IF -2.5 > F THEN L1"}, {"FLOAT comparison GCF not supported yet (-2.5, F)"}},
+        {{"IF F > 1.0E39 THEN L1"}, {"Floating point number out of range: 1.0E39"}},
     };
     for (const auto& [program, errors] : cases) {
         PrepareIf(0);
