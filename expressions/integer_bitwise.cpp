@@ -94,15 +94,7 @@ void OK(const std::string& k, const OperationOperand& t) {
     Opl<U>("1");
 }
 
-// ATT: 1 when both bits are set; OTT: the two bits or-ed or xor-ed.
-void ATT(const Operation& op) {
-    AsmMovlw("1");
-    AsmBtfssBanked(op.left.text, op.left.bit);
-    AsmClrw();
-    AsmBtfssBanked(op.right.text, op.right.bit);
-    AsmClrw();
-}
-
+// OTT: the two bits or-ed or xor-ed (their AND is BothBitsSetToW).
 template <Unit U>
 void OTT(const Operation& op) {
     AsmClrw();
@@ -169,7 +161,7 @@ void BitWithConstant(const Operation& op) {
 
 template <Unit U>
 void TwoBits(const Operation& op) {
-    if (U == Unit::And) ATT(op);
+    if (U == Unit::And) BothBitsSetToW(op);
     else OTT<U>(op);
     StoreWResult(op);
 }

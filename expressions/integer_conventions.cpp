@@ -50,6 +50,14 @@ void AddLiteralWhenBitSet(const std::string& base, const OperationOperand& bit, 
     AsmAddlw(literal);
 }
 
+void BothBitsSetToW(const Operation& op) {
+    AsmMovlw("1");
+    AsmBtfssBanked(op.left.text, op.left.bit);
+    AsmClrw();
+    AsmBtfssBanked(op.right.text, op.right.bit);
+    AsmClrw();
+}
+
 void StoreBitsExclusiveOr(const Operation& op) {
     AsmClrw();
     AsmBtfscBanked(op.left.text, op.left.bit);

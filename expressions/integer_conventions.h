@@ -40,6 +40,8 @@ void StoreWResult(const Operation& op);
 void ZeroTestStore(const std::string& dest, uint8_t bit);
 // W = the byte `base` + `literal` (1 or 255) when bit `bit` is set.
 void AddLiteralWhenBitSet(const std::string& base, const OperationOperand& bit, const char* literal);
+// W = 1 when both bit operands are set, else 0: their AND and their product.
+void BothBitsSetToW(const Operation& op);
 // D.Db = the exclusive or of the two bit operands (bit 0 of their sum or
 // difference): W is zero exactly when they are equal.
 void StoreBitsExclusiveOr(const Operation& op);

@@ -6,9 +6,6 @@
 #include "expressions/signed_maths.h"
 #include "expressions/unary_generators.h"
 
-void IntDiv(const Operation& op) { ReportGeneratorNotBuilt("IntDiv", op); }
-void IntMod(const Operation& op) { ReportGeneratorNotBuilt("IntMod", op); }
-void IntMul(const Operation& op) { ReportGeneratorNotBuilt("IntMul", op); }
 void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
 void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
 void FloatAdd(const Operation& op) { ReportGeneratorNotBuilt("FloatAdd", op); }

@@ -3,56 +3,11 @@
 #include "driver/device.h"
 #include "library/routine_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <ranges>
 #include <string>
-
-uint32_t MsInnerCount(uint32_t clockHz) {
-    uint32_t count = 1000;
-    // From 4 MHz up the microsecond routine makes one count per microsecond;
-    // the pass's own cycles, worth fewer microseconds the faster the clock,
-    // come off the count.
-    if (clockHz >= 4000000) {
-        const uint32_t mhz = clockHz / 1000000;
-        count -= (mhz / 2 + 36) / mhz;
-    }
-    // Below, one body tuned to 3.6 MHz serves every clock: the count halves
-    // with each halving of the clock. The last step is at 33 kHz, so that a
-    // 32,768 Hz watch crystal still gets 7.
-    for (uint32_t threshold : {2000000u, 1000000u, 500000u, 250000u, 125000u, 62500u, 33000u})
-        if (clockHz <= threshold) count >>= 1;
-    return count;
-}
-
-// Each pass takes 7 cycles to count down and test, 3 to load the inner
-// count, and the rcall and the bra: 14 cycles plus QMDLYUS16. The two
-// loads of the high byte take two cycles in either form.
-void WriteDelayMs(TextList& out) {
-    const uint32_t inner = MsInnerCount(Device.ClockHz);
-    const uint32_t high = inner >> 8, low = inner & 255;
-    WriteRoutineLines(out, {
-                               "QMDLYMS",
-                               "    clrf {QM_SV1H},0",
-                               "QMDLYMS16",
-                               "    movwf {QM_SV1},0",
-                               "QMDLYMSLP",
-                               "    movlw 255",
-                               "    addwf {QM_SV1},1,0",
-                               "    btfss {STATUS},0,0",
-                               "    addwf {QM_SV1H},1,0",
-                               "    nop",
-                               "    btfss {STATUS},0,0",
-                               "    return 0",
-                           });
-    if (high == 0) WriteRoutineLines(out, {"    clrf {QM_SV0H},0", "    nop"});
-    else {
-        out.push_back("    movlw " + std::to_string(high));
-        out.push_back(RoutineLine("    movwf {QM_SV0H},0"));
-    }
-    out.push_back("    movlw " + std::to_string(low));
-    out.push_back("    rcall QMDLYUS16");
-    out.push_back("    bra QMDLYMSLP");
-}
 
 namespace {
 
@@ -68,11 +23,24 @@ enum class Entry : uint8_t {
 
 enum class Tail : uint8_t { None, T1, T2, T3, T4, T5, T6, T7, T8, T9 };
 
+// What the body costs. A DELAYUS statement that loads a count in W and
+// calls QMDLYUS (3 cycles) takes count × perCount + offset cycles, and
+// perHighStep more once every 256 counts; the offset is the middle of the
+// few cycles it varies by with the count. Counts too small for a first
+// pass take count0 cycles from QMDLYUS to the end of its return.
+struct UsCost {
+    double perCount;
+    double offset;
+    uint8_t count0;
+    uint8_t perHighStep = 0;
+};
+
 // One clock band. The band runs from its lower bound to the next band's.
 // Which fields a body reads depends on its form.
 struct UsDelayBand {
     uint8_t mhz;  // lower bound in whole MHz (0: the band below 4 MHz)
     uint8_t form;
+    UsCost cost;
     uint8_t k = 253;  // forms 2 to 7: "addlw k" takes 256 - k counts off at entry
     uint8_t w = 0;  // forms 2, 3: the count loop adds w (255 - w + 1 counts a pass)
     Entry entry = Entry::BtfssBra;
@@ -94,76 +62,93 @@ constexpr Entry Bnc = Entry::Bnc;
 constexpr Tail T1 = Tail::T1, T2 = Tail::T2, T3 = Tail::T3, T4 = Tail::T4, T5 = Tail::T5, T6 = Tail::T6,
                T7 = Tail::T7, T8 = Tail::T8, T9 = Tail::T9;
 
-// In band order. Most bands make exactly one microsecond per count at
-// their lower bound; bands 5, 6, 7, 9, 11, 13 to 15, 19, 21 to 23, 31 and
-// 47 do so at another clock near it.
+// In band order, each with its body's cost. Most bands make exactly one
+// microsecond per count at their lower bound; bands 5, 6, 7, 9, 11, 13 to
+// 15, 19, 21 to 23, 31 and 47 do so at another clock near it.
 //
 // Bands 17, 18 and 26 are our own. 17 MHz needs 17 cycles for four counts,
 // one less than four addwfc steps take, so band 17 makes eight steps in
 // 34 cycles. Band 18 counts two a pass of nine cycles. Band 26 is band
 // 25's body with one more cycle a pass.
 constexpr std::array<UsDelayBand, 61> UsDelayBands{{
-    {.mhz = 0, .form = 1},
-    {.mhz = 4, .form = 2, .k = 232, .w = 252, .tail = T2, .relative = true},
-    {.mhz = 5, .form = 2, .k = 237, .w = 253, .entry = Bnc, .tail = T1},
-    {.mhz = 6, .form = 2, .k = 241, .w = 254, .entry = Bnc, .tail = T1},
-    {.mhz = 7, .form = 2, .k = 245, .w = 254, .entry = Bnc, .tail = T1},
-    {.mhz = 8, .form = 2, .k = 244, .w = 254, .tail = T3},
-    {.mhz = 9, .form = 2, .k = 248, .w = 254, .entry = Bnc, .tail = T1},
-    {.mhz = 10, .form = 3, .k = 246, .w = 254, .tail = T5, .p1 = "n", .p2 = "N"},
-    {.mhz = 11, .form = 3, .k = 245, .w = 254, .tail = T6, .p1 = "B", .p2 = "N n"},
-    {.mhz = 12, .form = 3, .k = 247, .w = 254, .tail = T6, .p1 = "B", .p2 = "N n"},
-    {.mhz = 13, .form = 3, .k = 241, .w = 254, .tail = T7, .p1 = "B", .p2 = "W"},
-    {.mhz = 14, .form = 3, .k = 242, .w = 255, .tail = T8, .p2 = "N"},
-    {.mhz = 15, .form = 3, .k = 242, .w = 255, .tail = T9, .p2 = "N 2"},
-    {.mhz = 16, .form = 2, .k = 251, .w = 255, .tail = T4},
-    {.mhz = 17, .form = 4, .k = 252, .steps = 8},
-    {.mhz = 18, .form = 3, .k = 250, .w = 254, .entry = Bnc, .p0 = "B", .p1 = "B B N", .p2 = "B B N"},
-    {.mhz = 19, .form = 3, .k = 252, .w = 255, .p1 = "n", .p2 = "N"},
-    {.mhz = 20, .form = 3, .k = 252, .w = 255, .p1 = "n", .p2 = "N", .relative = true},
-    {.mhz = 21, .form = 3, .k = 245, .w = 254, .p1 = "B B B N", .p2 = "B B B N"},
-    {.mhz = 22, .form = 4, .s = {"B", "n", "N"}, .reentry = true, .lastStepInner = "n"},
-    {.mhz = 23, .form = 3, .k = 248, .w = 255, .entry = Bnc, .p1 = "B", .p2 = "W"},
-    {.mhz = 24, .form = 3, .k = 252, .w = 255, .p0 = "N", .p1 = "B", .p2 = "N B"},
-    {.mhz = 25, .form = 5, .s = {"N", "N", "N"}},
-    {.mhz = 26, .form = 5, .s = {"N", "N", "N", "N"}},
-    {.mhz = 27, .form = 4, .s = {"B", "B", "B", "B", "N"}},
-    {.mhz = 28, .form = 4, .p1 = "N", .s = {"B", "B", "B", "B", "W"}},
-    {.mhz = 29, .form = 4, .p1 = "N", .s = {"B N", "B", "B", "B", "B"}},
-    {.mhz = 30, .form = 4, .p1 = "N", .s = {"B N", "B N", "B", "B", "B"}},
-    {.mhz = 31, .form = 4, .p1 = "N", .s = {"B N", "B N", "B N", "B N", "B N"}},
-    {.mhz = 32, .form = 6, .p1 = "N", .s = {"N"}},
-    {.mhz = 33, .form = 5, .s = {"N B", "N B", "N B", "B"}},
-    {.mhz = 34, .form = 4, .s = {"B B", "B N", "B N", "B N", "B N"}},
-    {.mhz = 35, .form = 4, .p1 = "W", .s = {"B B", "B B", "B N", "B N", "B N"}},
-    {.mhz = 36, .form = 4, .p1 = "B N", .s = {"B B", "B B", "B B", "B N", "B N"}},
-    {.mhz = 37, .form = 4, .p1 = "B W", .s = {"B W", "B B", "B B", "B B", "B N"}},
-    {.mhz = 38, .form = 4, .p1 = "B B N", .s = {"B W", "B B", "B B", "B B", "B B"}},
-    {.mhz = 39, .form = 4, .p1 = "B B", .s = {"B B N", "B B", "B B", "B B", "B B"}},
-    {.mhz = 40, .form = 6, .p1 = "B", .s = {"N B"}, .relative = true},
-    {.mhz = 41, .form = 4, .p1 = "B B N", .s = {"B B N", "B B N", "B B N", "B B", "B B"}},
-    {.mhz = 42, .form = 4, .p1 = "B B B", .s = {"B B N", "B B N", "B B N", "B B N", "B B"}},
-    {.mhz = 43, .form = 4, .p1 = "B B B", .s = {"B B N", "B B N", "B B N", "B B N", "B B N"}},
-    {.mhz = 44, .form = 4, .p1 = "B B B N", .s = {"B B W", "B B N", "B B N", "B B N", "B B N"}},
-    {.mhz = 45, .form = 4, .p1 = "B B B N", .s = {"B B W", "B B B", "B B N", "B B N", "B B N"}},
-    {.mhz = 46, .form = 4, .p1 = "B B B N", .s = {"B B W", "B B B", "B B B", "B B N", "B B N"}},
-    {.mhz = 47, .form = 6, .p1 = "B", .s = {"N B B"}, .relative = true},
-    {.mhz = 49, .form = 4, .p1 = "B B B B N", .s = {"B B B N", "B B B", "B B B", "B B B", "B B B"}},
-    {.mhz = 50, .form = 4, .p1 = "B B B B N", .s = {"B B B N", "B B B N", "B B B", "B B B", "B B B"}},
-    {.mhz = 51, .form = 4, .p1 = "B B B B N", .s = {"B B B N", "B B B N", "B B B N", "B B B", "B B B"}},
-    {.mhz = 52, .form = 4, .p1 = "B B B B B", .s = {"B B B N", "B B B N", "B B B N", "B B B N", "B B B"}},
-    {.mhz = 53, .form = 4, .c = 3, .p0 = "B", .s = {"B B B N", "B B B N", "B B B N", "B B B N", "B B B N"}},
-    {.mhz = 54, .form = 4, .c = 3, .p0 = "B", .s = {"B B B B", "B B B N", "B B B N", "B B B N", "B B B N"}},
-    {.mhz = 55, .form = 4, .c = 3, .p0 = "B", .s = {"B B B B", "B B B B", "B B B N", "B B B N", "B B B N"}},
-    {.mhz = 56, .form = 7, .p1 = "B B B N", .s = {"B B B W"}},
-    {.mhz = 57, .form = 4, .c = 4, .s = {"B B B B", "B B B B", "B B B B", "B B B B", "B B B N"}},
-    {.mhz = 58, .form = 4, .c = 4, .p0 = "N", .s = {"B B B W", "B B B B", "B B B B", "B B B B", "B B B B"}},
-    {.mhz = 59, .form = 4, .c = 4, .p0 = "N", .s = {"B B B B N", "B B B B", "B B B B", "B B B B", "B B B B"}},
-    {.mhz = 60, .form = 7, .c = 4, .s = {"B B B B N"}},
-    {.mhz = 61, .form = 4, .c = 4, .p0 = "N", .s = {"B B B B N", "B B B B N", "B B B B N", "B B B B", "B B B B"}},
-    {.mhz = 62, .form = 4, .c = 4, .p0 = "B", .s = {"B B B B N", "B B B B N", "B B B B N", "B B B B N", "B B B B"}},
-    {.mhz = 63, .form = 4, .c = 5, .s = {"B B B B N", "B B B B N", "B B B B N", "B B B B N", "B B B B N"}},
-    {.mhz = 64, .form = 8},
+    {.mhz = 0, .form = 1, .cost = {0.9, -5.05, 14}},
+    {.mhz = 4, .form = 2, .cost = {1, 1, 19}, .k = 232, .w = 252, .tail = T2, .relative = true},
+    {.mhz = 5, .form = 2, .cost = {4.0 / 3, -7.0 / 3, 19}, .k = 237, .w = 253, .entry = Bnc, .tail = T1},
+    {.mhz = 6, .form = 2, .cost = {2, -7.5, 20}, .k = 241, .w = 254, .entry = Bnc, .tail = T1},
+    {.mhz = 7, .form = 2, .cost = {2, 0.5, 20}, .k = 245, .w = 254, .entry = Bnc, .tail = T1},
+    {.mhz = 8, .form = 2, .cost = {2, 1, 19}, .k = 244, .w = 254, .tail = T3},
+    {.mhz = 9, .form = 2, .cost = {2, 6.5, 19}, .k = 248, .w = 254, .entry = Bnc, .tail = T1},
+    {.mhz = 10, .form = 3, .cost = {2.5, -0.25, 17}, .k = 246, .w = 254, .tail = T5, .p1 = "n", .p2 = "N"},
+    {.mhz = 11, .form = 3, .cost = {3, -6, 21}, .k = 245, .w = 254, .tail = T6, .p1 = "B", .p2 = "N n"},
+    {.mhz = 12, .form = 3, .cost = {3, 0, 21}, .k = 247, .w = 254, .tail = T6, .p1 = "B", .p2 = "N n"},
+    {.mhz = 13, .form = 3, .cost = {3, 7, 46}, .k = 241, .w = 254, .tail = T7, .p1 = "B", .p2 = "W"},
+    {.mhz = 14, .form = 3, .cost = {4, -34.5, 15, 1}, .k = 242, .w = 255, .tail = T8, .p2 = "N"},
+    {.mhz = 15, .form = 3, .cost = {4, -28.5, 21, 7}, .k = 242, .w = 255, .tail = T9, .p2 = "N 2"},
+    {.mhz = 16, .form = 2, .cost = {4, 0, 15}, .k = 251, .w = 255, .tail = T4},
+    {.mhz = 17, .form = 4, .cost = {4.25, 0, 10}, .k = 252, .steps = 8},
+    {.mhz = 18, .form = 3, .cost = {4.5, -0.25, 17},
+     .k = 250, .w = 254, .entry = Bnc, .p0 = "B", .p1 = "B B N", .p2 = "B B N"},
+    {.mhz = 19, .form = 3, .cost = {5, 0, 12}, .k = 252, .w = 255, .p1 = "n", .p2 = "N"},
+    {.mhz = 20, .form = 3, .cost = {5, 0, 12}, .k = 252, .w = 255, .p1 = "n", .p2 = "N", .relative = true},
+    {.mhz = 21, .form = 3, .cost = {5.5, -31.25, 18}, .k = 245, .w = 254, .p1 = "B B B N", .p2 = "B B B N"},
+    {.mhz = 22, .form = 4, .cost = {5.75, 2.375, 12}, .s = {"B", "n", "N"}, .reentry = true, .lastStepInner = "n"},
+    {.mhz = 23, .form = 3, .cost = {6, -27, 12}, .k = 248, .w = 255, .entry = Bnc, .p1 = "B", .p2 = "W"},
+    {.mhz = 24, .form = 3, .cost = {6, 0, 15, 1}, .k = 252, .w = 255, .p0 = "N", .p1 = "B", .p2 = "N B"},
+    {.mhz = 25, .form = 5, .cost = {6.25, 1.625, 12}, .s = {"N", "N", "N"}},
+    {.mhz = 26, .form = 5, .cost = {6.5, 0, 12}, .s = {"N", "N", "N", "N"}},
+    {.mhz = 27, .form = 4, .cost = {6.75, 0.375, 12}, .s = {"B", "B", "B", "B", "N"}},
+    {.mhz = 28, .form = 4, .cost = {7, 0.5, 13}, .p1 = "N", .s = {"B", "B", "B", "B", "W"}},
+    {.mhz = 29, .form = 4, .cost = {7.25, 0.625, 14}, .p1 = "N", .s = {"B N", "B", "B", "B", "B"}},
+    {.mhz = 30, .form = 4, .cost = {7.5, 0.25, 14}, .p1 = "N", .s = {"B N", "B N", "B", "B", "B"}},
+    {.mhz = 31, .form = 4, .cost = {8.25, -1.375, 14}, .p1 = "N", .s = {"B N", "B N", "B N", "B N", "B N"}},
+    {.mhz = 32, .form = 6, .cost = {8, 0, 13}, .p1 = "N", .s = {"N"}},
+    {.mhz = 33, .form = 5, .cost = {8.25, -0.375, 14}, .s = {"N B", "N B", "N B", "B"}},
+    {.mhz = 34, .form = 4, .cost = {8.5, -2.25, 14}, .s = {"B B", "B N", "B N", "B N", "B N"}},
+    {.mhz = 35, .form = 4, .cost = {8.75, -0.625, 16}, .p1 = "W", .s = {"B B", "B B", "B N", "B N", "B N"}},
+    {.mhz = 36, .form = 4, .cost = {9, 0, 17}, .p1 = "B N", .s = {"B B", "B B", "B B", "B N", "B N"}},
+    {.mhz = 37, .form = 4, .cost = {9.25, 0.625, 18}, .p1 = "B W", .s = {"B W", "B B", "B B", "B B", "B N"}},
+    {.mhz = 38, .form = 4, .cost = {9.5, 0.75, 19}, .p1 = "B B N", .s = {"B W", "B B", "B B", "B B", "B B"}},
+    {.mhz = 39, .form = 4, .cost = {9.75, -0.125, 19}, .p1 = "B B", .s = {"B B N", "B B", "B B", "B B", "B B"}},
+    {.mhz = 40, .form = 6, .cost = {10, -1, 16}, .p1 = "B", .s = {"N B"}, .relative = true},
+    {.mhz = 41, .form = 4, .cost = {10.25, 0.125, 20}, .p1 = "B B N", .s = {"B B N", "B B N", "B B N", "B B", "B B"}},
+    {.mhz = 42, .form = 4, .cost = {10.5, 0.75, 21}, .p1 = "B B B", .s = {"B B N", "B B N", "B B N", "B B N", "B B"}},
+    {.mhz = 43, .form = 4, .cost = {10.75, -0.125, 21},
+     .p1 = "B B B", .s = {"B B N", "B B N", "B B N", "B B N", "B B N"}},
+    {.mhz = 44, .form = 4, .cost = {11, 1, 23}, .p1 = "B B B N", .s = {"B B W", "B B N", "B B N", "B B N", "B B N"}},
+    {.mhz = 45, .form = 4, .cost = {11.25, 0.625, 23},
+     .p1 = "B B B N", .s = {"B B W", "B B B", "B B N", "B B N", "B B N"}},
+    {.mhz = 46, .form = 4, .cost = {11.5, 0.25, 23},
+     .p1 = "B B B N", .s = {"B B W", "B B B", "B B B", "B B N", "B B N"}},
+    {.mhz = 47, .form = 6, .cost = {12, -3, 18}, .p1 = "B", .s = {"N B B"}, .relative = true},
+    {.mhz = 49, .form = 4, .cost = {12.25, 1.125, 26},
+     .p1 = "B B B B N", .s = {"B B B N", "B B B", "B B B", "B B B", "B B B"}},
+    {.mhz = 50, .form = 4, .cost = {12.5, 0.75, 26},
+     .p1 = "B B B B N", .s = {"B B B N", "B B B N", "B B B", "B B B", "B B B"}},
+    {.mhz = 51, .form = 4, .cost = {12.75, 0.375, 26},
+     .p1 = "B B B B N", .s = {"B B B N", "B B B N", "B B B N", "B B B", "B B B"}},
+    {.mhz = 52, .form = 4, .cost = {13, 1, 27},
+     .p1 = "B B B B B", .s = {"B B B N", "B B B N", "B B B N", "B B B N", "B B B"}},
+    {.mhz = 53, .form = 4, .cost = {13.25, 1.125, 28},
+     .c = 3, .p0 = "B", .s = {"B B B N", "B B B N", "B B B N", "B B B N", "B B B N"}},
+    {.mhz = 54, .form = 4, .cost = {13.5, 1.25, 29},
+     .c = 3, .p0 = "B", .s = {"B B B B", "B B B N", "B B B N", "B B B N", "B B B N"}},
+    {.mhz = 55, .form = 4, .cost = {13.75, 0.875, 29},
+     .c = 3, .p0 = "B", .s = {"B B B B", "B B B B", "B B B N", "B B B N", "B B B N"}},
+    {.mhz = 56, .form = 7, .cost = {14, 0, 25}, .p1 = "B B B N", .s = {"B B B W"}},
+    {.mhz = 57, .form = 4, .cost = {14.25, 1.125, 30},
+     .c = 4, .s = {"B B B B", "B B B B", "B B B B", "B B B B", "B B B N"}},
+    {.mhz = 58, .form = 4, .cost = {14.5, 1.25, 31},
+     .c = 4, .p0 = "N", .s = {"B B B W", "B B B B", "B B B B", "B B B B", "B B B B"}},
+    {.mhz = 59, .form = 4, .cost = {14.75, 1.375, 32},
+     .c = 4, .p0 = "N", .s = {"B B B B N", "B B B B", "B B B B", "B B B B", "B B B B"}},
+    {.mhz = 60, .form = 7, .cost = {15, 4, 31}, .c = 4, .s = {"B B B B N"}},
+    {.mhz = 61, .form = 4, .cost = {15.25, 0.625, 32},
+     .c = 4, .p0 = "N", .s = {"B B B B N", "B B B B N", "B B B B N", "B B B B", "B B B B"}},
+    {.mhz = 62, .form = 4, .cost = {15.5, 1.25, 33},
+     .c = 4, .p0 = "B", .s = {"B B B B N", "B B B B N", "B B B B N", "B B B B N", "B B B B"}},
+    {.mhz = 63, .form = 4, .cost = {15.75, 1.375, 34},
+     .c = 5, .s = {"B B B B N", "B B B B N", "B B B B N", "B B B B N", "B B B B N"}},
+    {.mhz = 64, .form = 8, .cost = {16, 0, 13}},
 }};
 
 void Line(TextList& out, const std::string& text) { out.push_back(RoutineLine(text)); }
@@ -465,7 +450,75 @@ const UsDelayBand& BandOf(uint32_t clockHz) {
     return *found;
 }
 
+// The inner count: 16 bits, and never below 7, which the slowest clocks
+// get.
+constexpr uint32_t kSmallestMsInnerCount = 7, kLargestMsInnerCount = 65535;
+
+// The millisecond loop's own cycles a pass: 7 to count down and test, 3
+// to load the inner count, and the rcall and the bra.
+constexpr double kMsPassOwnCycles = 14;
+
+// One millisecond pass that hands `count` to QMDLYUS16. QMDLYUS16 costs a
+// cycle less than QMDLYUS, and the pass has no statement's load and call.
+double MsPassCycles(const UsCost& cost, uint32_t count) {
+    const double atQmdlyus =
+        std::max<double>(cost.count0, count * cost.perCount + (count >> 8) * cost.perHighStep + cost.offset - 3);
+    return kMsPassOwnCycles + atQmdlyus - 1;
+}
+
 }  // namespace
+
+// The body of many bands does not count one microsecond per count at every
+// clock it serves (a band is a whole MHz wide, some count at the rate of a
+// clock near their lower bound, one body serves every clock from 64 MHz
+// up), so the count comes from what the body really costs at this clock:
+// the pass closest to a millisecond, the shorter on a tie. Where even the
+// smallest count makes a longer pass, the smallest it is.
+uint32_t MsInnerCount(uint32_t clockHz) {
+    const UsCost& cost = BandOf(clockHz).cost;
+    const double millisecond = clockHz / 4000.0;
+    // The pass grows with the count: find the first count whose pass is
+    // longer than a millisecond, then take it or the one before.
+    const auto counts = std::views::iota(kSmallestMsInnerCount, kLargestMsInnerCount);
+    const auto longer = std::ranges::partition_point(
+        counts, [&](uint32_t count) { return MsPassCycles(cost, count) <= millisecond; });
+    uint32_t count = kSmallestMsInnerCount + static_cast<uint32_t>(longer - counts.begin());
+    if (count > kSmallestMsInnerCount &&
+        millisecond - MsPassCycles(cost, count - 1) <= MsPassCycles(cost, count) - millisecond)
+        --count;
+    // Counts too small for the body's first pass all make the shortest pass.
+    if (MsPassCycles(cost, count) == MsPassCycles(cost, kSmallestMsInnerCount)) count = kSmallestMsInnerCount;
+    return count;
+}
+
+// The two loads of the inner count's high byte take two cycles in either
+// form, so every count costs what MsPassCycles says.
+void WriteDelayMs(TextList& out) {
+    const uint32_t inner = MsInnerCount(Device.ClockHz);
+    const uint32_t high = inner >> 8, low = inner & 255;
+    WriteRoutineLines(out, {
+                               "QMDLYMS",
+                               "    clrf {QM_SV1H},0",
+                               "QMDLYMS16",
+                               "    movwf {QM_SV1},0",
+                               "QMDLYMSLP",
+                               "    movlw 255",
+                               "    addwf {QM_SV1},1,0",
+                               "    btfss {STATUS},0,0",
+                               "    addwf {QM_SV1H},1,0",
+                               "    nop",
+                               "    btfss {STATUS},0,0",
+                               "    return 0",
+                           });
+    if (high == 0) WriteRoutineLines(out, {"    clrf {QM_SV0H},0", "    nop"});
+    else {
+        out.push_back("    movlw " + std::to_string(high));
+        out.push_back(RoutineLine("    movwf {QM_SV0H},0"));
+    }
+    out.push_back("    movlw " + std::to_string(low));
+    out.push_back("    rcall QMDLYUS16");
+    out.push_back("    bra QMDLYMSLP");
+}
 
 UsBandName UsDelayBandOf(uint32_t clockHz) {
     const UsDelayBand& band = BandOf(clockHz);

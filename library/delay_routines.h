@@ -2,13 +2,15 @@
 // count of microseconds. They are the only routines whose text depends on
 // the clock: the microsecond body is chosen from a table of clock bands,
 // and the millisecond loop hands the microsecond routine a count worked
-// out from the clock.
+// out from what that body costs at the clock.
 #pragma once
 #include "platform/text_list.h"
 
 #include <cstdint>
 
-// Microseconds that one millisecond pass hands to QMDLYUS16 (7 to 1000).
+// The count that one millisecond pass hands to QMDLYUS16 (7 to 65535):
+// the one whose pass, by what the clock's microsecond body costs, comes
+// closest to a millisecond.
 uint32_t MsInnerCount(uint32_t clockHz);
 
 // QMDLYMS (count in W) and QMDLYMS16 (count in QM_SV1H:W); one pass per

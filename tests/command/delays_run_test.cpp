@@ -2,8 +2,9 @@
 // at the lowest and the highest clock of every band of the microsecond
 // routine: inline counts to the cycle, calls as the band's timing figures
 // promise (delay_reference), and the millisecond pass within 1 % of a
-// millisecond wherever the band counts one microsecond per count at that
-// clock. Each measurement is printed against clock / 4 × time.
+// millisecond at every clock from 4 MHz to 64 MHz. Each measurement is
+// printed against clock / 4 × time, and the worst millisecond pass of each
+// range of clocks at the end.
 #include "support/delay_reference.h"
 #include "support/simulator.h"
 
@@ -79,10 +80,8 @@ std::string ErrorText(const Measured& m) {
     return text;
 }
 
-// The band counts one microsecond per count at this very clock.
-bool ExactAt(const UsBandFigures& band, uint32_t clock) { return std::abs(band.rate * 4e6 - clock) < 1; }
-
-void Check(const std::vector<Measured>& run) {
+// Checks a clock's measurements and returns its millisecond pass in cycles.
+uint64_t Check(const std::vector<Measured>& run) {
     const UsBandFigures& band = UsFiguresAt(run.front().clock);
     const uint32_t clock = run.front().clock;
     // Millisecond pass: DELAYMS 1 less DELAYMS 0.
@@ -124,10 +123,19 @@ void Check(const std::vector<Measured>& run) {
     // and spends 9 cycles of its own besides.
     EXPECT_TRUE(UsCyclesAsPromised(band, ExpectedMsInnerCount(clock), true, pass - 9))
         << clock << " Hz: a millisecond pass of " << pass << " cycles";
-    if (clock >= 4000000 && ExactAt(band, clock)) {
+    if (clock >= 4000000 && clock <= 64000000) {
         EXPECT_NEAR(static_cast<double>(pass), clock / 4000.0, clock / 4000.0 / 100) << clock << " Hz";
     }
+    return pass;
 }
+
+// The worst millisecond pass of a range of clocks.
+struct Worst {
+    const char* range;
+    uint32_t fromHz, toHz;
+    uint32_t clock = 0;
+    double error = 0;  // in %
+};
 
 }  // namespace
 
@@ -135,6 +143,8 @@ TEST(DelaysRun, EveryBandAtItsLowestAndHighestClock) {
     std::vector<uint32_t> clocks = {32768, 3600000};
     for (const UsBandFigures& band : AllUsBandFigures()) clocks.insert(clocks.end(), {BandLowHz(band), BandHighHz(band)});
     const std::vector<uint32_t> everyForm = {4000000, 20000000, 64000000};
+
+    Worst worst[] = {{"below 4 MHz", 1, 3999999}, {"4 to 64 MHz", 4000000, 64000000}, {"above 64 MHz", 64000001, 256000000}};
 
     KvcWorkspace ws;
     for (uint32_t clock : clocks) {
@@ -158,9 +168,18 @@ TEST(DelaysRun, EveryBandAtItsLowestAndHighestClock) {
             const double time = delays[i].ms ? delays[i].n * 1000.0 : delays[i].n;
             run.push_back({clock, &delays[i], at[i + 1] - at[i], clock / 4e6 * time});
         }
-        Check(run);
+        const uint64_t pass = Check(run);
+        const double error = 100.0 * (pass - clock / 4000.0) / (clock / 4000.0);
+        // Below about 108 kHz even the shortest pass, 27 cycles, is longer
+        // than a millisecond: no count can do better.
+        const bool shortest = ExpectedMsInnerCount(clock) == 7 && error > 0;
+        for (Worst& range : worst)
+            if (!shortest && clock >= range.fromHz && clock <= range.toHz && std::abs(error) >= std::abs(range.error))
+                range.error = error, range.clock = clock;
         for (const Measured& m : run)
             std::printf("%10u Hz  %-12s %12.1f %10llu  %s\n", m.clock, m.delay->statement.c_str(), m.ideal,
                         static_cast<unsigned long long>(m.cycles), ErrorText(m).c_str());
     }
+    for (const Worst& range : worst)
+        std::printf("millisecond pass, worst %-12s %+.3f %% at %u Hz\n", range.range, range.error, range.clock);
 }

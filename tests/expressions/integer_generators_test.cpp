@@ -3,49 +3,8 @@
 // skips, folded constants (no arithmetic at all), WREG as an operand, and
 // the label numbers that dword forms use.
 #include "driver/driver_state.h"
-#include "driver/symbols.h"
-#include "expressions/generators.h"
 #include "statements/statement_state.h"
-#include "support/codegen_fixture.h"
-#include "support/test_support.h"
-
-#include <gtest/gtest.h>
-
-namespace {
-
-// X, Y bytes and P.b bits in the access bank; V a word and Q, E dwords in
-// the access bank; S a word in bank 1 whose high byte lies in bank 2; U a
-// word in bank 1; Z a dword in bank 1 whose HHH byte lies in bank 2.
-void PrepareVariables() {
-    PrepareCodegen(4);
-    DeclareAt(TypeByte, "X", 0x20);
-    DeclareAt(TypeByte, "Y", 0x21);
-    DeclareAt(TypeByte, "P", 0x22);
-    DeclareAt(TypeWord, "V", 0x24);
-    DeclareAt(TypeDword, "Q", 0x28);
-    DeclareAt(TypeDword, "E", 0x2C);
-    DeclareAt(TypeWord, "S", 0x1FF);
-    DeclareAt(TypeWord, "U", 0x120);
-    DeclareAt(TypeDword, "Z", 0x1FD);
-}
-
-struct LinesCase {
-    const char* code;
-    OperationOperand left, right, dest;
-    TextList lines;
-};
-
-void ExpectLines(Generator generator, const char* family, const std::vector<LinesCase>& cases) {
-    for (const LinesCase& c : cases) {
-        PrepareVariables();
-        generator({c.code, c.left, c.right, c.dest});
-        EXPECT_EQ(TakeCode(), c.lines) << family << "_" << c.code << " " << c.left.text << ", " << c.right.text
-                                       << " into " << c.dest.text;
-        EXPECT_EQ(TakeErrors(), TextList{}) << family << "_" << c.code;
-    }
-}
-
-}  // namespace
+#include "support/integer_lines.h"
 
 TEST(IntegerAddition, WritesTheLinesOfItsForms) {
     ExpectLines(IntAdd, "IntAdd", {

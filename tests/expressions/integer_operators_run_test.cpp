@@ -1,17 +1,19 @@
-// The integer operators + - & | ^ run in gpsim for every integer type code:
+// The integer operators + - * / // & | ^ run in gpsim for every integer type code:
 // programs of assignments `T = L op R` over operands of every kind (bytes,
 // words, dwords, bits, constants) in the access bank and in banked RAM, with
 // targets that straddle bank boundaries now and then, and in-place forms
 // (`X = X op R`, `X = L op X`). Each target must hold the value worked out
 // here with plain 32-bit arithmetic on the operands zero-extended, cut to the
-// target's width. Results left in W (letter A), which no assignment makes,
-// are compiled by calling the generators directly and stored by hand.
+// target's width (a zero divisor gives what the division routines and
+// shortcuts define). Results left in W (letter A), which no assignment
+// makes, are compiled by calling the generators directly and stored by hand.
 #include "asmout/byte_moves.h"
 #include "asmout/emitters.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/symbols.h"
 #include "expressions/generators.h"
+#include "library/routine_catalogue.h"
 #include "support/bank_checker.h"
 #include "support/codegen_fixture.h"
 #include "support/simulator.h"
@@ -19,7 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -28,7 +33,52 @@ struct Operator {
     const char* sign;
     uint32_t (*apply)(uint32_t, uint32_t);
     Generator generator;
+    // For * / and //: what a zero divisor gives by code and dividend, the
+    // codes refused with an error, constants their shapes treat apart,
+    // the edge cases they add (max x max, by 0, by the dividend itself),
+    // and fewer cases per program, as routine calls make each one long.
+    uint32_t (*byZero)(const std::string& code, uint32_t dividend) = nullptr;
+    bool (*refused)(const std::string& code) = nullptr;
+    std::span<const uint32_t> moreConstants = {};
+    bool moreEdges = false;
+    size_t casesPerProgram = SIZE_MAX;
 };
+
+// QM_DIV_U_32X32 divides when a dword takes part or a constant exceeds 16
+// bits; QM_DVD16x16 otherwise.
+bool DividesIn32Bits(const std::string& code, uint32_t dividend) {
+    return code.find('D') != std::string::npos || (code[0] == 'C' && dividend > 0xFFFF);
+}
+
+// A zero divisor: folded constants count it as 1; QM_DIV_U_32X32 gives 0;
+// the shortcuts of a constant divisor 0 (byte or word by a constant) and of
+// a constant dividend 0 give 0; QM_DVD16x16 gives 65535.
+uint32_t QuotientByZero(const std::string& code, uint32_t dividend) {
+    if (code[0] == 'C' && code[1] == 'C') return dividend;
+    if (DividesIn32Bits(code, dividend)) return 0;
+    const bool divisorShortcut = code[1] == 'C' && (code[0] == 'B' || code[0] == 'W') && code[2] != 'T';
+    const bool dividendShortcut = code[0] == 'C' && dividend == 0 && code[2] != 'T';
+    return divisorShortcut || dividendShortcut ? 0 : 0xFFFF;
+}
+
+// Folded: 0; QM_DIV_U_32X32: 0; QM_DVD16x16: the dividend.
+uint32_t RemainderByZero(const std::string& code, uint32_t dividend) {
+    if (code[0] == 'C' && code[1] == 'C') return 0;
+    return DividesIn32Bits(code, dividend) ? 0 : dividend;
+}
+
+// Bit divisors at 16 bits (error 49); for modulus also bit dividends at 16
+// bits, but a word modulo a bit into W (error 52).
+bool DivisionRefuses(const std::string& code) { return code[1] == 'T' && code[0] != 'D' && code[2] != 'D'; }
+bool ModulusRefuses(const std::string& code) {
+    if (code[2] == 'D') return false;
+    return (code[0] == 'T' && code[1] != 'D') || (code[1] == 'T' && code[0] != 'D' && code != "WTA");
+}
+
+// Powers of two and the constants between that the shapes of * / and //
+// treat apart, and divisors beyond 16 bits.
+const uint32_t kShapeConstants[] = {3,    8,    16,   32,     64,     128,    300,    1000,
+                                    1024, 2048, 4096, 0x2000, 0x4000, 0x8000, 0x10001, 0x20010};
 
 const Operator kOperators[] = {
     {"addition", "+", [](uint32_t a, uint32_t b) { return a + b; }, IntAdd},
@@ -36,6 +86,12 @@ const Operator kOperators[] = {
     {"and", "&", [](uint32_t a, uint32_t b) { return a & b; }, IntAnd},
     {"or", "|", [](uint32_t a, uint32_t b) { return a | b; }, IntOr},
     {"xor", "^", [](uint32_t a, uint32_t b) { return a ^ b; }, IntXor},
+    {"multiplication", "*", [](uint32_t a, uint32_t b) { return a * b; }, IntMul, nullptr, nullptr,
+     kShapeConstants, true, 500},
+    {"division", "/", [](uint32_t a, uint32_t b) { return a / b; }, IntDiv, QuotientByZero, DivisionRefuses,
+     kShapeConstants, true, 500},
+    {"modulus", "//", [](uint32_t a, uint32_t b) { return a % b; }, IntMod, RemainderByZero, ModulusRefuses,
+     kShapeConstants, true, 500},
 };
 
 // The operand pools: every width holds 0, 1 and its maximum, values whose
@@ -115,7 +171,8 @@ Value Operand(char letter, std::mt19937& rng, Wanted wanted = kAny) {
 // constant sets the bit when its low byte is not 0, and a byte ANDed with a
 // one-bit mask 2^n (n > 0) into a bit gives bit n of the byte.
 uint32_t Expected(const Operator& op, const std::string& code, const Value& left, const Value& right) {
-    const uint32_t result = op.apply(left.value, right.value);
+    const uint32_t result =
+        op.byZero && right.value == 0 ? op.byZero(code, left.value) : op.apply(left.value, right.value);
     if (code[2] != 'T') return result & MaskOf(code[2]);
     if (code[0] == 'C' && code[1] == 'C') return (result & 0xFF) != 0;
     const uint32_t k = right.value;
@@ -135,6 +192,16 @@ struct Case {
     // afterwards into a variable of its own.
     bool straddling = false;
 };
+
+// An operand of the letter holding `value`, when its pool has one.
+std::optional<Value> OperandOfValue(char letter, uint32_t value, std::mt19937& rng) {
+    for (int tries = 0; tries < 64; ++tries) {
+        const Value v = Operand(letter, rng);
+        if (v.value == value) return v;
+    }
+    if (letter == 'C') return Value{std::to_string(value), value};
+    return std::nullopt;
+}
 
 // The cases of one operator: every code with a few edge and random values,
 // the codes with a constant over many constants, and the in-place forms.
@@ -184,16 +251,34 @@ std::vector<Case> CasesOf(const Operator& op) {
                 const std::string code{a, b, d};
                 ++codeIndex;
                 edgeCases = 0;
+                if (op.refused && op.refused(code)) continue;
                 // Carries and borrows through every byte, and random values.
                 add(code, Operand(a, rng, kMax), Operand(b, rng, kOne), false, false);
                 add(code, Operand(a, rng, kOne), Operand(b, rng, kMax), false, false);
                 add(code, Operand(a, rng, kZero), Operand(b, rng, kMax), false, false);
                 add(code, Operand(a, rng), Operand(b, rng), false, false);
+                if (op.moreEdges) {
+                    // Products beyond every width, a zero divisor, and an
+                    // operand by itself (or by an equal value).
+                    add(code, Operand(a, rng, kMax), Operand(b, rng, kMax), false, false);
+                    add(code, Operand(a, rng, kMax), Operand(b, rng, kZero), false, false);
+                    add(code, Operand(a, rng), Operand(b, rng, kZero), false, false);
+                    const Value x = Operand(a, rng);
+                    if (a == b && a != 'C') add(code, x, x, false, false);
+                    else if (const std::optional<Value> y = OperandOfValue(b, x.value, rng))
+                        add(code, x, *y, false, false);
+                }
                 const bool constant = (a == 'C') != (b == 'C');
                 if (constant) {
                     for (size_t k = codeIndex % 2; k < std::size(kConstants); k += 2) {
                         const Value kv{std::to_string(kConstants[k]), kConstants[k]};
                         add(code, a == 'C' ? kv : Operand(a, rng), b == 'C' ? kv : Operand(b, rng), false, false);
+                    }
+                    // Dividends with every bit set, or drawn at random.
+                    for (size_t k = 0; k < op.moreConstants.size(); ++k) {
+                        const Value kv{std::to_string(op.moreConstants[k]), op.moreConstants[k]};
+                        const Value x = Operand(a == 'C' ? b : a, rng, k % 2 ? kMax : kAny);
+                        add(code, a == 'C' ? kv : x, b == 'C' ? kv : x, false, false);
                     }
                 }
                 // In place: the target is the left or the right operand.
@@ -201,7 +286,9 @@ std::vector<Case> CasesOf(const Operator& op) {
                     const char self = side == 0 ? a : b, other = side == 0 ? b : a;
                     if (self != d || d == 'T') continue;
                     if (other == 'C') {
-                        for (uint32_t k : kConstants) {
+                        std::vector<uint32_t> constants(std::begin(kConstants), std::end(kConstants));
+                        constants.insert(constants.end(), op.moreConstants.begin(), op.moreConstants.end());
+                        for (uint32_t k : constants) {
                             const Value kv{std::to_string(k), k};
                             const Value mine = Operand(self, rng);
                             add(code, side == 0 ? mine : kv, side == 0 ? kv : mine, side == 0, side == 1);
@@ -256,8 +343,8 @@ struct Program {
 };
 
 // Declares the pools (bytes and words in DF, words and dwords also in banked
-// RAM) and as many cases as RAM holds, from `next` on.
-Program BuildProgram(const std::vector<Case>& cases, size_t& next) {
+// RAM) and as many cases as RAM holds, at most `limit`, from `next` on.
+Program BuildProgram(const std::vector<Case>& cases, size_t& next, size_t limit) {
     std::string df = "DF\n", adf = "ADF\n", code = "START:\n";
     uint32_t offset = 0;
     for (size_t i = 0; i < std::size(kBytes); ++i) {
@@ -285,7 +372,7 @@ Program BuildProgram(const std::vector<Case>& cases, size_t& next) {
     for (; next < cases.size(); ++next) {
         const Case& c = cases[next];
         const int size = SizeOf(c.code[2]);
-        if (!ram.Fits(size)) break;
+        if (!ram.Fits(size) || p.targets.size() == limit) break;
         const auto [inDf, at] = ram.Take(size, next % 3 == 0);
         const std::string name = "RS" + std::to_string(p.targets.size());
         (inDf ? df : adf) += name + ", " + std::to_string(at) + ", " + TypeWordOf(c.code[2]) + "\n";
@@ -310,7 +397,7 @@ void RunOperator(const Operator& op) {
     const std::vector<Case> cases = CasesOf(op);
     KvcWorkspace ws;
     for (size_t next = 0; next < cases.size();) {
-        const Program program = BuildProgram(cases, next);
+        const Program program = BuildProgram(cases, next, op.casesPerProgram);
         CompiledProgram compiled = CompileProgramIn(ws, "ops.imc", {program.text});
         ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
                                           << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
@@ -333,10 +420,10 @@ struct WCase {
     uint32_t expected;
 };
 
-// Every operator and operand pair with the result in W, each stored into a
-// byte of its own right after the generator's lines. The pools lie in the
+// Every operand pair of the operator with the result in W, each stored into
+// a byte of its own right after the generator's lines. The pools lie in the
 // access bank (bytes), bank 1 (words) and bank 2 (dwords).
-std::vector<WCase> EmitResultsInW() {
+std::vector<WCase> EmitResultsInW(const Operator& op) {
     PrepareCodegen(4);
     for (size_t i = 0; i < std::size(kBytes); ++i) DeclareAt(TypeByte, PoolName('B', i), 0x20 + i);
     for (size_t i = 0; i < std::size(kWords); ++i) DeclareAt(TypeWord, PoolName('W', i), 0x100 + 2 * i);
@@ -356,7 +443,7 @@ std::vector<WCase> EmitResultsInW() {
         if (dot == std::string::npos) return OperationOperand{v.text, 0};
         return OperationOperand{v.text.substr(0, dot), static_cast<uint8_t>(std::stoi(v.text.substr(dot + 1)))};
     };
-    auto add = [&](const Operator& op, const std::string& code, const Value& l, const Value& r) {
+    auto add = [&](const std::string& code, const Value& l, const Value& r) {
         // Constants reach the generators as signed decimal texts.
         auto text = [](const Value& v, char letter) {
             return letter == 'C' ? Value{std::to_string(static_cast<int32_t>(v.value)), v.value} : v;
@@ -369,23 +456,39 @@ std::vector<WCase> EmitResultsInW() {
         cases.push_back({std::string(op.name) + " " + code + ": " + l.text + " " + op.sign + " " + r.text + " into W",
                          Expected(op, code, l, r)});
     };
-    for (const Operator& op : kOperators)
-        for (char a : std::string(kOperandLetters))
-            for (char b : std::string(kOperandLetters)) {
-                const std::string code{a, b, 'A'};
-                add(op, code, Operand(a, rng, kMax), Operand(b, rng, kOne));
-                add(op, code, Operand(a, rng, kOne), Operand(b, rng, kMax));
-                add(op, code, Operand(a, rng, kZero), Operand(b, rng, kMax));
-                add(op, code, Operand(a, rng), Operand(b, rng));
-                if ((a == 'C') == (b == 'C')) continue;
-                for (size_t k = rng() % 2; k < std::size(kConstants); k += 2) {
-                    const Value kv{std::to_string(kConstants[k]), kConstants[k]};
-                    add(op, code, a == 'C' ? kv : Operand(a, rng), b == 'C' ? kv : Operand(b, rng));
-                }
+    for (char a : std::string(kOperandLetters))
+        for (char b : std::string(kOperandLetters)) {
+            const std::string code{a, b, 'A'};
+            if (op.refused && op.refused(code)) continue;
+            add(code, Operand(a, rng, kMax), Operand(b, rng, kOne));
+            add(code, Operand(a, rng, kOne), Operand(b, rng, kMax));
+            add(code, Operand(a, rng, kZero), Operand(b, rng, kMax));
+            add(code, Operand(a, rng), Operand(b, rng));
+            if (op.moreEdges) add(code, Operand(a, rng, kMax), Operand(b, rng, kZero));
+            if ((a == 'C') == (b == 'C')) continue;
+            for (size_t k = rng() % 2; k < std::size(kConstants); k += 2) {
+                const Value kv{std::to_string(kConstants[k]), kConstants[k]};
+                add(code, a == 'C' ? kv : Operand(a, rng), b == 'C' ? kv : Operand(b, rng));
             }
+            for (size_t k = rng() % 2; k < op.moreConstants.size(); k += 2) {
+                const Value kv{std::to_string(op.moreConstants[k]), op.moreConstants[k]};
+                add(code, a == 'C' ? kv : Operand(a, rng), b == 'C' ? kv : Operand(b, rng));
+            }
+        }
     EmitLine("STOP");
     EmitLine("    bra STOP");
     return cases;
+}
+
+// The routines the generators asked for, after the code, with each call
+// request written as a call (the listing stage's work in a compile).
+TextList WithRoutines(const TextList& code) {
+    const std::string request = "NOP;#REQ#_CALL ";
+    TextList lines;
+    for (const std::string& line : code)
+        lines.push_back(line.rfind(request, 0) == 0 ? "    call " + line.substr(request.size()) : line);
+    WriteRoutineSection(lines);
+    return lines;
 }
 
 }  // namespace
@@ -395,22 +498,91 @@ TEST(IntegerOperatorsRun, Subtraction) { RunOperator(kOperators[1]); }
 TEST(IntegerOperatorsRun, And) { RunOperator(kOperators[2]); }
 TEST(IntegerOperatorsRun, Or) { RunOperator(kOperators[3]); }
 TEST(IntegerOperatorsRun, Xor) { RunOperator(kOperators[4]); }
+TEST(IntegerOperatorsRun, Multiplication) { RunOperator(kOperators[5]); }
+TEST(IntegerOperatorsRun, Division) { RunOperator(kOperators[6]); }
+TEST(IntegerOperatorsRun, Modulus) { RunOperator(kOperators[7]); }
+
+// Targets that the run above places by chance: words whose two bytes lie in
+// two banks, divided in the counted loops (in place, copying, and the
+// in-place loop closed by decfsz and goto), and a product into a dword
+// whose low word is also the word operand.
+TEST(IntegerOperatorsRun, LoopsAcrossBanksAndSharedBytes) {
+    struct Case {
+        const char* name;
+        uint32_t address;  // of an ADF word, or 0 for a DF dword
+        std::string init, statement;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"S1", 0x1FF, "50000", "S1 = S1 / 8", 6250},
+        {"S2", 0x2FF, "50000", "S2 = S2 / 64", 781},
+        {"S3", 0x3FF, "0", "S3 = WS / 16", 3125},
+        {"S4", 0x4FF, "65535", "S4 = S4 / 128", 511},
+        {"DV", 0, "305419896", "DV = B3 * DV.LOWWORD", 3 * 0x5678},
+    };
+    std::string df = "DF\nWS, 0, WORD\nB3, 2, BYTE\nDV, 3, DWORD\n", adf = "ADF\n";
+    std::string code = "START:\nWS = 50000\nB3 = 3\n";
+    for (const Case& c : cases) {
+        if (c.address) adf += std::string(c.name) + ", " + std::to_string(c.address) + ", WORD\n";
+        code += std::string(c.name) + " = " + c.init + "\n" + c.statement + "\n";
+    }
+    KvcWorkspace ws;
+    const std::string text = "DEVICE 18F4520\n" + df + "EDF\n" + adf + "EADF\n" + code + "DONE:\nRETURN\n";
+    CompiledProgram compiled = CompileProgramIn(ws, "banks.imc", {text});
+    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", 0x600});
+    ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
+    ListingSymbols symbols(compiled.base + ".lst");
+    for (const Case& c : cases) {
+        const uint32_t at = symbols.Value(c.name);
+        uint32_t got = 0;
+        for (int k = c.address ? 1 : 3; k >= 0; --k) got = (got << 8) | run.bytes.at("QM_SV0").at(at + k);
+        EXPECT_EQ(got, c.expected) << c.statement;
+    }
+}
+
+// The library holds a multiply or divide routine only when some operation
+// calls it: constant shortcuts call none.
+TEST(IntegerOperatorsRun, RoutinesOnlyWhereUsed) {
+    const char* const kRoutines[] = {"QM_MULT16x16", "QM_MULT32x32", "QM_DVD16x16", "QM_DIV_U_32X32"};
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"X = Y * 3\nV = V * 1000\nQ = Q * 4\nV = V / 8\nX = V // 16", {}},
+        {"Q = X * 16384", {"QM_MULT32x32"}},
+        {"X.0 = V * 3", {"QM_MULT16x16"}},
+        {"X = Y / 3\nV = V // 10", {"QM_DVD16x16"}},
+        {"Q = Q // 8\nV = V / Q", {"QM_DIV_U_32X32"}},
+    };
+    KvcWorkspace ws;
+    for (const auto& [statements, expected] : cases) {
+        const std::string text = "DEVICE 18F4520\nDF\nX, 0, BYTE\nY, 1, BYTE\nV, 2, WORD\nQ, 4, DWORD\nEDF\nSTART:\n" +
+                                 std::string(statements) + "\n";
+        CompiledProgram compiled = CompileProgramIn(ws, "uses.imc", {text});
+        ASSERT_TRUE(compiled.Succeeded()) << statements;
+        const std::vector<std::string> source = ReadLines(compiled.base + ".asm");
+        std::vector<std::string> written;
+        for (const char* routine : kRoutines)
+            if (std::find(source.begin(), source.end(), routine) != source.end()) written.push_back(routine);
+        EXPECT_EQ(written, expected) << statements;
+    }
+}
 
 TEST(IntegerOperatorsRun, ResultsLeftInW) {
-    const std::vector<WCase> cases = EmitResultsInW();
-    const TextList code = TakeCode();
-    EXPECT_EQ(TakeErrors(), TextList{});
-    TempDir dir;
-    WriteFile(dir / "inw.asm", ProgramSource(code));
-    const std::string base = AssembleWithMpasmx(dir / "inw.asm");
-    const std::vector<BankFinding> findings = CheckBanks(base + ".LST");
-    EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
-    const SimulationRun run = Simulation(base).RunToDumping("STOP", {"QM_SV0", 0x600});
-    ASSERT_TRUE(run.reachedStop) << "stopped at " << run.pc;
-    const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-    ListingSymbols symbols(base + ".LST");
-    for (size_t n = 0; n < cases.size(); ++n)
-        EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
+    for (const Operator& op : kOperators) {
+        const std::vector<WCase> cases = EmitResultsInW(op);
+        const TextList code = WithRoutines(TakeCode());
+        EXPECT_EQ(TakeErrors(), TextList{}) << op.name;
+        TempDir dir;
+        WriteFile(dir / "inw.asm", ProgramSource(code));
+        const std::string base = AssembleWithMpasmx(dir / "inw.asm");
+        const std::vector<BankFinding> findings = CheckBanks(base + ".LST");
+        EXPECT_TRUE(findings.empty()) << op.name << ": " << DescribeFindings(findings);
+        const SimulationRun run = Simulation(base).RunToDumping("STOP", {"QM_SV0", 0x600});
+        ASSERT_TRUE(run.reachedStop) << op.name << " stopped at " << run.pc;
+        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
+        ListingSymbols symbols(base + ".LST");
+        for (size_t n = 0; n < cases.size(); ++n)
+            EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
+    }
 }
 
 // The register WREG as an operand is read as it was before the operation,
@@ -426,6 +598,9 @@ TEST(IntegerOperatorsRun, WregAsAnOperand) {
         {"WREG & 3", "BYTE", 3},      {"3 & WREG", "BYTE", 3},     {"WREG | 8", "BYTE", 15},
         {"8 | WREG", "BYTE", 15},     {"WREG ^ 1", "BYTE", 6},     {"WREG + 250", "WORD", 257},
         {"WREG.1 + B", "BYTE", 6},    {"B - WREG.3", "BYTE", 5},   {"WREG + 1", "DWORD", 8},
+        {"WREG * B", "WORD", 35},     {"WREG * 300", "WORD", 2100}, {"B * WREG", "DWORD", 35},
+        {"100 / WREG", "BYTE", 14},   {"WREG / 2", "BYTE", 3},     {"WREG / B", "DWORD", 1},
+        {"WREG // 4", "BYTE", 3},     {"50 // WREG", "WORD", 1},   {"WREG // B", "DWORD", 2},
     };
     std::string df = "DF\nB, 0, BYTE\n", code = "START:\nB = 5\n";
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -35,18 +35,25 @@ TextList Branches(const TextList& text) {
 
 }  // namespace
 
+// The count whose pass comes closest to a millisecond by what the band's
+// body costs: at 4 MHz a count of c makes c + 11 cycles, at 6 MHz 2c + 2.5,
+// from 64 MHz up 16c + 10, below 4 MHz 0.9c + 4.95 (and never less than
+// 27, the pass of the counts that take the count-0 time).
 TEST(DelayRoutines, MsInnerCountAtTheBoundaries) {
     const std::pair<uint32_t, uint32_t> cases[] = {
-        {1, 7},           {32768, 7},       {33000, 7},       {33001, 15},      {62500, 15},
-        {125000, 31},     {250000, 62},     {500000, 125},    {1000000, 250},   {2000000, 500},
-        {2000001, 1000},  {3999999, 1000},  {4000000, 991},   {5000000, 993},   {6000000, 994},
-        {8999999, 995},   {10000000, 996},  {14999999, 997},  {20000000, 998},  {24999999, 998},
-        {25000000, 999},  {64000000, 999},  {72999999, 999},  {73000000, 1000}, {256000000, 1000},
+        {1, 7},          {32768, 7},        {100000, 7},       {125000, 29},      {500000, 133},
+        {1000000, 272},  {2000000, 550},    {3600000, 994},    {3999999, 1106},   {4000000, 989},
+        {4999999, 1239}, {5000000, 932},    {6000000, 749},    {9999999, 1242},   {15000000, 937},
+        {17000000, 998}, {18000000, 998},   {26000000, 998},   {48999999, 1020},  {63999999, 1015},
+        {64000000, 999}, {100000000, 1562}, {256000000, 3999},
     };
     for (auto [clock, count] : cases) {
         EXPECT_EQ(MsInnerCount(clock), count) << clock;
         EXPECT_EQ(ExpectedMsInnerCount(clock), count) << clock;
     }
+    // Between those, a clock every few kHz.
+    for (uint32_t clock = 1; clock <= 256000000; clock += clock < 4000000 ? 997 : 99991)
+        EXPECT_EQ(MsInnerCount(clock), ExpectedMsInnerCount(clock)) << clock;
 }
 
 // The high byte of the inner count is stored in two cycles in either form.
@@ -58,11 +65,12 @@ TEST(DelayRoutines, MillisecondTextLoadsTheInnerCount) {
         uint32_t clock;
         TextList load;
     } cases[] = {
-        {4000000, {"    movlw 3", "    movwf QM_SV0H,0", "    movlw 223"}},
+        {4000000, {"    movlw 3", "    movwf QM_SV0H,0", "    movlw 221"}},
         {20000000, {"    movlw 3", "    movwf QM_SV0H,0", "    movlw 230"}},
         {64000000, {"    movlw 3", "    movwf QM_SV0H,0", "    movlw 231"}},
-        {2000000, {"    movlw 1", "    movwf QM_SV0H,0", "    movlw 244"}},
-        {1000000, {"    clrf QM_SV0H,0", "    nop", "    movlw 250"}},
+        {256000000, {"    movlw 15", "    movwf QM_SV0H,0", "    movlw 159"}},
+        {2000000, {"    movlw 2", "    movwf QM_SV0H,0", "    movlw 38"}},
+        {500000, {"    clrf QM_SV0H,0", "    nop", "    movlw 133"}},
         {32768, {"    clrf QM_SV0H,0", "    nop", "    movlw 7"}},
     };
     for (const auto& c : cases) {

@@ -128,7 +128,7 @@ TEST(Assignment, BadRightSides) {
         // The generators that later work builds refuse, never compile nothing.
         {"X = -Y", {"Neg_BB not supported yet (Y, X)"}},
         {"W = ~5", {"Compl_CW not supported yet (5, W)"}},
-        {"X = Y * 2", {"IntMul_BCB not supported yet (Y, 2, X)"}},
+        {"X = Y << 2", {"IntShl_BCB not supported yet (Y, 2, X)"}},
         {"X = Y + 1", {}},
         // Every operation writes the target, so an expression may hold only
         // one, and only a literal may carry a sign inside it.

@@ -1,5 +1,6 @@
 #include "support/delay_reference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -83,22 +84,36 @@ bool UsCyclesAsPromised(const UsBandFigures& band, uint32_t n, bool entry16, uin
     return offset >= band.offsetMin - 2 - kEpsilon && offset <= band.offsetMax + extra + kEpsilon;
 }
 
+namespace {
+
+// The cycles of a millisecond pass that hands `count` to QMDLYUS16, by the
+// band's figures, the statement offset taken at the middle of its range.
+// QMDLYUS16 costs what a DELAYUS statement's QMDLYUS costs (its movlw and
+// call, 3 cycles, taken off) less the clrf; the pass adds 14 cycles of its
+// own.
+double ExpectedMsPassCycles(const UsBandFigures& band, uint32_t count) {
+    const double offset = (band.offsetMin + band.offsetMax) / 2;
+    const double statement = count * band.rate + (count / 256) * band.perHighStep + offset;
+    const double atQmdlyus = std::max(statement - 3, static_cast<double>(band.count0));
+    return atQmdlyus - 1 + 14;
+}
+
+}  // namespace
+
 uint32_t ExpectedMsInnerCount(uint32_t clockHz) {
-    if (clockHz >= 4000000) {
-        // Whole MHz from, and the microseconds taken off.
-        const struct {
-            uint32_t fromMHz, less;
-        } kLess[] = {{73, 0}, {25, 1}, {15, 2}, {11, 3}, {9, 4}, {7, 5}, {6, 6}, {5, 7}, {4, 9}};
-        for (const auto& row : kLess)
-            if (clockHz / 1000000 >= row.fromMHz) return 1000 - row.less;
+    const UsBandFigures& band = UsFiguresAt(clockHz);
+    const double millisecond = clockHz / 4e3;
+    uint32_t best = 7;
+    double bestError = std::abs(ExpectedMsPassCycles(band, best) - millisecond);
+    for (uint32_t count = 8; count <= 65535; ++count) {
+        const double pass = ExpectedMsPassCycles(band, count);
+        if (pass - millisecond > bestError) break;  // only longer passes follow
+        if (std::abs(pass - millisecond) < bestError) {
+            best = count;
+            bestError = std::abs(pass - millisecond);
+        }
     }
-    const struct {
-        uint32_t aboveHz, count;
-    } kBelow[] = {{2000000, 1000}, {1000000, 500}, {500000, 250}, {250000, 125},
-                  {125000, 62},    {62500, 31},    {33000, 15}};
-    for (const auto& row : kBelow)
-        if (clockHz > row.aboveHz) return row.count;
-    return 7;
+    return best;
 }
 
 uint64_t InlineDelayCycles(uint32_t clockHz, uint32_t us) {

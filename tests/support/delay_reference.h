@@ -33,8 +33,9 @@ uint32_t BandHighHz(const UsBandFigures& band);
 // above 255 may add a few cycles at each high-byte step of the loop.
 bool UsCyclesAsPromised(const UsBandFigures& band, uint32_t n, bool entry16, uint64_t cycles);
 
-// The millisecond loop's inner count, worked out afresh: 1000 less the
-// pass's own cycles in microseconds at whole MHz, halved per octave below.
+// The millisecond loop's inner count, worked out afresh by trying every
+// count from 7: the one whose pass comes closest to a millisecond, the
+// smaller on a tie.
 uint32_t ExpectedMsInnerCount(uint32_t clockHz);
 
 // The cycles of an inline DELAYUS: the microseconds in cycles, rounded to
