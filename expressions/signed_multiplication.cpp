@@ -247,9 +247,8 @@ void MultiplyWordByConstantApart(const std::string& A, uint32_t k16, const std::
     AsmAddwf(DH, ToF);  // A x K1
 }
 
-// A = A x K16 in place: A is overwritten while it is still read, so its
-// incoming value is kept in PRODH:PRODL or FSR1H:FSR1L where a shape needs
-// it again.
+// A = A x K16 in place: every partial product that reads A is formed
+// before A is written (or A is kept in PRODH:PRODL).
 void MultiplyWordByConstantInPlace(const std::string& A, uint32_t k16) {
     const std::string AH = Byte(A, 1);
     const uint32_t k0 = ByteOf(k16, 0), k1 = ByteOf(k16, 1);
@@ -292,18 +291,7 @@ void MultiplyWordByConstantInPlace(const std::string& A, uint32_t k16) {
         return;
     default: break;
     }
-    if (k16 < 256) {
-        MoveToW(AH);
-        AsmMullw(Decimal(k0));
-        Move8("PRODL", AH);
-        MoveToW(A);
-        AsmMullw(Decimal(k0));
-        Move8("PRODL", A);
-        MoveToW("PRODH");
-        AsmAddwf(AH, ToF);
-        return;
-    }
-    if (k16 < 512 && k0 == 1) {
+    if (k16 > 256 && k16 < 512 && k0 == 1) {
         Move8(AH, "PRODH");
         MoveToW(A);
         AsmMovwf("PRODL");
@@ -315,18 +303,23 @@ void MultiplyWordByConstantInPlace(const std::string& A, uint32_t k16) {
         AsmAddwf(AH, ToF);
         return;
     }
-    Move8(AH, "FSR1H");
-    Move8(A, "FSR1L");
-    MultiplyByteByLiteral(A, k0, A);
-    MoveToW("FSR1H");
+    // AH x K0, and A x K1 (A itself for K1 = 1), into AH before A changes;
+    // then A x K0 into both bytes.
+    MoveToW(AH);
     AsmMullw(Decimal(k0));
-    MoveToW("PRODL");
-    AsmAddwf(AH, ToF);
-    MoveToW("FSR1L");
-    if (k16 >= 512) {
-        AsmMullw(Decimal(k1));
-        MoveToW("PRODL");
+    Move8("PRODL", AH);
+    if (k16 > 256) {
+        MoveToW(A);
+        if (k16 >= 512) {
+            AsmMullw(Decimal(k1));
+            MoveToW("PRODL");
+        }
+        AsmAddwf(AH, ToF);
     }
+    MoveToW(A);
+    AsmMullw(Decimal(k0));
+    Move8("PRODL", A);
+    MoveToW("PRODH");
     AsmAddwf(AH, ToF);
 }
 

@@ -49,8 +49,9 @@ CaseLayout Layout() {
     declare(2, kWords, std::size(kWords));
     banked = 0x1FF - 2 * 8;  // the last banked word ends in bank 2
     declare(4, kDwords, std::size(kDwords));
+    layout.adf += "SX, 767, WORD\n";
     layout.dfFree = offset;
-    layout.adfFrom = 0x260;
+    layout.adfFrom = 0x302;
     return layout;
 }
 
@@ -141,21 +142,29 @@ std::string Describe(const std::string& opcode, const std::string& left, int64_t
 }
 
 // One case of the opcode with the operands given by pool index (variables)
-// or value (constants).
-ResultCase MakeCase(Op op, const Form& form, int dest, int64_t left, int64_t right) {
+// or value (constants). With `aliased` 0 or 1 the left or right operand is
+// a variable at the destination's address, holding that pool value.
+ResultCase MakeCase(Op op, const Form& form, int dest, int64_t left, int64_t right, int aliased = -1) {
     const std::string opcode = Opcode(op, form, dest);
-    auto text = [](int width, int64_t v) {
+    auto text = [&](int side, int width, int64_t v) {
+        if (side == aliased) return std::string("ALIAS");
         return width == 0 ? std::to_string(static_cast<int32_t>(v)) : PoolName(width, static_cast<size_t>(v));
     };
     auto value = [&](int width, int64_t v) {
         return ValueOf(op, form, dest, width, width == 0 ? v : PoolOf(width).values[v]);
     };
     const int64_t a = value(form.left, left), b = value(form.right, right);
+    const std::string l = text(0, form.left, left), r = text(1, form.right, right);
     ResultCase c;
-    c.lines = {opcode + " " + text(form.left, left) + ", " + text(form.right, right) + ", RESULT"};
+    if (aliased >= 0) {
+        const int width = aliased == 0 ? form.left : form.right;
+        c.lines.push_back("ALIAS = " + std::to_string((aliased == 0 ? a : b) & Mask(width)));
+        c.aliasType = TypeOf(width);
+    }
+    c.lines.push_back(opcode + " " + l + ", " + r + ", RESULT");
     c.type = TypeOf(dest);
     c.expected = Expected(op, a, b, dest);
-    c.what = Describe(opcode, text(form.left, left), a, text(form.right, right), b);
+    c.what = Describe(opcode, l, a, r, b);
     return c;
 }
 
@@ -209,6 +218,88 @@ std::vector<ResultCase> CasesOf(Op op) {
 
 void RunOp(Op op) { RunCasePrograms(Layout(), CasesOf(op)); }
 
+// Every form with a variable operand at the destination's address: in
+// place where the widths agree, else the destination over a narrower (or
+// wider) operand, which the opcode must read before it writes over it.
+std::vector<ResultCase> AliasedCases() {
+    std::vector<ResultCase> cases;
+    for (Op op : {kAdd, kSub, kMult, kDiv, kMod})
+        for (const Form& form : kForms) {
+            if (!HasForm(op, form)) continue;
+            for (int dest : {1, 2, 4})
+                for (int side : {0, 1}) {
+                    const int width = side == 0 ? form.left : form.right;
+                    if (width == 0) continue;
+                    const int otherWidth = side == 0 ? form.right : form.left;
+                    const Values pool = PoolOf(width);
+                    const Values others = otherWidth == 0 ? ConstantsOf(width) : PoolOf(otherWidth);
+                    for (size_t n = 0; n < 6; ++n) {
+                        const int64_t mine = static_cast<int64_t>((n * 5 + 2) % pool.count);
+                        const int64_t other = otherWidth == 0 ? others.values[(n * 7 + dest) % others.count]
+                                                              : static_cast<int64_t>((n * 3 + 1) % others.count);
+                        const int64_t l = side == 0 ? mine : other, r = side == 0 ? other : mine;
+                        if (!DividesByZero(op, form, dest, r) &&
+                            !(side == 1 && (op == kDiv || op == kMod) && PoolOf(width).values[r] == 0))
+                            cases.push_back(MakeCase(op, form, dest, l, r, side));
+                    }
+                }
+        }
+    return cases;
+}
+
+// The register WREG as a byte operand (holding -7) is read as it was before
+// the opcode; and a word whose bytes lie in two banks multiplied in place.
+std::vector<ResultCase> WregAndStraddlingCases() {
+    const struct {
+        const char* statement;
+        const char* type;
+        int64_t value;
+    } table[] = {
+        {"ADD#SIGNED_0808_08 WREG, SB3, RESULT", "BYTE", -7 + 2},
+        {"ADD#SIGNED_0808_16 WREG, SB10, RESULT", "WORD", -7 - 128},
+        {"ADD#SIGNED_0808_32 SB9, WREG, RESULT", "DWORD", 127 - 7},
+        {"ADD#SIGNED_0808_16 WREG, WREG, RESULT", "WORD", -14},
+        {"ADD#SIGNED_08CV_16 WREG, 1, RESULT", "WORD", -6},
+        {"ADD#SIGNED_08CV_32 WREG, -1000, RESULT", "DWORD", -1007},
+        {"SUB#SIGNED_0808_08 SB4, WREG, RESULT", "BYTE", -2 + 7},
+        {"SUB#SIGNED_0808_16 SB10, WREG, RESULT", "WORD", -128 + 7},
+        {"SUB#SIGNED_08CV_32 WREG, 5, RESULT", "DWORD", -12},
+        {"SUB#SIGNED_CV08_16 100, WREG, RESULT", "WORD", 107},
+        {"SUB#SIGNED_CV08_32 -2000000, WREG, RESULT", "DWORD", -1999993},
+        {"MULT#SIGNED_0808_08 WREG, SB5, RESULT", "BYTE", -49},
+        {"MULT#SIGNED_0808_16 SB10, WREG, RESULT", "WORD", 896},
+        {"MULT#SIGNED_08CV_16 WREG, 300, RESULT", "WORD", -2100},
+        {"MULT#SIGNED_08CV_32 WREG, 65793, RESULT", "DWORD", -460551},
+        {"DIV#SIGNED_0808_08 SB8, WREG, RESULT", "BYTE", 14},
+        {"DIV#SIGNED_0808_16 WREG, SB3, RESULT", "WORD", -3},
+        {"DIV#SIGNED_08CV_32 WREG, -2, RESULT", "DWORD", 3},
+        {"MOD#SIGNED_CV08_16 1000, WREG, RESULT", "WORD", 6},
+        {"MOD#SIGNED_CV08_32 -100000, WREG, RESULT", "DWORD", 5},
+    };
+    std::vector<ResultCase> cases;
+    for (const auto& t : table) {
+        ResultCase c;
+        c.lines = {"WREG = 249", t.statement};
+        c.type = t.type;
+        c.expected = static_cast<uint32_t>(static_cast<uint64_t>(t.value) & Mask(std::string(t.type) == "BYTE" ? 1
+                                                                               : std::string(t.type) == "WORD" ? 2 : 4));
+        c.what = std::string(t.statement) + " with W = -7";
+        cases.push_back(c);
+    }
+    // SX lies at 0x2FF, its high byte in bank 3.
+    for (int64_t k : kWordConstants)
+        for (int64_t a : {-32768, -7, 12345}) {
+            ResultCase c;
+            const std::string kt = std::to_string(static_cast<int32_t>(k));
+            c.lines = {"SX = " + std::to_string(a & 0xFFFF), "MULT#SIGNED_16CV_16 SX, " + kt + ", SX", "RESULT = SX"};
+            c.type = "WORD";
+            c.expected = static_cast<uint32_t>(static_cast<uint64_t>(a * k) & 0xFFFF);
+            c.what = "MULT#SIGNED_16CV_16 SX (" + std::to_string(a) + "), " + kt + " in place across two banks";
+            cases.push_back(c);
+        }
+    return cases;
+}
+
 }  // namespace
 
 TEST(SignedArithmeticRun, Addition) { RunOp(kAdd); }
@@ -216,3 +307,5 @@ TEST(SignedArithmeticRun, Subtraction) { RunOp(kSub); }
 TEST(SignedArithmeticRun, Multiplication) { RunOp(kMult); }
 TEST(SignedArithmeticRun, Division) { RunOp(kDiv); }
 TEST(SignedArithmeticRun, Modulus) { RunOp(kMod); }
+TEST(SignedArithmeticRun, DestinationOverAnOperand) { RunCasePrograms(Layout(), AliasedCases()); }
+TEST(SignedArithmeticRun, WregOperandsAndStraddlingInPlace) { RunCasePrograms(Layout(), WregAndStraddlingCases()); }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 uint32_t SizeOf(const char* type) {
@@ -30,7 +32,7 @@ std::string BuildProgram(const CaseLayout& layout, const std::vector<ResultCase>
     uint32_t dfAt = layout.dfFree, adfAt = layout.adfFrom;
     for (size_t count = 0; next < cases.size() && count < layout.casesPerProgram; ++next, ++count) {
         const ResultCase& c = cases[next];
-        const uint32_t size = SizeOf(c.type);
+        const uint32_t size = std::max(SizeOf(c.type), c.aliasType ? SizeOf(c.aliasType) : 0);
         const bool dfFits = !layout.banked && dfAt + size <= kDfEnd;
         const bool adfFits = adfAt + size <= layout.adfTo;
         if (!dfFits && !adfFits) break;
@@ -42,7 +44,7 @@ std::string BuildProgram(const CaseLayout& layout, const std::vector<ResultCase>
         if (c.aliasType) block += name + "A, " + std::to_string(at) + ", " + c.aliasType + "\n";
         at += size;
         if (std::string(c.type) != "FLOAT")
-            code += name + " = " + std::to_string(0xA5A5A5A5u >> (32 - 8 * size)) + "\n";
+            code += name + " = " + std::to_string(0xA5A5A5A5u >> (32 - 8 * SizeOf(c.type))) + "\n";
         for (const std::string& line : c.lines) code += Replaced(Replaced(line, "RESULT", name), "ALIAS", name + "A") + "\n";
         placed.push_back({name, &c});
     }
