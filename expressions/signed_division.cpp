@@ -203,7 +203,7 @@ void QuotientByPowerOfTwo(const SignedOperands& o, int shift) {
     if (bias > 255) AsmMovlw("0");
     AsmAddwfc(Byte(D, 2), ToF);
     AsmAddwfc(Byte(D, 3), ToF);
-    PlaceLocalLabel(label, true);
+    PlaceLocalLabel(label, false);  // both paths come from DHHH's bank
     // Whole bytes down, the sign into the bytes left above them.
     const int bytes = shift / 8;
     if (bytes > 0) {
