@@ -58,11 +58,13 @@ std::string ErrorLine(int code, const std::string& text, int lineNumber) {
            Message(code, text) + "! ***";
 }
 
-void ReportError(int code, const std::string& text) {
+void ReportError(int code, const std::string& text) { ReportErrorAtLine(code, text, Line.LineNumber); }
+
+void ReportErrorAtLine(int code, const std::string& text, int lineNumber) {
     Line.LinePos = Line.LineLen;
     if (Driver.ErrorCount >= kMaxRecordedErrors) return;
     ++Driver.ErrorCount;
-    Driver.ErrorList.push_back(ErrorLine(code, text, Line.LineNumber));
+    Driver.ErrorList.push_back(ErrorLine(code, text, lineNumber));
 }
 
 void EmitLine(const std::string& line) {

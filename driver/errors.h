@@ -6,6 +6,8 @@
 // compile), counts it, and abandons the rest of the current line.
 void ReportError(int code, const std::string& text);
 inline void ReportErrorCode(int code) { ReportError(code, ""); }
+// The same for a given 0-based line number instead of the current line's.
+void ReportErrorAtLine(int code, const std::string& text, int lineNumber);
 
 // The line that ReportError records for a code and text.
 std::string ErrorLine(int code, const std::string& text, int lineNumber);

@@ -2,6 +2,8 @@
 // so no program compiles without its code. A handler leaves this file
 // when it is built.
 #include "driver/pending.h"
-#include "statements/condition_compiler.h"
+#include "statements/float_comparisons.h"
 
-void CompileIfCondition(int32_t) { ReportNotBuiltYet("IF"); }
+void CompileFloatComparison(const std::string& code, const CompareOperands& operands) {
+    ReportNotBuiltYet("FLOAT comparison " + code, {operands.left, operands.right});
+}

@@ -5,6 +5,20 @@
 
 constexpr int kEeDataSize = 1024;
 
+// The IF statement being compiled: the condition scanner's look-ahead and
+// what it has read. Set up anew by every IF statement.
+struct ConditionState {
+    char CondLook = 0;
+    std::string CondToken;
+    char CondSign = ' ';                // '-' when the last number read began with '-'
+    std::string CondOperandText[2];     // left and right operand as written
+    uint8_t CondOperandIndex = 1;       // the slot (1 or 2) the next operand goes to
+    std::string CondTypeLetter[2];      // B, W, D, F, T or C; empty for no letter
+    std::string CondOperator;           // E, NE, G, L, GE or LE
+    std::string ConditionCode;          // CondOperator + both type letters
+    int32_t CondLineNumber = 0;         // the line number its errors print
+};
+
 struct StatementState {
     std::string StatementKeyword;  // first word of the current statement
     uint8_t LabelOnly = 0;         // a label with no statement after it
@@ -33,6 +47,8 @@ struct StatementState {
     int32_t CompareLabelCounter = 1;
     int32_t LabelCounter = 1;
     int32_t StringLabelCounter = 1;
+
+    ConditionState Cond;
 };
 
 extern StatementState Stmt;

@@ -194,18 +194,18 @@ TEST(AssignmentsRun, EveryTargetHoldsItsValue) {
                                                                          << cases[i].rightSide;
 }
 
-// Assignments whose code comes from the unary generators, which later work
-// builds, fail with their error, never compile to nothing. (The library
-// defines W, F and A for the assembler: no variable may take those names.)
+// Assignments whose code comes from generators that later work builds fail
+// with their error, never compile to nothing. (The library defines W, F and
+// A for the assembler: no variable may take those names.)
 TEST(AssignmentsRun, NotYetBuiltFormsFailClearly) {
     const struct {
         const char* assignment;
         const char* message;
     } cases[] = {
-        {"BV = -SB", "Neg_BB not supported yet (SB, BV)"},
-        {"BV = ~SB", "Compl_BB not supported yet (SB, BV)"},
-        {"WV = -5", "Neg_CW not supported yet (5, WV)"},
-        {"FV = -SB", "Neg_BB not supported yet (SB, QM_SV0)"},
+        {"FV = SB // 3", "FloatMod_BCF not supported yet (SB, 3, FV)"},
+        {"FV = SB | 3", "FloatOr_BCF not supported yet (SB, 3, FV)"},
+        {"FV = WV << 3", "FloatShl_WCF not supported yet (WV, 3, FV)"},
+        {"FV = WV ^ SB", "FloatXor_WBF not supported yet (WV, SB, FV)"},
     };
     KvcWorkspace ws;
     for (const auto& c : cases) {

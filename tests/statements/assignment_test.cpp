@@ -125,9 +125,10 @@ TEST(Assignment, BadRightSides) {
         {"W = -VARPTR(Y)", {"VARPTR cannot be negated or complemented"}},
         {"X = VARPTR(Y", {"parentheses missing"}},
         {"X = VARPTR()", {"Value Missing"}},
+        // A unary prefix before one operand goes to the unary generators.
+        {"X = -Y", {}},
+        {"W = ~5", {}},
         // The generators that later work builds refuse, never compile nothing.
-        {"X = -Y", {"Neg_BB not supported yet (Y, X)"}},
-        {"W = ~5", {"Compl_CW not supported yet (5, W)"}},
         {"X = Y << 2", {"IntShl_BCB not supported yet (Y, 2, X)"}},
         {"X = Y + 1", {}},
         // Every operation writes the target, so an expression may hold only

@@ -65,6 +65,10 @@ float ToIeee(const Float4& value) {
     return result;
 }
 
+uint32_t DwordOf(const Float4& value) {
+    return value[0] | value[1] << 8 | value[2] << 16 | static_cast<uint32_t>(value[3]) << 24;
+}
+
 bool IsNegative(const Float4& value) { return value[1] & 0x80; }
 bool IsZero(const Float4& value) { return value[0] == 0; }
 

@@ -30,6 +30,9 @@ bool IsZero(const Float4& value);
 double ToDouble(const Float4& value);  // any exponent 0 gives 0
 Float4 Negated(const Float4& value);   // the sign bit flipped
 std::string Hex(const Float4& value);  // "7F 40 00 00"
+// The four bytes read as a DWORD at the float's address reads them (the
+// exponent byte lowest): the value that sets a float through such a DWORD.
+uint32_t DwordOf(const Float4& value);
 Float4 FromHex(const std::string& text);  // the reverse of Hex
 
 // What an arithmetic routine leaves: the value and the QM_SV7 bits it sets.

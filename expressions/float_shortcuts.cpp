@@ -1,0 +1,146 @@
+// The exponent shortcuts of a float variable times or divided by a power of
+// two (2 to 2^22, and 0.25 and 0.5 through the other operation): the
+// mantissa bytes are copied (nothing in place) and the exponent byte moves
+// by n. A product that passes exponent 255 stays at 255 and sets the
+// overflow bit; a quotient whose exponent would drop below 0 becomes zero
+// and sets the underflow bit.
+//
+// The branches are relative, so nothing between a branch and its target
+// may select a bank: the instructions they skip touch QM_SV7 (access RAM),
+// W, or the register already selected. A branch may land on the bank
+// selection of the final store into D, which both paths then run.
+#include "expressions/float_shortcuts.h"
+
+#include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
+#include "asmout/constant_loads.h"
+#include "asmout/emitters.h"
+#include "asmout/float_moves.h"
+#include "asmout/placeholders.h"
+#include "expressions/float_conventions.h"
+#include "expressions/integer_conventions.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const kStatus = "QM_SV7";
+constexpr uint8_t kOverflow = 1;
+constexpr uint8_t kUnderflow = 2;
+
+// n when the value is 2^n for n from 1 to 22, else 0.
+int PowerOfTwo(double v) {
+    for (int n = 1; n <= 22; ++n)
+        if (v == std::ldexp(1.0, n)) return n;
+    return 0;
+}
+
+// Sign and mantissa, highest byte first.
+void CopyMantissa(const std::string& src, const std::string& dst) {
+    for (int k = 3; k >= 1; --k) Move8(ByteName(src, k), ByteName(dst, k));
+}
+
+// D's exponent = R's + 1, saturated at 255. A zero R (exponent 0) branches
+// straight to the store with W = 0.
+void DoubleExponent(const std::string& r, const std::string& d) {
+    AsmMovf(r, ToW);
+    AsmBz("$ + 10");
+    AsmIncfsz(r, ToW);
+    AsmBra("$ + 6");
+    AsmBsf(kStatus, kOverflow);
+    AsmMovf(r, ToW);
+    AsmMovwf(d);
+}
+
+// D's exponent = R's + n, saturated at 255; a zero R stays zero.
+void RaiseExponent(const std::string& r, int n, const std::string& d) {
+    AsmMovf(r, ToW);
+    AsmBz("$ + 12");
+    MovlwValue(n);
+    AsmAddwf(r, ToW);
+    AsmBnc("$ + 6");
+    AsmBsf(kStatus, kOverflow);
+    MovlwValue(255);
+    AsmMovwf(d);
+}
+
+// D's exponent = L's - 1; a zero L stays zero and sets the underflow bit.
+void HalveExponent(const std::string& l, const std::string& d, bool inPlace) {
+    AsmMovf(inPlace ? d : l, inPlace ? ToF : ToW);
+    AsmBtfsc("STATUS", 2);
+    AsmBsf(kStatus, kUnderflow);
+    AsmBtfss("STATUS", 2);
+    if (inPlace) {
+        AsmDecf(d, ToF);
+        return;
+    }
+    AsmDecf(l, ToW);
+    AsmMovwf(d);
+}
+
+// D's exponent = L's - n; below 0 (a zero L included) it becomes 0 and
+// sets the underflow bit.
+void LowerExponent(const std::string& l, int n, const std::string& d, bool inPlace) {
+    MovlwValue(n);
+    AsmSubwf(inPlace ? d : l, inPlace ? ToF : ToW);
+    AsmBc("$ + 6");
+    AsmBsf(kStatus, kUnderflow);
+    if (inPlace) {
+        AsmClrf(d);
+        return;
+    }
+    MovlwValue(0);
+    AsmMovwf(d);
+}
+
+}  // namespace
+
+void FloatMul_CFF(const std::string& k, const std::string& r, const std::string& d) {
+    const double v = ConstantNumber(k);
+    const bool inPlace = SameVariable(r, d);
+    if (v == 0.25 || v == 0.5) {
+        FloatDiv_FCF(r, v == 0.25 ? "4" : "2", d);
+        return;
+    }
+    if (v == 1.0) {
+        if (!inPlace) MoveFloat(r, d);
+        return;
+    }
+    const int n = PowerOfTwo(v);
+    if (n == 0) {
+        NeedFloatMultiply();
+        LoadFloatConstSV5(k);
+        LoadSV6(r);
+        CallRoutine("QM_FLOAT_MULTIPLY");
+        StoreSV5(d);
+        return;
+    }
+    if (!inPlace) CopyMantissa(r, d);
+    if (n == 1) DoubleExponent(r, d);
+    else RaiseExponent(r, n, d);
+}
+
+void FloatDiv_FCF(const std::string& l, const std::string& k, const std::string& d) {
+    const double v = ConstantNumber(k);
+    const bool inPlace = SameVariable(l, d);
+    if (v == 0.0) {
+        MoveFloatConst32("0", d);
+        return;
+    }
+    if (v == 0.5) {
+        FloatMul_CFF("2", l, d);
+        return;
+    }
+    const int n = PowerOfTwo(v);
+    if (n == 0) {
+        NeedFloatDivide();
+        LoadFloatConstSV6(k);
+        LoadSV5(l);
+        CallRoutine("QM_FLOAT_DIVIDE");
+        StoreSV5(d);
+        return;
+    }
+    if (!inPlace) CopyMantissa(l, d);
+    if (n == 1) HalveExponent(l, d, inPlace);
+    else LowerExponent(l, n, d, inPlace);
+}

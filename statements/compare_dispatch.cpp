@@ -1,0 +1,287 @@
+// The choice of a comparison's code: two constants are compared here, a
+// FLOAT operand goes to the floating-point comparisons, a constant is
+// brought into its variable's range, and the first rule row of the code
+// whose case fits writes the lines.
+//
+// A rule's case is a list of blank-separated tests, all of which must hold:
+//   m0, m1        the code form: m1 while RelativeBranchMode is 1 and every
+//                 register of the operands lies in the access bank or the
+//                 default bank, else m0
+//   wreg, !wreg   the left operand is / is not WREG
+//   x=v, x!=v     a value (compare_script.h: K, lo, hi, b0..b3, a, b) equals /
+//                 differs from v; x=v..w: lies from v to w
+#include "statements/comparisons.h"
+
+#include "asmout/bank_rules.h"
+#include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
+#include "asmout/emitters.h"
+#include "asmout/placeholders.h"
+#include "driver/banks.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/literals.h"
+#include "driver/symbols.h"
+#include "statements/compare_script.h"
+#include "statements/float_comparisons.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// The type letters in the order that decides which operand an equality
+// takes first: EWB is compiled as EBW.
+constexpr std::string_view kLetterOrder = "BCTWDF";
+
+struct Condition {
+    std::string relation;  // E, NE, G, L, GE, LE
+    char left = 0;
+    char right = 0;
+
+    std::string Code() const { return relation + left + right; }
+    // The same relation with the operands exchanged: a < b as b > a.
+    Condition Mirrored() const {
+        static const std::pair<std::string_view, std::string_view> kMirror[] = {
+            {"E", "E"}, {"NE", "NE"}, {"G", "L"}, {"L", "G"}, {"GE", "LE"}, {"LE", "GE"}};
+        for (const auto& [from, to] : kMirror)
+            if (relation == from) return {std::string(to), right, left};
+        return *this;
+    }
+};
+
+bool ReadCondition(const std::string& code, Condition& c) {
+    if (code.size() < 3) return false;
+    c.relation = code.substr(0, code.size() - 2);
+    c.left = code[code.size() - 2];
+    c.right = code.back();
+    const bool relationKnown = c.relation == "E" || c.relation == "NE" || c.relation == "G" || c.relation == "L" ||
+                               c.relation == "GE" || c.relation == "LE";
+    return relationKnown && kLetterOrder.find(c.left) != std::string_view::npos &&
+           kLetterOrder.find(c.right) != std::string_view::npos;
+}
+
+template <typename V>
+bool Holds(const std::string& relation, V a, V b) {
+    if (relation == "E") return a == b;
+    if (relation == "NE") return a != b;
+    if (relation == "G") return a > b;
+    if (relation == "L") return a < b;
+    if (relation == "GE") return a >= b;
+    return a <= b;
+}
+
+CompareOperands Exchanged(const CompareOperands& ops) {
+    return {ops.right, ops.rightBit, ops.left, ops.leftBit, ops.label};
+}
+
+// A constant's value in the compiler's 4-byte float format.
+float FloatOfConstant(const std::string& text) {
+    FloatLiteralBytes(text);
+    const std::array<int32_t, 4>& b = Literal.FloatConstBytes;
+    const uint32_t bits = (static_cast<uint32_t>(b[1] & 0x80) << 24) | (static_cast<uint32_t>(b[0] & 0xFF) << 23) |
+                          (static_cast<uint32_t>(b[1] & 0x7F) << 16) | (static_cast<uint32_t>(b[2] & 0xFF) << 8) |
+                          static_cast<uint32_t>(b[3] & 0xFF);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+enum class Decision { Compile, Always, Never };
+
+Decision Decided(bool holds) { return holds ? Decision::Always : Decision::Never; }
+
+double MaxOf(char letter) {
+    switch (letter) {
+    case 'B': return 255;
+    case 'W': return 65535;
+    case 'T': return 1;
+    default: return 4294967295.0;
+    }
+}
+
+// Brings the constant of a comparison with a variable into the variable's
+// range, or decides the comparison when it has a fixed truth value. A
+// constant beyond the range would otherwise be cut to the variable's width
+// (b = 300 would test b = 44); a fractional one would be cut toward zero
+// (b >= 1.5 would hold for 1). An integer text against a 32-bit value is a
+// 32-bit pattern (-1 is 4294967295), as everywhere else for such values.
+Decision FitConstant(const Condition& c, CompareOperands& ops, int64_t& K) {
+    const bool onLeft = c.left == 'C';
+    const char variable = onLeft ? c.right : c.left;
+    std::string& text = onLeft ? ops.left : ops.right;
+    const bool integerText = text.find_first_of(".eE") == std::string::npos;
+    const double v = std::strtod(text.c_str(), nullptr);
+    if (variable == 'D' && integerText) {
+        K = static_cast<uint32_t>(static_cast<int64_t>(v));
+    } else {
+        // The relation as the variable sees it: K > x is x < K.
+        const std::string relation = onLeft ? c.Mirrored().relation : c.relation;
+        if (v < 0 || v > MaxOf(variable)) return Decided(Holds(relation, 0.0, v));
+        double whole = v;
+        if (v != std::floor(v)) {
+            if (relation == "E" || relation == "NE") return Decided(relation == "NE");
+            // x > 1.5 is x > 1, x <= 1.5 is x <= 1; x >= 1.5 and x < 1.5 take 2.
+            whole = relation == "G" || relation == "LE" ? std::floor(v) : std::ceil(v);
+        }
+        K = static_cast<int64_t>(whole);
+    }
+    text = std::to_string(K);
+    return Decision::Compile;
+}
+
+bool NamesCode(const char* codes, const std::string& code) {
+    std::string_view list(codes);
+    while (!list.empty()) {
+        const size_t slash = list.find('/');
+        if (list.substr(0, slash) == code) return true;
+        if (slash == std::string_view::npos) break;
+        list.remove_prefix(slash + 1);
+    }
+    return false;
+}
+
+bool InDefaultBank(const std::string& name, char letter) {
+    const int bytes = letter == 'W' ? 2 : letter == 'D' ? 4 : letter == 'C' ? 0 : 1;
+    for (int k = 0; k < bytes; ++k) {
+        const uint32_t address = AddressOf(ByteName(name, k));
+        if (!IsAccessAddress(address) && BankOfAddress(address) != DefaultBank()) return false;
+    }
+    return true;
+}
+
+// The compare-and-skip form (m1) jumps to the label, or to its local label,
+// straight after an instruction on an operand, with that operand's bank
+// selected: it serves only operands in the access bank or the default
+// bank, and starts from the default bank. The other form leaves every jump
+// with the default bank.
+bool SkipFormServes(const Condition& c, const CompareOperands& ops) {
+    return Driver.RelativeBranchMode == 1 && InDefaultBank(ops.left, c.left) && InDefaultBank(ops.right, c.right);
+}
+
+bool JumpsWithOperandBank(const char* script) {
+    return std::strstr(script, "GOTO T") != nullptr || std::strstr(script, "[BRA#]") != nullptr;
+}
+
+bool CaseHolds(const char* when, const Condition& c, const CompareOperands& ops, const ScriptValues& values) {
+    std::istringstream tests(when);
+    std::string test;
+    while (tests >> test) {
+        if (test == "m0" || test == "m1") {
+            if (SkipFormServes(c, ops) != (test == "m1")) return false;
+            continue;
+        }
+        if (test == "wreg" || test == "!wreg") {
+            if (IsWregName(ops.left) != (test == "wreg")) return false;
+            continue;
+        }
+        const size_t eq = test.find('=');
+        const bool negated = eq > 0 && test[eq - 1] == '!';
+        const int64_t x = CompareValue(test.substr(0, negated ? eq - 1 : eq), ops, values);
+        const std::string range = test.substr(eq + 1);
+        const size_t dots = range.find("..");
+        const int64_t low = CompareValue(range.substr(0, dots), ops, values);
+        const int64_t high = dots == std::string::npos ? low : CompareValue(range.substr(dots + 2), ops, values);
+        if ((x >= low && x <= high) == negated) return false;
+    }
+    return true;
+}
+
+void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K);
+
+// The first row of the code whose case holds; false when the code has none.
+bool CompileByRow(const Condition& c, const CompareOperands& ops, int64_t K) {
+    const std::string code = c.Code();
+    const ScriptValues values{K, static_cast<uint8_t>(c.relation == "NE" ? 0 : 1)};
+    for (auto rules : {EqualityRules(), GreaterOrEqualRules(), GreaterRules()}) {
+        for (const CompareRule& rule : rules) {
+            if (!NamesCode(rule.codes, code) || !CaseHolds(rule.when, c, ops, values)) continue;
+            if (rule.script[0] == '=') {
+                Condition other;
+                ReadCondition(rule.script + 1, other);
+                CompileRules(other, Exchanged(ops), K);
+            } else {
+                if (JumpsWithOperandBank(rule.script)) ResetBank();
+                RunCompareScript(rule.script, ops, {values.K, values.equalSense, rule.labelForm});
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// W itself as an operand (a byte, or the register of a bit): most forms
+// load W before they read their operands, so they read a copy of W in
+// QM_SV4, which no comparison uses otherwise. Only the forms written for W
+// compare it by literal instructions.
+void CopyWOperands(const Condition& c, CompareOperands& ops, int64_t K) {
+    const std::string code = c.Code();
+    if (code == "EBC" || code == "ECB" || code == "NEBC" || code == "NECB" || (code == "LEBC" && K == 0)) return;
+    auto isW = [](char letter, const std::string& text) {
+        return (letter == 'B' || letter == 'T') && IsWregName(text);
+    };
+    const bool left = isW(c.left, ops.left), right = isW(c.right, ops.right);
+    if (!left && !right) return;
+    AsmMovwf("QM_SV4");
+    if (left) ops.left = "QM_SV4";
+    if (right) ops.right = "QM_SV4";
+}
+
+void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K) {
+    if (CompileByRow(c, ops, K)) return;
+    if (CompileByRow(c.Mirrored(), Exchanged(ops), K)) return;
+    ReportError(1, "Unknown Comparison");
+}
+
+// The form the floating-point generators take: E and NE with the later
+// letter on the right, no L or LE.
+void CompileWithFloat(Condition c, CompareOperands ops) {
+    const bool exchange = c.relation == "L" || c.relation == "LE" ||
+                          ((c.relation == "E" || c.relation == "NE") &&
+                           kLetterOrder.find(c.left) > kLetterOrder.find(c.right));
+    if (exchange) {
+        c = c.Mirrored();
+        ops = Exchanged(ops);
+    }
+    CompileFloatComparison(c.Code(), ops);
+}
+
+}  // namespace
+
+void CondJump(const std::string& code, const CompareOperands& operands) {
+    Condition c;
+    if (!ReadCondition(code, c)) {
+        ReportError(1, "Unknown Comparison");
+        return;
+    }
+    if (c.left == 'F' || c.right == 'F') return CompileWithFloat(c, operands);
+
+    CompareOperands ops = operands;
+    int64_t K = 0;
+    Decision decision = Decision::Compile;
+    if (c.left == 'C' && c.right == 'C')
+        decision = Decided(Holds(c.relation, FloatOfConstant(ops.left), FloatOfConstant(ops.right)));
+    else if (c.left == 'C' || c.right == 'C')
+        decision = FitConstant(c, ops, K);
+    switch (decision) {
+    case Decision::Always: ResetBankAndGoto(ops.label); return;
+    case Decision::Never: return;
+    case Decision::Compile:
+        CopyWOperands(c, ops, K);
+        CompileRules(c, ops, K);
+        return;
+    }
+}
+
+void CondJump_LECD(const std::string& constant, const std::string& dword, const std::string& label) {
+    CondJump("LECD", {constant, 0, dword, 0, label});
+}
+
+void CondJump_LEDC(const std::string& dword, const std::string& constant, const std::string& label) {
+    CondJump("LEDC", {dword, 0, constant, 0, label});
+}

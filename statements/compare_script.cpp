@@ -1,0 +1,215 @@
+#include "statements/compare_script.h"
+
+#include "asmout/bank_rules.h"
+#include "asmout/bit_moves.h"
+#include "asmout/byte_names.h"
+#include "asmout/emitters.h"
+#include "asmout/placeholders.h"
+#include "driver/errors.h"
+#include "statements/condition_compiler.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using ByteOp = void (*)(const std::string&, int32_t);
+using FileOp = void (*)(const std::string&);
+
+const std::pair<std::string_view, ByteOp> kByteOps[] = {
+    {"movf", AsmMovf},     {"subwf", AsmSubwf},   {"subwfb", AsmSubwfb}, {"xorwf", AsmXorwf},
+    {"iorwf", AsmIorwf},   {"incf", AsmIncf},     {"decf", AsmDecf},     {"incfsz", AsmIncfsz},
+    {"decfsz", AsmDecfsz}, {"infsnz", AsmInfsnz},
+};
+const std::pair<std::string_view, FileOp> kFileOps[] = {
+    {"tstfsz", AsmTstfsz}, {"cpfseq", AsmCpfseq}, {"cpfsgt", AsmCpfsgt}, {"cpfslt", AsmCpfslt}, {"movwf", AsmMovwf},
+};
+const std::pair<std::string_view, FileOp> kLiteralOps[] = {
+    {"movlw", AsmMovlw}, {"sublw", AsmSublw}, {"xorlw", AsmXorlw}, {"addlw", AsmAddlw}, {"andlw", AsmAndlw},
+};
+const std::pair<std::string_view, FileOp> kBranchOps[] = {
+    {"[BRA#]", AsmBra}, {"[BZ#]", AsmBz}, {"[BNZ#]", AsmBnz},
+};
+
+[[noreturn]] void Unreadable(const std::string& what) { throw std::logic_error("compare script: " + what); }
+
+int64_t Number(const std::string& token) {
+    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos) Unreadable("value " + token);
+    return std::stoll(token);
+}
+
+template <typename Op, size_t N>
+Op Find(const std::pair<std::string_view, Op> (&table)[N], std::string_view word) {
+    for (const auto& [name, op] : table)
+        if (name == word) return op;
+    return nullptr;
+}
+
+std::string Trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// Splits at `separator` outside parentheses.
+std::vector<std::string> SplitTopLevel(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : separator;
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == separator && depth == 0) {
+            parts.push_back(Trimmed(text.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return parts;
+}
+
+// One repetition of a {i..j: ...} body for byte n.
+std::string BodyForByte(const std::string& body, int n) {
+    std::string out;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '@') out += body[i];
+        else if (i > 0 && body[i - 1] == 'b') out += std::to_string(n);
+        else out += std::string(n, 'H');
+    }
+    return out;
+}
+
+std::string ExpandRepeats(const std::string& script) {
+    const size_t open = script.find('{');
+    if (open == std::string::npos) return script;
+    const size_t close = script.find('}', open);
+    const size_t dots = script.find("..", open);
+    const size_t colon = script.find(':', open);
+    if (close == std::string::npos || dots > colon || colon > close) Unreadable(script);
+    const int from = std::stoi(script.substr(open + 1, dots - open - 1));
+    const int to = std::stoi(script.substr(dots + 2, colon - dots - 2));
+    const std::string body = Trimmed(std::string_view(script).substr(colon + 1, close - colon - 1));
+    std::string expanded;
+    for (int n = from;; n += from <= to ? 1 : -1) {
+        expanded += (expanded.empty() ? "" : " ; ") + BodyForByte(body, n);
+        if (n == to) break;
+    }
+    return ExpandRepeats(script.substr(0, open) + expanded + script.substr(close + 1));
+}
+
+class ScriptRunner {
+public:
+    ScriptRunner(const CompareOperands& operands, const ScriptValues& values) : ops_(operands), values_(values) {}
+
+    void Run(const std::string& script) {
+        const std::vector<std::string> items = SplitTopLevel(ExpandRepeats(script), ';');
+        // The local label is taken on entry, whichever item uses it first.
+        if (std::find(items.begin(), items.end(), "S:") != items.end())
+            local_ = NewCompareLabel(values_.labelForm == LocalLabel::Short);
+        for (const std::string& item : items) RunItem(item);
+    }
+
+private:
+    std::string Register(const std::string& token) const {
+        const bool highLetters = token.size() >= 1 && token.find_first_not_of('H', 1) == std::string::npos;
+        if (highLetters && token[0] == 'L') return ByteName(ops_.left, static_cast<int>(token.size() - 1));
+        if (highLetters && token[0] == 'R') return ByteName(ops_.right, static_cast<int>(token.size() - 1));
+        if (token.empty()) Unreadable("missing register");
+        return token;
+    }
+
+    uint8_t Bit(const std::string& token) const { return static_cast<uint8_t>(Value(token)); }
+
+    std::string Label(const std::string& token) const {
+        if (token == "T") return ops_.label;
+        if (token == "S" && !local_.empty()) return local_;
+        Unreadable("label " + token);
+    }
+
+    int64_t Value(const std::string& token) const { return CompareValue(token, ops_, values_); }
+
+    uint8_t Sense(const std::string& token) const {
+        if (token == "eq") return values_.equalSense;
+        return static_cast<uint8_t>(Value(token));
+    }
+
+    // ZSKIP(I): the bank of I's register is selected before the skip, so
+    // that no movlb stands between the skip and I. (Jumping over I instead
+    // would bring the two paths to the next instruction with different
+    // banks.)
+    void ZeroSkip(const std::string& instruction) {
+        const size_t blank = instruction.find(' ');
+        if (blank == std::string::npos) Unreadable("ZSKIP(" + instruction + ")");
+        SelectBankFor(Register(SplitTopLevel(instruction.substr(blank + 1), ',')[0]));
+        AsmBtfsc("STATUS", 2);
+        RunItem(instruction);
+    }
+
+    void RunItem(const std::string& item) {
+        if (item == "S:") return EmitLine(Label("S"));
+        if (item == "ALWAYS") return ResetBankAndGoto(ops_.label);
+        if (item == "NOTHING") return;
+        if (item == "RESET") return ForceResetBank();
+        if (item == "RESETBANK") return ResetBank();
+        if (item == "clrf WREG") return AsmClrw();
+        if (item == "bsf STATUS,0") return AsmSetc();
+
+        const size_t open = item.find('(');
+        if (open != std::string::npos && item.back() == ')') {
+            const std::string word = item.substr(0, open);
+            const std::string inside = item.substr(open + 1, item.size() - open - 2);
+            if (word == "ZSKIP") return ZeroSkip(inside);
+            const std::vector<std::string> args = SplitTopLevel(inside, ',');
+            if (word == "MoveBitToW" && args.size() == 2) return MoveBitToW(Register(args[0]), Bit(args[1]));
+            if (word == "MoveBitTo32" && args.size() == 3)
+                return MoveBitTo32(Register(args[0]), Bit(args[1]), Register(args[2]));
+            Unreadable(item);
+        }
+
+        const size_t blank = item.find(' ');
+        const std::string word = item.substr(0, blank);
+        const std::vector<std::string> args =
+            blank == std::string::npos ? std::vector<std::string>{} : SplitTopLevel(item.substr(blank + 1), ',');
+        if (ByteOp op = Find(kByteOps, word); op && args.size() == 2)
+            return op(Register(args[0]), static_cast<int32_t>(Value(args[1])));
+        if (FileOp op = Find(kFileOps, word); op && args.size() == 1) return op(Register(args[0]));
+        if (FileOp op = Find(kLiteralOps, word); op && args.size() == 1) return op(std::to_string(Value(args[0])));
+        if (FileOp op = Find(kBranchOps, word); op && args.size() == 1) return op(Label(args[0]));
+        if (word == "btfsc" && args.size() == 2) return AsmBtfscBanked(Register(args[0]), Bit(args[1]));
+        if (word == "GOTO" && args.size() == 1) return GotoLabel(Label(args[0]));
+        if (word == "BJUMP" && args.size() == 4)
+            return BitJump(Sense(args[0]), Register(args[1]), Bit(args[2]), Label(args[3]));
+        Unreadable(item);
+    }
+
+    const CompareOperands& ops_;
+    const ScriptValues& values_;
+    std::string local_;
+};
+
+}  // namespace
+
+int64_t CompareValue(const std::string& token, const CompareOperands& operands, const ScriptValues& values) {
+    if (token == "2^a") return int64_t{1} << (operands.leftBit & 7);
+    const size_t sign = token.find_last_of("+-");
+    if (sign != std::string::npos && sign > 0) {
+        const int64_t offset = Number(token.substr(sign + 1));
+        return CompareValue(token.substr(0, sign), operands, values) + (token[sign] == '+' ? offset : -offset);
+    }
+    const int64_t k = values.K;
+    if (token == "K" || token == "k") return k;
+    if (token == "lo") return k & 0xFF;
+    if (token == "hi") return (k >> 8) & 0xFF;
+    if (token.size() == 2 && token[0] == 'b' && token[1] >= '0' && token[1] <= '3')
+        return (k >> (8 * (token[1] - '0'))) & 0xFF;
+    if (token == "a") return operands.leftBit;
+    if (token == "b") return operands.rightBit;
+    return Number(token);
+}
+
+void RunCompareScript(const std::string& script, const CompareOperands& operands, const ScriptValues& values) {
+    ScriptRunner(operands, values).Run(script);
+}

@@ -1,0 +1,50 @@
+// The comparison generators: the code of one condition code, which jumps
+// to the label when the relation holds and falls through otherwise.
+// Relations are E, NE, G, L, GE and LE; type letters B (byte), W (word),
+// D (32-bit), T (bit), C (constant) and F (FLOAT). Integer comparisons are
+// unsigned, except a bit ordered against a 32-bit value and a 32-bit value
+// at least the constant 0, which read the 32-bit value as signed.
+//
+// Each generator is a row of a rule table (compare_*.cpp): the condition
+// code, the case it covers (the constant's value or bytes, the code form
+// chosen by RelativeBranchMode, a WREG operand) and the lines it writes as
+// a script (compare_script.h). Codes without rows of their own are compiled
+// as the mirrored code with the operands exchanged (a < b as b > a).
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct CompareOperands {
+    std::string left;      // assembler text: a variable, a bit's register, a constant
+    uint8_t leftBit = 0;   // for a bit operand
+    std::string right;
+    uint8_t rightBit = 0;
+    std::string label;     // the jump target
+};
+
+// The code form of a rule: both, or only one value of RelativeBranchMode.
+enum class CodeForm : uint8_t { Both, Relative0, Relative1 };
+enum class LocalLabel : uint8_t { Long, Short };
+
+struct CompareRule {
+    const char* codes;   // a condition code, or several separated by '/'
+    const char* when;    // the case: blank-separated tests (see compare_dispatch.cpp)
+    const char* script;  // the lines; "=CODE" compiles CODE with the operands exchanged
+    LocalLabel labelForm = LocalLabel::Long;
+};
+
+// The rule tables of the relations.
+std::span<const CompareRule> EqualityRules();
+std::span<const CompareRule> GreaterOrEqualRules();
+std::span<const CompareRule> GreaterRules();
+
+// Compiles one condition code (relation and two letters). A comparison
+// with a FLOAT operand goes to CompileFloatComparison (float_comparisons.h).
+void CondJump(const std::string& code, const CompareOperands& operands);
+
+// The two generators that the signed comparisons call directly: K is a
+// decimal text, D a 32-bit variable; they jump when D, read as unsigned,
+// is at least (LECD) or at most (LEDC) K.
+void CondJump_LECD(const std::string& constant, const std::string& dword, const std::string& label);
+void CondJump_LEDC(const std::string& dword, const std::string& constant, const std::string& label);

@@ -1,0 +1,212 @@
+// The IF statement: its own small scanner over the current line reads the
+// left operand, the relation and the right operand, and the label after
+// THEN; the condition code made of the relation and the operands' type
+// letters chooses the comparison generator.
+#include "statements/condition_compiler.h"
+
+#include "asmout/line_tokens.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/operand_resolver.h"
+#include "driver/scanner.h"
+#include "driver/symbols.h"
+#include "library/routine_flags.h"
+#include "statements/comparisons.h"
+#include "statements/statement_state.h"
+
+namespace {
+
+ConditionState& Cond = Stmt.Cond;
+
+// Type letters by operand type; other types (a label) have none.
+const std::pair<uint8_t, const char*> kTypeLetters[] = {
+    {TypeByte, "B"}, {TypeWord, "W"}, {TypeDword, "D"}, {TypeFloat, "F"},
+    {TypeBit, "T"},  {TypeIntConst, "C"}, {TypeFloatConst, "C"},
+};
+
+void ReportConditionError(const std::string& message) {
+    ReportErrorAtLine(1, message, Cond.CondLineNumber - 1);
+}
+
+// The scanner: CondLook is the character just read; LinePos stands one past
+// it. Past the end of the line it reads NUL, which ends every loop.
+void CondGetChar() { Cond.CondLook = Line.At(Line.LinePos++); }
+
+void CondSkipWhite() {
+    while (Cond.CondLook == ' ' || Cond.CondLook == '\t') CondGetChar();
+}
+
+void CondGetName() {
+    if (!IsNameStart(Cond.CondLook)) {
+        // A string literal: the quote is no relation character either.
+        ReportConditionError("Variable Expected");
+        Cond.CondToken = "\"";
+        return;
+    }
+    Cond.CondToken.clear();
+    while (IsNameChar(Cond.CondLook) || Cond.CondLook == '.' || Cond.CondLook == '#') {
+        Cond.CondToken += Cond.CondLook;
+        CondGetChar();
+    }
+}
+
+void CondGetNum() {
+    Cond.CondSign = ' ';
+    Cond.CondToken.clear();
+    while (IsNameChar(Cond.CondLook) || Cond.CondLook == '-' || Cond.CondLook == '.') {
+        Cond.CondToken += Cond.CondLook;
+        CondGetChar();
+    }
+    if (!Cond.CondToken.empty() && Cond.CondToken[0] == '-') Cond.CondSign = '-';
+}
+
+void CondGetOp() {
+    Cond.CondToken = std::string(1, Cond.CondLook);
+    CondGetChar();
+}
+
+void CondGetToken() {
+    CondSkipWhite();
+    const char c = Cond.CondLook;
+    if (IsNameStart(c) || c == '"') CondGetName();
+    else if (IsNumberStart(c) || c == '-' || c == '.') CondGetNum();
+    else CondGetOp();
+}
+
+// The position after the token just read.
+uint32_t AfterToken() { return Line.LinePos - 1; }
+
+// The operand at LinePos into the next slot; then the scan goes on to the
+// token behind it.
+void ReadCondOperand() {
+    const int slot = Cond.CondOperandIndex - 1;
+    GetDottedName();
+    const std::string written = Line.TokenText;
+    if (written.empty()) {
+        ReportConditionError("Variable Expected");
+    } else {
+        ResolveOperand(1, written);
+        for (const auto& [type, letter] : kTypeLetters)
+            if (CurrentOperand.OperandType == type) Cond.CondTypeLetter[slot] = letter;
+    }
+    Cond.CondOperandText[slot] = written;
+    ++Cond.CondOperandIndex;
+    CondGetChar();
+    CondGetToken();
+}
+
+// The relation from CondToken on. `end` is left after its last character;
+// the token read after the relation is the right operand's first.
+std::string ReadRelation(uint32_t& end) {
+    auto next = [] {
+        CondGetToken();
+        return Cond.CondToken;
+    };
+    auto take = [&end] { end = AfterToken(); };
+    end = AfterToken();
+    const char first = Cond.CondToken.empty() ? '\0' : Cond.CondToken[0];
+    const std::string second = next();
+    switch (first) {
+    case '=':
+        if (second == "=") take(), next();
+        return "E";
+    case '<':
+        if (second == ">") {
+            take();
+            if (next() == "=") take(), next();
+            return "NE";
+        }
+        if (second == "=") {
+            take(), next();
+            return "LE";
+        }
+        return "L";
+    case '!':
+        if (second == "=") take(), next();
+        return "NE";
+    default:  // `>`, and any other token is taken as one
+        if (second == "=") {
+            take(), next();
+            return "GE";
+        }
+        return "G";
+    }
+}
+
+void EmitCondition(const std::string& code, const std::string& label) {
+    ResolveOperand(0, Cond.CondOperandText[0]);
+    const std::string leftText = CurrentOperand.OperandText;
+    const uint8_t leftBit = static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF);
+    ResolveOperand(0, Cond.CondOperandText[1]);
+    DispatchCondition(code, leftText, leftBit, CurrentOperand.OperandText,
+                      static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF), label);
+}
+
+// Reads the condition into ConditionCode; a statement that reported an
+// error on the way is not compiled further.
+void ParseRelation(const std::string& label, uint32_t leftStart, uint32_t errorsBefore) {
+    Line.LinePos = leftStart;
+    ReadCondOperand();
+    uint32_t end;
+    Cond.CondOperator = ReadRelation(end);
+    Line.LinePos = end;
+    ReadCondOperand();
+    Cond.CondOperandIndex = 1;
+    Cond.ConditionCode = Cond.CondOperator + Cond.CondTypeLetter[0] + Cond.CondTypeLetter[1];
+    if (Driver.ErrorCount == errorsBefore) EmitCondition(Cond.ConditionCode, label);
+}
+
+}  // namespace
+
+void CompileIfCondition(int32_t lineNumber) {
+    const uint32_t errorsBefore = Driver.ErrorCount;
+    // The condition state starts afresh with every IF: a type letter kept
+    // from the previous statement would give an operand without a letter of
+    // its own (a label) that statement's type.
+    Cond = ConditionState();
+    Cond.CondLineNumber = lineNumber;
+    Cond.CondOperandText[0] = Cond.CondOperandText[1] = " ";
+    Stmt.StatementKeyword.clear();
+
+    const uint32_t leftStart = Line.LinePos;
+    CondGetChar();
+    CondSkipWhite();
+    CondGetToken();
+
+    const size_t then = FindWord("THEN", Line.LineText);
+    if (then == 0) {
+        ReportConditionError("THEN Missing");
+    } else {
+        Line.LinePos = static_cast<uint32_t>(then + 4);
+        GetName();
+        const std::string label = Line.TokenText;
+        if (label.empty()) ReportConditionError("Label Missing");
+        else if (Driver.ErrorCount == errorsBefore) ParseRelation(label, leftStart, errorsBefore);
+    }
+    Stmt.StatementKeyword.clear();
+}
+
+void DispatchCondition(const std::string& code, const std::string& leftText, uint8_t leftBit,
+                       const std::string& rightText, uint8_t rightBit, const std::string& label) {
+    CompareOperands ops{leftText, leftBit, rightText, rightBit, label};
+    // A negated constant name keeps its sign against a FLOAT: the resolver
+    // gives a name no sign, while a negative number carries its own.
+    const std::string& left = Cond.CondTypeLetter[0];
+    const std::string& right = Cond.CondTypeLetter[1];
+    if (Cond.CondSign == '-') {
+        if (left == "C" && right == "F" && ops.left.rfind('-', 0) != 0) ops.left = "-" + ops.left;
+        if (right == "C" && left == "F" && ops.right.rfind('-', 0) != 0) ops.right = "-" + ops.right;
+    }
+    Cond.CondOperandIndex = 1;
+    Cond.CondOperandText[0] = Cond.CondOperandText[1] = " ";
+    CondJump(code, ops);
+}
+
+std::string NewCompareLabel(bool shortForm) {
+    ++Stmt.CompareLabelCounter;
+    return (shortForm ? "QMCPLB" : "QMCPLBL") + std::to_string(Stmt.CompareLabelCounter);
+}
+
+void NeedFloatEqualComp() { LibraryNeeded[QM_FLOAT_EQUAL_COMP] = 1; }
+void NeedFloatGreatEComp() { LibraryNeeded[QM_FLOAT_GREAT_E_COMP] = 1; }
+void NeedFloatGreatComp() { LibraryNeeded[QM_FLOAT_GREAT_COMP] = 1; }

@@ -1,0 +1,218 @@
+// The float generator families line by line where the order of loads, the
+// routines requested and the shortcuts matter: which operand is converted
+// first, what each result kind stores, folded constants (no code but the
+// bytes, no routine), the integer road, and the exponent shortcuts.
+#include "driver/symbols.h"
+#include "expressions/generators.h"
+#include "library/routine_flags.h"
+#include "support/codegen_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// F, G floats and B a byte in the access bank; V a word, Q a dword; T a
+// byte of bits; H a float in bank 1 whose high bytes lie in bank 2.
+void PrepareVariables() {
+    PrepareCodegen(4);
+    DeclareAt(TypeFloat, "F", 0x20);
+    DeclareAt(TypeFloat, "G", 0x24);
+    DeclareAt(TypeByte, "B", 0x28);
+    DeclareAt(TypeWord, "V", 0x2A);
+    DeclareAt(TypeDword, "Q", 0x2C);
+    DeclareAt(TypeByte, "T", 0x30);
+    DeclareAt(TypeFloat, "H", 0x1FE);
+}
+
+TextList Copy(const std::string& src, const std::string& dst) {
+    TextList lines;
+    for (const char* h : {"HHH", "HH", "H", ""}) lines.push_back("    movff " + src + h + "," + dst + h);
+    return lines;
+}
+
+TextList Join(std::initializer_list<TextList> parts) {
+    TextList all;
+    for (const TextList& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+std::string Call(const char* routine) { return std::string("NOP;#REQ#_CALL ") + routine; }
+
+struct LinesCase {
+    Generator family;
+    const char* code;
+    OperationOperand left, right, dest;
+    TextList lines;
+    std::vector<Routine> flags;  // every LibraryNeeded flag set afterwards
+};
+
+std::vector<Routine> FlagsSet() {
+    std::vector<Routine> set;
+    for (int r = 0; r < RoutineCount; ++r)
+        if (LibraryNeeded[r]) set.push_back(static_cast<Routine>(r));
+    return set;
+}
+
+}  // namespace
+
+TEST(FloatGenerators, WriteTheLinesOfTheirShapes) {
+    const LinesCase cases[] = {
+        // Byte + float into a byte: the byte converted into QM_SV5, the float
+        // into QM_SV6, the sum truncated, its low byte stored.
+        {FloatAdd, "BFB", {"B"}, {"F"}, {"B"},
+         Join({{"    movf B,0,0", Call("QM_U8_FLOAT")}, Copy("F", "QM_SV6"),
+               {Call("QM_FLOAT_ADDITION"), Call("QM_FLOAT_SIGN_32"), "    movwf B,0"}}),
+         {QM_FLOAT_ADDITION, QM_FLOAT_SIGN_32, QM_U8_FLOAT}},
+        // Float + byte: the mirrored code, the same lines.
+        {FloatAdd, "FBB", {"F"}, {"B"}, {"B"},
+         Join({{"    movf B,0,0", Call("QM_U8_FLOAT")}, Copy("F", "QM_SV6"),
+               {Call("QM_FLOAT_ADDITION"), Call("QM_FLOAT_SIGN_32"), "    movwf B,0"}}),
+         {QM_FLOAT_ADDITION, QM_FLOAT_SIGN_32, QM_U8_FLOAT}},
+        // Float - word: the word converted and moved to QM_SV6 before the
+        // float is loaded into QM_SV5.
+        {FloatSub, "FWF", {"F"}, {"V"}, {"G"},
+         Join({{"    movff V,QM_SV5", "    movff VH,QM_SV5H", Call("QM_U16_FLOAT")}, Copy("QM_SV5", "QM_SV6"),
+               Copy("F", "QM_SV5"), {Call("QM_FLOAT_SUBTRACTION")}, Copy("QM_SV5", "G")}),
+         {QM_FLOAT_SUBTRACTION, QM_U16_FLOAT}},
+        // Constant - dword and constant + dword into a float.
+        {FloatSub, "CDF", {"1.5"}, {"Q"}, {"F"},
+         Join({Copy("Q", "QM_SV5"), {Call("QM_INT32_FLOAT")}, Copy("QM_SV5", "QM_SV6"),
+               {"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 64", "    movwf QM_SV5H,0", "    movlw 127",
+                "    movwf QM_SV5,0", Call("QM_FLOAT_SUBTRACTION")},
+               Copy("QM_SV5", "F")}),
+         {QM_FLOAT_SUBTRACTION, QM_INT32_FLOAT}},
+        {FloatAdd, "CDF", {"1.5"}, {"Q"}, {"F"},
+         Join({Copy("Q", "QM_SV5"),
+               {Call("QM_INT32_FLOAT"), "    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    movlw 64",
+                "    movwf QM_SV6H,0", "    movlw 127", "    movwf QM_SV6,0", Call("QM_FLOAT_ADDITION")},
+               Copy("QM_SV5", "F")}),
+         {QM_FLOAT_ADDITION, QM_INT32_FLOAT}},
+        // Results in W, a word and a bit.
+        {FloatMul, "FFA", {"F"}, {"G"}, {},
+         Join({Copy("F", "QM_SV5"), Copy("G", "QM_SV6"), {Call("QM_FLOAT_MULTIPLY"), Call("QM_FLOAT_SIGN_32")}}),
+         {QM_FLOAT_MULTIPLY, QM_FLOAT_SIGN_32}},
+        {FloatDiv, "FFW", {"F"}, {"G"}, {"V"},
+         Join({Copy("F", "QM_SV5"), Copy("G", "QM_SV6"),
+               {Call("QM_FLOAT_DIVIDE"), Call("QM_FLOAT_SIGN_32"), "    movff QM_SV5HH,VH", "    movwf V,0"}}),
+         {QM_FLOAT_DIVIDE, QM_FLOAT_SIGN_32}},
+        {FloatSub, "FTT", {"F"}, {"T", 3}, {"T", 5},
+         Join({{"    clrf WREG,0", "    btfsc T,3,0", "    movlw 1", Call("QM_U8_FLOAT")}, Copy("QM_SV5", "QM_SV6"),
+               Copy("F", "QM_SV5"),
+               {Call("QM_FLOAT_SUBTRACTION"), Call("QM_FLOAT_SIGN_32"), "    bsf T,5,0", "    btfss WREG,0,0",
+                "    bcf T,5,0"}}),
+         {QM_FLOAT_SUBTRACTION, QM_FLOAT_SIGN_32, QM_U8_FLOAT}},
+        // An operand that is the accumulator itself is not copied.
+        {FloatSub, "FFF", {"QM_SV5"}, {"QM_SV6"}, {"QM_SV5"}, {Call("QM_FLOAT_SUBTRACTION")},
+         {QM_FLOAT_SUBTRACTION}},
+        // Two constants: only the folded value's bytes, no routine.
+        {FloatAdd, "CCF", {"1.5"}, {"2.25"}, {"F"},
+         {"    clrf FHHH,0", "    clrf FHH,0", "    movlw 112", "    movwf FH,0", "    movlw 128", "    movwf F,0"},
+         {}},
+        {FloatDiv, "CCF", {"7"}, {"0"}, {"F"},
+         {"    clrf FHHH,0", "    clrf FHH,0", "    movlw 96", "    movwf FH,0", "    movlw 129", "    movwf F,0"},
+         {}},
+        // Two bits into a float: the integer sum left in W for QM_U8_FLOAT.
+        {FloatAdd, "TTF", {"T", 1}, {"T", 2}, {"F"},
+         Join({{"    clrf WREG,0", "    btfsc T,1,0", "    addlw 1", "    btfsc T,2,0", "    addlw 1",
+                Call("QM_U8_FLOAT")},
+               Copy("QM_SV5", "F")}),
+         {QM_U8_FLOAT}},
+        // Division converts each integer into its accumulator, the right first.
+        {FloatDiv, "BTF", {"B"}, {"T", 4}, {"F"},
+         Join({{"    clrf WREG,0", "    btfsc T,4,0", "    movlw 1", "    movwf QM_SV5,0", Call("QM_U8_FLOAT")},
+               Copy("QM_SV5", "QM_SV6"), {"    movf B,0,0", Call("QM_U8_FLOAT")}, {Call("QM_FLOAT_DIVIDE")},
+               Copy("QM_SV5", "F")}),
+         {QM_FLOAT_DIVIDE, QM_U8_FLOAT}},
+    };
+    for (const LinesCase& c : cases) {
+        PrepareVariables();
+        c.family({c.code, c.left, c.right, c.dest});
+        EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
+        EXPECT_EQ(FlagsSet(), c.flags) << c.code << " " << c.left.text << ", " << c.right.text;
+        EXPECT_EQ(TakeErrors(), TextList{});
+    }
+}
+
+// A float times or divided by a power of two: the exponent byte alone
+// changes, with no routine and no flag; other constants call the routine.
+TEST(FloatGenerators, ExponentShortcuts) {
+    const LinesCase cases[] = {
+        {FloatMul, "CFF", {"1.0"}, {"F"}, {"G"}, Copy("F", "G"), {}},
+        {FloatMul, "FCF", {"F"}, {"1"}, {"F"}, {}, {}},
+        {FloatMul, "CFF", {"2.0"}, {"F"}, {"G"},
+         {"    movff FHHH,GHHH", "    movff FHH,GHH", "    movff FH,GH", "    movf F,0,0", "NOP;[BZ#] $ + 10",
+          "    incfsz F,0,0", "NOP;[BRA#] $ + 6", "    bsf QM_SV7,1,0", "    movf F,0,0", "    movwf G,0"},
+         {}},
+        {FloatMul, "FCF", {"H"}, {"1024"}, {"H"},
+         {"    movlb 1", "    movf H,0", "NOP;[BZ#] $ + 12", "    movlw 10", "    addwf H,0", "NOP;[BNC#] $ + 6",
+          "    bsf QM_SV7,1,0", "    movlw 255", "    movwf H"},
+         {}},
+        {FloatMul, "CFF", {"0.0"}, {"F"}, {"G"},
+         Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    clrf QM_SV5H,0", "    clrf QM_SV5,0"},
+               Copy("F", "QM_SV6"), {Call("QM_FLOAT_MULTIPLY")}, Copy("QM_SV5", "G")}),
+         {QM_FLOAT_MULTIPLY}},
+        {FloatMul, "CFF", {"0.25"}, {"F"}, {"F"},
+         {"    movlw 2", "    subwf F,1,0", "NOP;[BC#] $ + 6", "    bsf QM_SV7,2,0", "    clrf F,0"},
+         {}},
+        {FloatDiv, "FCF", {"F"}, {"0"}, {"G"}, {"    clrf GHHH,0", "    clrf GHH,0", "    clrf GH,0", "    clrf G,0"}, {}},
+        {FloatDiv, "FCF", {"F"}, {"2"}, {"F"},
+         {"    movf F,1,0", "    btfsc STATUS,2,0", "    bsf QM_SV7,2,0", "    btfss STATUS,2,0", "    decf F,1,0"},
+         {}},
+        {FloatDiv, "FCF", {"F"}, {"2.0"}, {"G"},
+         {"    movff FHHH,GHHH", "    movff FHH,GHH", "    movff FH,GH", "    movf F,0,0", "    btfsc STATUS,2,0",
+          "    bsf QM_SV7,2,0", "    btfss STATUS,2,0", "    decf F,0,0", "    movwf G,0"},
+         {}},
+        {FloatDiv, "FCF", {"F"}, {"4194304"}, {"G"},
+         {"    movff FHHH,GHHH", "    movff FHH,GHH", "    movff FH,GH", "    movlw 22", "    subwf F,0,0",
+          "NOP;[BC#] $ + 6", "    bsf QM_SV7,2,0", "    movlw 0", "    movwf G,0"},
+         {}},
+        {FloatDiv, "FCF", {"F"}, {"0.5"}, {"F"},
+         {"    movf F,0,0", "NOP;[BZ#] $ + 10", "    incfsz F,0,0", "NOP;[BRA#] $ + 6", "    bsf QM_SV7,1,0",
+          "    movf F,0,0", "    movwf F,0"},
+         {}},
+        {FloatDiv, "FCF", {"F"}, {"-2"}, {"G"},
+         Join({{"    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    movlw 128", "    movwf QM_SV6H,0",
+                "    movwf QM_SV6,0"},
+               Copy("F", "QM_SV5"), {Call("QM_FLOAT_DIVIDE")}, Copy("QM_SV5", "G")}),
+         {QM_FLOAT_DIVIDE}},
+        {FloatDiv, "FCF", {"F"}, {"8388608"}, {"F"},
+         Join({{"    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    clrf QM_SV6H,0", "    movlw 150",
+                "    movwf QM_SV6,0"},
+               Copy("F", "QM_SV5"), {Call("QM_FLOAT_DIVIDE")}, Copy("QM_SV5", "F")}),
+         {QM_FLOAT_DIVIDE}},
+    };
+    for (const LinesCase& c : cases) {
+        PrepareVariables();
+        c.family({c.code, c.left, c.right, c.dest});
+        EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.left.text << ", " << c.right.text;
+        EXPECT_EQ(FlagsSet(), c.flags) << c.code << " " << c.left.text << ", " << c.right.text;
+    }
+}
+
+// The flags are set in pass 3 too, where no line is written.
+TEST(FloatGenerators, RequestRoutinesInPassThree) {
+    PrepareCodegen(3);
+    DeclareAt(TypeFloat, "F", 0x20);
+    DeclareAt(TypeWord, "V", 0x2A);
+    FloatSub({"WFB", {"V"}, {"F"}, {"V"}});
+    EXPECT_EQ(TakeCode(), TextList{});
+    EXPECT_EQ(FlagsSet(), (std::vector<Routine>{QM_FLOAT_SUBTRACTION, QM_FLOAT_SIGN_32, QM_U16_FLOAT}));
+}
+
+// Two constants whose sum, product or quotient leaves the float range are
+// reported, as a literal out of range would be, never folded to infinity.
+TEST(FloatGenerators, AFoldedValueOutOfRangeIsReported) {
+    const struct {
+        Generator family;
+        const char *left, *right;
+    } cases[] = {{FloatAdd, "3.0E38", "3.0E38"}, {FloatSub, "-3.0E38", "3.0E38"},
+                 {FloatMul, "1.0E30", "1.0E30"}, {FloatDiv, "1.0E30", "1.0E-30"}};
+    for (const auto& c : cases) {
+        PrepareVariables();
+        c.family({"CCF", {c.left}, {c.right}, {"F"}});
+        const TextList errors = TakeErrors();
+        ASSERT_EQ(errors.size(), 1u) << c.left << ", " << c.right;
+        EXPECT_TRUE(errors[0].starts_with("Floating point number out of range: ")) << errors[0];
+        EXPECT_EQ(TakeCode(), (TextList{"    clrf FHHH,0", "    clrf FHH,0", "    clrf FH,0", "    clrf F,0"}));
+    }
+}
