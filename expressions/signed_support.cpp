@@ -9,6 +9,7 @@
 #include "driver/banks.h"
 #include "driver/errors.h"
 #include "driver/symbols.h"
+#include "expressions/integer_conventions.h"
 #include "library/routine_flags.h"
 #include "statements/statement_state.h"
 
@@ -135,7 +136,7 @@ bool Overlap(const std::string& a, int widthA, const std::string& b, int widthB)
 void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool rightIsByte) {
     bool stored = false;
     for (auto [text, isByte] : {std::pair{&left, leftIsByte}, std::pair{&right, rightIsByte}}) {
-        if (!isByte || !IsWregName(*text)) continue;
+        if (!isByte || !IsWregOperand(*text)) continue;
         if (!stored) AsmMovwf("QM_SV6");
         stored = true;
         *text = "QM_SV6";
