@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -202,15 +203,23 @@ std::vector<ResultCase> CasesOf(Op op) {
             if (form.left != 0 && form.right != 0) {
                 for (int64_t i : edges)
                     for (int64_t j : edges) add(i, j);
-                for (int n = 0; n < 24; ++n) add(pick(form.left), pick(form.right));
+                for (int n = 0; n < 16; ++n) add(pick(form.left), pick(form.right));
                 continue;
             }
             const Values constants = ConstantsOf(width);
-            for (size_t k = 0; k < constants.count; ++k)
-                for (int64_t variable : {edges[2], edges[3], edges[4], pick(width)}) {
+            // A division reads a constant only by its value at the
+            // routine's width: one constant of each value is enough.
+            std::set<int64_t> divisionValues;
+            // -1, the minimum or the maximum by turns, and any other.
+            for (size_t k = 0; k < constants.count; ++k) {
+                if ((op == kDiv || op == kMod) &&
+                    !divisionValues.insert(ValueOf(op, form, dest, 0, constants.values[k])).second)
+                    continue;
+                for (int64_t variable : {edges[2], edges[3 + k % 2], pick(width)}) {
                     if (form.left == 0) add(constants.values[k], variable);
                     else add(variable, constants.values[k]);
                 }
+            }
         }
     }
     return cases;

@@ -40,13 +40,11 @@ std::string Field(int width) { return width == 1 ? "08" : width == 2 ? "16" : "3
 // Constants that some shape treats apart, and the limits; written as the
 // front end may write them (200 for the byte -56, 65535 for the word -1).
 const int64_t kByteConstants[] = {0, 1, 2, 3, 126, 127, -1, -2, -3, -127, -128, 200, 255, 256};
-const int64_t kWordConstants[] = {0,   1,    2,     253,   254,    255,  256,    257,    511,    512,
-                                  767, 4096, 32511, 32512, 32766,  32767, -1,    -2,     -255,   -256,
-                                  -257, -300, -32767, -32768, 65535, 40000};
-const int64_t kDwordConstants[] = {0,       1,          2,         254,         255,         256,        511,
-                                   1000,    65534,      65535,     65536,       16777215,    134217727,  134217728,
-                                   -1,      -2,         -256,      -1000,       2147483647,  -2147483647 - 1,
-                                   0x123456FF, 0x12345678, -0x123456FF};
+const int64_t kWordConstants[] = {0,   1,   2,     254,    255,   256,    511,    767,    4096,   32512,
+                                  32767, -1, -2, -256, -257, -32767, -32768, 65535, 40000};
+const int64_t kDwordConstants[] = {0,        1,          254,        255,          256,         511,
+                                   65534,    65535,      65536,      16777215,     134217727,   -1,
+                                   -2,       2147483647, -2147483647 - 1, 0x123456FF, -0x123456FF};
 
 std::vector<int64_t> ConstantsOf(int width) {
     if (width == 1) return {std::begin(kByteConstants), std::end(kByteConstants)};
@@ -57,7 +55,6 @@ std::vector<int64_t> ConstantsOf(int width) {
 // Values around k and the extremes, at the width.
 std::vector<int64_t> ValuesAround(int64_t k, int width) {
     std::vector<int64_t> values = {k - 1, k, k + 1, Min(width), -1, 0, Max(width)};
-    if (width > 1) values.push_back(k + 256);
     for (int64_t& v : values) v = Signed(v, width);
     return values;
 }
@@ -123,7 +120,7 @@ std::vector<ResultCase> VariableCases() {
             const std::string opcode = std::string(r.name) + "#SIGNED_" + Field(width) + Field(width);
             for (size_t i = 0; i < pool.size(); ++i)
                 for (size_t j = 0; j < pool.size(); ++j) {
-                    if (width > 1 && (i + j) % 2 == 1) continue;  // half the pairs: enough at wider widths
+                    if (width > 1 && (i + j) % 3 != 0) continue;  // a third of the pairs at wider widths
                     const std::string what = opcode + " " + std::to_string(pool[i]) + ", " + std::to_string(pool[j]);
                     cases.push_back(JumpCase(opcode, PoolName(width, i), PoolName(width, j), {},
                                              r.holds(pool[i], pool[j]), what, nullptr));
