@@ -26,6 +26,18 @@
 
 namespace {
 
+// The bytes of a value (low first).
+uint32_t KByte(int64_t value, int k) { return ByteOf(static_cast<uint32_t>(value), k); }
+
+// X - the constant's bytes with the borrow running up (movlw, subwf, then
+// movlw, subwfb per byte): C is set when X >= the constant, unsigned.
+void SubtractConstant(const std::string& X, int64_t value, int width) {
+    for (int k = 0; k < width; ++k) {
+        MovlwValue(KByte(value, k));
+        (k == 0 ? AsmSubwf : AsmSubwfb)(Byte(X, k), ToW);
+    }
+}
+
 // The jumps of one shape: to the statement's label and to the local label
 // P, which is drawn when first used. P's line alone (EndR) keeps the bank
 // of the code before it; where a jump to P comes from another bank, the
@@ -55,6 +67,12 @@ public:
     void SkipIfNegative(const std::string& X) {
         AsmBtfscBanked(X, 7);
         AsmBra(ToP());
+    }
+    // X - the constant, then the jump to L when the carry is `carry` (set:
+    // X >= the constant, unsigned).
+    void CompareConstant(const std::string& X, int64_t value, int width, uint8_t carry) {
+        SubtractConstant(X, value, width);
+        J(carry, "STATUS", 0);
     }
     void Goto() { GotoLabel(label_); }
     void End() {
@@ -93,18 +111,6 @@ int64_t SignedConstant(const std::string& text, int width) {
     if (width == 1) return static_cast<int8_t>(v & 0xFF);
     if (width == 2) return static_cast<int16_t>(v & 0xFFFF);
     return static_cast<int32_t>(v);
-}
-
-// The bytes of a value (low first).
-uint32_t KByte(int64_t value, int k) { return ByteOf(static_cast<uint32_t>(value), k); }
-
-// X - the constant's bytes with the borrow running up (movlw, subwf, then
-// movlw, subwfb per byte): C is set when X >= the constant, unsigned.
-void SubtractConstant(const std::string& X, int64_t value, int width) {
-    for (int k = 0; k < width; ++k) {
-        MovlwValue(KByte(value, k));
-        (k == 0 ? AsmSubwf : AsmSubwfb)(Byte(X, k), ToW);
-    }
 }
 
 // Two variables: the borrow of minuend - subtrahend, corrected by the top
@@ -335,8 +341,7 @@ void LessEWordConstant(const SignedOperands& o) {
         j.End();
     } else {
         j.Jp(0, AH, 7);
-        SubtractConstant(A, k + 1, 2);
-        j.J(0, "STATUS", 0);
+        j.CompareConstant(A, k + 1, 2, 0);
         j.End();
     }
 }
@@ -373,13 +378,11 @@ void LessEConstantWord(const SignedOperands& o) {
         }
     } else if (k > 255) {
         j.SkipIfNegative(BH);
-        SubtractConstant(Bv, k, 2);
-        j.J(1, "STATUS", 0);
+        j.CompareConstant(Bv, k, 2, 1);
         j.End();
     } else {
         j.J(0, BH, 7);
-        SubtractConstant(Bv, k, 2);
-        j.J(1, "STATUS", 0);
+        j.CompareConstant(Bv, k, 2, 1);
     }
 }
 
@@ -390,8 +393,7 @@ void LessWordConstant(const SignedOperands& o) {
     Jumps j(o.D);
     if (k < 0) {
         j.SkipIfNonNegative(AH);
-        SubtractConstant(A, k, 2);
-        j.J(0, "STATUS", 0);
+        j.CompareConstant(A, k, 2, 0);
         j.End();
         return;
     }
@@ -403,8 +405,7 @@ void LessWordConstant(const SignedOperands& o) {
         j.J(1, "STATUS", 0);
         return;
     }
-    SubtractConstant(A, k, 2);
-    j.J(0, "STATUS", 0);
+    j.CompareConstant(A, k, 2, 0);
 }
 
 // k < B, words.
@@ -418,8 +419,7 @@ void LessConstantWord(const SignedOperands& o) {
     }
     if (k < -1) {
         j.J(0, BH, 7);
-        SubtractConstant(Bv, k + 1, 2);
-        j.J(1, "STATUS", 0);
+        j.CompareConstant(Bv, k + 1, 2, 1);
         return;
     }
     if (k == 0) {
@@ -438,15 +438,13 @@ void LessConstantWord(const SignedOperands& o) {
     if (k == 254) {
         AsmIncf(Bv, ToW);
         j.J(1, "STATUS", 2);
-        SubtractConstant(Bv, 255, 2);
-        j.J(1, "STATUS", 0);
+        j.CompareConstant(Bv, 255, 2, 1);
     } else if (k != 255 && KByte(k, 0) == 255) {
         MovlwValue(KByte(k, 1) + 1);
         AsmSubwf(BH, ToW);
         j.J(1, "STATUS", 0);
     } else if (k != 255) {
-        SubtractConstant(Bv, k + 1, 2);
-        j.J(1, "STATUS", 0);
+        j.CompareConstant(Bv, k + 1, 2, 1);
     }
     j.End();
 }
@@ -462,8 +460,7 @@ void LessEDwordConstant(const SignedOperands& o) {
         return;
     }
     j.SkipIfNonNegative(AHHH);
-    SubtractConstant(A, k + 1, 4);
-    j.J(0, "STATUS", 0);
+    j.CompareConstant(A, k + 1, 4, 0);
     j.End();
 }
 
@@ -480,8 +477,7 @@ void LessEConstantDword(const SignedOperands& o) {
         j.End();
     } else {
         j.J(0, BHHH, 7);
-        SubtractConstant(Bv, k, 4);
-        j.J(1, "STATUS", 0);
+        j.CompareConstant(Bv, k, 4, 1);
     }
 }
 
@@ -492,8 +488,7 @@ void LessDwordConstant(const SignedOperands& o) {
     Jumps j(o.D);
     if (k < 0) {
         j.Jp(0, Byte(A, 3), 7);
-        SubtractConstant(A, k, 4);
-        j.J(0, "STATUS", 0);
+        j.CompareConstant(A, k, 4, 0);
         j.End();
         return;
     }
@@ -559,8 +554,7 @@ void GtrDwordConstant(const SignedOperands& o) {
         AsmSubwf(AHHH, ToW);
         j.J(1, "STATUS", 0);
     } else if (k0 != 255) {
-        SubtractConstant(A, k + 1, 4);
-        j.J(1, "STATUS", 0);
+        j.CompareConstant(A, k + 1, 4, 1);
     } else {
         for (int i = 3; i >= 1; --i) {
             MoveToW(Byte(A, i));

@@ -147,42 +147,35 @@ void StoreRemainder16(const SignedOperands& o) {
     if (o.form.dest == 4) EmitSignExtend16To32(D, D);
 }
 
+// QM_SV5 the quotient, QM_SV3 the remainder: as many bytes as D holds.
 void StoreResult32(const std::string& result, const SignedOperands& o) {
     (o.form.dest == 1 ? Move32To8 : o.form.dest == 2 ? Move32To16 : Move32)(result, o.D);
 }
+void StoreQuotient32(const SignedOperands& o) { StoreResult32("QM_SV5", o); }
+void StoreRemainder32(const SignedOperands& o) { StoreResult32("QM_SV3", o); }
+
+// Each routine: its call with the operands loaded, and the stores of its
+// quotient and its remainder, in the order of Divider.
+const struct {
+    void (*call)(const SignedOperands&);
+    void (*quotient)(const SignedOperands&);
+    void (*remainder)(const SignedOperands&);
+} kDividers[] = {
+    {CallDivide8, StoreQuotient8, StoreRemainder8},
+    {CallDivide16, StoreQuotient16, StoreRemainder16},
+    {CallDivide32, StoreQuotient32, StoreRemainder32},
+};
 
 void Quotient(const SignedOperands& o) {
-    switch (DividerFor(o.form)) {
-    case Divider::S8x8:
-        CallDivide8(o);
-        StoreQuotient8(o);
-        return;
-    case Divider::S16x16:
-        CallDivide16(o);
-        StoreQuotient16(o);
-        return;
-    case Divider::S32x32:
-        CallDivide32(o);
-        StoreResult32("QM_SV5", o);
-        return;
-    }
+    const auto& divider = kDividers[static_cast<int>(DividerFor(o.form))];
+    divider.call(o);
+    divider.quotient(o);
 }
 
 void Remainder(const SignedOperands& o) {
-    switch (DividerFor(o.form)) {
-    case Divider::S8x8:
-        CallDivide8(o);
-        StoreRemainder8(o);
-        return;
-    case Divider::S16x16:
-        CallDivide16(o);
-        StoreRemainder16(o);
-        return;
-    case Divider::S32x32:
-        CallDivide32(o);
-        StoreResult32("QM_SV3", o);
-        return;
-    }
+    const auto& divider = kDividers[static_cast<int>(DividerFor(o.form))];
+    divider.call(o);
+    divider.remainder(o);
 }
 
 // A dword over 2, 4, 256, 512 or 65536 shifts instead of dividing. The
