@@ -51,15 +51,17 @@ void AddByteConstant(const SignedOperands& o) {
     AsmMovwf(o.D);
 }
 
-void AddWordsIntoByte(const SignedOperands& o) {
+// The sum of the low bytes into D's low byte.
+void AddLowBytes(const SignedOperands& o) {
     MoveToW(o.B);
     AsmAddwf(o.A, ToW);
     AsmMovwf(o.D);
 }
 
-// The byte sum, then DH = the two sign bytes + the carry.
+// The byte sum, then DH = the two sign bytes + the carry. DH takes the sign
+// of A by a skip only where A and DH share a bank.
 void AddBytesInto16(const SignedOperands& o) {
-    AddWordsIntoByte(o);
+    AddLowBytes(o);
     SignToW(o.B);
     SignInto(F, o.A, Byte(o.D, 1));
     AsmAddwfc(Byte(o.D, 1), ToF);
@@ -71,8 +73,8 @@ void AddBytesInto32(const SignedOperands& o) {
 }
 
 // The constant's low word K16. Constants 128 to 255 are taken as the bytes
-// of negative values (200 adds -56), as the front end writes a negative
-// byte that way; any other value is added as the 16-bit value it is.
+// of negative values (200 adds -56: a negative byte may be written so);
+// any other value is added as the 16-bit value it is.
 void AddByteConstantInto16(const SignedOperands& o) {
     const uint32_t k16 = ConstantValue(o.B) & 0xFFFF;
     const std::string DH = Byte(o.D, 1);
@@ -191,7 +193,7 @@ void AddSigned_08CV_32(const std::string& a, const std::string& b, const std::st
     RunSigned("08CV_32", AddByteConstantInto32, {a, b, d}, true);
 }
 void AddSigned_1616_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_08", AddWordsIntoByte, {a, b, d});
+    RunSigned("1616_08", AddLowBytes, {a, b, d});
 }
 void AddSigned_16CV_08(const std::string& a, const std::string& b, const std::string& d) {
     ForwardToInteger(IntAdd, "CWB", b, a, d);

@@ -201,7 +201,8 @@ void DoubleWord(const std::string& A, const std::string& D) {
 }
 
 // D = A x K16 with separate variables (the low 16 bits need no sign
-// correction).
+// correction). 8 and 128 take the form of any other byte constant, 512
+// that of the constants above 511.
 void MultiplyWordByConstantApart(const std::string& A, uint32_t k16, const std::string& D) {
     const std::string AH = Byte(A, 1), DH = Byte(D, 1);
     const uint32_t k0 = ByteOf(k16, 0), k1 = ByteOf(k16, 1);
@@ -325,8 +326,6 @@ void MultiplyWordByConstantInPlace(const std::string& A, uint32_t k16) {
 
 void MultiplyWordByConstantInto16(const SignedOperands& o) {
     const uint32_t k16 = ConstantValue(o.B) & 0xFFFF;
-    // The apart forms of 8 and 128 are those of any other byte constant,
-    // that of 512 the form of the constants above 511.
     if (SameVariable(o.A, o.D)) MultiplyWordByConstantInPlace(o.A, k16);
     else MultiplyWordByConstantApart(o.A, k16, o.D);
 }

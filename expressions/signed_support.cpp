@@ -73,7 +73,7 @@ void ChainIntoSign(const SignFamily& family, void (*withCarry)(const std::string
                    const std::string& X, const std::string& T) {
     AsmMovlw(std::to_string(literal));
     SignInto(family, X, T);
-    withCarry(T, 1);
+    withCarry(T, ToF);
 }
 
 void WhenNegative(const SignFamily& family, const std::string& X, const std::string& label,
@@ -110,7 +110,7 @@ void SignInto(const SignFamily& family, const std::string& X, const std::string&
 }
 
 void DecrementInto(const SignFamily& family, const std::string& X, const std::string& T) {
-    ClearThenWhenNegative(family, X, T, [&] { AsmDecf(T, 1); });
+    ClearThenWhenNegative(family, X, T, [&] { AsmDecf(T, ToF); });
 }
 
 SignedForm ParseSignedForm(const char* form) {
