@@ -6,6 +6,7 @@
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 
+#include <cctype>
 #include <initializer_list>
 
 namespace {
@@ -76,8 +77,30 @@ SuffixKind SplitSuffix(const std::string& work, size_t dot, std::string& suffix)
     return kind;
 }
 
+// The whole text is one integer literal of a single notation. The number
+// reader stops at the first character that is not a digit, so without this
+// check 1E10, 12AB or $12G would silently become 1, 12 and 18.
+bool IsWholeIntegerLiteral(const std::string& text) {
+    const auto allFrom = [&text](size_t from, bool (*digit)(char)) {
+        if (from >= text.size()) return false;
+        for (size_t i = from; i < text.size(); ++i)
+            if (!digit(text[i])) return false;
+        return true;
+    };
+    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto isBinary = [](char c) { return c == '0' || c == '1'; };
+    const auto isDecimal = [](char c) { return c >= '0' && c <= '9'; };
+    if (text.compare(0, 2, "0X") == 0) return allFrom(2, isHex);
+    if (text.compare(0, 2, "0B") == 0) return allFrom(2, isBinary);
+    if (text[0] == '$') return allFrom(1, isHex);
+    if (text[0] == '%') return allFrom(1, isBinary);
+    return allFrom(text[0] == '+' || text[0] == '-' ? 1 : 0, isDecimal);
+}
+
 void ResolveIntegerLiteral(const std::string& name, char prefix) {
-    uint32_t value = ParseNumber(name);
+    uint32_t value = 0;
+    if (name[0] != '"' && !IsWholeIntegerLiteral(name)) ReportError(1, "Invalid number: " + name);
+    else value = ParseNumber(name);
     if (prefix == '-') value = 0u - value;
     if (prefix == '~') value = ~value;
     CurrentOperand.OperandType = TypeIntConst;

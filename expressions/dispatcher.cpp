@@ -94,7 +94,8 @@ OperationOperand ArgumentOf(const ExprOperand& operand) {
 const struct {
     int32_t op;
     const char* code;
-} kReadsWregItself[] = {{OpSub, "BCA"}, {OpSub, "BCB"}, {OpAnd, "BCA"}, {OpAnd, "BCB"}, {OpOr, "BCB"}};
+} kReadsWregItself[] = {{OpSub, "BCA"}, {OpSub, "BCB"}, {OpAnd, "BCA"}, {OpAnd, "BCB"}, {OpOr, "BCB"},
+                        {OpShl, "CBA"}};
 
 // Every other integer shape loads W (a movlw, the other operand, a clear)
 // before it reads its operands, so WREG as an operand would be read after

@@ -3,8 +3,6 @@
 #include "driver/pending.h"
 #include "expressions/generators.h"
 
-void IntShl(const Operation& op) { ReportGeneratorNotBuilt("IntShl", op); }
-void IntShr(const Operation& op) { ReportGeneratorNotBuilt("IntShr", op); }
 void FloatMod(const Operation& op) { ReportGeneratorNotBuilt("FloatMod", op); }
 void FloatAnd(const Operation& op) { ReportGeneratorNotBuilt("FloatAnd", op); }
 void FloatOr(const Operation& op) { ReportGeneratorNotBuilt("FloatOr", op); }

@@ -5,6 +5,7 @@
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/float_moves.h"
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
@@ -309,7 +310,12 @@ void CompileAssignment() {
     }
 
     const bool quoted = PeekChar() == '"';
-    if (CountExpressionTerms() > 1) {
+    // An error met while counting ends the statement: compiling on would
+    // report the same operand a second time.
+    const uint32_t errorsBefore = Driver.ErrorCount;
+    const int32_t terms = CountExpressionTerms();
+    if (Driver.ErrorCount != errorsBefore) return;
+    if (terms > 1) {
         if (prefix) --Line.LinePos;  // the expression compiler reads the prefix itself
         CompileExpression(targetType, target.text, target.bit);
         PeekChar();

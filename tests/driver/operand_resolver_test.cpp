@@ -81,6 +81,15 @@ TEST_F(OperandTest, CastsSuffixesAndLiterals) {
         {"~5", TypeIntConst, "-6", 0, {}},
         {"~0", TypeIntConst, "-1", 0, {}},
         {"$FF", TypeIntConst, "255", 0, {}},
+        {"0B101", TypeIntConst, "5", 0, {}},
+        {"%1", TypeIntConst, "1", 0, {}},
+        // A literal the number reader would cut short at its first odd
+        // character is refused, never read as its leading digits.
+        {"1E10", TypeIntConst, "0", 0, {ErrorAtLine1("Invalid number: 1E10")}},
+        {"12AB", TypeIntConst, "0", 0, {ErrorAtLine1("Invalid number: 12AB")}},
+        {"$12G", TypeIntConst, "0", 0, {ErrorAtLine1("Invalid number: $12G")}},
+        {"%102", TypeIntConst, "0", 0, {ErrorAtLine1("Invalid number: %102")}},
+        {"$", TypeIntConst, "0", 0, {ErrorAtLine1("Invalid number: $")}},
         {"-1.5", TypeFloatConst, "-1.5", 0, {}},
         {".5", TypeFloatConst, ".5", 0, {}},
         {"Y", TypeNone, "", 0, {ErrorAtLine1("' Y ' not found")}},

@@ -158,10 +158,18 @@ TEST(Dispatcher, WregOperandsOfIntegerCodes) {
         {"BCA", "WREG", "5", 0, {"    movwf QM_SV4,0", "    movlw 5", "    addwf QM_SV4,0,0"}},
         {"BBA", "B", "WREG", 9, {"    movwf QM_SV4,0", "    movf B,0,0", "    xorwf QM_SV4,0,0"}},
         {"BBA", "WREG", "WREG", 0, {"    movwf QM_SV4,0", "    movf QM_SV4,0,0", "    addwf QM_SV4,0,0"}},
+        {"CBA", "3", "WREG", 10,
+         {"    movwf PRODH,0", "    movlw 3", "    movwf PRODL,0", "    movf PRODH,0,0", "NOP;[BZ#] $ + 10",
+          "    bcf STATUS,0,0", "    rlcf PRODL,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 6", "    movf PRODL,0,0"}},
+        {"CBA", "300", "WREG", 11,
+         {"    movwf QM_SV4,0", "    movlw 1", "    movwf PRODLH,0", "    movlw 44", "    movwf PRODL,0",
+          "    movf QM_SV4,0,0", "NOP;[BZ#] QMR_LBL3", "QMR_LBL2", "    bcf STATUS,0,0", "    rrcf PRODH,1,0",
+          "    rrcf PRODL,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QMR_LBL2", "QMR_LBL3", "    movf PRODL,0,0"}},
     };
     for (const auto& c : cases) {
         PrepareCodegen(4);
         DeclareAt(TypeByte, "B", 0x20);
+        DeclareAt(TypeByte, "PRODLH", 0xFF4);
         Expr.ExprTypeCode = c.code;
         Expr.ExprLeftLetter = std::string(1, c.code[0]);
         Expr.ExprRightLetter = std::string(1, c.code[1]);

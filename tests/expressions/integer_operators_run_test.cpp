@@ -13,8 +13,6 @@
 #include "driver/errors.h"
 #include "driver/symbols.h"
 #include "expressions/generators.h"
-#include "library/routine_catalogue.h"
-#include "support/bank_checker.h"
 #include "support/codegen_fixture.h"
 #include "support/simulator.h"
 #include "support/test_support.h"
@@ -398,17 +396,10 @@ void RunOperator(const Operator& op) {
     KvcWorkspace ws;
     for (size_t next = 0; next < cases.size();) {
         const Program program = BuildProgram(cases, next, op.casesPerProgram);
-        CompiledProgram compiled = CompileProgramIn(ws, "ops.imc", {program.text});
-        ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
-                                          << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
-        const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", 0x600});
-        ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-        ListingSymbols symbols(compiled.base + ".lst");
+        const std::optional<DoneRun> done = CompileAndRunToDone(ws, "ops.imc", {program.text}, {"QM_SV0", 0x600});
+        ASSERT_TRUE(done);
         for (const Program::Target& t : program.targets) {
-            uint32_t got = 0;
-            const uint32_t address = symbols.Value(t.name);
-            for (int k = SizeOf(t.c->code[2]) - 1; k >= 0; --k) got = (got << 8) | ram.at(address + k);
+            const uint64_t got = done->ValueOf(t.name, SizeOf(t.c->code[2]));
             EXPECT_EQ(got, t.c->expected) << op.name << " " << t.c->code << ": " << t.statement << " with "
                                           << t.name << " = " << t.c->before << " before";
         }
@@ -480,17 +471,6 @@ std::vector<WCase> EmitResultsInW(const Operator& op) {
     return cases;
 }
 
-// The routines the generators asked for, after the code, with each call
-// request written as a call (the listing stage's work in a compile).
-TextList WithRoutines(const TextList& code) {
-    const std::string request = "NOP;#REQ#_CALL ";
-    TextList lines;
-    for (const std::string& line : code)
-        lines.push_back(line.rfind(request, 0) == 0 ? "    call " + line.substr(request.size()) : line);
-    WriteRoutineSection(lines);
-    return lines;
-}
-
 }  // namespace
 
 TEST(IntegerOperatorsRun, Addition) { RunOperator(kOperators[0]); }
@@ -528,17 +508,9 @@ TEST(IntegerOperatorsRun, LoopsAcrossBanksAndSharedBytes) {
     }
     KvcWorkspace ws;
     const std::string text = "DEVICE 18F4520\n" + df + "EDF\n" + adf + "EADF\n" + code + "DONE:\nRETURN\n";
-    CompiledProgram compiled = CompileProgramIn(ws, "banks.imc", {text});
-    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
-    const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", 0x600});
-    ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-    ListingSymbols symbols(compiled.base + ".lst");
-    for (const Case& c : cases) {
-        const uint32_t at = symbols.Value(c.name);
-        uint32_t got = 0;
-        for (int k = c.address ? 1 : 3; k >= 0; --k) got = (got << 8) | run.bytes.at("QM_SV0").at(at + k);
-        EXPECT_EQ(got, c.expected) << c.statement;
-    }
+    const std::optional<DoneRun> done = CompileAndRunToDone(ws, "banks.imc", {text}, {"QM_SV0", 0x600});
+    ASSERT_TRUE(done);
+    for (const Case& c : cases) EXPECT_EQ(done->ValueOf(c.name, c.address ? 2 : 4), c.expected) << c.statement;
 }
 
 // The library holds a multiply or divide routine only when some operation
@@ -569,19 +541,12 @@ TEST(IntegerOperatorsRun, RoutinesOnlyWhereUsed) {
 TEST(IntegerOperatorsRun, ResultsLeftInW) {
     for (const Operator& op : kOperators) {
         const std::vector<WCase> cases = EmitResultsInW(op);
-        const TextList code = WithRoutines(TakeCode());
+        const TextList code = Runnable(TakeCode());
         EXPECT_EQ(TakeErrors(), TextList{}) << op.name;
-        TempDir dir;
-        WriteFile(dir / "inw.asm", ProgramSource(code));
-        const std::string base = AssembleWithMpasmx(dir / "inw.asm");
-        const std::vector<BankFinding> findings = CheckBanks(base + ".LST");
-        EXPECT_TRUE(findings.empty()) << op.name << ": " << DescribeFindings(findings);
-        const SimulationRun run = Simulation(base).RunToDumping("STOP", {"QM_SV0", 0x600});
-        ASSERT_TRUE(run.reachedStop) << op.name << " stopped at " << run.pc;
-        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-        ListingSymbols symbols(base + ".LST");
+        const std::optional<DoneRun> done = RunGeneratedCode(code, {"QM_SV0", 0x600});
+        ASSERT_TRUE(done) << op.name;
         for (size_t n = 0; n < cases.size(); ++n)
-            EXPECT_EQ(ram.at(symbols.Value("RW" + std::to_string(n))), cases[n].expected) << cases[n].what;
+            EXPECT_EQ(done->ValueOf("RW" + std::to_string(n), 1), cases[n].expected) << cases[n].what;
     }
 }
 

@@ -96,7 +96,7 @@ TEST(Assignment, BadRightSides) {
         TextList messages;
     } cases[] = {
         {"X 5", {"'=' missing"}},
-        {"X =", {"Value Expected", "Value Missing"}},
+        {"X =", {"Value Expected"}},  // the counter's error ends the statement
         {"Q = 1", {"' Q ' not found", "'=' missing"}},
         {"X = Q", {"' Q ' not found"}},
         // Constants that do not fit their target.
@@ -129,7 +129,8 @@ TEST(Assignment, BadRightSides) {
         {"X = -Y", {}},
         {"W = ~5", {}},
         // The generators that later work builds refuse, never compile nothing.
-        {"X = Y << 2", {"IntShl_BCB not supported yet (Y, 2, X)"}},
+        {"F = Y << 2", {"FloatShl_BCF not supported yet (Y, 2, F)"}},
+        {"X = Y << 2", {}},
         {"X = Y + 1", {}},
         // Every operation writes the target, so an expression may hold only
         // one, and only a literal may carry a sign inside it.

@@ -56,9 +56,11 @@ public:
 
     void Run() {
         Seed(0, BankSet::Of(0));
+        // An interrupt vector is a jump placed there by org: code that merely
+        // runs on through the vector's address is no entry of its own.
         for (uint32_t vector : {0x08u, 0x18u}) {
             const ListedInstruction* ins = program_.At(vector);
-            if (ins && ins->flow == Flow::Jump) Seed(vector, BankSet::Unknown());
+            if (ins && ins->flow == Flow::Jump && !RunsInto(vector)) Seed(vector, BankSet::Unknown());
         }
         Propagate();
         // Labels that no path reaches hold what the emitters assume there.
@@ -73,6 +75,14 @@ public:
     const BankSet& In(size_t i) const { return in_[i]; }
 
 private:
+    // An instruction ends exactly where `address` begins.
+    bool RunsInto(uint32_t address) const {
+        auto it = index_.find(address);
+        if (it == index_.end() || it->second == 0) return false;
+        const ListedInstruction& before = program_.code[it->second - 1];
+        return before.address + before.size == address;
+    }
+
     void Seed(uint32_t address, const BankSet& state) {
         auto it = index_.find(address);
         if (it != index_.end()) in_[it->second].Merge(state);

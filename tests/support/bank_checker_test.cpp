@@ -85,6 +85,8 @@ TEST(BankChecker, FindsTheFaultyInstruction) {
          {"clrf VZ"}, 2},
         {"interrupt entry: BSR unknown", "    goto L1\n org 0x08\n    goto ISR\nL1\n    bra L1\nISR\n    clrf X\n    retfie\n",
          {"clrf X"}},
+        {"code running on through a vector's address is no interrupt entry",
+         "    movlb 2\n    nop\n    nop\n    nop\n    nop\n    nop\n    nop\n    nop\n    nop\n    nop\n    nop\n    nop\n    bra L2\nL2\n    clrf X\nL1\n    bra L1\n", {}},
         {"missing jump target", "    movlb 2\nNOP;[GOTO#] NOWHERE\n", {"NOP;[GOTO#] NOWHERE"}},
         {"operand it cannot read", "    movlb 2\n    clrf X*1\nL1\n    bra L1\n", {"clrf X*1"}},
         {"data is not code", "L1\n    bra L1\nTABLE\n    db 0x20,0x6B,0x20,0x6B\n", {}},

@@ -5,8 +5,11 @@
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/symbols.h"
+#include "library/routine_catalogue.h"
 #include "statements/declarations.h"
 #include "support/test_support.h"
+
+#include <cctype>
 
 namespace {
 
@@ -54,6 +57,29 @@ void InitialiseVariable(const std::string& name, uint64_t value, int size) {
         EmitLine("    movlw " + std::to_string((value >> (8 * k)) & 0xFF));
         EmitLine("    movff WREG," + name + std::string(k, 'H'));
     }
+}
+
+namespace {
+
+// "NOP;[BZ#] L" as "    bz L", "NOP;#REQ#_CALL R" as "    call R"; any
+// other line as it is.
+std::string AsInstruction(const std::string& line) {
+    for (const auto& [request, mnemonic] : {std::pair{"NOP;#REQ#_CALL ", "call"}, std::pair{"NOP;#REQ#_GOTO ", "goto"}})
+        if (line.rfind(request, 0) == 0) return std::string("    ") + mnemonic + " " + line.substr(15);
+    const size_t close = line.find("#] ");
+    if (line.rfind("NOP;[", 0) != 0 || close == std::string::npos) return line;
+    std::string mnemonic = line.substr(5, close - 5);
+    for (char& c : mnemonic) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return "    " + mnemonic + " " + line.substr(close + 3);
+}
+
+}  // namespace
+
+TextList Runnable(const TextList& code) {
+    TextList lines;
+    for (const std::string& line : code) lines.push_back(AsInstruction(line));
+    WriteRoutineSection(lines);
+    return lines;
 }
 
 std::string ProgramSource(const TextList& code) {

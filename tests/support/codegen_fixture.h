@@ -20,6 +20,12 @@ TextList TakeErrors();
 // code under test (movlw, movff WREG per byte).
 void InitialiseVariable(const std::string& name, uint64_t value, int size);
 
+// Generated lines made runnable without the listing stage: each branch,
+// jump and call placeholder as the instruction it stands for ("NOP;[BZ#] L"
+// as bz L, "NOP;#REQ#_CALL R" as call R), then the runtime routines whose
+// LibraryNeeded flags are set.
+TextList Runnable(const TextList& code);
+
 // An assembly source for the 18F4520 around generated lines: decimal
 // radix, the assembler's register include, an equ line for every declared
 // variable and byte name, org 0, the lines, END.

@@ -75,11 +75,8 @@ std::string RamProgram::Text(const std::string& df, const std::string& setup, co
 
 void ExpectRamAsModelled(const RamProgram& program, const std::string& text) {
     KvcWorkspace ws;
-    CompiledProgram compiled = CompileProgramIn(ws, "ram.imc", {text, "MAXRAM=3968\nMAXROM=65536\n"});
-    ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText << "\n"
-                                      << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
-    const SimulationRun run =
-        Simulation(compiled.base).RunToDumping("DONE", {"RAMIMAGE", static_cast<int>(program.ram.Size())});
-    ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-    EXPECT_EQ(program.ram.Differences(run.bytes.at("RAMIMAGE")), "");
+    const std::optional<DoneRun> done = CompileAndRunToDone(ws, "ram.imc", {text, "MAXRAM=3968\nMAXROM=65536\n"},
+                                                            {"RAMIMAGE", static_cast<int>(program.ram.Size())});
+    ASSERT_TRUE(done);
+    EXPECT_EQ(program.ram.Differences(done->run.bytes.at("RAMIMAGE")), "");
 }

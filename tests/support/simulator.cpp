@@ -3,7 +3,10 @@
 #include "platform/paths.h"
 #include "platform/text_list.h"
 #include "support/bank_checker.h"
+#include "support/codegen_fixture.h"
 #include "support/run_program.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -306,4 +309,45 @@ std::vector<uint64_t> Simulation::CyclesAt(const std::vector<std::string>& label
         cycles.push_back(arrivals[stop]);
     }
     return cycles;
+}
+
+uint64_t DoneRun::ValueOf(const std::string& name, int bytes) const {
+    const std::vector<uint8_t>& ram = run.bytes.begin()->second;  // the one block read
+    const uint32_t at = symbols.Value(name) - blockStart;
+    uint64_t value = 0;
+    for (int k = bytes - 1; k >= 0; --k) value = (value << 8) | ram.at(at + k);
+    return value;
+}
+
+namespace {
+
+std::optional<DoneRun> RunTo(const std::string& base, const std::string& label, const Variable& block) {
+    const Simulation simulation(base);
+    SimulationRun run = simulation.RunToDumping(label, block);
+    if (!run.reachedStop) {
+        ADD_FAILURE() << "stopped at pc " << run.pc;
+        return std::nullopt;
+    }
+    return DoneRun{std::move(run), ListingSymbols(base + ".lst"), simulation.Address(block.name)};
+}
+
+}  // namespace
+
+std::optional<DoneRun> CompileAndRunToDone(KvcWorkspace& ws, const std::string& name, const ImcProgram& program,
+                                           const Variable& block) {
+    const CompiledProgram compiled = CompileProgramIn(ws, name, program);
+    if (!compiled.Succeeded()) {
+        ADD_FAILURE() << compiled.run.stderrText << "\n"
+                      << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+        return std::nullopt;
+    }
+    return RunTo(compiled.base, "DONE", block);
+}
+
+std::optional<DoneRun> RunGeneratedCode(const std::vector<std::string>& code, const Variable& block) {
+    TempDir dir;
+    WriteFile(dir / "generated.asm", ProgramSource(code));
+    const std::string base = AssembleWithMpasmx(dir / "generated.asm");
+    ExpectNoBankFindings(base + ".LST");
+    return RunTo(base, "STOP", block);
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,3 +113,25 @@ private:
     std::string cod_;
     ListingSymbols symbols_;
 };
+
+// A program that gpsim ran to its stop label, with one block of RAM read
+// from a single dump.
+struct DoneRun {
+    SimulationRun run;
+    ListingSymbols symbols;
+    uint32_t blockStart = 0;
+
+    // The `bytes` bytes of a variable within the block, low byte first.
+    uint64_t ValueOf(const std::string& name, int bytes) const;
+};
+
+// Compiles the program in the workspace, runs it to DONE and reads `block`.
+// Fails the running test and gives nothing when kvc does not compile it
+// (naming kvc's first result line) or the run stops elsewhere.
+std::optional<DoneRun> CompileAndRunToDone(KvcWorkspace& ws, const std::string& name, const ImcProgram& program,
+                                           const Variable& block);
+// Generated lines around which ProgramSource (codegen_fixture.h) puts an
+// 18F4520 program: assembled with mpasmx, checked by the bank checker, run
+// to the label STOP, `block` read. Fails the running test and gives nothing
+// when the run stops elsewhere; throws when the source does not assemble.
+std::optional<DoneRun> RunGeneratedCode(const std::vector<std::string>& code, const Variable& block);
