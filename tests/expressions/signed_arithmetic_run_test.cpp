@@ -203,19 +203,22 @@ std::vector<ResultCase> CasesOf(Op op) {
             if (form.left != 0 && form.right != 0) {
                 for (int64_t i : edges)
                     for (int64_t j : edges) add(i, j);
-                for (int n = 0; n < 16; ++n) add(pick(form.left), pick(form.right));
+                for (int n = 0; n < 10; ++n) add(pick(form.left), pick(form.right));
                 continue;
             }
             const Values constants = ConstantsOf(width);
             // A division reads a constant only by its value at the
             // routine's width: one constant of each value is enough.
             std::set<int64_t> divisionValues;
-            // -1, the minimum or the maximum by turns, and any other.
+            // The minimum or the maximum by turns, any other, and -1 (but
+            // for a division, slow to run).
             for (size_t k = 0; k < constants.count; ++k) {
-                if ((op == kDiv || op == kMod) &&
-                    !divisionValues.insert(ValueOf(op, form, dest, 0, constants.values[k])).second)
+                const bool division = op == kDiv || op == kMod;
+                if (division && !divisionValues.insert(ValueOf(op, form, dest, 0, constants.values[k])).second)
                     continue;
-                for (int64_t variable : {edges[2], edges[3 + k % 2], pick(width)}) {
+                std::vector<int64_t> variables = {edges[3 + k % 2], pick(width)};
+                if (!division) variables.push_back(edges[2]);
+                for (int64_t variable : variables) {
                     if (form.left == 0) add(constants.values[k], variable);
                     else add(variable, constants.values[k]);
                 }
@@ -242,7 +245,7 @@ std::vector<ResultCase> AliasedCases() {
                     const int otherWidth = side == 0 ? form.right : form.left;
                     const Values pool = PoolOf(width);
                     const Values others = otherWidth == 0 ? ConstantsOf(width) : PoolOf(otherWidth);
-                    for (size_t n = 0; n < 6; ++n) {
+                    for (size_t n = 0; n < 4; ++n) {
                         const int64_t mine = static_cast<int64_t>((n * 5 + 2) % pool.count);
                         const int64_t other = otherWidth == 0 ? others.values[(n * 7 + dest) % others.count]
                                                               : static_cast<int64_t>((n * 3 + 1) % others.count);

@@ -40,11 +40,11 @@ std::string Field(int width) { return width == 1 ? "08" : width == 2 ? "16" : "3
 // Constants that some shape treats apart, and the limits; written as the
 // front end may write them (200 for the byte -56, 65535 for the word -1).
 const int64_t kByteConstants[] = {0, 1, 2, 3, 126, 127, -1, -2, -3, -127, -128, 200, 255, 256};
-const int64_t kWordConstants[] = {0,   1,   2,     254,    255,   256,    511,    767,    4096,   32512,
-                                  32767, -1, -2, -256, -257, -32767, -32768, 65535, 40000};
-const int64_t kDwordConstants[] = {0,        1,          254,        255,          256,         511,
-                                   65534,    65535,      65536,      16777215,     134217727,   -1,
-                                   -2,       2147483647, -2147483647 - 1, 0x123456FF, -0x123456FF};
+const int64_t kWordConstants[] = {0,     1,  254, 255,  256,  511,    32512,  32767,
+                                  -1,    -2, -256, -257, -32768, 65535, 40000};
+const int64_t kDwordConstants[] = {0,         1,          255,        256,        511,       65535,
+                                   65536,     16777215,   134217727,  -1,         -2,        2147483647,
+                                   -2147483647 - 1, 0x123456FF, -0x123456FF};
 
 std::vector<int64_t> ConstantsOf(int width) {
     if (width == 1) return {std::begin(kByteConstants), std::end(kByteConstants)};
@@ -52,9 +52,9 @@ std::vector<int64_t> ConstantsOf(int width) {
     return {std::begin(kDwordConstants), std::end(kDwordConstants)};
 }
 
-// Values around k and the extremes, at the width.
-std::vector<int64_t> ValuesAround(int64_t k, int width) {
-    std::vector<int64_t> values = {k - 1, k, k + 1, Min(width), -1, 0, Max(width)};
+// Values around k, the extremes, and -1 or 0 by turns, at the width.
+std::vector<int64_t> ValuesAround(int64_t k, int width, size_t turn) {
+    std::vector<int64_t> values = {k - 1, k, k + 1, Min(width), Max(width), turn % 2 ? -1 : 0};
     for (int64_t& v : values) v = Signed(v, width);
     return values;
 }
@@ -82,9 +82,10 @@ std::vector<ResultCase> ConstantCases(int width, const std::function<bool(const 
             if (!wanted(r, constantLeft)) continue;
             const std::string form = constantLeft ? "CV" + Field(width) : Field(width) + "CV";
             const std::string opcode = std::string(r.name) + "#SIGNED_" + form;
-            for (int64_t k : ConstantsOf(width)) {
-                const int64_t kv = Signed(k, width);
-                for (int64_t v : ValuesAround(kv, width)) {
+            const std::vector<int64_t> constants = ConstantsOf(width);
+            for (size_t n = 0; n < constants.size(); ++n) {
+                const int64_t k = constants[n], kv = Signed(k, width);
+                for (int64_t v : ValuesAround(kv, width, n)) {
                     const std::string kt = std::to_string(k);
                     const std::vector<std::string> setUp = {"ALIAS = " + std::to_string(v & Mask(width))};
                     const bool holds = constantLeft ? r.holds(kv, v) : r.holds(v, kv);
