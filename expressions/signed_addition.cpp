@@ -174,57 +174,24 @@ void AddWordsInto32(const SignedOperands& o) {
 
 }  // namespace
 
-void AddSigned_0808_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_08", AddBytes, {a, b, d});
-}
-void AddSigned_08CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_08", AddByteConstant, {a, b, d});
-}
-void AddSigned_0808_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_16", AddBytesInto16, {a, b, d}, true);
-}
-void AddSigned_08CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_16", AddByteConstantInto16, {a, b, d}, true);
-}
-void AddSigned_0808_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_32", AddBytesInto32, {a, b, d}, true);
-}
-void AddSigned_08CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_32", AddByteConstantInto32, {a, b, d}, true);
-}
-void AddSigned_1616_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_08", AddLowBytes, {a, b, d});
-}
-void AddSigned_16CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "CWB", b, a, d);
-}
-void AddSigned_1616_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "WWW", a, b, d);
-}
-void AddSigned_16CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "CWW", b, a, d);
-}
-void AddSigned_1616_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_32", AddWordsInto32, {a, b, d});
-}
-void AddSigned_16CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_32", AddWordConstantInto32, {a, b, d}, true);
-}
-void AddSigned_3232_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "DDB", a, b, d);
-}
-void AddSigned_32CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "DCB", a, b, d);
-}
-void AddSigned_3232_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "DDW", a, b, d);
-}
-void AddSigned_32CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "DCW", a, b, d);
-}
-void AddSigned_3232_32(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "DDD", a, b, d);
-}
-void AddSigned_32CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntAdd, "DCD", a, b, d);
-}
+// The operand texts, as the statement compiler passes them.
+using Arg = const std::string&;
+
+void AddSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", AddBytes, {a, b, d}); }
+void AddSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", AddByteConstant, {a, b, d}); }
+void AddSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", AddBytesInto16, {a, b, d}, true); }
+void AddSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", AddByteConstantInto16, {a, b, d}, true); }
+void AddSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", AddBytesInto32, {a, b, d}, true); }
+void AddSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", AddByteConstantInto32, {a, b, d}, true); }
+void AddSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", AddLowBytes, {a, b, d}); }
+void AddSigned_16CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "CWB", b, a, d); }
+void AddSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "WWW", a, b, d); }
+void AddSigned_16CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "CWW", b, a, d); }
+void AddSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", AddWordsInto32, {a, b, d}); }
+void AddSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", AddWordConstantInto32, {a, b, d}, true); }
+void AddSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DDB", a, b, d); }
+void AddSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DCB", a, b, d); }
+void AddSigned_3232_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DDW", a, b, d); }
+void AddSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DCW", a, b, d); }
+void AddSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DDD", a, b, d); }
+void AddSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DCD", a, b, d); }

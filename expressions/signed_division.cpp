@@ -227,165 +227,60 @@ void QuotientOfDwordByConstant(const SignedOperands& o) {
 
 }  // namespace
 
-void DivSigned_0808_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_08", Quotient, {a, b, d});
-}
-void DivSigned_0808_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_16", Quotient, {a, b, d});
-}
-void DivSigned_0808_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_32", Quotient, {a, b, d});
-}
-void DivSigned_08CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_08", Quotient, {a, b, d});
-}
-void DivSigned_08CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_16", Quotient, {a, b, d});
-}
-void DivSigned_08CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_32", Quotient, {a, b, d});
-}
-void DivSigned_CV08_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_08", Quotient, {a, b, d});
-}
-void DivSigned_CV08_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_16", Quotient, {a, b, d});
-}
-void DivSigned_CV08_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_32", Quotient, {a, b, d});
-}
-void DivSigned_1616_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_08", Quotient, {a, b, d});
-}
-void DivSigned_1616_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_16", Quotient, {a, b, d});
-}
-void DivSigned_1616_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_32", Quotient, {a, b, d});
-}
-void DivSigned_16CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_08", Quotient, {a, b, d});
-}
-void DivSigned_16CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_16", Quotient, {a, b, d});
-}
-void DivSigned_16CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_32", Quotient, {a, b, d});
-}
-void DivSigned_CV16_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV16_08", Quotient, {a, b, d});
-}
-void DivSigned_CV16_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV16_16", Quotient, {a, b, d});
-}
-void DivSigned_CV16_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV16_32", Quotient, {a, b, d});
-}
-void DivSigned_3232_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("3232_08", Quotient, {a, b, d});
-}
-void DivSigned_3232_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("3232_16", Quotient, {a, b, d});
-}
-void DivSigned_3232_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("3232_32", Quotient, {a, b, d});
-}
-void DivSigned_32CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("32CV_08", Quotient, {a, b, d});
-}
-void DivSigned_32CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("32CV_16", Quotient, {a, b, d});
-}
-void DivSigned_32CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("32CV_32", QuotientOfDwordByConstant, {a, b, d});
-}
-void DivSigned_CV32_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV32_08", Quotient, {a, b, d});
-}
-void DivSigned_CV32_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV32_16", Quotient, {a, b, d});
-}
-void DivSigned_CV32_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV32_32", Quotient, {a, b, d});
-}
-void ModSigned_0808_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_08", Remainder, {a, b, d});
-}
-void ModSigned_0808_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_16", Remainder, {a, b, d});
-}
-void ModSigned_0808_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_32", Remainder, {a, b, d});
-}
-void ModSigned_08CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_08", Remainder, {a, b, d});
-}
-void ModSigned_08CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_16", Remainder, {a, b, d});
-}
-void ModSigned_08CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_32", Remainder, {a, b, d});
-}
-void ModSigned_CV08_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_08", Remainder, {a, b, d});
-}
-void ModSigned_CV08_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_16", Remainder, {a, b, d});
-}
-void ModSigned_CV08_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_32", Remainder, {a, b, d});
-}
-void ModSigned_1616_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_08", Remainder, {a, b, d});
-}
-void ModSigned_1616_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_16", Remainder, {a, b, d});
-}
-void ModSigned_1616_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_32", Remainder, {a, b, d});
-}
-void ModSigned_16CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_08", Remainder, {a, b, d});
-}
-void ModSigned_16CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_16", Remainder, {a, b, d});
-}
-void ModSigned_16CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_32", Remainder, {a, b, d});
-}
-void ModSigned_CV16_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV16_08", Remainder, {a, b, d});
-}
-void ModSigned_CV16_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV16_16", Remainder, {a, b, d});
-}
-void ModSigned_CV16_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV16_32", Remainder, {a, b, d});
-}
-void ModSigned_3232_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("3232_08", Remainder, {a, b, d});
-}
-void ModSigned_3232_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("3232_16", Remainder, {a, b, d});
-}
-void ModSigned_3232_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("3232_32", Remainder, {a, b, d});
-}
-void ModSigned_32CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("32CV_08", Remainder, {a, b, d});
-}
-void ModSigned_32CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("32CV_16", Remainder, {a, b, d});
-}
-void ModSigned_32CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("32CV_32", Remainder, {a, b, d});
-}
-void ModSigned_CV32_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV32_08", Remainder, {a, b, d});
-}
-void ModSigned_CV32_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV32_16", Remainder, {a, b, d});
-}
-void ModSigned_CV32_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV32_32", Remainder, {a, b, d});
-}
+// The operand texts, as the statement compiler passes them.
+using Arg = const std::string&;
+
+void DivSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", Quotient, {a, b, d}); }
+void DivSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", Quotient, {a, b, d}); }
+void DivSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", Quotient, {a, b, d}); }
+void DivSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", Quotient, {a, b, d}); }
+void DivSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", Quotient, {a, b, d}); }
+void DivSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", Quotient, {a, b, d}); }
+void DivSigned_CV08_08(Arg a, Arg b, Arg d) { RunSigned("CV08_08", Quotient, {a, b, d}); }
+void DivSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", Quotient, {a, b, d}); }
+void DivSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", Quotient, {a, b, d}); }
+void DivSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", Quotient, {a, b, d}); }
+void DivSigned_1616_16(Arg a, Arg b, Arg d) { RunSigned("1616_16", Quotient, {a, b, d}); }
+void DivSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", Quotient, {a, b, d}); }
+void DivSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", Quotient, {a, b, d}); }
+void DivSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", Quotient, {a, b, d}); }
+void DivSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", Quotient, {a, b, d}); }
+void DivSigned_CV16_08(Arg a, Arg b, Arg d) { RunSigned("CV16_08", Quotient, {a, b, d}); }
+void DivSigned_CV16_16(Arg a, Arg b, Arg d) { RunSigned("CV16_16", Quotient, {a, b, d}); }
+void DivSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", Quotient, {a, b, d}); }
+void DivSigned_3232_08(Arg a, Arg b, Arg d) { RunSigned("3232_08", Quotient, {a, b, d}); }
+void DivSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", Quotient, {a, b, d}); }
+void DivSigned_3232_32(Arg a, Arg b, Arg d) { RunSigned("3232_32", Quotient, {a, b, d}); }
+void DivSigned_32CV_08(Arg a, Arg b, Arg d) { RunSigned("32CV_08", Quotient, {a, b, d}); }
+void DivSigned_32CV_16(Arg a, Arg b, Arg d) { RunSigned("32CV_16", Quotient, {a, b, d}); }
+void DivSigned_32CV_32(Arg a, Arg b, Arg d) { RunSigned("32CV_32", QuotientOfDwordByConstant, {a, b, d}); }
+void DivSigned_CV32_08(Arg a, Arg b, Arg d) { RunSigned("CV32_08", Quotient, {a, b, d}); }
+void DivSigned_CV32_16(Arg a, Arg b, Arg d) { RunSigned("CV32_16", Quotient, {a, b, d}); }
+void DivSigned_CV32_32(Arg a, Arg b, Arg d) { RunSigned("CV32_32", Quotient, {a, b, d}); }
+void ModSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", Remainder, {a, b, d}); }
+void ModSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", Remainder, {a, b, d}); }
+void ModSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", Remainder, {a, b, d}); }
+void ModSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", Remainder, {a, b, d}); }
+void ModSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", Remainder, {a, b, d}); }
+void ModSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", Remainder, {a, b, d}); }
+void ModSigned_CV08_08(Arg a, Arg b, Arg d) { RunSigned("CV08_08", Remainder, {a, b, d}); }
+void ModSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", Remainder, {a, b, d}); }
+void ModSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", Remainder, {a, b, d}); }
+void ModSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", Remainder, {a, b, d}); }
+void ModSigned_1616_16(Arg a, Arg b, Arg d) { RunSigned("1616_16", Remainder, {a, b, d}); }
+void ModSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", Remainder, {a, b, d}); }
+void ModSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", Remainder, {a, b, d}); }
+void ModSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", Remainder, {a, b, d}); }
+void ModSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", Remainder, {a, b, d}); }
+void ModSigned_CV16_08(Arg a, Arg b, Arg d) { RunSigned("CV16_08", Remainder, {a, b, d}); }
+void ModSigned_CV16_16(Arg a, Arg b, Arg d) { RunSigned("CV16_16", Remainder, {a, b, d}); }
+void ModSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", Remainder, {a, b, d}); }
+void ModSigned_3232_08(Arg a, Arg b, Arg d) { RunSigned("3232_08", Remainder, {a, b, d}); }
+void ModSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", Remainder, {a, b, d}); }
+void ModSigned_3232_32(Arg a, Arg b, Arg d) { RunSigned("3232_32", Remainder, {a, b, d}); }
+void ModSigned_32CV_08(Arg a, Arg b, Arg d) { RunSigned("32CV_08", Remainder, {a, b, d}); }
+void ModSigned_32CV_16(Arg a, Arg b, Arg d) { RunSigned("32CV_16", Remainder, {a, b, d}); }
+void ModSigned_32CV_32(Arg a, Arg b, Arg d) { RunSigned("32CV_32", Remainder, {a, b, d}); }
+void ModSigned_CV32_08(Arg a, Arg b, Arg d) { RunSigned("CV32_08", Remainder, {a, b, d}); }
+void ModSigned_CV32_16(Arg a, Arg b, Arg d) { RunSigned("CV32_16", Remainder, {a, b, d}); }
+void ModSigned_CV32_32(Arg a, Arg b, Arg d) { RunSigned("CV32_32", Remainder, {a, b, d}); }

@@ -39,8 +39,8 @@ void MultiplyByteByLiteral(const std::string& A, uint32_t k0, const std::string&
 
 // The correction of a negative A: `literals` subtracted from D's bytes
 // from `from` up, the first without a borrow.
-void SubtractWhenNegative(const std::string& A, const std::string& D, int from, std::initializer_list<uint32_t> literals,
-                          const std::string& label) {
+void SubtractWhenNegative(const std::string& A, const std::string& D, int from,
+                          std::initializer_list<uint32_t> literals, const std::string& label) {
     WhenNegative(F, A, label, [&] {
         int j = from;
         for (uint32_t literal : literals) {
@@ -417,57 +417,24 @@ void MultiplyDwordsInto16(const SignedOperands& o) {
 
 }  // namespace
 
-void MultSigned_0808_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "BBB", a, b, d);
-}
-void MultSigned_08CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "BCB", a, b, d);
-}
-void MultSigned_0808_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_16", MultiplyBytesInto16, {a, b, d}, true);
-}
-void MultSigned_08CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_16", MultiplyByteByConstantInto16, {a, b, d}, true);
-}
-void MultSigned_0808_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_32", MultiplyBytesInto32, {a, b, d}, true);
-}
-void MultSigned_08CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_32", MultiplyByteByConstantInto32, {a, b, d}, true);
-}
-void MultSigned_1616_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_08", MultiplyWordsIntoByte, {a, b, d});
-}
-void MultSigned_16CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_08", MultiplyWordByConstantIntoByte, {a, b, d});
-}
-void MultSigned_1616_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "WWW", a, b, d);
-}
-void MultSigned_16CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_16", MultiplyWordByConstantInto16, {a, b, d});
-}
-void MultSigned_1616_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_32", MultiplyWordsInto32, {a, b, d});
-}
-void MultSigned_16CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_32", MultiplyWordByConstantInto32, {a, b, d}, true);
-}
-void MultSigned_3232_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "DDB", a, b, d);
-}
-void MultSigned_32CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "DCB", a, b, d);
-}
-void MultSigned_3232_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("3232_16", MultiplyDwordsInto16, {a, b, d}, true);
-}
-void MultSigned_32CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "DCW", a, b, d);
-}
-void MultSigned_3232_32(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "DDD", a, b, d);
-}
-void MultSigned_32CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntMul, "DCD", a, b, d);
-}
+// The operand texts, as the statement compiler passes them.
+using Arg = const std::string&;
+
+void MultSigned_0808_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "BBB", a, b, d); }
+void MultSigned_08CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "BCB", a, b, d); }
+void MultSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", MultiplyBytesInto16, {a, b, d}, true); }
+void MultSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", MultiplyByteByConstantInto16, {a, b, d}, true); }
+void MultSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", MultiplyBytesInto32, {a, b, d}, true); }
+void MultSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", MultiplyByteByConstantInto32, {a, b, d}, true); }
+void MultSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", MultiplyWordsIntoByte, {a, b, d}); }
+void MultSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", MultiplyWordByConstantIntoByte, {a, b, d}); }
+void MultSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "WWW", a, b, d); }
+void MultSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", MultiplyWordByConstantInto16, {a, b, d}); }
+void MultSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", MultiplyWordsInto32, {a, b, d}); }
+void MultSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", MultiplyWordByConstantInto32, {a, b, d}, true); }
+void MultSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DDB", a, b, d); }
+void MultSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCB", a, b, d); }
+void MultSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", MultiplyDwordsInto16, {a, b, d}, true); }
+void MultSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCW", a, b, d); }
+void MultSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DDD", a, b, d); }
+void MultSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCD", a, b, d); }

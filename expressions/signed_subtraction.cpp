@@ -210,84 +210,33 @@ void SubtractWordFromConstantInto32(const SignedOperands& o) {
 
 }  // namespace
 
-void SubSigned_0808_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "BBB", a, b, d);
-}
-void SubSigned_08CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "BCB", a, b, d);
-}
-void SubSigned_CV08_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "CBB", a, b, d);
-}
-void SubSigned_0808_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_16", SubtractBytesInto16, {a, b, d}, true);
-}
-void SubSigned_08CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_16", SubtractConstantFromByteInto16, {a, b, d}, true);
-}
-void SubSigned_CV08_16(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_16", SubtractByteFromConstantInto16, {a, b, d}, true);
-}
-void SubSigned_0808_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("0808_32", SubtractBytesInto32, {a, b, d}, true);
-}
-void SubSigned_08CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("08CV_32", SubtractConstantFromByteInto32, {a, b, d}, true);
-}
-void SubSigned_CV08_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV08_32", SubtractByteFromConstantInto32, {a, b, d}, true);
-}
-void SubSigned_1616_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "WWB", a, b, d);
-}
-void SubSigned_16CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "WCB", a, b, d);
-}
-void SubSigned_CV16_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "CWB", a, b, d);
-}
-void SubSigned_1616_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "WWW", a, b, d);
-}
-void SubSigned_16CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "WCW", a, b, d);
-}
-void SubSigned_CV16_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "CWW", a, b, d);
-}
-void SubSigned_1616_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("1616_32", SubtractWordsInto32, {a, b, d}, true);
-}
-void SubSigned_16CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("16CV_32", SubtractConstantFromWordInto32, {a, b, d}, true);
-}
-void SubSigned_CV16_32(const std::string& a, const std::string& b, const std::string& d) {
-    RunSigned("CV16_32", SubtractWordFromConstantInto32, {a, b, d}, true);
-}
-void SubSigned_3232_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "DDB", a, b, d);
-}
-void SubSigned_32CV_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "DCB", a, b, d);
-}
-void SubSigned_CV32_08(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "CDB", a, b, d);
-}
-void SubSigned_3232_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "DDW", a, b, d);
-}
-void SubSigned_32CV_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "DCW", a, b, d);
-}
-void SubSigned_CV32_16(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "CDW", a, b, d);
-}
-void SubSigned_3232_32(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "DDD", a, b, d);
-}
-void SubSigned_32CV_32(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "DCD", a, b, d);
-}
-void SubSigned_CV32_32(const std::string& a, const std::string& b, const std::string& d) {
-    ForwardToInteger(IntSub, "CDD", a, b, d);
-}
+// The operand texts, as the statement compiler passes them.
+using Arg = const std::string&;
+
+void SubSigned_0808_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "BBB", a, b, d); }
+void SubSigned_08CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "BCB", a, b, d); }
+void SubSigned_CV08_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CBB", a, b, d); }
+void SubSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", SubtractBytesInto16, {a, b, d}, true); }
+void SubSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", SubtractConstantFromByteInto16, {a, b, d}, true); }
+void SubSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", SubtractByteFromConstantInto16, {a, b, d}, true); }
+void SubSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", SubtractBytesInto32, {a, b, d}, true); }
+void SubSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", SubtractConstantFromByteInto32, {a, b, d}, true); }
+void SubSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", SubtractByteFromConstantInto32, {a, b, d}, true); }
+void SubSigned_1616_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WWB", a, b, d); }
+void SubSigned_16CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WCB", a, b, d); }
+void SubSigned_CV16_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CWB", a, b, d); }
+void SubSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WWW", a, b, d); }
+void SubSigned_16CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WCW", a, b, d); }
+void SubSigned_CV16_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CWW", a, b, d); }
+void SubSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", SubtractWordsInto32, {a, b, d}, true); }
+void SubSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", SubtractConstantFromWordInto32, {a, b, d}, true); }
+void SubSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", SubtractWordFromConstantInto32, {a, b, d}, true); }
+void SubSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDB", a, b, d); }
+void SubSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCB", a, b, d); }
+void SubSigned_CV32_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDB", a, b, d); }
+void SubSigned_3232_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDW", a, b, d); }
+void SubSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCW", a, b, d); }
+void SubSigned_CV32_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDW", a, b, d); }
+void SubSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDD", a, b, d); }
+void SubSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCD", a, b, d); }
+void SubSigned_CV32_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDD", a, b, d); }

@@ -29,7 +29,9 @@ const int64_t kWords[] = {0, 1, -1, 2, -2, 7, -7, 255, 256, -256, -255, 1000, -1
 const int64_t kDwords[] = {0, 1, -1, 2, -2, 7, -7, 65535, 65536, -65536, 100000, -100000,
                            2147483647, -2147483647 - 1, 0x12345678, -16777216, -1000};
 
-std::string PoolName(int width, size_t i) { return std::string(width == 1 ? "SB" : width == 2 ? "SW" : "SD") + std::to_string(i); }
+std::string PoolName(int width, size_t i) {
+    return std::string(width == 1 ? "SB" : width == 2 ? "SW" : "SD") + std::to_string(i);
+}
 
 // Pools: bytes and words in the access bank, words and dwords in bank 1
 // too (a word straddles into bank 2).
@@ -293,8 +295,8 @@ std::vector<ResultCase> WregAndStraddlingCases() {
         ResultCase c;
         c.lines = {"WREG = 249", t.statement};
         c.type = t.type;
-        c.expected = static_cast<uint32_t>(static_cast<uint64_t>(t.value) & Mask(std::string(t.type) == "BYTE" ? 1
-                                                                               : std::string(t.type) == "WORD" ? 2 : 4));
+        const int width = std::string(t.type) == "BYTE" ? 1 : std::string(t.type) == "WORD" ? 2 : 4;
+        c.expected = static_cast<uint32_t>(static_cast<uint64_t>(t.value) & Mask(width));
         c.what = std::string(t.statement) + " with W = -7";
         cases.push_back(c);
     }

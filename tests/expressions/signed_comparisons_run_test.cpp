@@ -143,8 +143,8 @@ CaseLayout Layout(bool banked) {
         if (width == 4) address = 0x1FF - 4 * 10;
         for (size_t i = 0; i < pool.size(); ++i) {
             const bool access = width == 1 && !banked;
-            (access ? layout.df : layout.adf) += PoolName(width, i) + ", " +
-                                                 std::to_string(access ? offset : address) + ", " + TypeOf(width) + "\n";
+            const std::string at = std::to_string(access ? offset : address);
+            (access ? layout.df : layout.adf) += PoolName(width, i) + ", " + at + ", " + TypeOf(width) + "\n";
             (access ? offset : address) += width;
             layout.start += PoolName(width, i) + " = " + std::to_string(pool[i] & Mask(width)) + "\n";
         }

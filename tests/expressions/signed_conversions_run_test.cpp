@@ -40,9 +40,9 @@ CaseLayout Layout() {
         address += 4;
     }
     for (size_t i = 0; i < std::size(kReals); ++i) {
-        const std::string at = std::to_string(offset);
-        layout.df += "SF" + std::to_string(i) + ", " + at + ", FLOAT\nSFD" + std::to_string(i) + ", " + at + ", DWORD\n";
-        layout.start += "SFD" + std::to_string(i) + " = " + std::to_string(Packed(FromIeee(static_cast<float>(kReals[i])))) + "\n";
+        const std::string at = std::to_string(offset), n = std::to_string(i);
+        layout.df += "SF" + n + ", " + at + ", FLOAT\nSFD" + n + ", " + at + ", DWORD\n";
+        layout.start += "SFD" + n + " = " + std::to_string(Packed(FromIeee(static_cast<float>(kReals[i])))) + "\n";
         offset += 4;
     }
     layout.dfFree = offset;
@@ -83,7 +83,8 @@ std::vector<ResultCase> Cases() {
                 c.lines.push_back("REALTOSIGNED_" + Field(width) + " " + source + ", RESULT");
                 c.type = TypeOf(width);
                 c.expected = ModelToInt(f).value & Mask(width);
-                c.what = "REALTOSIGNED_" + Field(width) + " of " + std::to_string(kReals[i]) + (over ? " in place" : "");
+                c.what = "REALTOSIGNED_" + Field(width) + " of " + std::to_string(kReals[i]);
+                if (over) c.what += " in place";
                 cases.push_back(c);
             }
     }

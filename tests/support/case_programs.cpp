@@ -14,7 +14,8 @@ uint32_t SizeOf(const char* type) {
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -45,7 +46,8 @@ std::string BuildProgram(const CaseLayout& layout, const std::vector<ResultCase>
         at += size;
         if (std::string(c.type) != "FLOAT")
             code += name + " = " + std::to_string(0xA5A5A5A5u >> (32 - 8 * SizeOf(c.type))) + "\n";
-        for (const std::string& line : c.lines) code += Replaced(Replaced(line, "RESULT", name), "ALIAS", name + "A") + "\n";
+        for (const std::string& line : c.lines)
+            code += Replaced(Replaced(line, "RESULT", name), "ALIAS", name + "A") + "\n";
         placed.push_back({name, &c});
     }
     return "DEVICE 18F4520\nDF\n" + df + "EDF\nADF\n" + adf + "EADF\nSTART:\n" + code + "DONE:\nRETURN\n";
