@@ -37,6 +37,14 @@ void MultiplyByteByLiteral(const std::string& A, uint32_t k0, const std::string&
     StoreProduct(D);
 }
 
+// D's bytes k and k+1 += PRODH:PRODL, the carry into byte k+1.
+void AddProductAt(const std::string& D, int k) {
+    MoveToW("PRODL");
+    AsmAddwf(Byte(D, k), ToF);
+    MoveToW("PRODH");
+    AsmAddwfc(Byte(D, k + 1), ToF);
+}
+
 // The correction of a negative A: `literals` subtracted from D's bytes
 // from `from` up, the first without a borrow.
 void SubtractWhenNegative(const std::string& A, const std::string& D, int from,
@@ -158,10 +166,7 @@ void MultiplyByteByConstantInto32(const SignedOperands& o) {
     AsmAddwf(Byte(D, 3), ToF);
     MultiplyByteByLiteral(A, k0, D);
     AsmMullw(Decimal(ByteOf(k, 1)));
-    MoveToW("PRODL");
-    AsmAddwf(Byte(D, 1), ToF);
-    MoveToW("PRODH");
-    AsmAddwfc(Byte(D, 2), ToF);
+    AddProductAt(D, 1);
     AsmMovlw("0");
     AsmAddwfc(Byte(D, 3), ToF);
     SubtractWhenNegative(A, D, 1, {k0, ByteOf(k, 1), ByteOf(k, 2)}, NewLabel());
@@ -363,10 +368,7 @@ void MultiplyWordByConstantInto32(const SignedOperands& o) {
         AsmClrf(Byte(D, 2));
         MoveToW(AH);
         AsmMullw(Decimal(k0));
-        MoveToW("PRODL");
-        AsmAddwf(Byte(D, 1), ToF);
-        MoveToW("PRODH");
-        AsmAddwfc(Byte(D, 2), ToF);
+        AddProductAt(D, 1);
         SubtractWhenNegative(AH, D, 2, {k0}, NewLabel());
         DecrementInto(F, Byte(D, 2), Byte(D, 3));
         return;
@@ -380,10 +382,7 @@ void MultiplyWordByConstantInto32(const SignedOperands& o) {
         MultiplyByteByLiteral(A, k0, D);
         MoveToW(AH);
         AsmMullw(Decimal(k0));
-        MoveToW("PRODL");
-        AsmAddwf(Byte(D, 1), ToF);
-        MoveToW("PRODH");
-        AsmAddwfc(Byte(D, 2), ToF);
+        AddProductAt(D, 1);
         AsmMovlw("0");
         AsmAddwfc(Byte(D, 3), ToF);
         MoveToW(A);
