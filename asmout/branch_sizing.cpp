@@ -4,7 +4,10 @@
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -49,6 +52,10 @@ struct Layout {
 };
 
 bool IsOrgLine(const std::string& source) {
+    // Every line is asked; few hold the three letters at all.
+    const auto sameLetter = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
+    const std::string_view org = "ORG";
+    if (std::search(source.begin(), source.end(), org.begin(), org.end(), sameLetter) == source.end()) return false;
     LoadTokenLine(UpperCase(source));
     ReadToken();
     if (Line.TokenText == "ORG") return true;

@@ -4,6 +4,8 @@
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 
+#include <algorithm>
+
 const std::string& GetCodeLine(size_t i) {
     const std::string& text = Driver.CodeList[i];
     Line.LineText = text;
@@ -26,14 +28,15 @@ char PeekNonBlank() {
 }
 
 void ReadToken() {
-    Line.TokenText.clear();
     PeekNonBlank();
+    const uint32_t start = Line.LinePos;
     while (Line.LinePos < Line.LineLen) {
         const char c = Line.LineText[Line.LinePos];
         if (c == ',' || c == ' ') break;
-        Line.TokenText += c;
         ++Line.LinePos;
     }
+    // A scan position past the text (left by an earlier line) reads nothing.
+    Line.TokenText.assign(Line.LineText, std::min<size_t>(start, Line.LineText.size()), Line.LinePos - start);
 }
 
 void ReadRestOfLine() {
@@ -44,6 +47,9 @@ void ReadRestOfLine() {
 }
 
 size_t FindWord(const std::string& word, const std::string& line) {
+    // Most lines do not hold the word at all: one substring search settles
+    // them without walking their words.
+    if (line.find(word) == std::string::npos) return 0;
     size_t start = 0;
     while (start < line.size()) {
         if (line[start] == ' ') {

@@ -86,12 +86,14 @@ std::string ExpandTabs(const std::string& text) {
 
 // The listing shows tabs expanded, which would turn a tab inside quoted
 // text into blanks. The first source's line of the same number stands in
-// when the listed text is exactly that line with its tabs expanded.
-std::string OriginalSource(const std::string& listed, int64_t number, const TextList& firstSource) {
-    if (number < 1 || static_cast<uint64_t>(number) > firstSource.size()) return listed;
+// when the listed text is exactly that line with its tabs expanded. Only a
+// line with a tab is looked at: the others are listed as they are.
+void RestoreTabs(ListingLine& line, const TextList& firstSource) {
+    const int64_t number = ListingLineNumber(line.text);
+    if (number < 1 || static_cast<uint64_t>(number) > firstSource.size()) return;
     const std::string& original = firstSource[static_cast<size_t>(number - 1)];
-    if (original.find('\t') == std::string::npos || TrimRight(ExpandTabs(original)) != listed) return listed;
-    return TrimRight(original);
+    if (original.find('\t') == std::string::npos || TrimRight(ExpandTabs(original)) != line.Source()) return;
+    line.text = line.text.substr(0, line.sourceStart) + TrimRight(original);
 }
 
 ListingLine KeptLine(const std::string& text, const TextList& firstSource) {
@@ -101,9 +103,7 @@ ListingLine KeptLine(const std::string& text, const TextList& firstSource) {
     line.hasCode = line.address >= 0 && line.text.size() > kObjectCodeColumn && IsHexDigit(line.text[kObjectCodeColumn]);
     line.sourceStart = ListingSourceStart(line.text);
     if (line.sourceStart == std::string::npos) line.sourceStart = line.text.size();
-    const std::string listed = line.Source();
-    const std::string original = OriginalSource(listed, ListingLineNumber(line.text), firstSource);
-    if (original != listed) line.text = line.text.substr(0, line.sourceStart) + original;
+    RestoreTabs(line, firstSource);
     // A marker line is upper-cased on request.
     if (IsMarkerLine(line.text) && Config.LmkCase == 1) line.text = UpperCase(line.text);
     return line;
@@ -160,10 +160,13 @@ bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing
     listing.lines.clear();
     Driver.CodeList.clear();
     if (file.empty()) return false;
+    listing.lines.reserve(file.size());
+    std::string upper;
     for (const std::string& text : file) {
         // The tests read an upper-cased copy; the kept line keeps its letter
         // case, as quoted text in the program must reach the chip as written.
-        const std::string upper = UpperCase(text);
+        upper.assign(text);
+        MakeUpperCase(upper);
         if (upper.empty() || upper[0] == kFormFeed || !HasToken(upper)) continue;
         if (FindWord("QM#ASMEND", upper) != 0) {
             listing.lines.push_back(KeptLine(text, firstSource));
@@ -176,6 +179,7 @@ bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing
         ProcessMessages();
         listing.lines.push_back(KeptLine(text, firstSource));
     }
+    Driver.CodeList.reserve(listing.lines.size());
     for (const ListingLine& line : listing.lines) Driver.CodeList.push_back(line.text);
     return true;
 }

@@ -53,13 +53,17 @@ bool FinaliseFromListing() {
     TextList firstSource;
     LoadTextList(Files.ASM_FILENAME, firstSource);
     LoadListingLines(file, firstSource, listing);
+    // Both files are done with: what follows reuses their memory instead
+    // of touching fresh pages.
+    TextList().swap(file);
+    TextList().swap(firstSource);
     const FinalPlan plan = PlanFinalSource(listing);
     for (const std::string& error : plan.errors) Fail(error);
     if (!plan.errors.empty()) return false;
     if (!WriteFinalAsm(listing, plan)) return Fail("Cannot create " + Files.ASM_FILENAME);
-    // The first run's error file must not stand for a second run that
-    // never started.
-    DeleteFile(WorkFile(".ERR"));
+    // The first run's files must not stand for a second run that never
+    // started or ended without writing its own.
+    DeleteAssemblerOutputs();
     RunAssembler();
     if (Config.TidyList) TidyListing();
     return true;

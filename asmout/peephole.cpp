@@ -41,10 +41,33 @@ std::string RestOf(const std::string& text) {
     return Line.TokenText;
 }
 
+// A pass walks the input and builds its output only from its first change
+// on: most passes change nothing, and copying every line of a long program
+// five times would cost more than the rules.
 struct PeepholeScan {
     const TextList& in;
-    TextList out;
+    TextList out;  // once `changed`: every line up to the scan position
+    bool changed = false;
     int32_t rewrites = 0;
+
+    // Input lines from `at` on are no longer copied as they stand: the ones
+    // before it go out unchanged.
+    void Change(size_t at) {
+        if (changed) return;
+        out.reserve(in.size());
+        out.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(at));
+        changed = true;
+    }
+    // Line i goes out as it stands; the next line to scan follows it.
+    size_t Keep(size_t i) {
+        if (changed) out.push_back(in[i]);
+        return i + 1;
+    }
+    // A line the rules made, in place of input lines from `at` on.
+    void Emit(size_t at, std::string line) {
+        Change(at);
+        out.push_back(std::move(line));
+    }
 
     // The line after i, or the one after that when it is a marker line;
     // in.size() past the end.
@@ -64,30 +87,33 @@ struct PeepholeScan {
 using PeepholeRule = std::function<size_t(PeepholeScan&, size_t i, const std::string& word)>;
 
 // An inline-assembly block is copied as it stands, its end line included.
+// Its first line goes out as the bare start marker.
 size_t CopyAsmBlock(PeepholeScan& scan, size_t i) {
-    scan.out.push_back(kAsmBlockStart);
+    if (scan.in[i] == kAsmBlockStart) scan.Keep(i);
+    else scan.Emit(i, kAsmBlockStart);
+    ++i;
     while (i < scan.in.size()) {
-        const std::string& text = scan.in[i++];
-        scan.out.push_back(text);
+        const std::string& text = scan.in[i];
+        i = scan.Keep(i);
         if (FirstWordUpper(text) == kAsmBlockEnd) break;
     }
     return i;
 }
 
-// The scan every pass shares: one walk over CodeList into a new list, which
-// then replaces CodeList. An exception leaves CodeList as it was.
+// The scan every pass shares: one walk over CodeList, into a new list that
+// replaces CodeList when the pass changed a line. An exception leaves
+// CodeList as it was.
 int32_t RunPeepholePass(const PeepholeRule& rule) {
-    PeepholeScan scan{Driver.CodeList, {}, 0};
-    scan.out.reserve(scan.in.size());
+    PeepholeScan scan{Driver.CodeList, {}};
     size_t i = 0;
     while (i < scan.in.size()) {
         GetCodeLine(i);
         Line.LinePos = 0;
         ReadToken();
         const std::string word = UpperCase(Line.TokenText);
-        i = word == kAsmBlockStart ? CopyAsmBlock(scan, i + 1) : rule(scan, i, word);
+        i = word == kAsmBlockStart ? CopyAsmBlock(scan, i) : rule(scan, i, word);
     }
-    Driver.CodeList = std::move(scan.out);
+    if (scan.changed) Driver.CodeList = std::move(scan.out);
     return scan.rewrites;
 }
 
@@ -98,11 +124,6 @@ int32_t Guarded(int32_t (*pass)()) {
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-size_t Keep(PeepholeScan& scan, size_t i) {
-    scan.out.push_back(scan.in[i]);
-    return i + 1;
 }
 
 // Markers are looked through; a marker that is itself a decf line is not.
@@ -128,11 +149,11 @@ int32_t OptimiseTailCalls() {
             // return of SUB: no jump can take its place.
             const std::string rest = RestOf(scan.in[i]);
             if (rest.find(',') != std::string::npos) break;
-            scan.out.push_back(rule.jumpHead + rest);
+            scan.Emit(i, rule.jumpHead + rest);
             ++scan.rewrites;
             return j + 1;
         }
-        return Keep(scan, i);
+        return scan.Keep(i);
     });
     ProcessMessages();
     return count;
@@ -141,10 +162,11 @@ int32_t OptimiseTailCalls() {
 int32_t OptimiseDoubleMovlb() {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         if (word == "MOVLB" && scan.NextWord(i) == "MOVLB") {
+            scan.Change(i);
             ++scan.rewrites;
             return i + 1;
         }
-        return Keep(scan, i);
+        return scan.Keep(i);
     });
 }
 
@@ -153,11 +175,11 @@ int32_t OptimiseDecfTstfszGoto() {
         if (word == "TSTFSZ" && UpperCase(RestOf(scan.in[i])) == "WREG,0" && FollowsDecfWreg(scan.in, i) &&
             scan.NextWord(i) == "NOP;#REQ#_GOTO") {
             const size_t j = scan.Next(i);
-            scan.out.push_back(kDecfLoopHead + RestOf(scan.in[j]));
+            scan.Emit(i, kDecfLoopHead + RestOf(scan.in[j]));
             ++scan.rewrites;
             return j + 1;
         }
-        return Keep(scan, i);
+        return scan.Keep(i);
     });
 }
 
@@ -166,21 +188,23 @@ int32_t OptimiseMovlbRetfieFast() {
         // retfie 1 restores BSR from the shadow register: a bank selection
         // right before it is lost anyway.
         if (word == "MOVLB" && scan.NextWord(i) == "RETFIE" && PeekNonBlank() == '1') {
+            scan.Change(i);
             ++scan.rewrites;
             return i + 1;
         }
-        return Keep(scan, i);
+        return scan.Keep(i);
     });
 }
 
 int32_t OptimiseReturnAfterRetfie() {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         if (word == "RETFIE" && scan.NextWord(i) == "RETURN") {
-            scan.out.push_back(scan.in[i]);
+            scan.Keep(i);
+            scan.Change(i + 1);
             ++scan.rewrites;
             return scan.Next(i) + 1;
         }
-        return Keep(scan, i);
+        return scan.Keep(i);
     });
 }
 

@@ -1,18 +1,10 @@
 #include "program_generator.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <fstream>
+#include <stdexcept>
 
 namespace {
-
-// A small deterministic generator, so that every run measures the same program.
-struct Random {
-    uint32_t state = 12345;
-    uint32_t Next(uint32_t below) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % below;
-    }
-};
 
 const int kRoutines = 8;
 const int kVariables = 16;
@@ -60,4 +52,97 @@ std::vector<std::string> GenerateProgram(size_t lines, const std::string& device
     out.push_back("QM#ASMEND");
     out.push_back("    END");
     return out;
+}
+
+const char* const kBenchDevice = "18F8722";  // 128 KB of program memory
+
+namespace {
+
+// The variables: in the DF block (access bank) and, by ADF, in banked RAM,
+// so that the code selects banks as real programs do. Per bank: bytes,
+// words, dwords and floats, in this order.
+const uint32_t kBanks = 14;
+const uint32_t kPerBank[] = {6, 3, 2, 2};
+const char* const kTypeWords[] = {"BYTE", "WORD", "DWORD", "FLOAT"};
+const char* const kPrefixes[] = {"B", "W", "D", "F"};
+const uint32_t kSizes[] = {1, 2, 4, 4};
+
+std::string VariableName(uint32_t type, uint32_t bank, uint32_t k) {
+    return kPrefixes[type] + std::to_string(bank) + "_" + std::to_string(k);
+}
+
+// "DF ... EDF" for bank 0, "ADF ... EADF" for the others.
+void Declare(std::vector<std::string>& out) {
+    for (uint32_t bank = 0; bank < kBanks; ++bank) {
+        if (bank <= 1) out.push_back(bank == 0 ? "DF" : "ADF");
+        uint32_t offset = bank == 0 ? 0 : 0x100 * bank;
+        for (uint32_t type = 0; type < 4; ++type)
+            for (uint32_t k = 0; k < kPerBank[type]; ++k, offset += kSizes[type])
+                out.push_back(VariableName(type, bank, k) + ", " + std::to_string(offset) + ", " + kTypeWords[type]);
+        if (bank == 0) out.push_back("EDF");
+    }
+    out.push_back("EADF");
+}
+
+const StatementKind& Draw(const std::vector<StatementKind>& mix, uint32_t total, Random& random) {
+    uint32_t r = random.Next(total);
+    for (const StatementKind& kind : mix) {
+        if (r < kind.weight) return kind;
+        r -= kind.weight;
+    }
+    return mix.back();
+}
+
+}  // namespace
+
+// Most variables a program uses lie in the access bank, as the front end
+// puts them there first.
+std::string ImcWriter::Variable(uint32_t type) {
+    const uint32_t bank = Pick(4) ? 0 : 1 + Pick(kBanks - 1);
+    return VariableName(type, bank, Pick(kPerBank[type]));
+}
+
+std::string ImcWriter::Byte() { return Variable(0); }
+std::string ImcWriter::Word() { return Variable(1); }
+std::string ImcWriter::Dword() { return Variable(2); }
+std::string ImcWriter::Float() { return Variable(3); }
+std::string ImcWriter::NewLabel() { return "L" + std::to_string(labels_++); }
+std::string ImcWriter::Subroutine() { return "SUB" + std::to_string(Pick(subroutines_)); }
+
+ImcProgramText GenerateImcProgram(size_t lines, const std::vector<StatementKind>& mix) {
+    uint32_t total = 0;
+    for (const StatementKind& kind : mix) total += kind.weight;
+    if (total == 0) throw std::invalid_argument("the statement mix is empty");
+
+    std::vector<std::string> out = {"DEVICE " + std::string(kBenchDevice)};
+    Declare(out);
+    out.push_back("START:");
+    // A subroutine every 100 lines or so; the chunks between them fill the
+    // lines asked for.
+    const uint32_t subroutines = static_cast<uint32_t>(std::max<size_t>(4, lines / 100));
+    const uint32_t kSubroutineStatements = 3;
+    const size_t subroutineLines = 4 + 2 * kSubroutineStatements;  // about
+    const size_t share = lines > out.size() ? (lines - out.size()) / subroutines : 0;
+    const size_t chunkLines = share > subroutineLines ? share - subroutineLines : 1;
+    Random random;
+    ImcWriter writer(out, random, subroutines);
+    for (uint32_t sub = 0; sub < subroutines || out.size() < lines; ++sub) {
+        const size_t chunkEnd = out.size() + chunkLines;
+        while (out.size() < chunkEnd) Draw(mix, total, random).write(writer);
+        if (sub >= subroutines) continue;
+        const std::string name = std::to_string(sub);
+        out.push_back("GOTO OVER" + name);
+        out.push_back("SUB" + name + ":");
+        for (uint32_t k = 0; k < kSubroutineStatements; ++k) Draw(mix, total, random).write(writer);
+        out.push_back("RETURN");
+        out.push_back("OVER" + name + ":");
+    }
+    out.push_back("DONE:");
+    out.push_back("END");
+
+    ImcProgramText program;
+    for (const std::string& line : out) program.text += line + "\n";
+    program.lines = out.size();
+    program.companion = "MAXRAM=3936\nMAXROM=131072\n";
+    return program;
 }

@@ -78,6 +78,14 @@ int32_t RunAssembler() {
     return RunProcess(Files.MPASM_exe, commandLine).started ? 1 : 0;
 }
 
+void DeleteAssemblerOutputs() {
+    for (const char* ext : {".ERR", ".LST", ".HEX", ".COD"}) {
+        const std::string path = ChangeFileExt(Files.ASM_FILENAME, ext);
+        while (FileExists(path) && DeleteFile(path)) {  // in every letter case
+        }
+    }
+}
+
 int32_t CheckAssemblerErrors() {
     Driver.LoadList.clear();
     const std::string errorFile = ChangeFileExt(Files.ASM_FILENAME, ".ERR");
@@ -92,11 +100,13 @@ int32_t CheckAssemblerErrors() {
 bool ReadListingSize() {
     Driver.RomBytesUsed = 0;
     const std::string listing = ChangeFileExt(Files.ASM_FILENAME, ".LST");
-    TextList lines;
-    if (!FileExists(listing) || !LoadTextList(listing, lines)) return false;
+    // Only the tail counts: the listing's lines are looked at, not copied.
+    std::string text;
+    if (!FileExists(listing) || !ReadWholeFile(listing, text)) return false;
+    const std::vector<std::string_view> lines = SplitLines(text);
     if (lines.size() <= kListingTailLines) return true;
     for (size_t i = lines.size() - kListingTailLines; i < lines.size(); ++i) {
-        std::string upper = UpperCase(lines[i]);
+        std::string upper = UpperCase(std::string(lines[i]));
         if (upper.find("PROGRAM MEMORY BYTES USED") == std::string::npos) continue;
         Line.LineText = Line.LineTextOrig = upper;  // scanned untrimmed
         Line.LineLen = static_cast<uint32_t>(upper.size());

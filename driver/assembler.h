@@ -11,6 +11,12 @@ std::string AssemblerCommandLine();
 // 1 when the assembler was started and has ended, 0 when it did not start.
 int32_t RunAssembler();
 
+// Deletes the error file, listing, hex and cod file of the assembly source,
+// so that an assembler run that writes none (one that fails to start, exits
+// at once or is killed) is not judged by an earlier run's files, nor leaves
+// them behind as its results.
+void DeleteAssemblerOutputs();
+
 // The MD5 digest of a file; 16 zero bytes when it cannot be opened.
 Md5Digest DigestFile(const std::string& path);
 

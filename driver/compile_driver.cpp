@@ -25,6 +25,7 @@
 #include "statements/statement_state.h"
 
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -120,6 +121,7 @@ void AssembleFirstTime() {
     if (Driver.ErrorCount > 0) return;
     Driver.SourceLines.clear();
 
+    DeleteAssemblerOutputs();  // a work directory given on the command line may hold an earlier run's
     if (RunAssembler() == 0) {
         FailAssembler({"ASSEMBLER ERROR"});
         return;
@@ -340,7 +342,8 @@ bool PrependLibrary() {
         if (Driver.ErrorCount == 0) Fail("Cannot read " + Files.LIBRARY_FILENAME);
         return false;
     }
-    lines.insert(lines.end(), Driver.CodeList.begin(), Driver.CodeList.end());
+    lines.insert(lines.end(), std::make_move_iterator(Driver.CodeList.begin()),
+                 std::make_move_iterator(Driver.CodeList.end()));
     Driver.CodeList = std::move(lines);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "statements/device_statement.h"
 
 #include <optional>
+#include <unordered_map>
 
 DeviceFacts Device;
 
@@ -177,10 +178,19 @@ void ReadConfigOptions(const TextList& file) {
 // ASL_REG.INC: one `NAME EQU value` line per register, with the value of the
 // first register of that name.
 void WriteRegisterFile() {
+    // The first value of every name, found in one walk: looking each name up
+    // in the list made this quadratic in the device's registers.
+    std::unordered_map<std::string, std::string> firstValue;
+    for (const std::string& entry : Device.HardwareRegisters) {
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos) firstValue.emplace(entry.substr(0, eq), entry.substr(eq + 1));
+    }
     TextList lines;
+    lines.reserve(Device.HardwareRegisters.size());
     for (const std::string& entry : Device.HardwareRegisters) {
         const std::string name = entry.substr(0, entry.find('='));
-        lines.push_back(name + " EQU " + ValueOf(Device.HardwareRegisters, name));
+        const auto value = firstValue.find(name);
+        lines.push_back(name + " EQU " + (value == firstValue.end() ? std::string() : value->second));
     }
     if (!SaveTextList(Files.REGISTER_FILENAME, lines, "\r\n"))
         DeviceDataError("Cannot write the register include file " + Files.REGISTER_FILENAME);

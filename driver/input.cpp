@@ -8,8 +8,6 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
-#include <fstream>
-#include <iterator>
 
 const uint8_t ImcKeyTable[64] = {
     0x3c, 0x9e, 0x17, 0xa4, 0xd2, 0x6b, 0x58, 0xf0, 0xe1, 0x43, 0x7a, 0x9c, 0x05,
@@ -39,23 +37,19 @@ static bool Fail(std::string* problem, const std::string& why) {
 
 bool LoadTextFile(const std::string& path, TextList& list, std::string* problem) {
     if (!FileExists(path)) return Fail(problem, "No such file: " + path);
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return Fail(problem, "Cannot read " + path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Fail(problem, "Cannot read " + path);
-
-    std::string payload = bytes;
-    if (Config.ImcDecode) {
-        if (bytes.size() < 4)
-            return Fail(problem, path + " is too short for an intermediate-code container");
-        uint32_t magic = 0;
-        for (int k = 3; k >= 0; --k) magic = (magic << 8) | static_cast<uint8_t>(bytes[k]);
-        if (magic != kImcMagic)
-            return Fail(problem, path + " is not an intermediate-code container (wrong magic)");
-        payload = bytes.substr(4);
-        ScrambleImc(payload);
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path);
+    if (!Config.ImcDecode) {
+        SetTextFromBuffer(list, bytes.data(), bytes.size());
+        return true;
     }
-    SetTextFromBuffer(list, payload.data(), payload.size());
+    if (bytes.size() < 4) return Fail(problem, path + " is too short for an intermediate-code container");
+    uint32_t magic = 0;
+    for (int k = 3; k >= 0; --k) magic = (magic << 8) | static_cast<uint8_t>(bytes[k]);
+    if (magic != kImcMagic) return Fail(problem, path + " is not an intermediate-code container (wrong magic)");
+    bytes.erase(0, 4);
+    ScrambleImc(bytes);
+    SetTextFromBuffer(list, bytes.data(), bytes.size());
     return true;
 }
 
@@ -79,7 +73,8 @@ bool LoadSource(std::string* problem) {
     if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem)) return false;
     Driver.LoadList.push_back("");
     if (Config.ImcGen) SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".imcgen"), Driver.LoadList, "\r\n");
-    for (const std::string& line : Driver.LoadList) Driver.SourceLines.push_back(TrimRight(line));
+    Driver.SourceLines.reserve(Driver.LoadList.size());
+    for (std::string& line : Driver.LoadList) Driver.SourceLines.push_back(TrimRight(std::move(line)));
     Driver.SourceLineCount = static_cast<uint32_t>(Driver.SourceLines.size());
     Driver.LoadList.clear();
     ReportOverlongLines();

@@ -11,7 +11,8 @@ void AddLabel(const std::string& name) {
         return;
     }
     if (!NameFitsSlot(name)) return;
-    Symbols.LabelTable[Symbols.LabelCount++] = name;
+    Symbols.LabelTable.push_back(name);
+    ++Symbols.LabelCount;
     Symbols.LabelIndex.insert(name);
     if (Symbols.LabelCount == kMaxLabels) ReportError(1, "FATAL ERROR - TOO MANY LABELS");
 }
@@ -25,7 +26,7 @@ int32_t FindLabel(int report, const std::string& name) {
 }
 
 void ClearLabels() {
-    for (std::string& label : Symbols.LabelTable) label.clear();
+    Symbols.LabelTable.clear();
     Symbols.LabelIndex.clear();
     Symbols.LabelCount = 0;
 }

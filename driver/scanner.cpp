@@ -88,11 +88,14 @@ bool FetchLine() {
     const std::string& stored = Driver.SourceLines[Driver.SourceLineIndex];
     Line.LineNumber = static_cast<int32_t>(Driver.SourceLineIndex);
     Line.LineTextRaw = stored;
-    std::string trimmed = Trim(stored);
+    // Every line of every pass comes through here: the copies reuse the
+    // buffers instead of making new strings.
+    const std::string_view trimmed = TrimView(stored);
     Line.LineLen = static_cast<uint32_t>(trimmed.size());
     if (Line.LineLen == 0) return false;
-    Line.LineTextOrig = trimmed;
-    Line.LineText = UpperCase(trimmed);
+    Line.LineTextOrig.assign(trimmed);
+    Line.LineText.assign(trimmed);
+    MakeUpperCase(Line.LineText);
     return true;
 }
 

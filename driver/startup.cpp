@@ -39,6 +39,17 @@ void ReadCommandLine(int count) {
     }
 }
 
+int ExitStatusOf(int notification) {
+    switch (notification) {
+    case kNotifySuccess: return kExitSuccess;
+    case kNotifyAssemblerError:
+    case kNotifyError: return kExitCompileFailed;
+    default: return kExitInternal;
+    }
+}
+
+}  // namespace
+
 void DeriveFileNames() {
     Files.ERROR_FILENAME = ChangeFileExt(Files.BASIC_FILENAME, ".QRE");
     Files.ASM_FILENAME = Files.ASM_DIRECTORY + "ASL.QMA";
@@ -50,17 +61,6 @@ void DeriveFileNames() {
         Files.INF_FILENAME = ChangeFileExt(Files.BASIC_FILENAME, ".IMF");
     }
 }
-
-int ExitStatusOf(int notification) {
-    switch (notification) {
-    case kNotifySuccess: return kExitSuccess;
-    case kNotifyAssemblerError:
-    case kNotifyError: return kExitCompileFailed;
-    default: return kExitInternal;
-    }
-}
-
-}  // namespace
 
 void StartUp() {
     IdeMessenger = TQMMessage();  // now that the command line is known

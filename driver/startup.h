@@ -10,6 +10,9 @@ constexpr int kExitInternal = 3;       // no final notification was sent
 
 // Reads the settings and the command line and derives the file names.
 void StartUp();
+// The work and result file names, from BASIC_FILENAME and ASM_DIRECTORY; a
+// plain input (imc_decode=0) is read from .IMC with its companion .IMF.
+void DeriveFileNames();
 // Runs the compile of the named input and returns the exit status.
 int RunStartupTimer();
 // Releases what start-up made (the private work directory).

@@ -14,12 +14,18 @@ int32_t TSymBucket::Find(const std::string& key) const {
 TSymTable::TSymTable(uint32_t bucketCount) : buckets_(bucketCount) {}
 
 void TSymTable::Clear() {
-    for (TSymBucket& bucket : buckets_) bucket.Clear();
+    for (uint32_t b : filled_) buckets_[b].Clear();
+    filled_.clear();
 }
 
 void TSymTable::SetSize(uint32_t n) {
+    if (n == buckets_.size()) {
+        Clear();
+        return;
+    }
     buckets_.clear();
     buckets_.resize(n);
+    filled_.clear();
 }
 
 uint32_t ElfHash(const std::string& key) {
@@ -40,7 +46,9 @@ uint32_t TSymTable::Hash(const std::string& key) const { return ElfHash(key) % B
 
 void TSymTable::Add(const std::string& name, int32_t value) {
     std::string key = LowerCase(name);
-    buckets_[Hash(key)].Append(key, value);
+    const uint32_t b = Hash(key);
+    if (buckets_[b].Empty()) filled_.push_back(b);
+    buckets_[b].Append(key, value);
 }
 
 int32_t TSymTable::Find(const std::string& name) const {

@@ -14,6 +14,7 @@ struct TSymItem {
 class TSymBucket {
 public:
     void Clear() { items_.clear(); }
+    bool Empty() const { return items_.empty(); }
     void Append(const std::string& key, int32_t value) { items_.push_back({key, value}); }
     // The value of the oldest entry whose key equals `key` exactly, or -1.
     int32_t Find(const std::string& key) const;
@@ -36,6 +37,9 @@ public:
 
 private:
     std::vector<TSymBucket> buckets_;
+    // The chains that hold entries: Clear, run before every pass, empties
+    // these instead of walking all 30,000.
+    std::vector<uint32_t> filled_;
 };
 
 // The ELF hash of a key, bytes taken as signed, before the bucket modulo.

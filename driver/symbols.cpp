@@ -15,6 +15,12 @@ static bool SymbolSlotFree() {
     return false;
 }
 
+// The slot of the next symbol number, made when no earlier pass used it.
+static SymbolRecord& NextSymbolSlot() {
+    if (Symbols.Sym.size() <= static_cast<size_t>(Symbols.SymbolCount)) Symbols.Sym.resize(Symbols.SymbolCount + 1);
+    return Symbols.Sym[Symbols.SymbolCount];
+}
+
 bool NameFitsSlot(const std::string& name) {
     if (name.size() <= kMaxNameLength) return true;
     ReportError(1, "Name longer than " + std::to_string(kMaxNameLength) + " characters: " + name);
@@ -24,7 +30,7 @@ bool NameFitsSlot(const std::string& name) {
 void AddSymbol(int /*mode*/, const std::string& name, uint8_t kind) {
     if (SymbolTable.Find(name) >= 0 || !NameFitsSlot(name) || !SymbolSlotFree()) return;
     if (IsSystemVariable(name)) kind = KindSystemVariable;
-    SymbolRecord& s = Symbols.Sym[Symbols.SymbolCount];
+    SymbolRecord& s = NextSymbolSlot();
     s.SymAddress = Symbols.NextRamAddress;
     ++Symbols.RamByteCount;
     s.SymName = name;
@@ -38,7 +44,7 @@ void AddSymbol(int /*mode*/, const std::string& name, uint8_t kind) {
 
 void AddRegisterSymbol(const std::string& name, uint8_t kind) {
     if (!NameFitsSlot(name) || !SymbolSlotFree()) return;
-    SymbolRecord& s = Symbols.Sym[Symbols.SymbolCount];
+    SymbolRecord& s = NextSymbolSlot();
     s.SymName = s.SymAsmName = name;
     SymbolTable.Add(name, Symbols.SymbolCount);
     s.SymAddress = Symbols.NextRamAddress;

@@ -50,12 +50,15 @@ struct SymbolRecord {
     uint8_t SymKind = 0;
 };
 
+// The symbol arrays hold up to kMaxSymbols and kMaxLabels entries. They grow
+// as entries come, so that a small program does not pay for building and
+// clearing 50,000 empty slots at every start and pass.
 struct SymbolState {
-    std::vector<SymbolRecord> Sym = std::vector<SymbolRecord>(kMaxSymbols);
+    std::vector<SymbolRecord> Sym;  // every slot a symbol number has used
     int32_t SymbolCount = 0;       // the next free symbol number
     uint32_t NextRamAddress = 0;   // address of the next RAM symbol
     int32_t RamByteCount = 0;      // RAM symbols entered in this pass
-    std::vector<std::string> LabelTable = std::vector<std::string>(kMaxLabels);
+    std::vector<std::string> LabelTable;
     int32_t LabelCount = 0;
     // The names in LabelTable, so that a label lookup does not walk it.
     std::unordered_set<std::string> LabelIndex;

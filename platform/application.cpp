@@ -2,6 +2,7 @@
 
 #include "platform/window_messages.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -27,11 +28,27 @@ std::string ParamStr(int index) {
 
 void ShowMessage(const std::string& text) { MessageBoxA(0, text, ApplicationTitle); }
 
+std::optional<std::tm> SourceDate() {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text) return std::nullopt;
+    char* end;
+    const long long seconds = std::strtoll(text, &end, 10);
+    if (*end != '\0' || seconds < 0) return std::nullopt;
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm utc{};
+    if (!gmtime_r(&time, &utc)) return std::nullopt;
+    return utc;
+}
+
 std::string ShortDateText() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    std::tm date{};
+    if (const std::optional<std::tm> stamp = SourceDate()) {
+        date = *stamp;
+    } else {
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &date);
+    }
     char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    std::strftime(text, sizeof text, "%Y-%m-%d", &date);
     return text;
 }

@@ -2,6 +2,8 @@
 // the title, the simple message box and the processing of pending
 // messages (there are none on Linux).
 #pragma once
+#include <ctime>
+#include <optional>
 #include <string>
 
 void SetCommandLine(int argc, char** argv);
@@ -14,5 +16,12 @@ void ShowMessage(const std::string& text);  // the framework's simple box
 
 inline void ProcessMessages() {}
 
-// Today's date in the short form the compiler writes into file headers.
+// The time that SOURCE_DATE_EPOCH gives (seconds since 1970, read as UTC),
+// when it is set to a number: what the compiler and the assembler adapter
+// stamp into their files in place of the time of the run, so that the same
+// input gives the same files byte for byte.
+std::optional<std::tm> SourceDate();
+
+// Today's date (or SourceDate) in the short form the compiler writes into
+// file headers.
 std::string ShortDateText();

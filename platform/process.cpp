@@ -102,7 +102,7 @@ ProcessResult RunProcess(const std::string& program, const std::string& commandL
 }
 
 ProcessResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                      std::string* output) {
+                      std::string* output, const std::string& workDir) {
     ProcessResult result;
     std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
@@ -120,6 +120,7 @@ ProcessResult RunTool(const std::string& program, const std::vector<std::string>
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     pid_t pid;
     int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

@@ -20,6 +20,7 @@ ProcessResult RunProcess(const std::string& program, const std::string& commandL
 
 // Runs a tool (looked up in PATH when its name holds no `/`) with `args`, no
 // shell, and waits for it. Its standard output goes into `output` when
-// given and is discarded otherwise; its standard error is discarded.
+// given and is discarded otherwise; its standard error is discarded. It
+// runs in `workDir` when one is given.
 ProcessResult RunTool(const std::string& program, const std::vector<std::string>& args,
-                      std::string* output = nullptr);
+                      std::string* output = nullptr, const std::string& workDir = "");

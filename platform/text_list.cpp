@@ -2,57 +2,91 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-void SetTextFromBuffer(TextList& list, const char* data, size_t size) {
-    list.clear();
-    std::string line;
-    size_t i = 0;
-    bool pending = false;  // a line has started and is not yet stored
-    while (i < size && data[i] != '\0') {
-        char c = data[i++];
-        if (c == '\r' || c == '\n') {
-            list.push_back(line);
-            line.clear();
-            pending = false;
-            if (c == '\r' && i < size && data[i] == '\n') ++i;
-        } else {
-            line += c;
-            pending = true;
+// Each line end is found by a search for LF, then one for a CR before it,
+// not by a test of every character: whole listings go through here.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    const size_t end = std::min(text.find('\0'), text.size());
+    const char* base = text.data();
+    size_t start = 0;
+    while (start < end) {
+        const void* lf = std::memchr(base + start, '\n', end - start);
+        const size_t lineEnd = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : end;
+        if (const void* cr = std::memchr(base + start, '\r', lineEnd - start)) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - base);
+            lines.push_back(text.substr(start, at - start));
+            start = at + 1 < end && base[at + 1] == '\n' ? at + 2 : at + 1;
+            continue;
         }
+        lines.push_back(text.substr(start, lineEnd - start));
+        start = lineEnd + 1;
     }
-    if (pending) list.push_back(line);
+    return lines;
+}
+
+void SetTextFromBuffer(TextList& list, const char* data, size_t size) {
+    const std::vector<std::string_view> lines = SplitLines(std::string_view(data, size));
+    list.assign(lines.begin(), lines.end());
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+    char block[65536];
+    bool ok = true;
+    while (true) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        bytes.append(block, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool LoadTextList(const std::string& path, TextList& list) {
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    const std::string text = buffer.str();
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
     SetTextFromBuffer(list, text.data(), text.size());
     return true;
 }
 
+// The file is written in one piece from a buffer: a stream's per-line
+// insertions cost more than the disk.
 bool SaveTextList(const std::string& path, const TextList& list, const char* eol) {
     const std::string target = NativePath(path);
     const std::string temp = target + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        for (const std::string& line : list) out << line << eol;
-        out.flush();
-        if (!out) {
-            out.close();
-            ::unlink(temp.c_str());
-            return false;
-        }
+    const size_t eolSize = std::strlen(eol);
+    size_t size = 0;
+    for (const std::string& line : list) size += line.size() + eolSize;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : list) text.append(line).append(eol, eolSize);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    if (::close(fd) != 0 || done != text.size() || std::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
@@ -68,11 +102,13 @@ std::string ValueOf(const TextList& list, const std::string& name) {
     return "";
 }
 
+namespace {
+
 // Letters of the Windows-1252 code page that the intermediate code is
 // written in: ASCII, the Latin-1 block (0xC0-0xDE <-> 0xE0-0xFE, without the
 // multiplication and division signs) and four letters of the 0x80 block.
-static char UpperChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
+constexpr char UpperChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
     if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);
     if (u == 0x9A || u == 0x9C || u == 0x9E) return static_cast<char>(u - 16);
@@ -80,8 +116,8 @@ static char UpperChar(char c) {
     return c;
 }
 
-static char LowerChar(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
+constexpr char LowerChar(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
     if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
     if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
     if (u == 0x8A || u == 0x8C || u == 0x8E) return static_cast<char>(u + 16);
@@ -89,27 +125,49 @@ static char LowerChar(char c) {
     return c;
 }
 
+// Every character through a table: the scanners upper-case each line and
+// token they read.
+using CaseTable = std::array<char, 256>;
+
+constexpr CaseTable MakeCaseTable(char (*convert)(char)) {
+    CaseTable table{};
+    for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = convert(static_cast<char>(i));
+    return table;
+}
+
+constexpr CaseTable kUpper = MakeCaseTable(UpperChar);
+constexpr CaseTable kLower = MakeCaseTable(LowerChar);
+
+}  // namespace
+
+void MakeUpperCase(std::string& text) {
+    for (char& c : text) c = kUpper[static_cast<unsigned char>(c)];
+}
+
 std::string UpperCase(std::string text) {
-    for (char& c : text) c = UpperChar(c);
+    MakeUpperCase(text);
     return text;
 }
 
 std::string LowerCase(std::string text) {
-    for (char& c : text) c = LowerChar(c);
+    for (char& c : text) c = kLower[static_cast<unsigned char>(c)];
     return text;
 }
 
 static bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-std::string Trim(const std::string& text) {
+std::string_view TrimView(std::string_view text) {
     size_t first = 0, last = text.size();
     while (first < last && IsTrimmed(text[first])) ++first;
     while (last > first && IsTrimmed(text[last - 1])) --last;
     return text.substr(first, last - first);
 }
 
-std::string TrimRight(const std::string& text) {
+std::string Trim(const std::string& text) { return std::string(TrimView(text)); }
+
+std::string TrimRight(std::string text) {
     size_t last = text.size();
     while (last > 0 && IsTrimmed(text[last - 1])) --last;
-    return text.substr(0, last);
+    text.resize(last);
+    return text;
 }

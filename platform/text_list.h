@@ -2,6 +2,7 @@
 // as a list of lines.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 using TextList = std::vector<std::string>;
@@ -9,6 +10,11 @@ using TextList = std::vector<std::string>;
 // Splits a buffer into lines at CR, LF or CR LF, stopping at the first NUL.
 // A line end at the very end of the text adds no empty line.
 void SetTextFromBuffer(TextList& list, const char* data, size_t size);
+// The same lines as views into `text`, for a reader that keeps few of them.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// The whole content of a file. False when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Loads a text file (LF or CR LF). False when it cannot be read.
 bool LoadTextList(const std::string& path, TextList& list);
@@ -23,8 +29,10 @@ std::string ValueOf(const TextList& list, const std::string& name);
 
 // Upper-cases ASCII letters and the letters of the Latin-1 code page.
 std::string UpperCase(std::string text);
+void MakeUpperCase(std::string& text);  // the same, in place
 std::string LowerCase(std::string text);
 
 // Removes characters of code 0-32 at both ends, or at the right only.
 std::string Trim(const std::string& text);
-std::string TrimRight(const std::string& text);
+std::string_view TrimView(std::string_view text);
+std::string TrimRight(std::string text);

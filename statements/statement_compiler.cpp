@@ -13,6 +13,9 @@
 #include "statements/statement_state.h"
 #include "platform/text_list.h"
 
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
 // Copies a word (name characters, `.` and `#`) into StatementKeyword; with
@@ -185,8 +188,14 @@ void CompileStatement() {
     else CompileAssignment();
 }
 
+// Every assignment asks for the code of its first words: the table is
+// looked up through an index rather than walked.
 int32_t KeywordCode(const std::string& word) {
-    for (const KeywordCodeEntry& entry : kKeywordCodes)
-        if (word == entry.word) return entry.code;
-    return -1;
+    static const std::unordered_map<std::string_view, int32_t> index = [] {
+        std::unordered_map<std::string_view, int32_t> codes;
+        for (const KeywordCodeEntry& entry : kKeywordCodes) codes.emplace(entry.word, entry.code);
+        return codes;
+    }();
+    const auto found = index.find(word);
+    return found == index.end() ? -1 : found->second;
 }

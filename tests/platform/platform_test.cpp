@@ -1,5 +1,6 @@
 // The Linux layer: command-line splitting, ini files, paths, processes,
 // the front-end channel and MD5.
+#include "platform/application.h"
 #include "platform/ini_file.h"
 #include "platform/md5.h"
 #include "platform/paths.h"
@@ -94,6 +95,39 @@ TEST(TextList, SplitsAtEveryLineEndAndStopsAtNul) {
     EXPECT_EQ(list, TextList{"x"});
     SetTextFromBuffer(list, "", 0);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(TextList, ViewsSplitAsTheListDoes) {
+    const std::string text("a\r\nb\rc\nd\n\ne\0f", 14);
+    const std::vector<std::string_view> views = SplitLines(text);
+    EXPECT_EQ(TextList(views.begin(), views.end()), (TextList{"a", "b", "c", "d", "", "e"}));
+    EXPECT_TRUE(SplitLines("").empty());
+    EXPECT_EQ(SplitLines("\n").size(), 1u);
+}
+
+TEST(TextList, SavedAndReadWhole) {
+    TempDir dir;
+    ASSERT_TRUE(SaveTextList(dir / "x.txt", {"one", "", "three"}, "\r\n"));
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(dir / "x.txt", bytes));
+    EXPECT_EQ(bytes, "one\r\n\r\nthree\r\n");
+    EXPECT_FALSE(Exists(dir / "x.txt.part"));
+    EXPECT_FALSE(ReadWholeFile(dir / "none.txt", bytes));
+    EXPECT_FALSE(SaveTextList(dir / "no/such/dir.txt", {"x"}));
+}
+
+// SOURCE_DATE_EPOCH stands for the time of the run, read as UTC; a value
+// that is not a number of seconds is ignored.
+TEST(Application, DateOfTheSourceWhenGiven) {
+    ::setenv("SOURCE_DATE_EPOCH", "86399", 1);
+    EXPECT_EQ(ShortDateText(), "1970-01-01");
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+    EXPECT_EQ(ShortDateText(), "2023-11-14");
+    ::setenv("SOURCE_DATE_EPOCH", "soon", 1);
+    EXPECT_FALSE(SourceDate().has_value());
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    EXPECT_FALSE(SourceDate().has_value());
+    EXPECT_EQ(ShortDateText().size(), 10u);
 }
 
 TEST(Paths, MapWindowsNamesOntoTheDisk) {

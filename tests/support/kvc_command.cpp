@@ -1,9 +1,11 @@
 #include "support/kvc_command.h"
 
 #include "driver/input.h"
+#include "support/fuzz_compile.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
 #include <stdexcept>
@@ -50,6 +52,7 @@ void KvcWorkspace::InstallAssemblerScript(const std::string& script) {
 
 void KvcWorkspace::WriteProgram(const std::string& name, const std::string& text,
                                 const std::string& companion) {
+    SaveFuzzSeed(text);
     WriteFile(dir_ / name, MakeImcContainer(text));
     WriteFile(dir_ / (fs::path(name).replace_extension(".INF").string()), MakeImcContainer(companion));
 }
@@ -65,8 +68,15 @@ std::string ReadAll(int fd) {
     return text;
 }
 
-// The front end: records every message line and answers each with 0.
-std::vector<std::string> ServeFrontEnd(int fd, const std::function<void(const std::string&)>& onMessage) {
+// kvc's end of the channel, the same number in every run: the descriptors
+// of this process are all close-on-exec, so that a kvc started by another
+// thread holds none of them.
+const int kChannelFd = 10;
+
+// The front end: records every message line and answers each with 0, up to
+// the message where it hangs up.
+std::vector<std::string> ServeFrontEnd(int fd, const std::function<void(const std::string&)>& onMessage,
+                                       const std::string& hangUpAt) {
     std::vector<std::string> messages;
     std::string line;
     char c;
@@ -80,6 +90,7 @@ std::vector<std::string> ServeFrontEnd(int fd, const std::function<void(const st
         }
         messages.push_back(line);
         if (onMessage) onMessage(line);
+        if (!hangUpAt.empty() && line.rfind(hangUpAt, 0) == 0) break;
         line.clear();
         if (::write(fd, "0\n", 2) != 2) break;
     }
@@ -89,21 +100,23 @@ std::vector<std::string> ServeFrontEnd(int fd, const std::function<void(const st
 }  // namespace
 
 KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFrontEnd,
-                            const std::function<void(const std::string&)>& onMessage) const {
+                            const std::function<void(const std::string&)>& onMessage,
+                            const std::string& hangUpAt) const {
     int channel[2] = {-1, -1};
-    if (withFrontEnd && ::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0)
+    if (withFrontEnd && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
         throw std::runtime_error("socketpair failed");
     int errPipe[2];
-    if (::pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
     // The front end's handle goes where an argument "-win{fd}" stands, else last.
+    const std::string handle = "-win" + std::to_string(kChannelFd);
     std::vector<std::string> argv{kvc()};
     bool placed = false;
     for (const std::string& a : args) {
         placed |= a == "-win{fd}";
-        argv.push_back(a == "-win{fd}" ? "-win" + std::to_string(channel[1]) : a);
+        argv.push_back(a == "-win{fd}" ? handle : a);
     }
-    if (withFrontEnd && !placed) argv.push_back("-win" + std::to_string(channel[1]));
+    if (withFrontEnd && !placed) argv.push_back(handle);
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);
@@ -111,8 +124,7 @@ KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFront
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    if (withFrontEnd) posix_spawn_file_actions_addclose(&actions, channel[0]);
+    if (withFrontEnd) posix_spawn_file_actions_adddup2(&actions, channel[1], kChannelFd);
     pid_t pid;
     int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -122,7 +134,7 @@ KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFront
 
     KvcResult result;
     if (withFrontEnd) {
-        result.messages = ServeFrontEnd(channel[0], onMessage);
+        result.messages = ServeFrontEnd(channel[0], onMessage, hangUpAt);
         ::close(channel[0]);
     }
     result.stderrText = ReadAll(errPipe[0]);

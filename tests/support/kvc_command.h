@@ -38,9 +38,12 @@ public:
 
     // Runs kvc with `args`; with a front end, "-win<fd>" replaces an argument
     // "-win{fd}" or is added at the end. `onMessage`, when given, sees each
-    // message while kvc waits for the answer.
+    // message while kvc waits for the answer. With `hangUpAt`, the front end
+    // closes its end of the channel on the first message that starts so,
+    // without answering it. Runs in other threads may go on at the same time.
     KvcResult Run(const std::vector<std::string>& args, bool withFrontEnd = true,
-                  const std::function<void(const std::string&)>& onMessage = nullptr) const;
+                  const std::function<void(const std::string&)>& onMessage = nullptr,
+                  const std::string& hangUpAt = "") const;
 
 private:
     TempDir dir_;

@@ -4,6 +4,7 @@
 #include "platform/text_list.h"
 #include "support/bank_checker.h"
 #include "support/codegen_fixture.h"
+#include "support/fuzz_compile.h"
 #include "support/run_program.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +111,7 @@ CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, cons
     if (program.container) {
         ws.WriteProgram(name, program.text, program.companion);
     } else {
+        SaveFuzzSeed(program.text);
         WriteFile(ws / (stem + ".IMC"), program.text);
         WriteFile(ws / (stem + ".IMF"), program.companion);
     }

@@ -134,6 +134,34 @@ TEST_F(MpasmxTest, SourcesToErrorFileAndListing) {
     }
 }
 
+// Page headers name the source without its directory, and with
+// SOURCE_DATE_EPOCH they carry its date in the columns of gpasm's own, so
+// that the same source gives the same listing wherever and whenever.
+TEST_F(MpasmxTest, PageHeadersNameTheSourceAndTakeTheSourceDate) {
+    std::string body;
+    for (int i = 0; i < 150; ++i) body += "    nop\n";  // pages enough
+    WriteFile(Source(), kHeader + body + "    END\n");
+    std::vector<std::vector<std::string>> headers;
+    for (const std::vector<std::string>& env : {std::vector<std::string>{}, {"SOURCE_DATE_EPOCH=31539661"}}) {
+        ASSERT_EQ(RunProgram({kMpasmx, "/e+", "/w2", Source()}, env).exitStatus, 0);
+        headers.emplace_back();
+        for (const std::string& l : Lst())
+            if (l.rfind("\fgpasm-", 0) == 0) headers.back().push_back(l);
+    }
+    ASSERT_GE(headers[0].size(), 3u);
+    ASSERT_EQ(headers[1].size(), headers[0].size());
+    for (size_t page = 0; page < headers[0].size(); ++page) {
+        const std::string& own = headers[0][page];
+        const std::string& dated = headers[1][page];
+        EXPECT_NE(own.find(" prog.asm "), std::string::npos) << own;
+        EXPECT_EQ(own.find(dir.path()), std::string::npos) << own;
+        EXPECT_NE(dated.find(" prog.asm   1-1-1971  01:01:01"), std::string::npos) << dated;  // UTC
+        EXPECT_EQ(dated.size(), own.size());
+        EXPECT_EQ(dated.find("PAGE"), own.find("PAGE"));
+        EXPECT_EQ(dated.substr(dated.find("PAGE")), own.substr(own.find("PAGE")));
+    }
+}
+
 TEST_F(MpasmxTest, WrappedLineKeepsItsSourceColumn) {
     const std::string line = "    movlw 1 ; " + std::string(700, 'y');
     WriteFile(Source(), kHeader + line + "\n    END\n");

@@ -1,7 +1,10 @@
 #include "tools/mpasmx/listing.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 
 namespace {
 
@@ -15,6 +18,21 @@ const char* const kByteCountLabel = "Program Memory Bytes Used:";
 const char* const kBytesFreeLabel = "Program Memory Bytes Free:";
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// gpasm's page header dates the page "M-D-YYYY  HH:MM:SS", in a field of
+// 28 columns before the page number.
+const std::regex kPageDate(R"(\d{1,2}-\d{1,2}-\d{4}  \d\d:\d\d:\d\d *(?=PAGE))");
+const size_t kPageDateWidth = 28;
+
+std::string RedatedHeader(const std::string& header, const std::tm& date) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%d-%d-%d  %02d:%02d:%02d", date.tm_mon + 1, date.tm_mday, date.tm_year + 1900,
+                  date.tm_hour, date.tm_min, date.tm_sec);
+    std::string field = text;
+    field.resize(std::max(field.size(), kPageDateWidth), ' ');
+    // The field holds no `$`, so it is replaced as it stands.
+    return std::regex_replace(header, kPageDate, field, std::regex_constants::format_first_only);
+}
 
 bool IsDiagnostic(const std::string& line) {
     return StartsWith(line, "Warning[") || StartsWith(line, "Message[");
@@ -71,8 +89,11 @@ TextList FixListing(const TextList& listing, const ListingFixes& fixes) {
     enum { BeforeSymbols, InSymbols, AfterSymbols } part = BeforeSymbols;
     for (const std::string& line : JoinContinuations(listing)) {
         if (IsDiagnostic(line)) continue;
-        if (StartsWith(line, kPageHeader)) {
-            fixed.push_back(kFormFeed + line);
+        // gpasm starts every page header but the first with a form feed.
+        const bool fed = !line.empty() && line[0] == kFormFeed;
+        if (StartsWith(fed ? line.substr(1) : line, kPageHeader)) {
+            fixed.push_back((fed ? "" : std::string(1, kFormFeed)) +
+                            (fixes.pageDate ? RedatedHeader(line, *fixes.pageDate) : line));
             continue;
         }
         if (line == "SYMBOL TABLE" && part == BeforeSymbols) part = InSymbols;

@@ -6,11 +6,13 @@
 #include "platform/text_list.h"
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 struct ListingFixes {
     bool upperCaseSymbols = false;       // the source was assembled ignoring case
     std::optional<uint32_t> programBytes;  // the count for the byte-count line
+    std::optional<std::tm> pageDate;     // the date and time for the page headers
 };
 
 // The size of the code area that gpasm's listing states: bytes used plus
@@ -23,5 +25,7 @@ std::optional<uint32_t> ListedCodeAreaSize(const TextList& listing);
 // - a form feed before every page header line, which has none on the first
 //   page, so that no page header passes for a source line;
 // - with `upperCaseSymbols`, the symbol table's names in upper case;
-// - with `programBytes`, that count on the byte-count line.
+// - with `programBytes`, that count on the byte-count line;
+// - with `pageDate`, that date and time in every page header, in the
+//   columns of gpasm's own.
 TextList FixListing(const TextList& listing, const ListingFixes& fixes);

@@ -6,6 +6,7 @@
 // Exit status: gpasm's (0 assembled, 1 errors); 2 usage; 3 gpasm could not
 // be started (then no error file is written, and the compiler reports the
 // failed run).
+#include "platform/application.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text_list.h"
@@ -58,6 +59,7 @@ void WriteListing(const std::string& base, const AdapterOptions& options) {
     ListingFixes fixes;
     fixes.upperCaseSymbols = options.ignoreCase;
     fixes.programBytes = ProgramBytes(base, listing);
+    fixes.pageDate = SourceDate();
     SaveTextList(base + ".LST", FixListing(listing, fixes));
 }
 
@@ -74,7 +76,13 @@ int main(int argc, char** argv) {
     const std::string base = ChangeFileExt(options.source, "");
     DeleteOldOutputs(base);
 
-    const ProcessResult gpasm = RunTool("gpasm", GpasmArguments(options));
+    // gpasm runs beside the source and gets its bare name: its page headers
+    // then name the source without the compiler's private work directory,
+    // whose name changes from run to run.
+    AdapterOptions besideSource = options;
+    besideSource.source = ExtractFileName(options.source);
+    const ProcessResult gpasm =
+        RunTool("gpasm", GpasmArguments(besideSource), nullptr, ExtractFileDir(options.source));
     if (!gpasm.started) {
         std::fprintf(stderr, "mpasmx: cannot start gpasm\n");
         return kExitNoAssembler;

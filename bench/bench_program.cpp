@@ -1,0 +1,113 @@
+// Writes the benchmark's intermediate-code programs, and checks that every
+// statement kind of the mix compiles.
+//
+//   kvc_bench_program write <lines> <program.imc>
+//       the program (scrambled container) and its companion file beside it
+//       (.INF); prints the number of statement lines
+//   kvc_bench_program check <kvc> <directory>
+//       compiles one small program per statement kind with <kvc>; exit
+//       status 1, naming every kind that failed and why, when any did
+//   kvc_bench_program time <program> [<argument> ...]
+//       runs the program and prints its wall time and its CPU time (its
+//       own and that of the programs it waited for), in microseconds
+#include "driver/input.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/text_list.h"
+#include "program_generator.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+bool WriteContainer(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << MakeImcContainer(text);
+    return static_cast<bool>(out);
+}
+
+bool WriteProgram(const ImcProgramText& program, const std::string& path) {
+    return WriteContainer(path, program.text) && WriteContainer(ChangeFileExt(path, ".INF"), program.companion);
+}
+
+// A kind is on trial alone, in a program where every subroutine and so
+// every GOSUB target exists. Its code per line tells how the kind weighs on
+// the program memory of the largest program.
+const size_t kCheckLines = 1000;
+
+int Check(const std::string& kvc, const std::string& dir) {
+    int failed = 0;
+    for (const StatementKind& kind : kStatementMix) {
+        const std::string path = dir + "/kind.imc";
+        const ImcProgramText program = GenerateImcProgram(kCheckLines, {kind});
+        if (!WriteProgram(program, path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+        RunTool(kvc, {path});
+        TextList result;
+        LoadTextList(ChangeFileExt(path, ".QRE"), result);
+        if (!result.empty() && result.back() == "SUCCESS") {
+            // The first line: device, code bytes, data bytes, clock.
+            const double bytes = std::strtod(result[0].substr(result[0].find(',') + 1).c_str(), nullptr);
+            std::printf("  compiles: %-20s %5.2f bytes of code per line\n", kind.name,
+                        bytes / static_cast<double>(program.lines));
+            continue;
+        }
+        ++failed;
+        std::printf("FAILED: statement kind \"%s\" does not compile:\n", kind.name);
+        for (const std::string& line : result) std::printf("    %s\n", line.c_str());
+    }
+    if (failed) std::printf("%d statement kinds of the mix do not compile: mend them or take their rows out\n", failed);
+    return failed ? 1 : 0;
+}
+
+// The CPU time of a machine shared with other work is a steadier measure
+// than the wall time; both are printed.
+int Time(char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        return 127;
+    }
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR) return 127;
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    auto micros = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
+    std::printf("%lld %lld\n", static_cast<long long>(wall.count()), micros(usage.ru_utime) + micros(usage.ru_stime));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "write" && argc == 4) {
+        const ImcProgramText program = GenerateImcProgram(std::strtoul(argv[2], nullptr, 10), kStatementMix);
+        if (!WriteProgram(program, argv[3])) {
+            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+            return 1;
+        }
+        std::printf("%zu\n", program.lines);
+        return 0;
+    }
+    if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
+    if (mode == "time" && argc >= 3) return Time(argv + 2);
+    std::fprintf(stderr, "usage: kvc_bench_program write <lines> <program.imc>\n"
+                         "       kvc_bench_program check <kvc> <directory>\n"
+                         "       kvc_bench_program time <program> [<argument> ...]\n");
+    return 2;
+}
