@@ -2,11 +2,10 @@
 
 #include "asmout/byte_names.h"
 #include "asmout/emitters.h"
-#include "driver/device.h"
 #include "driver/errors.h"
 #include "driver/pending.h"
-#include "driver/symbols.h"
 #include "expressions/expression_state.h"
+#include "expressions/integer_conventions.h"
 
 #include <cstring>
 
@@ -109,10 +108,7 @@ void KeepWregOperands(Operation& op, int32_t operatorNumber) {
     bool stored = false;
     for (const int side : {0, 1}) {
         OperationOperand& operand = side == 0 ? op.left : op.right;
-        uint32_t address;
-        const bool wreg =
-            Device.WregAddress != 0 && FindSymbolAddress(operand.text, address) && address == Device.WregAddress;
-        if (op.code[side] == 'C' || !wreg) continue;
+        if (op.code[side] == 'C' || !IsWregOperand(operand.text)) continue;
         if (!stored) AsmMovwf("QM_SV4");
         stored = true;
         operand.text = "QM_SV4";

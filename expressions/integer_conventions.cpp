@@ -8,6 +8,7 @@
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "driver/banks.h"
+#include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/symbols.h"
@@ -25,6 +26,11 @@ std::string Decimal(uint32_t value) { return std::to_string(value); }
 void MovlwValue(uint32_t value) { AsmMovlw(Decimal(value)); }
 
 bool SameVariable(const std::string& a, const std::string& b) { return AddressOf(a) == AddressOf(b); }
+
+bool IsWregOperand(const std::string& text) {
+    uint32_t address;
+    return Device.WregAddress != 0 && FindSymbolAddress(text, address) && address == Device.WregAddress;
+}
 
 void StoreWResult(const Operation& op) {
     switch (op.ResultLetter()) {

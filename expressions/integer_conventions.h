@@ -30,6 +30,10 @@ void MovlwValue(uint32_t value);
 
 // Two names are the same variable when their addresses are equal.
 bool SameVariable(const std::string& a, const std::string& b);
+// The operand is the register WREG itself (a name at its address). Nothing
+// is WREG before the device's registers are loaded, and a text that is no
+// symbol is not looked up loudly.
+bool IsWregOperand(const std::string& text);
 
 // The stores after a shape that leaves the result's low byte in W: by the
 // result letter, nothing for A, movwf D for B, bit 0 of W into D.Db for T,

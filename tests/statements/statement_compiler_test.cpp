@@ -138,7 +138,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"ASM#RETURN FAST", {}},
         {"CODEPTR TABLE, W", {}},
         {"CODEPTR TABLE W", {"Comma missing"}},
-        {"SIGNEDTOREAL_16 W, Fl", {"SIGNEDTOREAL_16 not supported yet (W, Fl)"}},
+        {"SIGNEDTOREAL_16 W, Fl", {}},
         // An error abandons the rest of the line, so the comma is not found.
         {"SIGN#EXTEND_0832 Q, W", {"' Q ' not found", "Comma missing"}},
         // The handler still runs, and its move finds no Q either.
@@ -151,8 +151,8 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"ADDROF#LABEL_R16 TABLE, W", {}},
         {"ADDROF#LABEL_R24 TABLE", {}},
         {"ADDROF#LABEL_R32 TABLE", {"Comma missing"}},
-        {"ADD#SIGNED_0808_16 X, -5, W", {"ADD#SIGNED_0808_16 not supported yet (X, -5, W)"}},
-        {"GTRE#SIGNED_CV32 $10, F.BYTE3, TABLE", {"GTRE#SIGNED_CV32 not supported yet (16, FHHH, TABLE)"}},
+        {"ADD#SIGNED_08CV_16 X, -5, W", {}},
+        {"GTRE#SIGNED_CV32 $10, F.BYTE3, TABLE", {}},
         {"ADD#SIGNED_0808_16 X, , W", {"Value Missing"}},
         {"SUB#SIGNED_CV08_08 X W", {"Comma missing"}},
         {"SB#PR 1", {"SB#PR not supported"}},

@@ -1,0 +1,168 @@
+#include "expressions/signed_support.h"
+
+#include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
+#include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
+#include "asmout/emitters.h"
+#include "asmout/placeholders.h"
+#include "driver/banks.h"
+#include "driver/errors.h"
+#include "driver/symbols.h"
+#include "expressions/integer_conventions.h"
+#include "library/routine_flags.h"
+#include "statements/statement_state.h"
+
+#include <cstring>
+
+std::string NewSignedLabel(char kind) {
+    if (kind == 'C') return "QMCPLBL" + std::to_string(++Stmt.CompareLabelCounter);
+    return std::string("QM_") + kind + "_LBL" + std::to_string(++Stmt.LabelCounter);
+}
+
+void NeedDivS8x8() { LibraryNeeded[QM_DIV_S_8X8] = 1; }
+void NeedDivS16x16() { LibraryNeeded[QM_DIV_S_16X16] = 1; }
+void NeedSdvd32x32() { LibraryNeeded[QM_SDVD32x32] = 1; }
+
+std::string Byte(const std::string& name, int k) { return k == 0 ? name : ByteName(name, k); }
+
+namespace {
+
+// T := the sign byte of S: by a skip over setf when no movlb can fall
+// between them, else through W.
+void SignByteInto(const std::string& S, const std::string& T) {
+    if (NamesInSameBank(T, S)) {
+        AsmClrf(T);
+        AsmBtfscBanked(S, 7);
+        AsmSetf(T);
+        return;
+    }
+    FillWithSign(S, {T});
+}
+
+}  // namespace
+
+void EmitSignExtend8To16(const std::string& S, const std::string& T) { SignByteInto(S, Byte(T, 1)); }
+
+void EmitSignExtend8To32(const std::string& S, const std::string& T) {
+    SignByteInto(S, Byte(T, 1));
+    FillWithSign(Byte(T, 1), {Byte(T, 2), Byte(T, 3)});
+}
+
+void EmitSignExtend16To32(const std::string& S, const std::string& T) {
+    SignByteInto(Byte(S, 1), Byte(T, 2));
+    SignByteInto(Byte(T, 2), Byte(T, 3));
+}
+
+const SignFamily kSignedAddition{'A', ForceResetBank};
+const SignFamily kSignedSubtraction{'S', ResetBank};
+const SignFamily kSignedMultiplication{'M', ResetBank};
+
+void SignToW(const std::string& X) {
+    AsmMovlw("0");
+    AsmBtfscBanked(X, 7);
+    AsmMovlw("255");
+}
+
+void FillWithSign(const std::string& X, std::initializer_list<std::string> targets) {
+    SignToW(X);
+    for (const std::string& T : targets) AsmMovwf(T);
+}
+
+void ChainIntoSign(const SignFamily& family, void (*withCarry)(const std::string&, int32_t), uint32_t literal,
+                   const std::string& X, const std::string& T) {
+    AsmMovlw(std::to_string(literal));
+    SignInto(family, X, T);
+    withCarry(T, ToF);
+}
+
+void WhenNegative(const SignFamily& family, const std::string& X, const std::string& label,
+                  const std::function<void()>& shape) {
+    AsmBtfssBanked(X, 7);
+    const uint32_t branchBank = Asm.CurrentBank;
+    AsmBra(label);
+    shape();
+    EmitLine(label);
+    // The branch brings X's bank to the label, the shape its own: when they
+    // differ, the family's bank rule must not trust the shape's.
+    if (Asm.CurrentBank != branchBank) ForceResetBank();
+    else family.resetBank();
+}
+
+namespace {
+
+// T := 0, then `set` when bit 7 of X is set.
+void ClearThenWhenNegative(const SignFamily& family, const std::string& X, const std::string& T,
+                           const std::function<void()>& set) {
+    AsmClrf(T);
+    if (NamesInSameBank(X, T)) {
+        AsmBtfscBanked(X, 7);
+        set();
+        return;
+    }
+    WhenNegative(family, X, NewSignedLabel(family.labelKind), set);
+}
+
+}  // namespace
+
+void SignInto(const SignFamily& family, const std::string& X, const std::string& T) {
+    ClearThenWhenNegative(family, X, T, [&] { AsmSetf(T); });
+}
+
+void DecrementInto(const SignFamily& family, const std::string& X, const std::string& T) {
+    ClearThenWhenNegative(family, X, T, [&] { AsmDecf(T, ToF); });
+}
+
+SignedForm ParseSignedForm(const char* form) {
+    auto width = [](const char* field) {
+        return std::strncmp(field, "CV", 2) == 0 ? 0 : ((field[0] - '0') * 10 + (field[1] - '0')) / 8;
+    };
+    SignedForm f;
+    f.left = width(form);
+    f.right = width(form + 2);
+    if (form[4] == '_') f.dest = width(form + 5);
+    return f;
+}
+
+namespace {
+
+bool Overlap(const std::string& a, int widthA, const std::string& b, int widthB) {
+    if (widthA == 0 || widthB == 0) return false;
+    const uint32_t x = AddressOf(a), y = AddressOf(b);
+    return x < y + static_cast<uint32_t>(widthB) && y < x + static_cast<uint32_t>(widthA);
+}
+
+// Byte operands that are WREG itself read from a copy in QM_SV6.
+void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool rightIsByte) {
+    bool stored = false;
+    for (auto [text, isByte] : {std::pair{&left, leftIsByte}, std::pair{&right, rightIsByte}}) {
+        if (!isByte || !IsWregOperand(*text)) continue;
+        if (!stored) AsmMovwf("QM_SV6");
+        stored = true;
+        *text = "QM_SV6";
+    }
+}
+
+}  // namespace
+
+void RunSigned(const char* form, SignedShape shape, const SignedOperands& operands, bool writesFirst) {
+    const SignedForm f = ParseSignedForm(form);
+    SignedOperands o = operands;
+    o.form = f;
+    KeepWreg(o.A, f.left == 1, o.B, f.right == 1);
+    if (writesFirst && (Overlap(o.D, f.dest, o.A, f.left) || Overlap(o.D, f.dest, o.B, f.right))) {
+        const std::string dest = o.D;
+        o.D = "QM_SV3";
+        shape(o);
+        (f.dest == 2 ? Move16 : Move32)("QM_SV3", dest);
+        return;
+    }
+    shape(o);
+}
+
+void ForwardToInteger(Generator family, const char* code, const std::string& left, const std::string& right,
+                      const std::string& dest) {
+    Operation op{code, {left}, {right}, {dest}};
+    KeepWreg(op.left.text, code[0] == 'B', op.right.text, code[1] == 'B');
+    family(op);
+}
