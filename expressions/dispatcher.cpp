@@ -3,7 +3,7 @@
 #include "asmout/byte_names.h"
 #include "asmout/emitters.h"
 #include "driver/errors.h"
-#include "driver/pending.h"
+#include "driver/unsupported.h"
 #include "expressions/expression_state.h"
 #include "expressions/integer_conventions.h"
 
@@ -146,8 +146,8 @@ void DispatchOperation() {
     slot.generator(operation);
 }
 
-void ReportGeneratorNotBuilt(const char* family, const Operation& op) {
+void ReportUnsupportedCode(const char* family, const Operation& op) {
     const std::string name = std::string(family) + "_" + op.code;
-    if (op.ResultLetter() == 'A') ReportNotBuiltYet(name, {op.left.text, op.right.text});
-    else ReportNotBuiltYet(name, {op.left.text, op.right.text, op.dest.text});
+    if (op.ResultLetter() == 'A') ReportUnsupported(name, {op.left.text, op.right.text});
+    else ReportUnsupported(name, {op.left.text, op.right.text, op.dest.text});
 }

@@ -136,7 +136,7 @@ void RunIntegerRoad(const FloatUnit& unit, const Operation& op) {
         else ComputeInIntegers(unit.integerFamily, op, road.integerCode, road.conversion);
         return;
     }
-    ReportGeneratorNotBuilt(unit.family, op);
+    ReportUnsupportedCode(unit.family, op);
 }
 
 // The folded value as at most 15 significant digits, read back by the
@@ -182,7 +182,7 @@ void RunFloatUnit(const FloatUnit& unit, const Operation& op) {
     }
     const FloatRoute* route = FindRoute(unit.routes, op.code);
     if (!route) {
-        ReportGeneratorNotBuilt(unit.family, op);
+        ReportUnsupportedCode(unit.family, op);
         return;
     }
     switch (route->shape) {

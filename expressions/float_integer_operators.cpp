@@ -73,7 +73,7 @@ void RunMember(Unit unit, const Operation& op) {
         }
         return;
     }
-    ReportGeneratorNotBuilt(kFamilyNames[unit], op);
+    ReportUnsupportedCode(kFamilyNames[unit], op);
 }
 
 }  // namespace

@@ -54,6 +54,6 @@ void FloatXor(const Operation& op);
 void FloatShl(const Operation& op);
 void FloatShr(const Operation& op);
 
-// "<family>_<code> not supported yet" with the operation's texts: the
-// answer of a family (or of one of its codes) that is not built yet.
-void ReportGeneratorNotBuilt(const char* family, const Operation& op);
+// "<family>_<code> not supported" with the operation's texts: the answer
+// of a family to a code that none of its routes serves.
+void ReportUnsupportedCode(const char* family, const Operation& op);

@@ -201,7 +201,7 @@ void WriteTail(Tail tail, const Operation& op) {
 void RunRoute(const char* family, std::span<const RouteRow> table, const Operation& op) {
     const Route* route = FindRoute(table, op.code);
     if (!route || (route->arrange == Arrange::Own && !route->own)) {
-        ReportGeneratorNotBuilt(family, op);
+        ReportUnsupportedCode(family, op);
         return;
     }
     Operation next = WithCode(op, route->code ? route->code : op.code.c_str());

@@ -1,6 +1,6 @@
 #include "library/routine_catalogue.h"
 
-#include "driver/pending.h"
+#include "driver/unsupported.h"
 #include "library/bit_index_routines.h"
 #include "library/delay_routines.h"
 #include "library/float_routines.h"
@@ -89,6 +89,6 @@ void WriteRoutineSection(TextList& out, RoutineBody (*bodyOf)(Routine)) {
     for (Routine routine : RoutinesToWrite()) {
         RoutineBody body = bodyOf(routine);
         if (body != kBodyNotBuilt) body(out);
-        else ReportNotBuiltYet(std::string("runtime routine ") + RoutineName(routine));
+        else ReportUnsupported(std::string("runtime routine ") + RoutineName(routine));
     }
 }

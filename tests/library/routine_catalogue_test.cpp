@@ -115,7 +115,7 @@ TEST(RoutineCatalogue, ARoutineWithoutBodyFailsTheCompile) {
     EXPECT_EQ(out, TextList{"QMDLYUS"});
     EXPECT_EQ(Driver.ErrorCount, 1u);
     EXPECT_EQ(Driver.ErrorList,
-              TextList{"Error at Line [1]\t*** runtime routine QM_DIV_U_32X32 not supported yet! ***"});
+              TextList{"Error at Line [1]\t*** runtime routine QM_DIV_U_32X32 not supported! ***"});
 }
 
 // The catalogue names the labels that each body defines: the main label and
