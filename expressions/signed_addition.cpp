@@ -72,9 +72,8 @@ void AddBytesInto32(const SignedOperands& o) {
     FillWithSign(Byte(o.D, 1), {Byte(o.D, 2), Byte(o.D, 3)});
 }
 
-// The constant's low word K16. Constants 128 to 255 are taken as the bytes
-// of negative values (200 adds -56: a negative byte may be written so);
-// any other value is added as the 16-bit value it is.
+// The constant's low word K16, added as the 16-bit value it is: 200 adds
+// 200, as every other signed opcode reads a constant, and -56 adds -56.
 void AddByteConstantInto16(const SignedOperands& o) {
     const uint32_t k16 = ConstantValue(o.B) & 0xFFFF;
     const std::string DH = Byte(o.D, 1);
@@ -90,7 +89,7 @@ void AddByteConstantInto16(const SignedOperands& o) {
         AsmAddwf(o.A, ToW);
     }
     AsmMovwf(o.D);
-    AddIntoSign(k16 >= 128 && k16 <= 255 ? 255 : ByteOf(k16, 1), o.A, DH);
+    AddIntoSign(ByteOf(k16, 1), o.A, DH);
 }
 
 // K as a signed 32-bit value: the bytes above the constant's own width add

@@ -111,11 +111,6 @@ int DivisionWidth(const Form& form, int dest) {
 int64_t ValueOf(Op op, const Form& form, int dest, int width, int64_t value) {
     if (width != 0) return Signed(value, width);
     if (op == kDiv || op == kMod) return Signed(value, DivisionWidth(form, dest));
-    // Addition of a constant to a byte into a word takes 128 to 255 as the
-    // bytes of negative values, as the front end writes them.
-    if (op == kAdd && std::string(form.fields) == "08CV" && dest == 2 && (value & 0xFFFF) >= 128 &&
-        (value & 0xFFFF) <= 255)
-        return (value & 0xFF) - 256;
     return Signed(value, 4);
 }
 
