@@ -71,7 +71,16 @@ std::string VariableName(uint32_t type, uint32_t bank, uint32_t k) {
     return kPrefixes[type] + std::to_string(bank) + "_" + std::to_string(k);
 }
 
-// "DF ... EDF" for bank 0, "ADF ... EADF" for the others.
+// String buffers of 32 bytes in the bank after the variables, and strings
+// in program memory.
+const uint32_t kRamStrings = 6;
+const uint32_t kStringBytes = 32;
+const uint32_t kProgramStrings = 8;
+std::string RamStringName(uint32_t k) { return "STR" + std::to_string(k); }
+std::string ProgramStringName(uint32_t k) { return "MSG" + std::to_string(k); }
+
+// "DF ... EDF" for bank 0, "ADF ... EADF" for the others and the string
+// buffers, then the program-memory strings in a CONST block.
 void Declare(std::vector<std::string>& out) {
     for (uint32_t bank = 0; bank < kBanks; ++bank) {
         if (bank <= 1) out.push_back(bank == 0 ? "DF" : "ADF");
@@ -81,7 +90,17 @@ void Declare(std::vector<std::string>& out) {
                 out.push_back(VariableName(type, bank, k) + ", " + std::to_string(offset) + ", " + kTypeWords[type]);
         if (bank == 0) out.push_back("EDF");
     }
+    for (uint32_t k = 0; k < kRamStrings; ++k)
+        out.push_back(RamStringName(k) + ", " + std::to_string(0x100 * kBanks + kStringBytes * k) + ", BYTE");
     out.push_back("EADF");
+    out.push_back("CONST");
+    for (uint32_t k = 0; k < kProgramStrings; ++k) {
+        // "READING k" and its terminator, padded to an even length.
+        std::string data = "@ db 82,69,65,68,73,78,71,32," + std::to_string('0' + k) + ",0";
+        out.push_back(ProgramStringName(k) + ":");
+        out.push_back(data);
+    }
+    out.push_back("ENDCONST");
 }
 
 const StatementKind& Draw(const std::vector<StatementKind>& mix, uint32_t total, Random& random) {
@@ -106,6 +125,8 @@ std::string ImcWriter::Byte() { return Variable(0); }
 std::string ImcWriter::Word() { return Variable(1); }
 std::string ImcWriter::Dword() { return Variable(2); }
 std::string ImcWriter::Float() { return Variable(3); }
+std::string ImcWriter::RamString() { return RamStringName(Pick(kRamStrings)); }
+std::string ImcWriter::ProgramString() { return ProgramStringName(Pick(kProgramStrings)); }
 std::string ImcWriter::NewLabel() { return "L" + std::to_string(labels_++); }
 std::string ImcWriter::Subroutine() { return "SUB" + std::to_string(Pick(subroutines_)); }
 

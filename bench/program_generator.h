@@ -37,6 +37,8 @@ public:
     std::string Word();
     std::string Dword();
     std::string Float();
+    std::string RamString();      // a string buffer in RAM, reached through a pointer
+    std::string ProgramString();  // a string in program memory (CONST data)
     std::string NewLabel();
     std::string Subroutine();  // the name of a subroutine, anywhere in the program
 
