@@ -71,7 +71,8 @@ struct ImcProgramText {
     size_t lines = 0;       // statement lines: declarations, statements, labels
 };
 
-// A program of at least `lines` statement lines: the declarations, then
+// A program of at least `lines` statement lines: the declarations
+// (variables, string buffers and strings in program memory), then
 // statements drawn from `mix` by weight, in chunks, each chunk followed by
 // a subroutine that the program jumps over, so that GOSUBs and GOTOs reach
 // both near and far.

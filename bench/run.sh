@@ -10,7 +10,9 @@
 #   ratio        kvc / asm (the target is at most 1.15)
 #   own, own %   kvc's own share: kvc - asm, and that of kvc
 #   cpu ...      the same three from CPU time (a process's own and that of
-#                the programs it waited for), steadier on a busy machine
+#                the programs it waited for), the least of the runs: the
+#                run least disturbed by other work, steadier than a median
+#                on a shared machine, where single runs vary by half
 #   peak MB      /usr/bin/time's maximum resident set size of the compile
 #                (kvc, or the assembler it waits for, whichever is larger)
 #
@@ -39,6 +41,7 @@ fi
 
 timed() { build/kvc_bench_program time "$@"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+least() { sort -n | head -n 1; }
 
 printf '%-7s %7s %8s %8s %6s %7s %6s %8s %8s %6s %6s %7s\n' lines rom kvc asm ratio own "own %" \
   "cpu kvc" "cpu asm" ratio "own %" "peak MB"
@@ -69,9 +72,9 @@ for size in "${sizes[@]}"; do
     echo "$both $cpu" >>"$work/asm.times"
   done
   kvc=$(cut -d' ' -f1 "$work/kvc.times" | median)
-  kvccpu=$(cut -d' ' -f2 "$work/kvc.times" | median)
+  kvccpu=$(cut -d' ' -f2 "$work/kvc.times" | least)
   asm=$(cut -d' ' -f1 "$work/asm.times" | median)
-  asmcpu=$(cut -d' ' -f2 "$work/asm.times" | median)
+  asmcpu=$(cut -d' ' -f2 "$work/asm.times" | least)
   peak=$(median <"$work/peak.kb")
   rom=$(head -n 1 "${program%.imc}.QRE" | cut -d, -f2)
   awk -v lines="$lines" -v rom="$rom" -v kvc="$kvc" -v asm="$asm" -v kc="$kvccpu" -v ac="$asmcpu" -v peak="$peak" 'BEGIN {
@@ -79,4 +82,4 @@ for size in "${sizes[@]}"; do
       kvc / 1e3, asm / 1e3, kvc / asm, (kvc - asm) / 1e3, 100 * (kvc - asm) / kvc,
       kc / 1e3, ac / 1e3, kc / ac, 100 * (kc - ac) / kc, peak / 1024 }'
 done
-echo "($runs compiles per size, medians; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg); $(date +%Y-%m-%d))"
+echo "($runs compiles per size, medians, CPU the least; $(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg); $(date +%Y-%m-%d))"

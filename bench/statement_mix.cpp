@@ -167,7 +167,9 @@ const std::vector<StatementKind> kStatementMix = {
          w.Line(pointer + " = VARPTR(" + w.Byte() + ")");
          switch (w.Pick(4)) {
          case 0: w.Line("SET#BIT " + pointer + ", " + w.Byte() + ", " + w.Byte()); break;
-         case 1: w.Line("SET#BITCONST_C08 " + pointer + ", " + Number(1u << w.Pick(8)) + ", " + Number(w.Pick(2))); break;
+         case 1:
+             w.Line("SET#BITCONST_C08 " + pointer + ", " + Number(1u << w.Pick(8)) + ", " + Number(w.Pick(2)));
+             break;
          case 2: w.Line("GET#BIT " + pointer + ", " + w.Byte() + ", " + w.Byte()); break;
          default: w.Line("GET#BITCONST " + pointer + ", " + Number(1u << w.Pick(8)) + ", " + w.Byte()); break;
          }
