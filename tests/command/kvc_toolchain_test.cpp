@@ -26,25 +26,30 @@ TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
         EXPECT_TRUE(Exists(p.base + ext)) << ext;
     EXPECT_EQ(ReadLines(p.base + ".err").size(), 1u);  // the information line alone
 
-    // The start label after the vectors, the program's label after the
+    // The start label after the vectors and the routines the program needs
+    // (the delay and float multiplication), the program's label after the
     // library's one instruction; the variables where their blocks put them.
     ListingSymbols symbols(p.base + ".lst");
-    EXPECT_EQ(symbols.Value("QMCDSTD"), 8u);
-    EXPECT_EQ(symbols.Value("START"), 10u);
+    EXPECT_LT(symbols.Value("QMDLYMS"), symbols.Value("QMCDSTD"));
+    EXPECT_LT(symbols.Value("QM_FLOAT_MULTIPLY"), symbols.Value("QMCDSTD"));
+    EXPECT_EQ(symbols.Value("START"), symbols.Value("QMCDSTD") + 2);
     EXPECT_EQ(symbols.Value("COUNT"), 25u);  // DF: after the 25 system bytes
     EXPECT_EQ(symbols.Value("FLAGS"), 256u);  // ADF: where the block says
 
-    SimulationRun run = Simulation(p.base).RunTo(
-        "DONE", {{"COUNT"}, {"LIMIT", 2}, {"TOTAL", 4}, {"RATE", 4}, {"FLAGS"}, {"WHERE", 2}, {"TRISB"}, {"LATB"}});
+    SimulationRun run = Simulation(p.base).RunTo("DONE", {{"COUNT"}, {"LIMIT", 2}, {"TOTAL", 4}, {"RATE", 4},
+                                                          {"FLAGS"}, {"WHERE", 2}, {"TRISB"}, {"LATB"},
+                                                          {"STEPS"}, {"AREA", 4}});
     ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
     EXPECT_EQ(run.Value("COUNT"), 25u);
     EXPECT_EQ(run.Value("LIMIT"), 1000u);
-    EXPECT_EQ(run.Value("TOTAL"), 1000u);
-    EXPECT_EQ(run.Value("RATE"), FloatBytes(2.5f));
+    EXPECT_EQ(run.Value("TOTAL"), 1030u);  // 1000 plus 3 until it is no longer below 1030
+    EXPECT_EQ(run.Value("STEPS"), 10u);
+    EXPECT_EQ(run.Value("RATE"), FloatBytes(10.0f));  // 2.5 * 4
+    EXPECT_EQ(run.Value("AREA"), FloatBytes(15.0f));  // 10 * 1.5
     EXPECT_EQ(run.Value("FLAGS"), 0x81u);  // bit 0 set, bit 7 from the odd count
     EXPECT_EQ(run.Value("WHERE"), 256u);
     EXPECT_EQ(run.Value("TRISB"), 0u);
-    EXPECT_EQ(run.Value("LATB"), 25u);
+    EXPECT_EQ(run.Value("LATB"), 10u);  // the last step count
 }
 
 TEST(KvcToolchain, AssemblyFailureGivesTheAssemblersLines) {
