@@ -7,6 +7,7 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    KeepFreedMemory();
     SetCommandLine(argc, argv);
     int status;
     try {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <malloc.h>
 #include <vector>
 
 const char* const ApplicationTitle = "QuillmereKVC";
@@ -15,6 +16,15 @@ static std::vector<std::string>& Arguments() {
 
 void SetCommandLine(int argc, char** argv) {
     Arguments().assign(argv, argv + argc);
+}
+
+// Blocks of any size come from the heap (the largest threshold the allocator
+// takes) and its top is never trimmed: the process is short-lived, and its
+// memory goes back to the system when it ends.
+void KeepFreedMemory() {
+    const int kLargestMmapThreshold = 32 * 1024 * 1024;
+    ::mallopt(M_MMAP_THRESHOLD, kLargestMmapThreshold);
+    ::mallopt(M_TRIM_THRESHOLD, -1);
 }
 
 int ParamCount() {

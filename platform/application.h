@@ -7,6 +7,12 @@
 #include <string>
 
 void SetCommandLine(int argc, char** argv);
+
+// Keeps freed memory in the process for the next allocation instead of
+// handing it back to the system: a compile builds and drops lists of
+// megabytes stage after stage, and each one taken fresh from the system is
+// paid for again in page faults. Called once, before anything is allocated.
+void KeepFreedMemory();
 int ParamCount();                    // number of arguments after the program
 std::string ParamStr(int index);     // 0 is the program; "" when out of range
 
