@@ -11,10 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Each line end is found by a search for LF, then one for a CR before it,
-// not by a test of every character: whole listings go through here.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+namespace {
+
+// Calls `take` with each line of `text` in turn. Each line end is found by a
+// search for LF, then one for a CR before it, not by a test of every
+// character: whole listings go through here.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
     const size_t end = std::min(text.find('\0'), text.size());
     const char* base = text.data();
     size_t start = 0;
@@ -23,38 +26,58 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
         const size_t lineEnd = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : end;
         if (const void* cr = std::memchr(base + start, '\r', lineEnd - start)) {
             const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - base);
-            lines.push_back(text.substr(start, at - start));
+            take(text.substr(start, at - start));
             start = at + 1 < end && base[at + 1] == '\n' ? at + 2 : at + 1;
             continue;
         }
-        lines.push_back(text.substr(start, lineEnd - start));
+        take(text.substr(start, lineEnd - start));
         start = lineEnd + 1;
     }
+}
+
+// Room for the lines of a text without counting them: a line of the files
+// read here rarely takes fewer than 16 bytes.
+size_t LikelyLineCount(size_t size) { return size / 16 + 1; }
+
+}  // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    lines.reserve(LikelyLineCount(text.size()));
+    ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
 
+// The strings are made straight from the buffer, with no list of views
+// between.
 void SetTextFromBuffer(TextList& list, const char* data, size_t size) {
-    const std::vector<std::string_view> lines = SplitLines(std::string_view(data, size));
-    list.assign(lines.begin(), lines.end());
+    list.clear();
+    list.reserve(LikelyLineCount(size));
+    ForEachLine(std::string_view(data, size), [&](std::string_view line) { list.emplace_back(line); });
 }
 
+// The file's size as it stands is read straight into the string; a file
+// that grows meanwhile is read on to its end.
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-    char block[65536];
+    size_t room = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+    size_t done = 0;
     bool ok = true;
     while (true) {
-        const ssize_t n = ::read(fd, block, sizeof block);
+        if (done == bytes.size()) bytes.resize(done + room);
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        bytes.append(block, static_cast<size_t>(n));
+        done += static_cast<size_t>(n);
+        room = 65536;
     }
+    bytes.resize(ok ? done : 0);
     ::close(fd);
     return ok;
 }
@@ -66,17 +89,9 @@ bool LoadTextList(const std::string& path, TextList& list) {
     return true;
 }
 
-// The file is written in one piece from a buffer: a stream's per-line
-// insertions cost more than the disk.
-bool SaveTextList(const std::string& path, const TextList& list, const char* eol) {
+bool SaveTextFile(const std::string& path, std::string_view text) {
     const std::string target = NativePath(path);
     const std::string temp = target + ".part";
-    const size_t eolSize = std::strlen(eol);
-    size_t size = 0;
-    for (const std::string& line : list) size += line.size() + eolSize;
-    std::string text;
-    text.reserve(size);
-    for (const std::string& line : list) text.append(line).append(eol, eolSize);
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     size_t done = 0;
@@ -91,6 +106,18 @@ bool SaveTextList(const std::string& path, const TextList& list, const char* eol
         return false;
     }
     return true;
+}
+
+// The file is written in one piece from a buffer: a stream's per-line
+// insertions cost more than the disk.
+bool SaveTextList(const std::string& path, const TextList& list, const char* eol) {
+    const size_t eolSize = std::strlen(eol);
+    size_t size = 0;
+    for (const std::string& line : list) size += line.size() + eolSize;
+    std::string text;
+    text.reserve(size);
+    for (const std::string& line : list) text.append(line).append(eol, eolSize);
+    return SaveTextFile(path, text);
 }
 
 std::string ValueOf(const TextList& list, const std::string& name) {

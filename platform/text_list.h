@@ -23,6 +23,8 @@ bool LoadTextList(const std::string& path, TextList& list);
 // name and renamed over it, so a reader never sees half a file.
 bool SaveTextList(const std::string& path, const TextList& list,
                   const char* eol = "\n");
+// The same for a text already joined, line ends included.
+bool SaveTextFile(const std::string& path, std::string_view text);
 
 // The value of the first NAME=VALUE entry whose name is `name`, else "".
 std::string ValueOf(const TextList& list, const std::string& name);
