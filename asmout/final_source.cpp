@@ -67,22 +67,35 @@ void WritePlaceholder(TextList& out, const SizedPlaceholder& p) {
     }
 }
 
+// The lines go straight into the file's text: most are kept listing lines,
+// and a list of them would copy each once more.
 bool WriteFinalAsm(const Listing& listing, const FinalPlan& plan) {
     const size_t count = listing.lines.size();
     IdeMessenger.SetTotal(static_cast<int32_t>(count));
-    TextList out;
-    out.reserve(count + 8);
-    WriteAsmHeader(out);
+    std::string text;
+    size_t size = 0;
+    for (const ListingLine& line : listing.lines) size += line.text.size() + 1;
+    text.reserve(size + size / 8);
+    TextList made;  // the header's or a placeholder's lines
+    auto appendMade = [&] {
+        for (const std::string& line : made) text.append(line).push_back('\n');
+        made.clear();
+    };
+    WriteAsmHeader(made);
+    appendMade();
     for (size_t i = 0; i < count; ++i) {
         switch (plan.roles[i]) {
         case LineRole::AsmBlockMarker: break;
-        case LineRole::Placeholder: WritePlaceholder(out, plan.placeholders[plan.placeholderAt[i]]); break;
-        default: out.push_back(listing.lines[i].Source()); break;
+        case LineRole::Placeholder:
+            WritePlaceholder(made, plan.placeholders[plan.placeholderAt[i]]);
+            appendMade();
+            break;
+        default: text.append(listing.lines[i].SourceView()).push_back('\n'); break;
         }
         IdeMessenger.Progress(kListingStage, static_cast<int32_t>(i + 1));
         ProcessMessages();
     }
-    out.push_back("    END");
+    text.append("    END\n");
     MakeWritable(Files.ASM_FILENAME);
-    return SaveTextList(Files.ASM_FILENAME, out);
+    return SaveTextFile(Files.ASM_FILENAME, text);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,7 +18,10 @@ struct ListingLine {
     bool hasCode = false;     // the line assembled into program words
     size_t sourceStart = 0;   // where the source text starts in `text`
 
-    std::string Source() const { return sourceStart < text.size() ? text.substr(sourceStart) : std::string(); }
+    std::string_view SourceView() const {
+        return sourceStart < text.size() ? std::string_view(text).substr(sourceStart) : std::string_view();
+    }
+    std::string Source() const { return std::string(SourceView()); }
 };
 
 struct Listing {
