@@ -46,10 +46,10 @@ void ReadRestOfLine() {
     Line.LinePos = Line.LineLen;
 }
 
-size_t FindWord(const std::string& word, const std::string& line) {
+size_t FindWord(std::string_view word, std::string_view line) {
     // Most lines do not hold the word at all: one substring search settles
     // them without walking their words.
-    if (line.find(word) == std::string::npos) return 0;
+    if (line.find(word) == std::string_view::npos) return 0;
     size_t start = 0;
     while (start < line.size()) {
         if (line[start] == ' ') {
@@ -57,11 +57,20 @@ size_t FindWord(const std::string& word, const std::string& line) {
             continue;
         }
         size_t end = line.find(' ', start);
-        if (end == std::string::npos) end = line.size();
-        if (line.compare(start, end - start, word) == 0) return start + 1;
+        if (end == std::string_view::npos) end = line.size();
+        if (line.substr(start, end - start) == word) return start + 1;
         start = end;
     }
     return 0;
+}
+
+bool HasToken(std::string_view text) {
+    if (text.empty()) return false;
+    // Where PeekNonBlank stops: the first character that is neither a blank
+    // nor a tab, or the last one.
+    size_t at = 0;
+    while (at + 1 < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    return text[at] != ',' && text[at] != ' ';
 }
 
 std::string FirstWordUpper(const std::string& text) {

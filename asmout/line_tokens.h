@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Copies line i of CodeList into LineText and LineLen and returns its text;
 // LinePos is left alone.
@@ -29,11 +30,15 @@ void ReadRestOfLine();
 // The 1-based column of the first blank-separated word of `line` that equals
 // `word` exactly, case included; 0 when there is none. A tab belongs to a
 // word.
-size_t FindWord(const std::string& word, const std::string& line);
+size_t FindWord(std::string_view word, std::string_view line);
+
+// Whether ReadToken from the start of `text` would read a token, without
+// loading the text into the scanner.
+bool HasToken(std::string_view text);
 
 // The first word of `text` (ReadToken from its start), upper-cased; the
 // scan stays on `text` after it.
 std::string FirstWordUpper(const std::string& text);
 
 // A marker line carries a source comment into the assembly.
-inline bool IsMarkerLine(const std::string& line) { return line.find("L#MK") != std::string::npos; }
+inline bool IsMarkerLine(std::string_view line) { return line.find("L#MK") != std::string_view::npos; }

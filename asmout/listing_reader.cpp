@@ -61,12 +61,6 @@ bool IsListingHead(const std::string& upper) {
     return false;
 }
 
-bool HasToken(const std::string& text) {
-    LoadTokenLine(text);
-    ReadToken();
-    return !Line.TokenText.empty();
-}
-
 int64_t ListingLineNumber(const std::string& line) {
     int64_t number = -1;
     for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i)
@@ -175,7 +169,7 @@ bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing
         if (StartsWith(upper, "SYMBOL TABLE")) break;  // the program ended without its end label
         if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
         const size_t source = ListingSourceStart(upper);
-        if (source == std::string::npos || !HasToken(upper.substr(source))) continue;
+        if (source == std::string::npos || !HasToken(std::string_view(upper).substr(source))) continue;
         ProcessMessages();
         listing.lines.push_back(KeptLine(text, firstSource));
     }
