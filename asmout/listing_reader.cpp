@@ -7,7 +7,6 @@
 #include "platform/application.h"
 #include "platform/text_list.h"
 
-#include <cctype>
 
 namespace {
 
@@ -18,8 +17,16 @@ const size_t kObjectCodeColumn = 7;
 const size_t kListDirectiveLimit = 32;  // a LIST directive stands at or before this column
 const char kFormFeed = '\f';
 
-bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of a hexadecimal digit of either case, or -1. Every kept line's
+// location goes through here.
+int HexDigitValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Decimal digits from the start of the text; 0 for none.
@@ -47,17 +54,21 @@ bool IsSymbolTableHead(const std::string& upper) {
     return (first == "SYMBOL" && Line.TokenText == "TABLE") || (first == "LABEL" && Line.TokenText == "VALUE");
 }
 
-bool HasListDirective(const std::string& upper) {
-    for (const char* word : {"LIST", "NOLIST"}) {
-        size_t column = FindWord(word, upper);
+// Only the line's start is searched: a word that starts beyond the limit
+// cannot stand at or before it, and one cut short at the end of the part
+// searched is longer than the word.
+bool HasListDirective(std::string_view upper) {
+    for (std::string_view word : {"LIST", "NOLIST"}) {
+        size_t column = FindWord(word, upper.substr(0, kListDirectiveLimit + word.size()));
         if (column != 0 && column <= kListDirectiveLimit) return true;
     }
     return false;
 }
 
-bool IsListingHead(const std::string& upper) {
-    for (const char* word : {"LOC", "MESSAGE[308]:", "MPASM"})
-        if (FindWord(word, upper) == 1) return true;
+// The line's first word is one of the heads.
+bool IsListingHead(std::string_view upper) {
+    for (std::string_view word : {"LOC", "MESSAGE[308]:", "MPASM"})
+        if (upper.starts_with(word) && (upper.size() == word.size() || upper[word.size()] == ' ')) return true;
     return false;
 }
 
@@ -105,11 +116,11 @@ ListingLine KeptLine(const std::string& text, const TextList& firstSource) {
 
 }  // namespace
 
-uint32_t HexToInt(const std::string& text) {
+uint32_t HexToInt(std::string_view text) {
     uint32_t value = 0;
     for (char c : text) {
-        if (!IsHexDigit(c)) break;
-        const int digit = IsDigit(c) ? c - '0' : std::toupper(static_cast<unsigned char>(c)) - 'A' + 10;
+        const int digit = HexDigitValue(c);
+        if (digit < 0) break;
         value = value * 16 + static_cast<uint32_t>(digit);
     }
     return value;

@@ -31,7 +31,7 @@ struct Listing {
 
 // Hexadecimal digits (either case) from the start of `text`, up to the
 // first other character; 0 for none.
-uint32_t HexToInt(const std::string& text);
+uint32_t HexToInt(std::string_view text);
 
 // The location field of a listing line: -1 unless the line starts with "0"
 // or "1", else the hexadecimal value of its first word.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -167,8 +168,26 @@ constexpr CaseTable kLower = MakeCaseTable(LowerChar);
 
 }  // namespace
 
+// Eight characters at a time while they are ASCII: a lower-case letter is
+// the byte that reaches 0x80 when 0x1F is added but not when 0x05 is, and
+// loses its 0x20 bit. Other characters go through the table.
 void MakeUpperCase(std::string& text) {
-    for (char& c : text) c = kUpper[static_cast<unsigned char>(c)];
+    const uint64_t kHigh = 0x8080808080808080u;
+    const uint64_t kAll = 0x0101010101010101u;
+    char* c = text.data();
+    const char* const end = c + text.size();
+    for (; end - c >= 8; c += 8) {
+        uint64_t word;
+        std::memcpy(&word, c, 8);
+        if (word & kHigh) {
+            for (int k = 0; k < 8; ++k) c[k] = kUpper[static_cast<unsigned char>(c[k])];
+            continue;
+        }
+        const uint64_t lower = (word + 0x1F * kAll) & ~(word + 0x05 * kAll) & kHigh;
+        word ^= lower >> 2;
+        std::memcpy(c, &word, 8);
+    }
+    for (; c < end; ++c) *c = kUpper[static_cast<unsigned char>(*c)];
 }
 
 std::string UpperCase(std::string text) {

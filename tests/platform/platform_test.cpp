@@ -116,6 +116,29 @@ TEST(TextList, SavedAndReadWhole) {
     EXPECT_FALSE(SaveTextList(dir / "no/such/dir.txt", {"x"}));
 }
 
+// Every character, alone among ASCII and among other characters of its
+// own, at every place of eight-character groups and of the tail after them.
+TEST(TextList, UpperCaseOfEveryCharacter) {
+    auto upper = [](unsigned char c) -> char {
+        if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
+        if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 32);
+        if (c == 0x9A || c == 0x9C || c == 0x9E) return static_cast<char>(c - 16);
+        if (c == 0xFF) return static_cast<char>(0x9F);
+        return static_cast<char>(c);
+    };
+    for (int c = 1; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        for (size_t at = 0; at < 19; ++at) {
+            std::string text = "xyz@[`{AZaz 09-_~.";
+            text.insert(at, 1, ch);
+            std::string expected;
+            for (char t : text) expected += upper(static_cast<unsigned char>(t));
+            EXPECT_EQ(UpperCase(text), expected) << c << " at " << at;
+        }
+        EXPECT_EQ(UpperCase(std::string(21, ch)), std::string(21, upper(static_cast<unsigned char>(c)))) << c;
+    }
+}
+
 // SOURCE_DATE_EPOCH stands for the time of the run, read as UTC; a value
 // that is not a number of seconds is ignored.
 TEST(Application, DateOfTheSourceWhenGiven) {
