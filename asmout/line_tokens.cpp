@@ -6,37 +6,35 @@
 
 #include <algorithm>
 
-const std::string& GetCodeLine(size_t i) {
-    const std::string& text = Driver.CodeList[i];
-    Line.LineText = text;
-    Line.LineLen = static_cast<uint32_t>(text.size());
-    return text;
-}
-
 void LoadTokenLine(const std::string& text) {
     Line.LineText = text;
     Line.LineLen = static_cast<uint32_t>(text.size());
     Line.LinePos = 0;
 }
 
+// Both readers work on locals and store the position once: they run for
+// every word of every line the passes and the listing stage look at.
 char PeekNonBlank() {
-    if (Line.LinePos >= Line.LineLen) return 0;
-    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    while (Line.LinePos + 1 < Line.LineLen && isBlank(Line.LineText[Line.LinePos])) ++Line.LinePos;
-    const char c = Line.LineText[Line.LinePos];
+    const uint32_t len = Line.LineLen;
+    uint32_t pos = Line.LinePos;
+    if (pos >= len) return 0;
+    const char* text = Line.LineText.data();
+    while (pos + 1 < len && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    Line.LinePos = pos;
+    const char c = text[pos];
     return c == '\t' ? ' ' : c;
 }
 
 void ReadToken() {
     PeekNonBlank();
     const uint32_t start = Line.LinePos;
-    while (Line.LinePos < Line.LineLen) {
-        const char c = Line.LineText[Line.LinePos];
-        if (c == ',' || c == ' ') break;
-        ++Line.LinePos;
-    }
+    const uint32_t len = Line.LineLen;
+    const char* text = Line.LineText.data();
+    uint32_t pos = start;
+    while (pos < len && text[pos] != ',' && text[pos] != ' ') ++pos;
+    Line.LinePos = pos;
     // A scan position past the text (left by an earlier line) reads nothing.
-    Line.TokenText.assign(Line.LineText, std::min<size_t>(start, Line.LineText.size()), Line.LinePos - start);
+    Line.TokenText.assign(Line.LineText, std::min<size_t>(start, Line.LineText.size()), pos - start);
 }
 
 void ReadRestOfLine() {
@@ -64,13 +62,15 @@ size_t FindWord(std::string_view word, std::string_view line) {
     return 0;
 }
 
-bool HasToken(std::string_view text) {
-    if (text.empty()) return false;
+std::string_view FirstToken(std::string_view text) {
+    if (text.empty()) return text;
     // Where PeekNonBlank stops: the first character that is neither a blank
     // nor a tab, or the last one.
-    size_t at = 0;
-    while (at + 1 < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-    return text[at] != ',' && text[at] != ' ';
+    size_t start = 0;
+    while (start + 1 < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    size_t end = start;
+    while (end < text.size() && text[end] != ',' && text[end] != ' ') ++end;
+    return text.substr(start, end - start);
 }
 
 std::string FirstWordUpper(const std::string& text) {

@@ -6,10 +6,6 @@
 #include <string>
 #include <string_view>
 
-// Copies line i of CodeList into LineText and LineLen and returns its text;
-// LinePos is left alone.
-const std::string& GetCodeLine(size_t i);
-
 // Makes `text` the scanned line as it stands (no trimming, no case change),
 // LinePos 0.
 void LoadTokenLine(const std::string& text);
@@ -32,9 +28,9 @@ void ReadRestOfLine();
 // word.
 size_t FindWord(std::string_view word, std::string_view line);
 
-// Whether ReadToken from the start of `text` would read a token, without
-// loading the text into the scanner.
-bool HasToken(std::string_view text);
+// The token that ReadToken reads from the start of `text`, seen in place,
+// without loading the text into the scanner.
+std::string_view FirstToken(std::string_view text);
 
 // The first word of `text` (ReadToken from its start), upper-cased; the
 // scan stays on `text` after it.

@@ -172,7 +172,7 @@ bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing
         // case, as quoted text in the program must reach the chip as written.
         upper.assign(text);
         MakeUpperCase(upper);
-        if (upper.empty() || upper[0] == kFormFeed || !HasToken(upper)) continue;
+        if (upper.empty() || upper[0] == kFormFeed || FirstToken(upper).empty()) continue;
         if (FindWord("QM#ASMEND", upper) != 0) {
             listing.lines.push_back(KeptLine(text, firstSource));
             break;
@@ -180,7 +180,7 @@ bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing
         if (StartsWith(upper, "SYMBOL TABLE")) break;  // the program ended without its end label
         if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
         const size_t source = ListingSourceStart(upper);
-        if (source == std::string::npos || !HasToken(std::string_view(upper).substr(source))) continue;
+        if (source == std::string::npos || FirstToken(std::string_view(upper).substr(source)).empty()) continue;
         ProcessMessages();
         listing.lines.push_back(KeptLine(text, firstSource));
     }

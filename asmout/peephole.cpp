@@ -105,12 +105,11 @@ size_t CopyAsmBlock(PeepholeScan& scan, size_t i) {
 // CodeList as it was.
 int32_t RunPeepholePass(const PeepholeRule& rule) {
     PeepholeScan scan{Driver.CodeList, {}};
+    std::string word;  // one buffer for every line's first word
     size_t i = 0;
     while (i < scan.in.size()) {
-        GetCodeLine(i);
-        Line.LinePos = 0;
-        ReadToken();
-        const std::string word = UpperCase(Line.TokenText);
+        word.assign(FirstToken(scan.in[i]));
+        MakeUpperCase(word);
         i = word == kAsmBlockStart ? CopyAsmBlock(scan, i) : rule(scan, i, word);
     }
     if (scan.changed) Driver.CodeList = std::move(scan.out);
