@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-void LoadTokenLine(const std::string& text) {
+void LoadTokenLine(std::string_view text) {
     Line.LineText = text;
     Line.LineLen = static_cast<uint32_t>(text.size());
     Line.LinePos = 0;

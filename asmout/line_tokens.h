@@ -8,7 +8,7 @@
 
 // Makes `text` the scanned line as it stands (no trimming, no case change),
 // LinePos 0.
-void LoadTokenLine(const std::string& text);
+void LoadTokenLine(std::string_view text);
 
 // Skips blanks and tabs; returns the character there (a tab as a blank), or
 // 0 when LinePos is at or past the end. With only blanks left, LinePos stays

@@ -27,7 +27,7 @@ int HexDigitValue(char c) {
     return -1;
 }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 // Decimal digits from the start of the text; 0 for none.
 int64_t DecimalValue(const std::string& text) {
@@ -80,7 +80,7 @@ int64_t ListingLineNumber(const std::string& line) {
 }
 
 // Tabs to the stops of eight columns that the assembler's listing uses.
-std::string ExpandTabs(const std::string& text) {
+std::string ExpandTabs(std::string_view text) {
     std::string expanded;
     for (char c : text) {
         if (c != '\t') expanded += c;
@@ -93,17 +93,17 @@ std::string ExpandTabs(const std::string& text) {
 // text into blanks. The first source's line of the same number stands in
 // when the listed text is exactly that line with its tabs expanded. Only a
 // line with a tab is looked at: the others are listed as they are.
-void RestoreTabs(ListingLine& line, const TextList& firstSource) {
+void RestoreTabs(ListingLine& line, const LineViews& firstSource) {
     const int64_t number = ListingLineNumber(line.text);
     if (number < 1 || static_cast<uint64_t>(number) > firstSource.size()) return;
-    const std::string& original = firstSource[static_cast<size_t>(number - 1)];
-    if (original.find('\t') == std::string::npos || TrimRight(ExpandTabs(original)) != line.Source()) return;
-    line.text = line.text.substr(0, line.sourceStart) + TrimRight(original);
+    const std::string_view original = firstSource[static_cast<size_t>(number - 1)];
+    if (original.find('\t') == std::string_view::npos || TrimRight(ExpandTabs(original)) != line.SourceView()) return;
+    line.text = line.text.substr(0, line.sourceStart).append(TrimRightView(original));
 }
 
-ListingLine KeptLine(const std::string& text, const TextList& firstSource) {
+ListingLine KeptLine(std::string_view text, const LineViews& firstSource) {
     ListingLine line;
-    line.text = TrimRight(text);
+    line.text = TrimRightView(text);
     line.address = ParseListingLoc(line.text);
     line.hasCode = line.address >= 0 && line.text.size() > kObjectCodeColumn && IsHexDigit(line.text[kObjectCodeColumn]);
     line.sourceStart = ListingSourceStart(line.text);
@@ -140,13 +140,15 @@ size_t ListingSourceStart(const std::string& line) {
     return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
 }
 
-bool LoadListingSymbols(const TextList& file, Listing& listing) {
+bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     listing.symbols.clear();
     size_t i = 0;
     while (i < file.size() && !StartsWith(file[i], "SYMBOL")) ++i;
     if (i == file.size()) return false;
+    std::string upper;
     for (i += 2; i < file.size(); ++i) {
-        const std::string upper = UpperCase(file[i]);
+        upper.assign(file[i]);
+        MakeUpperCase(upper);
         if (StartsWith(upper, "MEMORY USAGE")) break;
         if (upper.empty() || upper[0] == kFormFeed || IsSymbolTableHead(upper)) continue;
         LoadTokenLine(file[i]);
@@ -161,13 +163,13 @@ bool LoadListingSymbols(const TextList& file, Listing& listing) {
     return true;
 }
 
-bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing& listing) {
+bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing) {
     listing.lines.clear();
     Driver.CodeList.clear();
     if (file.empty()) return false;
     listing.lines.reserve(file.size());
     std::string upper;
-    for (const std::string& text : file) {
+    for (const std::string_view text : file) {
         // The tests read an upper-cased copy; the kept line keeps its letter
         // case, as quoted text in the program must reach the chip as written.
         upper.assign(text);

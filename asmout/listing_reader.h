@@ -43,13 +43,13 @@ int64_t ParseListingLoc(const std::string& line);
 size_t ListingSourceStart(const std::string& line);
 
 // The symbol table of a listing file's lines. False when it has none.
-bool LoadListingSymbols(const TextList& file, Listing& listing);
+bool LoadListingSymbols(const LineViews& file, Listing& listing);
 
 // The listing lines that make up the program, up to the line with the
 // program's end label QM#ASMEND; also copied into CodeList. `firstSource`,
 // the assembled source's lines (may be empty), gives back the tabs that the
 // listing expanded. False for an empty file.
-bool LoadListingLines(const TextList& file, const TextList& firstSource, Listing& listing);
+bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing);
 
 // The value of a label, looked up as written and then upper-cased (the
 // symbol table is upper-cased when the assembler ignores case); -1 when it

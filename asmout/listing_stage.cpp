@@ -46,17 +46,22 @@ bool TidyListing() {
 
 bool FinaliseFromListing() {
     const std::string listingFile = WorkFile(".LST");
-    TextList file;  // read once for both the symbols and the lines
-    if (!LoadTextList(listingFile, file) || file.empty()) return Fail("Cannot read the listing " + listingFile);
+    // Both files are read whole and their lines seen in place: only the
+    // kept lines are copied.
+    std::string listingText;
+    LineViews file;  // read once for both the symbols and the lines
+    if (ReadWholeFile(listingFile, listingText)) file = SplitLines(listingText);
+    if (file.empty()) return Fail("Cannot read the listing " + listingFile);
     Listing listing;
     if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + listingFile);
-    TextList firstSource;
-    LoadTextList(Files.ASM_FILENAME, firstSource);
-    LoadListingLines(file, firstSource, listing);
+    std::string firstSourceText;
+    ReadWholeFile(Files.ASM_FILENAME, firstSourceText);
+    LoadListingLines(file, SplitLines(firstSourceText), listing);
     // Both files are done with: what follows reuses their memory instead
     // of touching fresh pages.
-    TextList().swap(file);
-    TextList().swap(firstSource);
+    LineViews().swap(file);
+    std::string().swap(listingText);
+    std::string().swap(firstSourceText);
     const FinalPlan plan = PlanFinalSource(listing);
     for (const std::string& error : plan.errors) Fail(error);
     if (!plan.errors.empty()) return false;

@@ -56,13 +56,17 @@ int Measure(size_t lines, const std::string& workDir) {
         return 1;
     }
     const std::string listingFile = ChangeFileExt(Files.ASM_FILENAME, ".LST");
-    TextList file;
+    std::string text;
+    LineViews file;
     Listing listing;
     FinalPlan plan;
     bool ok = true;
-    const double reading = Milliseconds([&] { ok &= LoadTextList(listingFile, file); });
+    const double reading = Milliseconds([&] {
+        ok &= ReadWholeFile(listingFile, text);
+        file = SplitLines(text);
+    });
     const double symbols = Milliseconds([&] { ok &= LoadListingSymbols(file, listing); });
-    const double kept = Milliseconds([&] { ok &= LoadListingLines(file, program, listing); });
+    const double kept = Milliseconds([&] { ok &= LoadListingLines(file, ViewsOf(program), listing); });
     const double sizing = Milliseconds([&] { plan = PlanFinalSource(listing); });
     const double writing = Milliseconds([&] { ok &= WriteFinalAsm(listing, plan); });
     const double second = Milliseconds([] { RunAssembler(); });

@@ -42,12 +42,14 @@ size_t LikelyLineCount(size_t size) { return size / 16 + 1; }
 
 }  // namespace
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
+LineViews SplitLines(std::string_view text) {
+    LineViews lines;
     lines.reserve(LikelyLineCount(text.size()));
     ForEachLine(text, [&](std::string_view line) { lines.push_back(line); });
     return lines;
 }
+
+LineViews ViewsOf(const TextList& list) { return LineViews(list.begin(), list.end()); }
 
 // The strings are made straight from the buffer, with no list of views
 // between.
@@ -211,9 +213,13 @@ std::string_view TrimView(std::string_view text) {
 
 std::string Trim(const std::string& text) { return std::string(TrimView(text)); }
 
-std::string TrimRight(std::string text) {
+std::string_view TrimRightView(std::string_view text) {
     size_t last = text.size();
     while (last > 0 && IsTrimmed(text[last - 1])) --last;
-    text.resize(last);
+    return text.substr(0, last);
+}
+
+std::string TrimRight(std::string text) {
+    text.resize(TrimRightView(text).size());
     return text;
 }

@@ -6,12 +6,15 @@
 #include <vector>
 
 using TextList = std::vector<std::string>;
+using LineViews = std::vector<std::string_view>;  // lines seen in a buffer or a list
 
 // Splits a buffer into lines at CR, LF or CR LF, stopping at the first NUL.
 // A line end at the very end of the text adds no empty line.
 void SetTextFromBuffer(TextList& list, const char* data, size_t size);
 // The same lines as views into `text`, for a reader that keeps few of them.
-std::vector<std::string_view> SplitLines(std::string_view text);
+LineViews SplitLines(std::string_view text);
+// The lines of a list, seen in place.
+LineViews ViewsOf(const TextList& list);
 
 // The whole content of a file. False when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
@@ -38,3 +41,4 @@ std::string LowerCase(std::string text);
 std::string Trim(const std::string& text);
 std::string_view TrimView(std::string_view text);
 std::string TrimRight(std::string text);
+std::string_view TrimRightView(std::string_view text);

@@ -62,7 +62,7 @@ TEST(ListingReader, LineServices) {
 TEST_F(ListingReaderTest, SymbolsFromEveryPageOfTheTable) {
     ASSERT_TRUE(AssembleFirst(kProgram));
     Listing listing;
-    ASSERT_TRUE(LoadListingSymbols(ListingFile(), listing));
+    ASSERT_TRUE(LoadListingSymbols(ViewsOf(ListingFile()), listing));
     struct Case {
         const char* label;
         int64_t value;
@@ -82,7 +82,7 @@ TEST_F(ListingReaderTest, SymbolsFromEveryPageOfTheTable) {
 TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
     ASSERT_TRUE(AssembleFirst(kProgram));
     Listing listing;
-    ASSERT_TRUE(LoadListingLines(ListingFile(), ReadLines(dir / "ASL.QMA"), listing));
+    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
     struct Expected {
         const char* source;
         int64_t address;
@@ -118,7 +118,7 @@ TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
     EXPECT_EQ(Driver.CodeList.back(), listing.lines.back().text);
 
     Config.LmkCase = 1;  // marker lines upper-cased on request
-    ASSERT_TRUE(LoadListingLines(ListingFile(), ReadLines(dir / "ASL.QMA"), listing));
+    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
     EXPECT_EQ(ProgramLines(listing).at(6).Source(), "ABC ; L#MK MIXED CASE");
 }
 
