@@ -4,8 +4,6 @@
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
@@ -51,12 +49,18 @@ struct Layout {
     int64_t FinalAddress(size_t line) const { return Address(line) + shift[line]; }
 };
 
-bool IsOrgLine(const std::string& source) {
+// The three letters in either case, ASCII only: setting the 0x20 bit makes
+// an ASCII capital small and leaves no other character equal to one.
+bool HoldsOrg(std::string_view source) {
+    for (size_t i = 0; i + 3 <= source.size(); ++i)
+        if ((source[i] | 0x20) == 'o' && (source[i + 1] | 0x20) == 'r' && (source[i + 2] | 0x20) == 'g') return true;
+    return false;
+}
+
+bool IsOrgLine(std::string_view source) {
     // Every line is asked; few hold the three letters at all.
-    const auto sameLetter = [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; };
-    const std::string_view org = "ORG";
-    if (std::search(source.begin(), source.end(), org.begin(), org.end(), sameLetter) == source.end()) return false;
-    LoadTokenLine(UpperCase(source));
+    if (!HoldsOrg(source)) return false;
+    LoadTokenLine(UpperCase(std::string(source)));
     ReadToken();
     if (Line.TokenText == "ORG") return true;
     // A label in column 1 may stand before the directive.
@@ -66,10 +70,10 @@ bool IsOrgLine(const std::string& source) {
 }
 
 // The label a source line defines in column 1, upper-cased; "" for none.
-std::string DefinedLabel(const std::string& source) {
+std::string DefinedLabel(std::string_view source) {
     if (source.empty() || source[0] == ' ' || source[0] == '\t' || source[0] == ';' || source[0] == '#') return "";
     size_t end = source.find_first_of(" \t:;");
-    return UpperCase(source.substr(0, end));
+    return UpperCase(std::string(source.substr(0, end)));
 }
 
 void IndexLines(Layout& layout) {
@@ -84,7 +88,7 @@ void IndexLines(Layout& layout) {
     }
     for (size_t i = 0; i < n; ++i) {
         if (layout.plan.roles[i] == LineRole::Placeholder) continue;
-        const std::string source = lines[i].Source();
+        const std::string_view source = lines[i].SourceView();
         layout.isOrg[i] = IsOrgLine(source);
         if (lines[i].address < 0) continue;
         layout.addressLine.emplace(lines[i].address, i);
@@ -110,13 +114,13 @@ void ReadRequests(const Listing& listing, FinalPlan& plan) {
     plan.placeholderAt.assign(n, -1);
     bool inBlock = false;
     for (size_t i = 0; i < n; ++i) {
-        const std::string source = listing.lines[i].Source();
+        const std::string_view source = listing.lines[i].SourceView();
         if (inBlock) {
             inBlock = !IsAsmBlockEnd(source);
             plan.roles[i] = inBlock ? LineRole::InAsmBlock : LineRole::AsmBlockMarker;
             continue;
         }
-        if (source.find('#') == std::string::npos) continue;
+        if (source.find('#') == std::string_view::npos) continue;
         if (IsAsmBlockStart(source)) {
             plan.roles[i] = LineRole::AsmBlockMarker;
             inBlock = true;
@@ -125,7 +129,7 @@ void ReadRequests(const Listing& listing, FinalPlan& plan) {
         PlaceholderRequest request = ReadPlaceholder(source);
         if (request.kind == RequestKind::None) continue;
         if (!request.readable) {
-            plan.errors.push_back("Invalid bit jump request: " + Trim(source));
+            plan.errors.push_back("Invalid bit jump request: " + std::string(TrimView(source)));
             continue;
         }
         plan.roles[i] = LineRole::Placeholder;

@@ -35,7 +35,7 @@ const char* const kAsmBlockEnd = ";[QM#END_OF_ASM]";
 
 // s,REG,b,LABEL from LinePos: s 0 or 1, b a bit number 0-7, REG and LABEL
 // not empty. The parts keep the letter case of `source`.
-void ReadBitJump(const std::string& source, PlaceholderRequest& request) {
+void ReadBitJump(std::string_view source, PlaceholderRequest& request) {
     request.readable = false;
     const char sense = PeekNonBlank();
     uint32_t pos = Line.LinePos;
@@ -58,10 +58,10 @@ void ReadBitJump(const std::string& source, PlaceholderRequest& request) {
 
 }  // namespace
 
-PlaceholderRequest ReadPlaceholder(const std::string& source) {
+PlaceholderRequest ReadPlaceholder(std::string_view source) {
     PlaceholderRequest request;
-    if (source.find('#') == std::string::npos) return request;
-    const std::string upper = UpperCase(source);
+    if (source.find('#') == std::string_view::npos) return request;
+    const std::string upper = UpperCase(std::string(source));
     LoadTokenLine(upper);
     ReadToken();
     if (Line.LinePos < Line.LineLen && Line.LineText[Line.LinePos] != ' ') return request;
@@ -80,5 +80,10 @@ PlaceholderRequest ReadPlaceholder(const std::string& source) {
     return request;
 }
 
-bool IsAsmBlockStart(const std::string& source) { return FindWord(kAsmBlockStart, UpperCase(source)) != 0; }
-bool IsAsmBlockEnd(const std::string& source) { return FindWord(kAsmBlockEnd, UpperCase(source)) != 0; }
+// Only a line with the marker's '#' is upper-cased and searched.
+static bool HasMarker(std::string_view source, const char* marker) {
+    return source.find('#') != std::string_view::npos && FindWord(marker, UpperCase(std::string(source))) != 0;
+}
+
+bool IsAsmBlockStart(std::string_view source) { return HasMarker(source, kAsmBlockStart); }
+bool IsAsmBlockEnd(std::string_view source) { return HasMarker(source, kAsmBlockEnd); }

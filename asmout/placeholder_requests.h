@@ -2,6 +2,7 @@
 // listing's source text: which request a line makes, and its operands.
 #pragma once
 #include <string>
+#include <string_view>
 
 enum class RequestKind {
     None,       // not a placeholder: the line is written as it stands
@@ -24,9 +25,9 @@ struct PlaceholderRequest {
 
 // The request of a source line: the first word must be a placeholder
 // keyword, exactly (upper case) and followed by a blank or the line's end.
-PlaceholderRequest ReadPlaceholder(const std::string& source);
+PlaceholderRequest ReadPlaceholder(std::string_view source);
 
 // Inline-assembly block markers, written by the statement compiler around
 // inline text that the optimiser leaves alone.
-bool IsAsmBlockStart(const std::string& source);
-bool IsAsmBlockEnd(const std::string& source);
+bool IsAsmBlockStart(std::string_view source);
+bool IsAsmBlockEnd(std::string_view source);

@@ -39,7 +39,7 @@ void AddResultLine(const std::string& line) { Driver.ErrorList.push_back(line); 
 
 uint32_t CountPlaceholders(const TextList& lines) {
     uint32_t count = 0;
-    for (const std::string& line : lines) count += ReadPlaceholder(Trim(line)).kind != RequestKind::None;
+    for (const std::string& line : lines) count += ReadPlaceholder(TrimView(line)).kind != RequestKind::None;
     return count;
 }
 
