@@ -16,8 +16,8 @@ public:
     void Clear() { items_.clear(); }
     bool Empty() const { return items_.empty(); }
     void Append(const std::string& key, int32_t value) { items_.push_back({key, value}); }
-    // The value of the oldest entry whose key equals `key` exactly, or -1.
-    int32_t Find(const std::string& key) const;
+    // The value of the oldest entry whose key equals `name` lower-cased, or -1.
+    int32_t Find(const std::string& name) const;
 
 private:
     std::vector<TSymItem> items_;  // oldest first

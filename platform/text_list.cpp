@@ -197,8 +197,10 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
+char LowerCaseChar(char c) { return kLower[static_cast<unsigned char>(c)]; }
+
 std::string LowerCase(std::string text) {
-    for (char& c : text) c = kLower[static_cast<unsigned char>(c)];
+    for (char& c : text) c = LowerCaseChar(c);
     return text;
 }
 

@@ -36,6 +36,7 @@ std::string ValueOf(const TextList& list, const std::string& name);
 std::string UpperCase(std::string text);
 void MakeUpperCase(std::string& text);  // the same, in place
 std::string LowerCase(std::string text);
+char LowerCaseChar(char c);  // the same for one character
 
 // Removes characters of code 0-32 at both ends, or at the right only.
 std::string Trim(const std::string& text);
