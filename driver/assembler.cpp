@@ -103,9 +103,10 @@ bool ReadListingSize() {
     // Only the tail counts: the listing's lines are looked at, not copied.
     std::string text;
     if (!FileExists(listing) || !ReadWholeFile(listing, text)) return false;
-    const std::vector<std::string_view> lines = SplitLines(text);
+    // One line more than the tail tells whether the listing is longer.
+    const LineViews lines = LastLines(text, kListingTailLines + 1);
     if (lines.size() <= kListingTailLines) return true;
-    for (size_t i = lines.size() - kListingTailLines; i < lines.size(); ++i) {
+    for (size_t i = 1; i < lines.size(); ++i) {
         std::string upper = UpperCase(std::string(lines[i]));
         if (upper.find("PROGRAM MEMORY BYTES USED") == std::string::npos) continue;
         Line.LineText = Line.LineTextOrig = upper;  // scanned untrimmed

@@ -49,6 +49,27 @@ LineViews SplitLines(std::string_view text) {
     return lines;
 }
 
+// Backwards, a CR LF pair is one line end as it is forwards: an LF with a CR
+// before it ends the line together with that CR.
+LineViews LastLines(std::string_view text, size_t count) {
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    LineViews lines;
+    if (text.empty() || count == 0) return lines;
+    auto endBefore = [&](size_t at) { return at > 0 && text[at] == '\n' && text[at - 1] == '\r' ? at - 1 : at; };
+    size_t end = text.size();
+    if (text.back() == '\n' || text.back() == '\r') end = endBefore(end - 1);  // a last line end adds no line
+    while (lines.size() < count) {
+        const size_t lineEnd = text.find_last_of("\r\n", end == 0 ? std::string_view::npos : end - 1);
+        if (end == 0 || lineEnd == std::string_view::npos) {
+            lines.push_back(text.substr(0, end));
+            break;
+        }
+        lines.push_back(text.substr(lineEnd + 1, end - lineEnd - 1));
+        end = endBefore(lineEnd);
+    }
+    return LineViews(lines.rbegin(), lines.rend());
+}
+
 LineViews ViewsOf(const TextList& list) { return LineViews(list.begin(), list.end()); }
 
 // The strings are made straight from the buffer, with no list of views

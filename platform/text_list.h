@@ -13,6 +13,9 @@ using LineViews = std::vector<std::string_view>;  // lines seen in a buffer or a
 void SetTextFromBuffer(TextList& list, const char* data, size_t size);
 // The same lines as views into `text`, for a reader that keeps few of them.
 LineViews SplitLines(std::string_view text);
+// The last `count` of the lines that SplitLines gives, found from the end
+// of the text; fewer when the text has fewer.
+LineViews LastLines(std::string_view text, size_t count);
 // The lines of a list, seen in place.
 LineViews ViewsOf(const TextList& list);
 

@@ -105,6 +105,39 @@ TEST(TextList, ViewsSplitAsTheListDoes) {
     EXPECT_EQ(SplitLines("\n").size(), 1u);
 }
 
+// Every text of up to six characters from a, CR, LF and NUL, and longer
+// random ones: the last lines are the tail of all lines.
+TEST(TextList, LastLinesAreTheTailOfAllLines) {
+    const char kChars[] = {'a', '\r', '\n', '\0'};
+    std::vector<std::string> texts;
+    for (size_t length = 0; length <= 6; ++length) {
+        size_t combinations = 1;
+        for (size_t k = 0; k < length; ++k) combinations *= 4;
+        for (size_t n = 0; n < combinations; ++n) {
+            std::string text;
+            for (size_t k = 0, rest = n; k < length; ++k, rest /= 4) text += kChars[rest % 4];
+            texts.push_back(text);
+        }
+    }
+    uint32_t seed = 12345;
+    for (int t = 0; t < 300; ++t) {
+        std::string text;
+        for (int k = 0; k < 40; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += "ab\r\n\n\r"[(seed >> 16) % 6];
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        const LineViews all = SplitLines(text);
+        for (size_t count = 0; count <= all.size() + 1; ++count) {
+            const size_t first = all.size() > count ? all.size() - count : 0;
+            EXPECT_EQ(LastLines(text, count), LineViews(all.begin() + static_cast<std::ptrdiff_t>(first), all.end()))
+                << "text of " << text.size() << " characters, " << count << " lines";
+        }
+    }
+}
+
 TEST(TextList, SavedAndReadWhole) {
     TempDir dir;
     ASSERT_TRUE(SaveTextList(dir / "x.txt", {"one", "", "three"}, "\r\n"));
