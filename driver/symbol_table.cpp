@@ -5,38 +5,6 @@
 // Built small at program start; the compile resizes it to 30,000 chains.
 TSymTable SymbolTable(6151);
 
-// Names are looked up far more often than added: they are lower-cased
-// character by character as they are compared, not copied.
-static bool SameLowerCase(const std::string& key, const std::string& name) {
-    if (key.size() != name.size()) return false;
-    for (size_t i = 0; i < key.size(); ++i)
-        if (key[i] != LowerCaseChar(name[i])) return false;
-    return true;
-}
-
-int32_t TSymBucket::Find(const std::string& name) const {
-    for (const TSymItem& item : items_)
-        if (SameLowerCase(item.key, name)) return item.value;
-    return -1;
-}
-
-TSymTable::TSymTable(uint32_t bucketCount) : buckets_(bucketCount) {}
-
-void TSymTable::Clear() {
-    for (uint32_t b : filled_) buckets_[b].Clear();
-    filled_.clear();
-}
-
-void TSymTable::SetSize(uint32_t n) {
-    if (n == buckets_.size()) {
-        Clear();
-        return;
-    }
-    buckets_.clear();
-    buckets_.resize(n);
-    filled_.clear();
-}
-
 namespace {
 
 // The ELF hash of the bytes that `byte` gives for each character of `key`.
@@ -55,7 +23,32 @@ uint32_t ElfHashOf(const std::string& key, Byte byte) {
     return h;
 }
 
+// Names are looked up far more often than added: they are lower-cased
+// character by character as they are hashed and compared, not copied.
+bool SameLowerCase(const std::string& key, const std::string& name) {
+    if (key.size() != name.size()) return false;
+    for (size_t i = 0; i < key.size(); ++i)
+        if (key[i] != LowerCaseChar(name[i])) return false;
+    return true;
+}
+
 }  // namespace
+
+TSymTable::TSymTable(uint32_t bucketCount) : heads_(bucketCount, 0) {}
+
+void TSymTable::Clear() {
+    for (uint32_t b : filled_) heads_[b] = 0;
+    filled_.clear();
+    items_.clear();
+}
+
+void TSymTable::SetSize(uint32_t n) {
+    if (n != heads_.size()) {
+        heads_.assign(n, 0);
+        filled_.clear();
+    }
+    Clear();
+}
 
 uint32_t ElfHash(const std::string& key) {
     return ElfHashOf(key, [](char c) { return c; });
@@ -66,10 +59,15 @@ uint32_t TSymTable::Hash(const std::string& key) const { return ElfHash(key) % B
 void TSymTable::Add(const std::string& name, int32_t value) {
     std::string key = LowerCase(name);
     const uint32_t b = Hash(key);
-    if (buckets_[b].Empty()) filled_.push_back(b);
-    buckets_[b].Append(key, value);
+    if (heads_[b] == 0) filled_.push_back(b);
+    items_.push_back({std::move(key), value, heads_[b]});
+    heads_[b] = static_cast<uint32_t>(items_.size());
 }
 
+// The chain runs newest first: its last match is the oldest entry.
 int32_t TSymTable::Find(const std::string& name) const {
-    return buckets_[ElfHashOf(name, LowerCaseChar) % BucketCount()].Find(name);
+    int32_t value = -1;
+    for (uint32_t at = heads_[ElfHashOf(name, LowerCaseChar) % BucketCount()]; at != 0; at = items_[at - 1].next)
+        if (SameLowerCase(items_[at - 1].key, name)) value = items_[at - 1].value;
+    return value;
 }

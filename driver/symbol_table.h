@@ -1,27 +1,10 @@
 // The symbol table: a chained hash table from a name (compared in lower
-// case) to its symbol number. New entries go to the tail of their chain and
-// duplicates stay, so a lookup finds the oldest entry of a name.
+// case) to its symbol number. Duplicates stay, and a lookup finds the
+// oldest entry of a name.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct TSymItem {
-    std::string key;  // lower-cased by TSymTable::Add
-    int32_t value;
-};
-
-class TSymBucket {
-public:
-    void Clear() { items_.clear(); }
-    bool Empty() const { return items_.empty(); }
-    void Append(const std::string& key, int32_t value) { items_.push_back({key, value}); }
-    // The value of the oldest entry whose key equals `name` lower-cased, or -1.
-    int32_t Find(const std::string& name) const;
-
-private:
-    std::vector<TSymItem> items_;  // oldest first
-};
 
 class TSymTable {
 public:
@@ -29,14 +12,22 @@ public:
 
     void Clear();                  // empties every chain; the size stays
     void SetSize(uint32_t n);      // n empty chains; every entry is lost
-    uint32_t BucketCount() const { return static_cast<uint32_t>(buckets_.size()); }
+    uint32_t BucketCount() const { return static_cast<uint32_t>(heads_.size()); }
 
     uint32_t Hash(const std::string& key) const;
     void Add(const std::string& name, int32_t value);
     int32_t Find(const std::string& name) const;  // -1 when absent
 
 private:
-    std::vector<TSymBucket> buckets_;
+    struct Item {
+        std::string key;  // lower-cased by Add
+        int32_t value;
+        uint32_t next;    // the next older entry of the chain: its index + 1, 0 for none
+    };
+    // A chain is a number per bucket, not a list of its own: 30,000 empty
+    // chains take 120 KB instead of 720 KB of fresh pages at every start.
+    std::vector<uint32_t> heads_;  // the newest entry of each chain: its index + 1, 0 for none
+    std::vector<Item> items_;      // every entry, oldest first
     // The chains that hold entries: Clear, run before every pass, empties
     // these instead of walking all 30,000.
     std::vector<uint32_t> filled_;
