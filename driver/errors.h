@@ -15,4 +15,3 @@ std::string ErrorLine(int code, const std::string& text, int lineNumber);
 // Appends a generated line to CodeList (ConstList inside a CONST block);
 // passes other than 4 write nothing.
 void EmitLine(const std::string& line);
-inline void EmitLineText(const char* text) { EmitLine(text); }

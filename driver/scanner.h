@@ -48,7 +48,6 @@ inline bool IsSpaceOrTab(char c) { return c == ' ' || c == '\t'; }
 inline bool IsCommentStart(char c) {
     return c == '\'' || c == '*' || c == '/' || c == '{' || c == '}';
 }
-inline bool KeywordHasHash(const std::string& text) { return text.find('#') != std::string::npos; }
 
 // Loads SourceLines[SourceLineIndex]; true when a non-empty line was loaded.
 // It never advances SourceLineIndex.

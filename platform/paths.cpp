@@ -90,12 +90,6 @@ void MakeWritable(const std::string& path) {
         ::chmod(native.c_str(), st.st_mode | S_IRUSR | S_IWUSR);
 }
 
-long FileSize(const std::string& path) {
-    struct stat st;
-    if (::stat(NativePath(path).c_str(), &st) != 0) return -1;
-    return static_cast<long>(st.st_size);
-}
-
 static size_t LastSeparator(const std::string& path) {
     return path.find_last_of("\\/");
 }

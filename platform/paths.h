@@ -15,7 +15,6 @@ bool FileExists(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
 void MakeWritable(const std::string& path);
-long FileSize(const std::string& path);  // -1 when missing
 
 // The name with its extension (from the last `.` after the last separator)
 // replaced by `ext`, which includes the dot; appended when there is none.
