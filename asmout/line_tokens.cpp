@@ -1,6 +1,5 @@
 #include "asmout/line_tokens.h"
 
-#include "driver/driver_state.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 

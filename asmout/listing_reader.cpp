@@ -7,7 +7,6 @@
 #include "platform/application.h"
 #include "platform/text_list.h"
 
-
 namespace {
 
 const size_t kLineNumberColumn = 22;  // 0-based: after location and object code

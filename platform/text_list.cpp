@@ -59,8 +59,8 @@ LineViews LastLines(std::string_view text, size_t count) {
     size_t end = text.size();
     if (text.back() == '\n' || text.back() == '\r') end = endBefore(end - 1);  // a last line end adds no line
     while (lines.size() < count) {
-        const size_t lineEnd = text.find_last_of("\r\n", end == 0 ? std::string_view::npos : end - 1);
-        if (end == 0 || lineEnd == std::string_view::npos) {
+        const size_t lineEnd = end == 0 ? std::string_view::npos : text.find_last_of("\r\n", end - 1);
+        if (lineEnd == std::string_view::npos) {  // the first line
             lines.push_back(text.substr(0, end));
             break;
         }
