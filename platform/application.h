@@ -13,6 +13,7 @@ void SetCommandLine(int argc, char** argv);
 // megabytes stage after stage, and each one taken fresh from the system is
 // paid for again in page faults. Called once, before anything is allocated.
 void KeepFreedMemory();
+
 int ParamCount();                    // number of arguments after the program
 std::string ParamStr(int index);     // 0 is the program; "" when out of range
 
