@@ -15,6 +15,8 @@ const size_t kSourceColumn = 28;      // 0-based column 29
 const size_t kObjectCodeColumn = 7;
 const size_t kListDirectiveLimit = 32;  // a LIST directive stands at or before this column
 const char kFormFeed = '\f';
+// The label the compiler writes after the program's last line.
+const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The value of a hexadecimal digit of either case, or -1. Every kept line's
@@ -168,26 +170,30 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
     if (file.empty()) return false;
     listing.lines.reserve(file.size());
     std::string upper;
+    bool reachedEnd = false;
     for (const std::string_view text : file) {
         // The tests read an upper-cased copy; the kept line keeps its letter
         // case, as quoted text in the program must reach the chip as written.
         upper.assign(text);
         MakeUpperCase(upper);
         if (upper.empty() || upper[0] == kFormFeed || FirstToken(upper).empty()) continue;
-        if (FindWord("QM#ASMEND", upper) != 0) {
-            listing.lines.push_back(KeptLine(text, firstSource));
-            break;
-        }
         if (StartsWith(upper, "SYMBOL TABLE")) break;  // the program ended without its end label
         if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
         const size_t source = ListingSourceStart(upper);
-        if (source == std::string::npos || FirstToken(std::string_view(upper).substr(source)).empty()) continue;
+        if (source == std::string::npos) continue;
+        // Only the label itself ends the program, not the word in a comment.
+        const std::string_view first = FirstToken(std::string_view(upper).substr(source));
+        if (first.empty()) continue;
         ProcessMessages();
         listing.lines.push_back(KeptLine(text, firstSource));
+        if (first == kEndLabel) {
+            reachedEnd = true;
+            break;
+        }
     }
     Driver.CodeList.reserve(listing.lines.size());
     for (const ListingLine& line : listing.lines) Driver.CodeList.push_back(line.text);
-    return true;
+    return reachedEnd;
 }
 
 int64_t LookupListingSymbol(const Listing& listing, const std::string& label) {

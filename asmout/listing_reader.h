@@ -48,7 +48,8 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing);
 // The listing lines that make up the program, up to the line with the
 // program's end label QM#ASMEND; also copied into CodeList. `firstSource`,
 // the assembled source's lines (may be empty), gives back the tabs that the
-// listing expanded. False for an empty file.
+// listing expanded. False when the listing never reaches the end label (an
+// empty file, or an assembly that stopped early).
 bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing);
 
 // The value of a label, looked up as written and then upper-cased (the

@@ -28,7 +28,7 @@ void Check(int32_t (*pass)(), const std::vector<PassCase>& cases) {
     }
 }
 
-const char* const kMarker = "abc ; L#MK def";
+const char* const kMarker = "; L#MK def";
 
 }  // namespace
 
