@@ -7,6 +7,7 @@
 #include "driver/settings.h"
 #include "platform/application.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -125,6 +126,15 @@ int32_t Guarded(int32_t (*pass)()) {
     }
 }
 
+// A return with no operand or 0. A fast return (`return 1`, `return FAST`)
+// restores W, STATUS and BSR from the shadow registers: a call before it
+// must stay a call, as the callee's own return would skip the restore.
+bool IsPlainReturn(const std::string& line) {
+    std::string operand(FirstToken(RestOf(line)));
+    operand.erase(std::min(operand.find(';'), operand.size()));
+    return operand.empty() || operand == "0";
+}
+
 // Markers are looked through; a marker that is itself a decf line is not.
 bool FollowsDecfWreg(const TextList& lines, size_t i) {
     while (i > 0) {
@@ -143,7 +153,7 @@ int32_t OptimiseTailCalls() {
         for (const TailCallRule& rule : kTailCalls) {
             if (word != rule.call) continue;
             const size_t j = scan.Next(i);
-            if (scan.NextWord(i) != "RETURN") break;
+            if (scan.NextWord(i) != "RETURN" || !IsPlainReturn(scan.in[j])) break;
             // A fast call (`call SUB,1`) saves W, STATUS and BSR for the
             // return of SUB: no jump can take its place.
             const std::string rest = RestOf(scan.in[i]);

@@ -37,7 +37,13 @@ TEST(Peephole, TailCallsBecomeJumps) {
         {"emitted call", {"    call SUB1", "    return 0", "X"}, {"    GOTO SUB1", "X"}, 1},
         {"call request through a marker", {"NOP;#REQ#_CALL SUB1", kMarker, "    return 0"}, {"NOP;#REQ#_GOTO SUB1"}, 1},
         {"fixed call", {"NOP;[CALL#] SUB1", "    RETURN"}, {"NOP;[GOTO#] SUB1"}, 1},
-        {"fast return", {"    call SUB1", "    return 1"}, {"    GOTO SUB1"}, 1},
+        {"return with its comment", {"    call SUB1", "    return 0 ; done"}, {"    GOTO SUB1"}, 1},
+        // A fast return restores W, STATUS and BSR after SUB1 has returned:
+        // the call stays.
+        {"fast return", {"    call SUB1", "    return 1"}, {"    call SUB1", "    return 1"}, 0},
+        {"fast return by name", {"NOP;#REQ#_CALL SUB1", kMarker, "    RETURN FAST"},
+         {"NOP;#REQ#_CALL SUB1", kMarker, "    RETURN FAST"}, 0},
+        {"fast return, comment", {"NOP;[CALL#] SUB1", "    return 1;fast"}, {"NOP;[CALL#] SUB1", "    return 1;fast"}, 0},
         {"label between", {"    call SUB1", "L1", "    return 0"}, {"    call SUB1", "L1", "    return 0"}, 0},
         {"two markers", {"    call SUB1", kMarker, kMarker, "    return 0"},
          {"    call SUB1", kMarker, kMarker, "    return 0"}, 0},
