@@ -400,3 +400,21 @@ TEST(StatementCompiler, HostileLinesDoNotCrash) {
         }
     }
 }
+
+// Statements whose errors have no message of their own in the design: each
+// line still says what is wrong.
+TEST(StatementCompiler, ErrorLinesSayWhatIsWrong) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"F = F & X", "Not supported with a FLOAT: BITWISE AND"},
+        {"X = F & 5", "Not supported with a FLOAT: BITWISE AND"},
+        {"X = F.40", "Bit number out of range: F.40"},
+        {"X = W.16", "Bit number out of range: W.16"},
+    };
+    for (const auto& c : cases) {
+        CompileFirstLine({c.line}, 3);
+        EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine(1, c.message)}) << c.line;
+    }
+}
