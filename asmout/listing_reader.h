@@ -17,6 +17,7 @@ struct ListingLine {
     int64_t address = -1;     // the location field; -1 when there is none
     bool hasCode = false;     // the line assembled into program words
     size_t sourceStart = 0;   // where the source text starts in `text`
+    int32_t programLine = -1; // the program line it came from (0-based), or -1
 
     std::string_view SourceView() const {
         return sourceStart < text.size() ? std::string_view(text).substr(sourceStart) : std::string_view();

@@ -45,11 +45,16 @@ std::string RestOf(const std::string& text) {
 // A pass walks the input and builds its output only from its first change
 // on: most passes change nothing, and copying every line of a long program
 // five times would cost more than the rules.
+// Each line's program line goes with it, when CodeList's lines have theirs.
 struct PeepholeScan {
     const TextList& in;
+    const std::vector<int32_t>& inOrigins;
     TextList out;  // once `changed`: every line up to the scan position
+    std::vector<int32_t> outOrigins;
     bool changed = false;
     int32_t rewrites = 0;
+
+    bool Tracked() const { return inOrigins.size() == in.size(); }
 
     // Input lines from `at` on are no longer copied as they stand: the ones
     // before it go out unchanged.
@@ -57,17 +62,22 @@ struct PeepholeScan {
         if (changed) return;
         out.reserve(in.size());
         out.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(at));
+        if (Tracked()) outOrigins.assign(inOrigins.begin(), inOrigins.begin() + static_cast<std::ptrdiff_t>(at));
         changed = true;
     }
     // Line i goes out as it stands; the next line to scan follows it.
     size_t Keep(size_t i) {
-        if (changed) out.push_back(in[i]);
+        if (changed) {
+            out.push_back(in[i]);
+            if (Tracked()) outOrigins.push_back(inOrigins[i]);
+        }
         return i + 1;
     }
     // A line the rules made, in place of input lines from `at` on.
     void Emit(size_t at, std::string line) {
         Change(at);
         out.push_back(std::move(line));
+        if (Tracked()) outOrigins.push_back(inOrigins[at]);
     }
 
     // The line after i, or the one after that when it is a marker line;
@@ -105,7 +115,7 @@ size_t CopyAsmBlock(PeepholeScan& scan, size_t i) {
 // replaces CodeList when the pass changed a line. An exception leaves
 // CodeList as it was.
 int32_t RunPeepholePass(const PeepholeRule& rule) {
-    PeepholeScan scan{Driver.CodeList, {}};
+    PeepholeScan scan{Driver.CodeList, Driver.CodeLineOrigins, {}, {}};
     std::string word;  // one buffer for every line's first word
     size_t i = 0;
     while (i < scan.in.size()) {
@@ -113,7 +123,11 @@ int32_t RunPeepholePass(const PeepholeRule& rule) {
         MakeUpperCase(word);
         i = word == kAsmBlockStart ? CopyAsmBlock(scan, i) : rule(scan, i, word);
     }
-    if (scan.changed) Driver.CodeList = std::move(scan.out);
+    if (scan.changed) {
+        if (scan.Tracked()) Driver.CodeLineOrigins = std::move(scan.outOrigins);
+        else Driver.CodeLineOrigins.clear();
+        Driver.CodeList = std::move(scan.out);
+    }
     return scan.rewrites;
 }
 

@@ -90,5 +90,13 @@ void ReportErrorAtLine(int code, const std::string& text, int lineNumber) {
 
 void EmitLine(const std::string& line) {
     if (Driver.PassNumber != 4) return;
-    (Driver.InConstBlock ? Driver.ConstList : Driver.CodeList).push_back(line);
+    if (Driver.InConstBlock) {
+        Driver.ConstList.push_back(line);
+        return;
+    }
+    // The origins follow CodeList, which each pass starts empty. The lines
+    // written after the pass (the settings, the closing lines) have none.
+    if (Driver.CodeLineOrigins.size() > Driver.CodeList.size()) Driver.CodeLineOrigins.clear();
+    Driver.CodeList.push_back(line);
+    Driver.CodeLineOrigins.push_back(Driver.SourceLineIndex < Driver.SourceLineCount ? Line.LineNumber : -1);
 }

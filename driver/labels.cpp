@@ -4,17 +4,17 @@
 #include "driver/errors.h"
 #include "driver/symbols.h"
 
+// The table holds kMaxLabels labels: each one past them is refused.
 void AddLabel(const std::string& name) {
     if (Driver.PassNumber != 1) return;
     if (Symbols.LabelCount >= kMaxLabels) {
-        ReportError(1, "FATAL ERROR - LABEL IN USE");
+        ReportError(1, "FATAL ERROR - TOO MANY LABELS: at most " + std::to_string(kMaxLabels));
         return;
     }
     if (!NameFitsSlot(name)) return;
     Symbols.LabelTable.push_back(name);
     ++Symbols.LabelCount;
     Symbols.LabelIndex.insert(name);
-    if (Symbols.LabelCount == kMaxLabels) ReportError(1, "FATAL ERROR - TOO MANY LABELS");
 }
 
 // Labels are collected in pass 1 only, so no label is known before pass 3.

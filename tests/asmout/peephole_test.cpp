@@ -126,3 +126,14 @@ TEST(Peephole, OptimiseCodeListRunsThePassesInOrder) {
     EXPECT_FALSE(OptimiseCodeList());
     EXPECT_EQ(Driver.CodeList, (Lines{"    movlb 2", "    retfie 1", "    return 0"}));
 }
+
+// Each line keeps the program line it came from: a rewritten line takes
+// that of the line it replaces, dropped lines take theirs along.
+TEST(Peephole, LinesKeepTheirProgramLines) {
+    ResetCompilerState();
+    Driver.CodeList = {"    movlb 1", "    movlb 2", "    call S", "    return 0", "    nop", "    retfie 1", "    return 0"};
+    Driver.CodeLineOrigins = {0, 1, 2, 3, 4, 5, 6};
+    EXPECT_TRUE(OptimiseCodeList());
+    EXPECT_EQ(Driver.CodeList, (Lines{"    movlb 2", "    GOTO S", "    nop", "    retfie 1"}));
+    EXPECT_EQ(Driver.CodeLineOrigins, (std::vector<int32_t>{1, 2, 4, 5}));
+}
