@@ -3,6 +3,9 @@
 // The comparisons and the 32-bit conversion to float carry their mended
 // text: zeros compare equal whatever their sign and mantissa bits, and
 // large integers are normalised over all 32 bits before they are rounded.
+// So do the conversion to an integer, which saturates by the sign, and the
+// subtraction, product and quotient, which report a result that leaves the
+// range at the bottom as an underflow.
 #include "driver/driver_state.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
