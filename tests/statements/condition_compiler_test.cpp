@@ -247,14 +247,21 @@ TEST(ConditionCompiler, ConstantsBeyondTheVariablesRange) {
         {"IF A.3 >= 5 THEN LOOP", false},   {"IF 5 > A.3 THEN LOOP", true},    {"IF A = 1.5 THEN LOOP", false},
         {"IF A <> 1.5 THEN LOOP", true},    {"IF A >= 255.5 THEN LOOP", false}, {"IF A < -0.5 THEN LOOP", false},
         {"IF D >= -0.5 THEN LOOP", true},
+        // Every variable is unsigned, and a constant is the number written.
+        {"IF D >= 0 THEN LOOP", true},      {"IF 0 <= D THEN LOOP", true},     {"IF D < 0 THEN LOOP", false},
+        {"IF 0 > D THEN LOOP", false},      {"IF D > -1 THEN LOOP", true},     {"IF D = -1 THEN LOOP", false},
+        {"IF D > 4294967295 THEN LOOP", false}, {"IF 4294967295 >= D THEN LOOP", true},
+        {"IF A < 3000000000 THEN LOOP", true},  {"IF A > 4294967295 THEN LOOP", false},
+        {"IF A <> -2147483648 THEN LOOP", true}, {"IF TOTAL <= $FFFFFFFF THEN LOOP", true},
+        {"IF A.3 < 2147483648 THEN LOOP", true},
     };
     for (const auto& [statement, holds] : decided)
         ExpectLines({{statement}, holds ? TextList{always} : TextList{}});
     // Fractions rounded: b >= 1.5 is b >= 2, b > 1.5 is b > 1.
     ExpectLines({{"IF A >= 1.5 THEN LOOP"}, {"    movlw 2", "    subwf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}});
     ExpectLines({{"IF A > 1.5 THEN LOOP"}, {"    movlw 2", "    subwf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}});
-    // An integer constant against a 32-bit value is a 32-bit pattern.
-    ExpectLines({{"IF D = -1 THEN LOOP"},
+    // The bytes of a constant are loaded as its 32-bit pattern.
+    ExpectLines({{"IF D = 4294967295 THEN LOOP"},
                  {"    movf DHHH,0,0", "    xorlw 255", "    movlw 255", "    btfsc STATUS,2,0", "    xorwf D,0,0",
                   "    movlw 255", "    btfsc STATUS,2,0", "    xorwf DH,0,0", "    movlw 255", "    btfsc STATUS,2,0",
                   "    xorwf DHH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}});
