@@ -49,7 +49,9 @@ const CompareRule kRules[] = {
      LocalLabel::Short},
     {"GDB", "", "{3..1: movf L@,0 ; BJUMP 0,STATUS,2,T} ; movf L,0 ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
     // x > bit: the upper bytes not all zero, or the low byte at least the bit + 1.
-    {"GDT", "", "MoveBitToW(R,b) ; addlw 1 ; {3..1: movf L@,1 ; BJUMP 0,STATUS,2,T} ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
+    {"GDT", "",
+     "MoveBitToW(R,b) ; addlw 1 ; movwf QM_SV0 ; movf LH,0 ; iorwf LHH,0 ; iorwf LHHH,0 ; BJUMP 0,STATUS,2,T ; "
+     "movf QM_SV0,0 ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
     {"GDW", "",
      "movf LHHH,1 ; BJUMP 0,STATUS,2,T ; movf LHH,0 ; BJUMP 0,STATUS,2,T ; movf LH,0 ; subwf RH,0 ; "
      "BJUMP 0,STATUS,0,T ; [BNZ#] S ; movf L,0 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET",
