@@ -58,6 +58,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // is known.
 std::string DescribeAssemblerLine(const std::string& line) {
     const std::string work = ExtractFileName(Files.ASM_FILENAME);
+    if (work.empty()) return line;
     size_t at = line.find(work);
     while (at != std::string::npos && !((at == 0 || IsBlank(line[at - 1])) &&
                                         (at + work.size() == line.size() || IsBlank(line[at + work.size()]))))
