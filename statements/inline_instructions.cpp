@@ -7,6 +7,7 @@
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "statements/mnemonic_operands.h"
+#include "statements/operand_readers.h"
 
 #include <string_view>
 
@@ -49,15 +50,6 @@ bool FastWordFollows() {
     PeekChar();
     PeekName();
     return Line.TokenText == "FAST" || Line.TokenText == "1";
-}
-
-// A number in any of the compiler's notations as decimal text; any other
-// operand as written.
-std::string AssemblerLiteral(const std::string& written) {
-    const size_t start = written[0] == '-' ? 1 : 0;
-    if (start >= written.size() || !IsNumberStart(written[start])) return written;
-    ResolveOperand(1, written);
-    return CurrentOperand.OperandText;
 }
 
 }  // namespace
