@@ -18,9 +18,9 @@ struct DriverState {
     uint32_t ErrorCount = 0;
     TextList ErrorList;    // result and error lines of the .QRE file
     TextList CodeList;     // generated assembly lines
-    // The program line (0-based, -1 for none) of each of the last
-    // CodeLineOrigins.size() lines of CodeList: the lines put in front of
-    // the program's (the library) have none.
+    // The program line (0-based, -1 for none) of each line that pass 4
+    // wrote to CodeList, kept in step through the peephole passes; the
+    // library's lines, put in front of them, have none.
     std::vector<int32_t> CodeLineOrigins;
     // The same for every line of the assembly source as last written; empty
     // until it is worked out (driver/source_map.h).
