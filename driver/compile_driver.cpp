@@ -289,7 +289,10 @@ void ResetPass() {
     for (int r = 0; r < RoutineCount; ++r)
         if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
     Stmt.EeDataUsed = 0;
-    Stmt.XtalActualSeen = Stmt.ConfigSeen = Stmt.WatchdogOn = 0;
+    Stmt.XtalActualSeen = Stmt.ConfigSeen = 0;
+    // Code before the CONFIG block clears the watchdog too.
+    if (Driver.PassNumber != 4) Stmt.WatchdogConfigured = 0;
+    Stmt.WatchdogOn = Stmt.WatchdogConfigured;
     Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 0;
     Stmt.GlobalLabelCounter = Stmt.CompareLabelCounter = Stmt.LabelCounter = Stmt.StringLabelCounter = 1;
     Line.LinePos = 0;

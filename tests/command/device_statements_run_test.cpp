@@ -106,6 +106,38 @@ TEST(DeviceStatementsRun, ConfigurationBlockReachesTheConfigurationWords) {
                                         " CONFIG WDTPS = 256"}));
 }
 
+// The watchdog on at its shortest period (gpsim resets the device 90,000
+// cycles after the last clrwdt and ends the run there): STOP keeps it
+// cleared wherever the CONFIG block stands, after it or before it. The
+// control, with the WATCHDOG switch off before STOP, is reset.
+TEST(DeviceStatementsRun, StopClearsTheWatchdogWhereverTheBlockStands) {
+    const std::string block = "CONFIG\nCONFIG WDT = ON\nCONFIG WDTPS = 1\nENDCONFIG\n";
+    const std::string stop = "START:\nSTOP\nDONE:\nRETURN\n";
+    const struct {
+        const char* what;
+        std::string program;
+        bool clears;
+    } cases[] = {
+        {"block first", "DEVICE 18F4520\n" + block + stop, true},
+        {"block last", "DEVICE 18F4520\n" + stop + block, true},
+        {"switched off", "DEVICE 18F4520\nWATCHDOG OFF\n" + stop + block, false},
+    };
+    constexpr uint64_t kPeriod = 90000, kCap = 4 * kPeriod;
+    KvcWorkspace ws;
+    for (const auto& c : cases) {
+        CompiledProgram compiled = CompileProgramIn(ws, "watchdog.imc", {c.program});
+        ASSERT_TRUE(compiled.Succeeded()) << c.what << ": " << compiled.run.stderrText;
+        const SimulationRun run = Simulation(compiled.base).RunTo("DONE", {}, kCap);
+        EXPECT_FALSE(run.reachedStop) << c.what;
+        if (c.clears) {
+            EXPECT_GE(run.cycles, kCap) << c.what << ": reset at pc " << run.pc;
+        } else {
+            EXPECT_EQ(run.pc, 0u) << c.what;
+            EXPECT_LE(run.cycles, kPeriod + 1) << c.what;
+        }
+    }
+}
+
 // DEVICE names the device: its registers, its RAM, its program memory. A
 // word in bank 11 runs on the 18F4620 and exhausts the 18F4520's RAM.
 TEST(DeviceStatementsRun, DeviceSwitchesTheDeviceAndItsMemoryLimits) {
