@@ -138,7 +138,8 @@ void AssembleFirstTime() {
 
 // The listing stage rewrites the placeholders and assembles again. Without
 // it every branch and call request stays a NOP: such a program is not one
-// that runs, so it must not pass for compiled.
+// that runs, so it must not pass for compiled; nor may one whose assembly
+// stopped before its end.
 void AssembleSecondTime() {
     IdeMessenger.Notify(4);
     const bool sized = Config.SkipOptimize == 0 || Config.SkipOptimize == 1;
@@ -146,6 +147,7 @@ void AssembleSecondTime() {
     else if (Driver.PlaceholderCount > 0)
         Fail(std::to_string(Driver.PlaceholderCount) + " branch and call requests left as NOPs: skip_optimize=" +
              std::to_string(Config.SkipOptimize) + " turns the listing stage off");
+    else CheckListingReachesEnd();
     switch (CheckAssemblerErrors()) {
     case 2: FailAssembler({"ASSEMBLER ERROR/s!"}); break;
     case 1: FailAssembler({"ERROR", "MPASM failed"}); break;
