@@ -226,6 +226,8 @@ TEST(DeviceStatementsRun, BadInputGivesClearErrors) {
          ErrorLine(3, "Device 18F8722 differs from 18F4520, the device this program is compiled for")},
         {"redeclared variable", "DF\nX, 0, BYTE\nY, 1, WORD\nX, 2, BYTE\nEDF\n",
          ErrorLine(4, "Variable X redeclared: it is already at address 25")},
+        {"a name the compiler writes", "DF\nX, 0, BYTE\nQMGLB2, 1, BYTE\nEDF\nSTART:\nSTOP\n",
+         ErrorLine(3, "Variable QMGLB2 clashes with a name the compiler uses")},
         {"RAM exhausted", "DF\nX, 0, BYTE\nY, 1511, BYTE\nEDF\n",
          ErrorLine(3, "RAM exhausted: variable Y needs address 1536, the last RAM address of the 18F4520 is 1535")},
         {"constant out of range", "DF\nX, 0, BYTE\nEDF\nSTART:\nX = 256\n",
