@@ -68,6 +68,7 @@ std::string DivNewLabel();
 std::string ShlNewLabel();
 std::string ShrNewLabel();
 std::string SubNewLabel();
+std::string FloatNewLabel();
 // The label line, from column 1. Paths that meet there may have selected
 // different banks: `resetBank` then writes the default bank after it.
 void PlaceLocalLabel(const std::string& label, bool resetBank);
