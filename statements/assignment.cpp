@@ -292,6 +292,7 @@ void CompileAssignment() {
     }
     ++Line.LinePos;
     char prefix = 0;
+    const uint32_t prefixAt = Line.LinePos;
     if (const char c = PeekChar(); c == '-' || c == '~') {
         prefix = c;
         ++Line.LinePos;
@@ -316,7 +317,7 @@ void CompileAssignment() {
     const int32_t terms = CountExpressionTerms();
     if (Driver.ErrorCount != errorsBefore) return;
     if (terms > 1) {
-        if (prefix) --Line.LinePos;  // the expression compiler reads the prefix itself
+        if (prefix) Line.LinePos = prefixAt;  // the expression compiler reads the prefix itself
         CompileExpression(targetType, target.text, target.bit);
         PeekChar();
         return;

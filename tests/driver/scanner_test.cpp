@@ -45,7 +45,7 @@ TEST_F(ScannerTest, StringLiterals) {
     } cases[] = {
         {"\"A\"", "65"},        {"\"\"", "0"},          {"\"ab\"", "ab"},
         {"\"a\\tb\"", "a\tb"},  {"\"\\\\n\"", "\\n"},   {"\"\\q\"", "\\q"},
-        {"\"\\v\"", "11"},      {"\"\\\"x\"", "\"x"},   {"\"\xE9\"", "-23"},
+        {"\"\\v\"", "11"},      {"\"\\\"x\"", "\"x"},   {"\"\xE9\"", "233"},  // a character code is 0 to 255
     };
     for (const Case& c : cases) {
         Scan(c.text);
