@@ -169,7 +169,7 @@ const SourceRow* RowOf(uint8_t sourceType) {
 }
 
 // The values an integer target can take: signed or unsigned at its width.
-// A bit takes what a byte takes (any value with a non-zero low byte sets it).
+// A bit takes what a byte takes (bit 0 of its value).
 struct TargetRange {
     const char* name;
     double low, high;
@@ -191,19 +191,24 @@ bool FitsTarget(double value, int column, const std::string& shown) {
     return false;
 }
 
-// The value a constant source gives the target before it is cut to its
-// width: the integer, or the real truncated, with the prefix applied.
-double ConstantValue(uint8_t sourceType, const std::string& text, char prefix) {
-    double value;
-    if (sourceType == TypeIntConst) {
-        value = static_cast<int32_t>(ParseNumber(text));
-        if (prefix == '~') value = ~static_cast<int64_t>(value);
-    } else {
-        const char* start = text.c_str() + (text.starts_with('-') ? 1 : 0);
-        double magnitude = 0;
-        std::from_chars(start, text.c_str() + text.size(), magnitude);
-        value = std::trunc(text.starts_with('-') ? -magnitude : magnitude);
-    }
+// The number an integer literal stands for as written: without a minus
+// sign its unsigned value (3000000000 and $FFFFFFFF stay positive), with
+// one a negative value.
+std::string WrittenNumber(const std::string& operandText) {
+    const uint32_t value = ParseNumber(operandText);
+    if (Line.TokenText.starts_with('-')) return std::to_string(static_cast<int32_t>(value));
+    return std::to_string(value);
+}
+
+// The value that must fit the target: the number written, or the real
+// truncated, negated by a '-'. A complement is taken in the target's
+// width (LATB = ~$F0 gives 15), so there the constant itself must fit.
+double ConstantValue(uint8_t sourceType, const std::string& written, char prefix) {
+    double value = 0;
+    const char* start = written.c_str() + (written.starts_with('-') ? 1 : 0);
+    std::from_chars(start, written.c_str() + written.size(), value);
+    if (written.starts_with('-')) value = -value;
+    if (sourceType == TypeFloatConst) value = std::trunc(value);
     return prefix == '-' ? -value : value;
 }
 
@@ -219,12 +224,14 @@ void CompileSingleOperand(char prefix, uint8_t targetType, const Place& target) 
         ReportError(1, "Cannot assign " + Line.TokenText + " to " + Stmt.StatementKeyword);
         return;
     }
+    Place source{CurrentOperand.OperandText, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
     const bool constant = sourceType == TypeIntConst || sourceType == TypeFloatConst;
     if (constant && !(sourceType == TypeFloatConst && prefix == '~')) {
+        const std::string written = sourceType == TypeIntConst ? WrittenNumber(source.text) : source.text;
         const std::string shown = (prefix ? std::string(1, prefix) : "") + Line.TokenText;
-        if (!FitsTarget(ConstantValue(sourceType, CurrentOperand.OperandText, prefix), column, shown)) return;
+        if (!FitsTarget(ConstantValue(sourceType, written, prefix), column, shown)) return;
+        if (column == IntoFloat) source.text = written;
     }
-    const Place source{CurrentOperand.OperandText, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
     const Mover* movers = prefix == '-' ? row->negate : prefix == '~' ? row->complement : row->plain;
     movers[column](source, target);
 }
