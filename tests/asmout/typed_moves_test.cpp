@@ -169,11 +169,11 @@ TEST(TypedMoves, ConstantLoads) {
          {"    movlw 128", "    movwf FHHH,0", "    movlw 128", "    movwf FHH,0", "    clrf FH,0", "    movlw 127",
           "    movwf F,0"}},
         {"constant bits", [] {
-             MoveConstToBit("2", "B2", 3);
-             MoveConstToBit("256", "B2", 4);
+             MoveConstToBit("2", "B2", 3);  // bit 0 of the value, as from a variable
+             MoveConstToBit("257", "B2", 4);
              MoveRealConstToBit("2.0", "A", 5);
              MoveRealConstToBit("-1.0", "A", 6);
-         }, {"    movlb 2", "    bsf B2,3", "    bcf B2,4", "    bcf A,5,0", "    bsf A,6,0"}},
+         }, {"    movlb 2", "    bcf B2,3", "    bsf B2,4", "    bcf A,5,0", "    bsf A,6,0"}},
     });
 }
 

@@ -149,7 +149,7 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
                                                "    clrf Q,0"}},
         {IntShr, "CCB", {"-1"}, {"31"}, {"X"}, {"    movlw 1", "    movwf X,0"}},
         {IntShr, "CCA", {"256"}, {"40"}, {}, {"    movlw 0"}},
-        {IntShl, "CCT", {"3"}, {"1"}, {"P", 2}, {"    bsf P,2,0"}},
+        {IntShl, "CCT", {"3"}, {"1"}, {"P", 2}, {"    bcf P,2,0"}},  // bit 0 of 6
     };
     for (const ShiftLines& c : cases) {
         EXPECT_EQ(LinesOf(c), c.lines) << (c.generator == IntShl ? "<< " : ">> ") << c.code << " " << c.left.text << ", "

@@ -69,12 +69,10 @@ bool Supported(char sign, const std::string& code) {
 uint32_t CountOf(const std::string& code, uint32_t count) { return code[1] == 'C' ? count : count & 0xFF; }
 
 // What the target holds: the shifted value cut to the target's width; a
-// bit takes bit 0, or, for two constants folded, is set by a non-zero low
-// byte.
+// bit takes bit 0, folded or not.
 uint32_t Expected(char sign, const std::string& code, uint32_t value, uint32_t count) {
     const uint32_t n = CountOf(code, count);
     const uint32_t shifted = n >= 32 ? 0 : sign == '<' ? value << n : value >> n;
-    if (code[2] == 'T' && code[0] == 'C' && code[1] == 'C') return (shifted & 0xFF) != 0;
     return shifted & MaskOf(code[2]);
 }
 
