@@ -47,10 +47,8 @@ int ColumnOf(uint8_t targetType) {
     }
 }
 
-// The work variables through which a negated or complemented integer
-// reaches a FLOAT.
+// The work variable through which a complemented integer reaches a FLOAT.
 constexpr char kSV0[] = "QM_SV0";
-constexpr char kSV5[] = "QM_SV5";
 
 // Adapters from each routine's own argument order.
 template <void (*F)(const std::string&, const std::string&)>
@@ -124,19 +122,19 @@ struct SourceRow {
 const SourceRow kSourceRows[] = {
     {TypeByte,
      {Plain<Move8>, Plain<Move8To16>, Plain<Move8To32>, IntoBit<Move8ToBit>, Plain<Move8ToFloat>},
-     {Unary<Neg_BB>, Unary<Neg_BW>, Unary<Neg_BD>, Unary<Neg_BT>, Through<Neg_BB, kSV0, Move8ToFloat>},
+     {Unary<Neg_BB>, Unary<Neg_BW>, Unary<Neg_BD>, Unary<Neg_BT>, Unary<Neg_BF>},
      {Unary<Compl_BB>, Unary<Compl_BW>, Unary<Compl_BD>, Unary<Compl_BT>, Through<Compl_BB, kSV0, Move8ToFloat>}},
     {TypeWord,
      {Plain<Move16To8>, Plain<Move16>, Plain<Move16To32>, IntoBit<Move16ToBit>, Plain<Move16ToFloat>},
-     {Unary<Neg_WB>, Unary<Neg_WW>, Unary<Neg_WD>, Unary<Neg_WT>, Through<Neg_WW, kSV0, Move16ToFloat>},
+     {Unary<Neg_WB>, Unary<Neg_WW>, Unary<Neg_WD>, Unary<Neg_WT>, Unary<Neg_WF>},
      {Unary<Compl_WB>, Unary<Compl_WW>, Unary<Compl_WD>, Unary<Compl_WT>, Through<Compl_WW, kSV0, Move16ToFloat>}},
     {TypeDword,
      {Plain<Move32To8>, Plain<Move32To16>, Plain<Move32>, IntoBit<Move32ToBit>, Plain<Move32ToFloat>},
-     {Unary<Neg_DB>, Unary<Neg_DW>, Unary<Neg_DD>, Unary<Neg_DT>, Through<Neg_DD, kSV5, Move32ToFloat>},
+     {Unary<Neg_DB>, Unary<Neg_DW>, Unary<Neg_DD>, Unary<Neg_DT>, Unary<Neg_DF>},
      {Unary<Compl_DB>, Unary<Compl_DW>, Unary<Compl_DD>, Unary<Compl_DT>, Through<Compl_DD, kSV0, Move32ToFloat>}},
     {TypeBit,
      {FromBit<MoveBitTo8>, FromBit<MoveBitTo16>, FromBit<MoveBitTo32>, BitToBit, FromBit<MoveBitToFloat>},
-     {Unary<Neg_TB>, Unary<Neg_TW>, Unary<Neg_TD>, Unary<Neg_TT>, Through<Neg_TB, kSV0, Move8ToFloat>},
+     {Unary<Neg_TB>, Unary<Neg_TW>, Unary<Neg_TD>, Unary<Neg_TT>, Unary<Neg_TF>},
      {Unary<Compl_TB>, Unary<Compl_TW>, Unary<Compl_TD>, Unary<Compl_TT>, Through<Compl_TB, kSV0, Move8ToFloat>}},
     {TypeIntConst,
      {Plain<MoveConst8>, Plain<MoveConst16>, Plain<MoveConst32>, IntoBit<MoveConstToBit>, Plain<MoveFloatConst32>},
