@@ -6,9 +6,9 @@
 // exponent 255, and integers that convert exactly, round, or sit at the
 // edges of their width. Each case records in one result bit whether its
 // jump was taken; the truth is the float model's order of the two values as
-// the compiler sees them: a byte or word converted unsigned, a 32-bit value
-// signed (rounded to 24 bits), a constant as the nearest single (an integer
-// one read as a signed 32-bit value first). Programs
+// the compiler sees them: an integer variable converted unsigned (rounded
+// to 24 bits), a constant as the nearest single (an integer one read as a
+// signed 32-bit value first). Programs
 // alternate between a placement with variables in the access bank and one
 // in banked RAM (the compare-and-skip code form), with floats across bank
 // boundaries.
@@ -58,7 +58,6 @@ Float4 Seen(const Operand& o) {
         if (o.text.find_first_of(".E") == std::string::npos)
             return FromIeee(static_cast<float>(static_cast<int32_t>(std::strtoll(o.text.c_str(), nullptr, 10))));
         return FromIeee(std::strtof(o.text.c_str(), nullptr));
-    case 'D': return ModelFromInt(static_cast<int32_t>(o.value), true);
     default: return ModelFromInt(o.value, true);
     }
 }
