@@ -213,7 +213,7 @@ bool RealLiteralAsInteger(const std::string& text, uint32_t& value) {
         return false;
     }
     double magnitude = 0;
-    const auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), magnitude);
+    const std::errc error = std::from_chars(body.data(), body.data() + body.size(), magnitude).ec;
     const double truncated = std::trunc(negative ? -magnitude : magnitude);
     if (error != std::errc{} || truncated < -2147483648.0 || truncated > 4294967295.0) {
         ReportOutOfRange(text);

@@ -37,9 +37,9 @@ int32_t FloatLiteralBytes(const std::string& text);
 // (1.5E-3 is one literal), not an operator.
 bool ExponentSignFollows(const std::string& read, char next, char afterNext);
 
-// A floating-point literal's text (it holds a point), as an integer
-// operand takes it: its value truncated toward zero. False, with the error
-// reported, for a malformed literal or one beyond the 32-bit range
-// (-2147483648 to 4294967295).
-bool RealLiteralAsInteger(const std::string& text, uint32_t& value);
+// An operand text is a floating-point literal's when it holds a point.
 bool IsRealLiteralText(const std::string& text);
+// A floating-point literal as an integer operand takes it: its value
+// truncated toward zero. False, with the error reported, for a malformed
+// literal or one beyond the 32-bit range (-2147483648 to 4294967295).
+bool RealLiteralAsInteger(const std::string& text, uint32_t& value);
