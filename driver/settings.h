@@ -34,6 +34,8 @@ struct Settings {
     int32_t MovlwToMovff = 0;
     int32_t Md5Hash = 0;
     int32_t WorkaroundIndToBit = 1;
+    // Read, and no longer changes the code: with 0 a dword shifted left
+    // into another dword lost the destination's upper bytes.
     int32_t WorkaroundShiftLeft = 1;
     int32_t WorkaroundAddrOfLabel = 1;
     int32_t UseAccessBank = 1;

@@ -16,6 +16,7 @@
 #include "driver/banks.h"
 #include "driver/port_names.h"
 #include "expressions/integer_conventions.h"
+#include "expressions/shift_support.h"
 
 namespace {
 
@@ -357,20 +358,23 @@ void CBB(const Operation& op) {
     KPStored<U>(op);
 }
 
-// A byte (or a word's low byte) with a constant into a bit (BCT, CBT, WCT,
-// CWT): AND tests K's bit 0 against the byte's (BCT copies the one bit a
-// one-bit mask selects); OR sets the bit for an odd K; XOR flips it.
+// A byte, word or dword with a constant into a bit (BCT, CBT, WCT, CWT,
+// CDT): the bit takes bit 0 of the result, but AND with a one-bit mask 2^n
+// is the flag test, in either order and any width: it copies bit n of the
+// variable (none lies past its width, and K's bit 0 is then 0). OR sets the
+// bit for an odd K; XOR flips it.
 template <Unit U>
 void ByteWithConstantToBit(const Operation& op) {
     const std::string &k = ConstantOf(op), &x = VariableOf(op, 'C'), &D = op.dest.text;
     const uint8_t bit = op.dest.bit;
-    const bool word = op.LeftLetter() == 'W' || op.RightLetter() == 'W';
+    const char letter = op.LeftLetter() == 'C' ? op.RightLetter() : op.LeftLetter();
+    const bool word = letter != 'B';
     if (U == Unit::And) {
-        const int selected = SingleBit(K(k), 0, 7);
+        const int selected = SingleBit(K(k), 0, 8 * WidthOf(letter) - 1);
         if (op.code == "BCT" && K(k) == 0) {
             MoveConstToBit("0", D, bit);
-        } else if (op.code == "BCT" && selected >= 0) {
-            MoveBitToBit(x, static_cast<uint8_t>(selected), D, bit);
+        } else if (selected >= 0) {
+            MoveBitToBit(H(x, selected / 8), static_cast<uint8_t>(selected % 8), D, bit);
         } else {
             AsmMovlw(Masked(k, 1));
             AsmAndwf(x, ToW);
@@ -648,8 +652,15 @@ void CDD(const Operation& op) {
     }
 }
 
+// Into a bit a folded AND with a one-bit constant is the flag test, as at
+// run time: set when the other constant has that bit.
 template <Unit U>
 void FoldBitwise(const Operation& op) {
+    const uint32_t l = K(op.left.text), r = K(op.right.text);
+    if (U == Unit::And && op.ResultLetter() == 'T' && (SingleBit(l, 0, 31) >= 0 || SingleBit(r, 0, 31) >= 0)) {
+        MoveConstToBit((l & r) != 0 ? "1" : "0", op.dest.text, op.dest.bit);
+        return;
+    }
     FoldConstants(op, [](uint32_t a, uint32_t b) { return U == Unit::And ? a & b : U == Unit::Or ? a | b : a ^ b; });
 }
 
@@ -684,7 +695,7 @@ constexpr RouteRow kRoutes[] = {
             AndOr<U>(Then(As("CTA"), Tail::W32), Then(As("CTW"), Tail::ConstantUpperBytes))}},
     {"CW", {Own(KPStored<U>), Own(KPStored<U>), Own(ByteWithConstantToBit<U>), Own(WordWithConstant<U>),
             AndOr<U>(Then(As("CWW"), Tail::ClearUpperWord), Then(As("CWW"), Tail::ConstantUpperBytes))}},
-    {"CD", {As("CWA"), As("CWB"), As("CWT"), As("CWW"), Own(CDD<U>)}},
+    {"CD", {As("CWA"), As("CWB"), Own(ByteWithConstantToBit<U>), As("CWW"), Own(CDD<U>)}},
     {"TB", {Own(BitWithByte<U>), Own(BitWithByte<U>), Own(BitWithByteToBit<U>), Own(BitWithByte<U>),
             Then(As("TBA"), Tail::W32)}},
     {"TC", {Own(BitWithConstant<U>), Own(BitWithConstant<U>), Own(BitWithConstantToBit<U>),

@@ -165,17 +165,16 @@ Value Operand(char letter, std::mt19937& rng, Wanted wanted = kAny) {
 }
 
 // What the target holds: the result cut to its width. A bit takes bit 0 of
-// the result, except where the operators define it otherwise: a folded
-// constant sets the bit when its low byte is not 0, and a byte ANDed with a
-// one-bit mask 2^n (n > 0) into a bit gives bit n of the byte.
+// the result, in every operand order and width, folded or not, but for the
+// flag test: an AND with a constant that has one bit set (2^n) sets the bit
+// when that bit of the other operand is set.
 uint32_t Expected(const Operator& op, const std::string& code, const Value& left, const Value& right) {
     const uint32_t result =
         op.byZero && right.value == 0 ? op.byZero(code, left.value) : op.apply(left.value, right.value);
     if (code[2] != 'T') return result & MaskOf(code[2]);
-    if (code[0] == 'C' && code[1] == 'C') return (result & 0xFF) != 0;
-    const uint32_t k = right.value;
-    if (std::string(op.sign) == "&" && code == "BCT" && k > 1 && k <= 128 && (k & (k - 1)) == 0)
-        return (left.value & k) != 0;
+    auto oneBit = [](char letter, uint32_t k) { return letter == 'C' && k != 0 && (k & (k - 1)) == 0; };
+    if (std::string(op.sign) == "&" && (oneBit(code[0], left.value) || oneBit(code[1], right.value)))
+        return result != 0;
     return result & 1;
 }
 

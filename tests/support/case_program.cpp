@@ -82,8 +82,8 @@ private:
 }  // namespace
 
 void RunTargetCases(const std::vector<TargetCase>& cases, const std::function<void(CaseProgram&)>& pools,
-                    std::span<const AddressRange> free) {
-    KvcWorkspace ws;
+                    std::span<const AddressRange> free, const std::string& settings) {
+    KvcWorkspace ws(settings);
     for (size_t next = 0; next < cases.size();) {
         CaseProgram p;
         pools(p);

@@ -54,6 +54,6 @@ using AddressRange = std::pair<uint32_t, uint32_t>;  // [first, end)
 // Runs the cases in as few programs as RAM allows. Each program first
 // declares and loads the operands through `pools`, then places each target
 // and a status byte after it one after the other in the `free` ranges
-// (some thus cross a bank boundary).
+// (some thus cross a bank boundary). `settings` go into kvc.ini.
 void RunTargetCases(const std::vector<TargetCase>& cases, const std::function<void(CaseProgram&)>& pools,
-                    std::span<const AddressRange> free);
+                    std::span<const AddressRange> free, const std::string& settings = "");
