@@ -175,6 +175,40 @@ OperationOperand ViaScratch(const OperationOperand& bitOperand, const char* scra
     return {scratch, 0};
 }
 
+// The bytes that an operand or result of the letter covers: a bit its
+// byte's, a constant none.
+int BytesOf(char letter) {
+    switch (letter) {
+    case 'B':
+    case 'T': return 1;
+    case 'W': return 2;
+    case 'D': return 4;
+    default: return 0;
+    }
+}
+
+// The destination shares bytes with an operand that the shapes do not take
+// for the destination itself: one at another address (X.HIGHBYTE = X >> 6),
+// or a bit in its bytes. Shapes write the destination while they still
+// read their operands, so such an operation works into a scratch of its
+// own, QM_SV6, which no integer shape or routine uses, and the result is
+// copied over.
+bool WritesOverAnOperand(const Operation& op) {
+    const char result = op.ResultLetter();
+    if (result == 'A' || result == 'T') return false;
+    auto over = [&](const OperationOperand& operand, char letter) {
+        if (!BytesOverlap(op.dest.text, BytesOf(result), operand.text, BytesOf(letter))) return false;
+        return letter == 'T' || !SameVariable(op.dest.text, operand.text);
+    };
+    return over(op.left, op.LeftLetter()) || over(op.right, op.RightLetter());
+}
+
+const char* const kResultScratch = "QM_SV6";
+
+void CopyResult(char result, const std::string& dest) {
+    (result == 'B' ? Move8 : result == 'W' ? Move16 : Move32)(kResultScratch, dest);
+}
+
 // The upper bytes of a dword destination after a forwarded code.
 void WriteTail(Tail tail, const Operation& op) {
     const std::string& D = op.dest.text;
@@ -199,6 +233,13 @@ void WriteTail(Tail tail, const Operation& op) {
 }  // namespace
 
 void RunRoute(const char* family, std::span<const RouteRow> table, const Operation& op) {
+    if (WritesOverAnOperand(op)) {
+        Operation intoScratch = op;
+        intoScratch.dest = {kResultScratch};
+        RunRoute(family, table, intoScratch);
+        CopyResult(op.ResultLetter(), op.dest.text);
+        return;
+    }
     const Route* route = FindRoute(table, op.code);
     if (!route || (route->arrange == Arrange::Own && !route->own)) {
         ReportUnsupportedCode(family, op);

@@ -129,7 +129,9 @@ struct RouteRow {
 
 // Follows the code's route in the family's table down to a shape and runs
 // it. A code without a route is reported as "<family>_<code> not supported
-// yet".
+// yet". A destination that shares bytes with an operand at another address
+// (or with a bit operand) takes the result from a scratch, after every
+// operand byte has been read.
 void RunRoute(const char* family, std::span<const RouteRow> table, const Operation& op);
 
 // The operation for another code with the same operands.

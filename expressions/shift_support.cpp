@@ -85,8 +85,7 @@ void RunCountLoop(const std::string& count, const CountLoop& loop) {
 }
 
 std::string CountBeforeDestination(const Operation& op, int width) {
-    const uint32_t count = AddressOf(op.right.text), dest = AddressOf(op.dest.text);
-    if (count < dest || count >= dest + static_cast<uint32_t>(width)) return op.right.text;
+    if (!BytesOverlap(op.right.text, 1, op.dest.text, width)) return op.right.text;
     AsmMovff(op.right.text, "PRODL", "");
     return "PRODL";
 }

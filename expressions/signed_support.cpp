@@ -126,12 +126,6 @@ SignedForm ParseSignedForm(const char* form) {
 
 namespace {
 
-bool Overlap(const std::string& a, int widthA, const std::string& b, int widthB) {
-    if (widthA == 0 || widthB == 0) return false;
-    const uint32_t x = AddressOf(a), y = AddressOf(b);
-    return x < y + static_cast<uint32_t>(widthB) && y < x + static_cast<uint32_t>(widthA);
-}
-
 // Byte operands that are WREG itself read from a copy in QM_SV6.
 void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool rightIsByte) {
     bool stored = false;
@@ -150,7 +144,7 @@ void RunSigned(const char* form, SignedShape shape, const SignedOperands& operan
     SignedOperands o = operands;
     o.form = f;
     KeepWreg(o.A, f.left == 1, o.B, f.right == 1);
-    if (writesFirst && (Overlap(o.D, f.dest, o.A, f.left) || Overlap(o.D, f.dest, o.B, f.right))) {
+    if (writesFirst && (BytesOverlap(o.D, f.dest, o.A, f.left) || BytesOverlap(o.D, f.dest, o.B, f.right))) {
         const std::string dest = o.D;
         o.D = "QM_SV3";
         shape(o);
