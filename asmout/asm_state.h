@@ -14,7 +14,7 @@ struct ByteNameSet {
 };
 
 struct AsmState {
-    uint32_t CurrentBank = 0;  // the RAM bank the emitted code selected last
+    uint32_t CurrentBank = 0;  // the RAM bank the emitted code selected last, or kUnknownBank
 
     // Byte names that code generators build for the operands of one
     // operation; each call overwrites its buffer.

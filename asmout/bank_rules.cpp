@@ -30,6 +30,12 @@ void SelectBankFor(const std::string& name) { SelectBankForAddress(AddressOf(nam
 
 void SetBankFor(const std::string& name) { AsmMovlb(AddressOf(name) >> 8); }
 
+void ForgetBank() { Asm.CurrentBank = kUnknownBank; }
+
+void JoinBanks(uint32_t bankOnJump) {
+    if (Asm.CurrentBank != bankOnJump) ForgetBank();
+}
+
 void ResetBank() {
     if (Asm.CurrentBank != (DefaultBank() & 0xFF)) AsmMovlb(DefaultBank());
 }

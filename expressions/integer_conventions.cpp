@@ -187,6 +187,8 @@ int BytesOf(char letter) {
     }
 }
 
+const char* const kResultScratch = "QM_SV6";
+
 // The destination shares bytes with an operand that the shapes do not take
 // for the destination itself: one at another address (X.HIGHBYTE = X >> 6),
 // or a bit in its bytes. Shapes write the destination while they still
@@ -195,15 +197,17 @@ int BytesOf(char letter) {
 // copied over.
 bool WritesOverAnOperand(const Operation& op) {
     const char result = op.ResultLetter();
-    if (result == 'A' || result == 'T') return false;
+    uint32_t address;
+    // Unknown names are reported where the shapes use them.
+    auto known = [&](const std::string& name) { return FindSymbolAddress(name, address); };
+    if (result == 'A' || result == 'T' || op.dest.text == kResultScratch || !known(op.dest.text)) return false;
     auto over = [&](const OperationOperand& operand, char letter) {
+        if (BytesOf(letter) == 0 || !known(operand.text)) return false;
         if (!BytesOverlap(op.dest.text, BytesOf(result), operand.text, BytesOf(letter))) return false;
         return letter == 'T' || !SameVariable(op.dest.text, operand.text);
     };
     return over(op.left, op.LeftLetter()) || over(op.right, op.RightLetter());
 }
-
-const char* const kResultScratch = "QM_SV6";
 
 void CopyResult(char result, const std::string& dest) {
     (result == 'B' ? Move8 : result == 'W' ? Move16 : Move32)(kResultScratch, dest);
