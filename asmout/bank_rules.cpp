@@ -4,15 +4,43 @@
 #include "asmout/emitters.h"
 #include "driver/banks.h"
 #include "driver/device.h"
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 
+#include <cstddef>
+#include <vector>
+
 uint32_t DefaultBank() { return Config.UseAccessBank == 1 ? Device.AccessBankValue : 0; }
+
+bool SkipJustWritten() {
+    const SkipRun& run = Asm.LastSkips;
+    const std::vector<std::string>& code = Driver.CodeList;
+    return WritesCode() && !Driver.InConstBlock && run.end != 0 && run.end == code.size() &&
+           code.back() == run.last;
+}
+
+void NoteSkip(bool readsBsr) {
+    SkipRun& run = Asm.LastSkips;
+    const size_t at = Driver.CodeList.size() - 1;
+    const bool follows = run.end == at && run.end != 0 && Driver.CodeList[at - 1] == run.last;
+    run = {follows ? run.first : at, at + 1, Driver.CodeList[at], readsBsr || (follows && run.readsBsr)};
+}
 
 void AsmMovlb(uint32_t bank) {
     Asm.CurrentBank = bank & 0xFF;
-    EmitLine("    movlb " + std::to_string(Asm.CurrentBank));
+    const std::string line = "    movlb " + std::to_string(Asm.CurrentBank);
+    if (!SkipJustWritten()) {
+        EmitLine(line);
+        return;
+    }
+    // A skip over the movlb would skip the movlb alone.
+    SkipRun& run = Asm.LastSkips;
+    if (run.readsBsr) ReportError(1, "Bank switch between a skip and the instruction it skips");
+    Driver.CodeList.insert(Driver.CodeList.begin() + static_cast<std::ptrdiff_t>(run.first), line);
+    ++run.first;
+    ++run.end;
 }
 
 void AsmBanksel(const std::string& name) {

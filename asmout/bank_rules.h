@@ -11,19 +11,20 @@ uint32_t DefaultBank();
 // The bank of an address: its bits 8-15.
 inline uint32_t BankOfAddress(uint32_t address) { return (address >> 8) & 0xFF; }
 
-// CurrentBank where the code cannot know the bank: at the entry of an
-// interrupt handler, which the interrupted code reaches with any bank, and
-// after a label that paths with different banks reach. It equals no bank,
-// so the next banked access selects its own and ResetBank writes the
-// default one.
-inline constexpr uint32_t kUnknownBank = 0x100;
+// CurrentBank becomes kUnknownBank (asm_state.h).
 void ForgetBank();
 // After a local label that a branch reaches with `bankOnJump` selected and
 // the code before it falls into with CurrentBank: unknown when they differ.
 void JoinBanks(uint32_t bankOnJump);
 
-// "movlb <bank AND 255>"; CurrentBank follows.
+// "movlb <bank AND 255>"; CurrentBank follows. Right after a skip the line
+// goes before the skip (and any skip just before it), where it changes
+// nothing the skip tests: error 1 when a skip tests a banked register.
 void AsmMovlb(uint32_t bank);
+// The emitters' note that they wrote a skip line on a banked register
+// (`readsBsr`) or not; SkipJustWritten: the last line written is a skip.
+void NoteSkip(bool readsBsr);
+bool SkipJustWritten();
 // "BANKSEL <name>" for a name that is not a variable.
 void AsmBanksel(const std::string& name);
 // A movlb before an instruction on the register, only when it is banked
