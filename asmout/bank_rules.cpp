@@ -28,6 +28,10 @@ void NoteSkip(bool readsBsr) {
     run = {follows ? run.first : at, at + 1, Driver.CodeList[at], readsBsr || (follows && run.readsBsr)};
 }
 
+bool SkipCanGuard(const std::string& tested, const std::string& guarded) {
+    return IsAccessName(tested) || IsAccessName(guarded) || NamesInSameBank(tested, guarded);
+}
+
 void AsmMovlb(uint32_t bank) {
     Asm.CurrentBank = bank & 0xFF;
     const std::string line = "    movlb " + std::to_string(Asm.CurrentBank);

@@ -25,6 +25,10 @@ void AsmMovlb(uint32_t bank);
 // (`readsBsr`) or not; SkipJustWritten: the last line written is a skip.
 void NoteSkip(bool readsBsr);
 bool SkipJustWritten();
+// A skip on the register `tested` may guard one instruction on `guarded`:
+// they share a bank, or one lies in the access bank (a movlb for
+// `guarded` then goes before the skip).
+bool SkipCanGuard(const std::string& tested, const std::string& guarded);
 // "BANKSEL <name>" for a name that is not a variable.
 void AsmBanksel(const std::string& name);
 // A movlb before an instruction on the register, only when it is banked

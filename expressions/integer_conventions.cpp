@@ -1,5 +1,6 @@
 #include "expressions/integer_conventions.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_moves.h"
@@ -126,18 +127,25 @@ void PlaceLocalLabel(const std::string& label, bool resetBank) {
     if (resetBank) ResetBank();
 }
 
+void JoinLabel(const std::string& label, uint32_t bankOnJump) {
+    EmitLine(label);
+    JoinBanks(bankOnJump);
+}
+
 void DoWhenBit(bool sense, const std::string& tested, uint8_t bit, const std::string& target,
                const std::function<void()>& instruction, std::string (*newLabel)()) {
-    if (NamesInSameBank(tested, target)) {
+    if (SkipCanGuard(tested, target)) {
         (sense ? AsmBtfscBanked : AsmBtfssBanked)(tested, bit);
         instruction();
         return;
     }
     const std::string label = newLabel();
     (sense ? AsmBtfssBanked : AsmBtfscBanked)(tested, bit);
+    const uint32_t bankOnJump = Asm.CurrentBank;
     AsmBra(label);
     instruction();
-    PlaceLocalLabel(label, Driver.RelativeBranchMode != 1);
+    JoinLabel(label, bankOnJump);
+    if (Driver.RelativeBranchMode != 1) ResetBank();
 }
 
 void NeedDvd16x16() { LibraryNeeded[QM_DVD16x16] = 1; }

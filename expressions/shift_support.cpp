@@ -74,11 +74,6 @@ void CloseLoop(const std::string& label, uint32_t bankAtLabel, const std::string
     AsmBra(label);
 }
 
-void JoinLabel(const std::string& label, uint32_t bankOnJump) {
-    EmitLine(label);
-    if (Asm.CurrentBank != bankOnJump) ForceResetBank();
-}
-
 void RunCountLoop(const std::string& count, const CountLoop& loop) {
     AsmMovf(count, ToW);
     LoopOnCountInW(loop);

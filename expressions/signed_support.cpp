@@ -82,11 +82,8 @@ void WhenNegative(const SignFamily& family, const std::string& X, const std::str
     const uint32_t branchBank = Asm.CurrentBank;
     AsmBra(label);
     shape();
-    EmitLine(label);
-    // The branch brings X's bank to the label, the shape its own: when they
-    // differ, the family's bank rule must not trust the shape's.
-    if (Asm.CurrentBank != branchBank) ForceResetBank();
-    else family.resetBank();
+    JoinLabel(label, branchBank);
+    family.resetBank();
 }
 
 namespace {

@@ -752,3 +752,103 @@ TEST(IntegerOperatorsRun, OverlappingDestinationAdditiveAndBitwise) { RunOverlap
 TEST(IntegerOperatorsRun, OverlappingDestinationMultiplyAndModulus) { RunOverlapCases({"*", "//"}); }
 TEST(IntegerOperatorsRun, OverlappingDestinationDivision) { RunOverlapCases({"/"}); }
 TEST(IntegerOperatorsRun, OverlappingDestinationShifts) { RunOverlapCases({"<<", ">>"}); }
+
+namespace {
+
+// The bytes whose bits the bit cases read besides the target's own: one in
+// the access bank, one in bank 2.
+const struct {
+    const char* name;
+    uint32_t address, value;
+} kBitPools[] = {{"BA", 0x30, 0x96}, {"BB", 0x2F0, 0x69}};
+
+void DeclareBitPools(CaseProgram& p) {
+    for (const auto& pool : kBitPools) p.Set(pool.name, "BYTE", pool.address, pool.value);
+}
+constexpr AddressRange kBitFree[] = {{0x40, 0x80}, {0x80, 0x100}, {0x200, 0x2F0}, {0x300, 0x400}};
+
+// The target X = 0x5A with its bit i (bit 1 set, bit 2 clear) and the bits
+// of BA and BB (bit 1: 1 and 0, bit 3: 0 and 1).
+std::vector<TargetCase> BitCases() {
+    const uint32_t x = 0x5A;
+    const OverlapOperator* ops[] = {&kOverlapOperators[0], &kOverlapOperators[1], &kOverlapOperators[2],
+                                    &kOverlapOperators[3], &kOverlapOperators[4], &kOverlapOperators[5]};
+    std::vector<TargetCase> cases;
+    auto add = [&](const std::string& statement, int bit, uint32_t result) {
+        const uint32_t after = bit < 0 ? result & 0xFF : (x & ~(1u << bit)) | ((result & 1) << bit);
+        cases.push_back({"TARGET = " + std::to_string(x), statement, 'B', LittleEndian(after, 1)});
+    };
+    for (int replica = 0; replica < 3; ++replica)
+        for (const OverlapOperator* op : ops) {
+            const std::string sign = std::string(" ") + op->sign + " ";
+            for (int i : {1, 2}) {
+                const std::string self = "TARGET." + std::to_string(i);
+                const uint32_t mine = (x >> i) & 1, other = (x >> (3 - i)) & 1;  // bits 1 and 2 of X
+                for (const auto& pool : kBitPools)
+                    for (int j : {1, 3}) {
+                        const std::string bit = std::string(pool.name) + "." + std::to_string(j);
+                        const uint32_t b = (pool.value >> j) & 1;
+                        add(self + " = " + self + sign + bit, i, op->apply(mine, b));
+                        add(self + " = " + bit + sign + self, i, op->apply(b, mine));
+                        add(self + " = TARGET" + sign + bit, i, op->apply(x, b));
+                        add("TARGET = " + self + sign + bit, -1, op->apply(mine, b));
+                    }
+                const std::string sibling = "TARGET." + std::to_string(3 - i);
+                add(self + " = " + sibling + sign + self, i, op->apply(other, mine));
+                add(self + " = " + self + sign + self, i, op->apply(mine, mine));
+                add("TARGET = TARGET" + sign + self, -1, op->apply(x, mine));
+                for (uint32_t k : {0u, 1u, 2u, 3u}) add(self + " = " + self + sign + std::to_string(k), i, op->apply(mine, k));
+            }
+        }
+    return cases;
+}
+
+}  // namespace
+
+// Bits operated on in place (`X.5 = X.5 ^ Y.1`), with bits of their own
+// byte, or into their own byte: each operand bit is read before the target
+// bit changes. Each case runs with its target in three places of RAM.
+TEST(IntegerOperatorsRun, BitsIntoOneOfThemselves) { RunTargetCases(BitCases(), DeclareBitPools, kBitFree); }
+
+// Bank faults as first found, each with the variables and the addresses in
+// other banks that the faulty code wrote instead (G...), which must stay 0:
+// a dword difference whose top byte takes the borrow across a bank border,
+// in either branch mode (no variable in bank 0 keeps the relative one), and
+// a bit or-ed into a byte of another bank, whose skip once guarded a movlb.
+TEST(IntegerOperatorsRun, BankFaultsAsFound) {
+    struct Expected {
+        const char* name;
+        int bytes;
+        uint32_t value;
+    };
+    const struct {
+        const char* what;
+        std::string variables, code;
+        std::vector<Expected> expected;
+    } cases[] = {
+        {"borrow into a top byte across banks, relative mode",
+         "ADF\nYW, 258, WORD\nZW, 530, WORD\nFD, 1277, DWORD\nRR, 1312, BYTE\nG1, 1056, BYTE\nEADF\n",
+         "YW = 5\nZW = 3\nFD = YW - ZW\nRR = 7\n", {{"FD", 4, 2}, {"RR", 1, 7}, {"G1", 1, 0}}},
+        {"the same with a borrow", "ADF\nYW, 258, WORD\nZW, 530, WORD\nFD, 1277, DWORD\nRR, 1312, BYTE\nG1, 1056, BYTE\nEADF\n",
+         "YW = 3\nZW = 5\nFD = YW - ZW\nRR = 7\n", {{"FD", 4, 0xFFFFFFFE}, {"RR", 1, 7}, {"G1", 1, 0}}},
+        {"borrow into a top byte across banks, label mode",
+         "DF\nB0, 0, BYTE\nEDF\nADF\nYW, 258, WORD\nZW, 530, WORD\nFD, 1277, DWORD\nRR, 1312, BYTE\nG1, 1056, BYTE\nEADF\n",
+         "YW = 5\nZW = 3\nFD = YW - ZW\nRR = 7\n", {{"FD", 4, 2}, {"RR", 1, 7}, {"G1", 1, 0}}},
+        {"a clear bit of bank 3 or-ed into a byte of bank 1",
+         "ADF\nXB, 292, BYTE\nXD, 293, BYTE\nVW, 775, WORD\nG1, 804, BYTE\nG2, 805, BYTE\nEADF\n",
+         "XB = 2\nVW = 0\nXB = XB | VW.14\nXD = 9\n", {{"XB", 1, 2}, {"XD", 1, 9}, {"G1", 1, 0}, {"G2", 1, 0}}},
+        {"a set bit of bank 3 or-ed into a byte of bank 1",
+         "ADF\nXB, 292, BYTE\nXD, 293, BYTE\nVW, 775, WORD\nG1, 804, BYTE\nG2, 805, BYTE\nEADF\n",
+         "XB = 2\nVW = 16384\nXB = XB | VW.14\nXD = 9\n", {{"XB", 1, 3}, {"XD", 1, 9}, {"G1", 1, 0}, {"G2", 1, 0}}},
+        {"a clear bit of bank 1 or-ed into a byte of bank 3",
+         "ADF\nEB, 784, BYTE\nYT, 264, BYTE\nG1, 272, BYTE\nEADF\n", "EB = 2\nYT = 251\nEB = EB | YT.2\n",
+         {{"EB", 1, 2}, {"G1", 1, 0}}},
+    };
+    KvcWorkspace ws;
+    for (const auto& c : cases) {
+        const std::string text = "DEVICE 18F4520\n" + c.variables + "START:\n" + c.code + "DONE:\nRETURN\n";
+        const std::optional<DoneRun> done = CompileAndRunToDone(ws, "found.imc", {text}, {"QM_SV0", 0x600});
+        ASSERT_TRUE(done) << c.what;
+        for (const Expected& e : c.expected) EXPECT_EQ(done->ValueOf(e.name, e.bytes), e.value) << c.what << ": " << e.name;
+    }
+}
