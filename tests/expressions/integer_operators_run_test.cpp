@@ -800,14 +800,17 @@ std::vector<TargetCase> BitCases() {
                 for (uint32_t k : {0u, 1u, 2u, 3u}) add(self + " = " + self + sign + std::to_string(k), i, op->apply(mine, k));
             }
         }
+    // A left shift of a byte by a bit of the target's own byte.
+    for (int i : {1, 2}) add("TARGET = BA << TARGET." + std::to_string(i), -1, 0x96u << ((x >> i) & 1));
     return cases;
 }
 
 }  // namespace
 
 // Bits operated on in place (`X.5 = X.5 ^ Y.1`), with bits of their own
-// byte, or into their own byte: each operand bit is read before the target
-// bit changes. Each case runs with its target in three places of RAM.
+// byte, or into their own byte (a shift's count too): each operand bit is
+// read before the target changes. Each case runs with its target in three
+// places of RAM.
 TEST(IntegerOperatorsRun, BitsIntoOneOfThemselves) { RunTargetCases(BitCases(), DeclareBitPools, kBitFree); }
 
 // Bank faults as first found, each with the variables and the addresses in
