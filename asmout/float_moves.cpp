@@ -106,6 +106,12 @@ void Int32ToFloatSV5(const std::string& name) {
     CallRoutine("QM_INT32_FLOAT");
 }
 
+void U32ToFloatSV5(const std::string& name) {
+    Need(QM_U32_FLOAT);
+    if (name != kSV5) MoveFloat(name, kSV5);
+    CallRoutine("QM_U32_FLOAT");
+}
+
 void BitToFloatSV5(const std::string& name, uint8_t bit) {
     Need(QM_U8_FLOAT);
     MoveBitToW(name, bit);
@@ -124,6 +130,11 @@ void U16ToFloatSV6(const std::string& name) {
 
 void Int32ToFloatSV6(const std::string& name) {
     Int32ToFloatSV5(name);
+    MoveFloat(kSV5, kSV6);
+}
+
+void U32ToFloatSV6(const std::string& name) {
+    U32ToFloatSV5(name);
     MoveFloat(kSV5, kSV6);
 }
 

@@ -4,11 +4,11 @@
 // flag in every pass; the lines are written in pass 4 only.
 //
 // The routines' contracts: QM_U8_FLOAT takes a byte in W, QM_U16_FLOAT a
-// word in QM_SV5/QM_SV5H, QM_INT32_FLOAT a 32-bit integer in QM_SV5 to
-// QM_SV5HHH; each leaves the float in QM_SV5 to QM_SV5HHH. QM_FLOAT_SIGN_32
-// takes a float there and leaves the integer truncated toward zero with its
-// most significant byte in QM_SV5, then QM_SV5H, QM_SV5HH, and the least
-// significant byte in W.
+// word in QM_SV5/QM_SV5H, QM_INT32_FLOAT a signed and QM_U32_FLOAT an
+// unsigned 32-bit integer in QM_SV5 to QM_SV5HHH; each leaves the float in
+// QM_SV5 to QM_SV5HHH. QM_FLOAT_SIGN_32 takes a float there and leaves the
+// integer truncated toward zero with its most significant byte in QM_SV5,
+// then QM_SV5H, QM_SV5HH, and the least significant byte in W.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -29,13 +29,16 @@ void LoadSV6(const std::string& name);
 void StoreSV5(const std::string& name);
 
 // Integers and bits converted into QM_SV5, or into QM_SV6 by way of QM_SV5.
+// Int32 reads the 32-bit value as signed, U32 as unsigned.
 void U8ToFloatSV5(const std::string& name);
 void U16ToFloatSV5(const std::string& name);
 void Int32ToFloatSV5(const std::string& name);
+void U32ToFloatSV5(const std::string& name);
 void BitToFloatSV5(const std::string& name, uint8_t bit);
 void U8ToFloatSV6(const std::string& name);
 void U16ToFloatSV6(const std::string& name);
 void Int32ToFloatSV6(const std::string& name);
+void U32ToFloatSV6(const std::string& name);
 void BitToFloatSV6(const std::string& name, uint8_t bit);
 
 // Stores of a QM_FLOAT_SIGN_32 result.

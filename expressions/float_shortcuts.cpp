@@ -2,8 +2,8 @@
 // two (2 to 2^22, and 0.25 and 0.5 through the other operation): the
 // mantissa bytes are copied (nothing in place) and the exponent byte moves
 // by n. A product that passes exponent 255 stays at 255 and sets the
-// overflow bit; a quotient whose exponent would drop below 0 becomes zero
-// and sets the underflow bit.
+// overflow bit; a quotient whose exponent would drop to 0 or below becomes
+// zero and sets the underflow bit. A zero stays zero, with no bit.
 //
 // The branches are relative, so nothing between a branch and its target
 // may select a bank: the instructions they skip touch QM_SV7 (access RAM),
@@ -64,31 +64,15 @@ void RaiseExponent(const std::string& r, int n, const std::string& d) {
     AsmMovwf(d);
 }
 
-// D's exponent = L's - 1; a zero L stays zero and sets the underflow bit.
-void HalveExponent(const std::string& l, const std::string& d, bool inPlace) {
-    AsmMovf(inPlace ? d : l, inPlace ? ToF : ToW);
-    AsmBtfsc("STATUS", 2);
+// D's exponent = L's - n. An exponent of n or less leaves the range: it
+// becomes 0 and sets the underflow bit, except a zero L, which stays zero.
+void LowerExponent(const std::string& l, int n, const std::string& d) {
+    AsmMovf(l, ToW);
+    AsmBz("$ + 12");
+    AsmAddlw(std::to_string(256 - n));  // W = L - n: a carry when L >= n, zero when L = n
+    AsmBnc("$ + 4");
+    AsmBnz("$ + 6");
     AsmBsf(kStatus, kUnderflow);
-    AsmBtfss("STATUS", 2);
-    if (inPlace) {
-        AsmDecf(d, ToF);
-        return;
-    }
-    AsmDecf(l, ToW);
-    AsmMovwf(d);
-}
-
-// D's exponent = L's - n; below 0 (a zero L included) it becomes 0 and
-// sets the underflow bit.
-void LowerExponent(const std::string& l, int n, const std::string& d, bool inPlace) {
-    MovlwValue(n);
-    AsmSubwf(inPlace ? d : l, inPlace ? ToF : ToW);
-    AsmBc("$ + 6");
-    AsmBsf(kStatus, kUnderflow);
-    if (inPlace) {
-        AsmClrf(d);
-        return;
-    }
     MovlwValue(0);
     AsmMovwf(d);
 }
@@ -141,6 +125,5 @@ void FloatDiv_FCF(const std::string& l, const std::string& k, const std::string&
         return;
     }
     if (!inPlace) CopyMantissa(l, d);
-    if (n == 1) HalveExponent(l, d, inPlace);
-    else LowerExponent(l, n, d, inPlace);
+    LowerExponent(l, n, d);
 }

@@ -51,7 +51,7 @@ struct UsDelayBand {
     const char* p2 = "";  // form 3: high-byte step
     // Forms 4 to 7: the pad before each step of a pass; form 4 also has one
     // before its loop-back (s[steps]).
-    std::array<const char*, 9> s{};
+    std::array<const char*, 17> s{};
     uint8_t steps = 4;              // form 4: counts in a pass
     bool relative = false;          // relative branch targets in place of local labels
     bool reentry = false;           // form 4: passes re-enter at QMDLYUSLP0 (band 22)
@@ -67,9 +67,10 @@ constexpr Tail T1 = Tail::T1, T2 = Tail::T2, T3 = Tail::T3, T4 = Tail::T4, T5 = 
 // 15, 19, 21 to 23, 31 and 47 do so at another clock near it.
 //
 // Bands 17, 18 and 26 are our own. 17 MHz needs 17 cycles for four counts,
-// one less than four addwfc steps take, so band 17 makes eight steps in
-// 34 cycles. Band 18 counts two a pass of nine cycles. Band 26 is band
-// 25's body with one more cycle a pass.
+// one less than four addwfc steps take, so band 17 makes sixteen steps in
+// 68 cycles: the loop-back and, halfway, a watchdog pad take the two
+// cycles over four a step. Band 18 counts two a pass of nine cycles. Band
+// 26 is band 25's body with one more cycle a pass.
 constexpr std::array<UsDelayBand, 61> UsDelayBands{{
     {.mhz = 0, .form = 1, .cost = {0.9, -5.05, 14}},
     {.mhz = 4, .form = 2, .cost = {1, 1, 19}, .k = 232, .w = 252, .tail = T2, .relative = true},
@@ -85,7 +86,7 @@ constexpr std::array<UsDelayBand, 61> UsDelayBands{{
     {.mhz = 14, .form = 3, .cost = {4, -34.5, 15, 1}, .k = 242, .w = 255, .tail = T8, .p2 = "N"},
     {.mhz = 15, .form = 3, .cost = {4, -28.5, 21, 7}, .k = 242, .w = 255, .tail = T9, .p2 = "N 2"},
     {.mhz = 16, .form = 2, .cost = {4, 0, 15}, .k = 251, .w = 255, .tail = T4},
-    {.mhz = 17, .form = 4, .cost = {4.25, 0, 10}, .k = 252, .steps = 8},
+    {.mhz = 17, .form = 4, .cost = {4.25, 0, 10}, .k = 252, .s = {"", "", "", "", "", "", "", "", "W"}, .steps = 16},
     {.mhz = 18, .form = 3, .cost = {4.5, -0.25, 17},
      .k = 250, .w = 254, .entry = Bnc, .p0 = "B", .p1 = "B B N", .p2 = "B B N"},
     {.mhz = 19, .form = 3, .cost = {5, 0, 12}, .k = 252, .w = 255, .p1 = "n", .p2 = "N"},
@@ -345,7 +346,7 @@ void WriteAddwfcStep(TextList& out, const char* inner = "") {
     out.push_back("    return 0");
 }
 
-// Form 4: four (band 17: eight) addwf/addwfc steps a pass, the pads
+// Form 4: four (band 17: sixteen) addwf/addwfc steps a pass, the pads
 // spreading the pass's cycles over its steps. The first pass enters at its
 // first addwfc, which takes the borrow of the entry's subtraction.
 void WriteForm4(TextList& out, const UsDelayBand& band) {

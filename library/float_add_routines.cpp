@@ -5,7 +5,8 @@
 // shifted right into place with one guard byte below its 24 mantissa bits
 // (QM_SV0); the magnitudes are then added or subtracted, the result is
 // normalised, and with rounding on (QM_SV7 bit 6) the top guard bit rounds
-// it half away from zero. An exponent that passes 255 sets QM_SV7 bit 1.
+// it half away from zero. An exponent that passes 255 sets QM_SV7 bit 1; a
+// difference too small for exponent 1 gives zero and sets bit 2.
 #include "library/float_routines.h"
 #include "library/routine_lines.h"
 
@@ -99,10 +100,15 @@ void WriteFloatAddition(TextList& out) {
                                "    movlw 0",
                                "    subwfb {QM_SV5HH},1,0",
                                "    subwfb {QM_SV5H},1,0",
-                               // Normalise by bytes, then by bits; an exponent that runs out gives zero.
+                               // Magnitudes that cancel give zero. Any other difference is
+                               // normalised by bytes, then by bits; one whose exponent runs
+                               // out is below the range.
                                "QM_FLOAT_ADDITION7",
-                               "    movlw 4",
-                               "    movwf {QM_SV0H},0",
+                               "    movf {QM_SV5H},0,0",
+                               "    iorwf {QM_SV5HH},0,0",
+                               "    iorwf {QM_SV5HHH},0,0",
+                               "    iorwf {QM_SV0},0,0",
+                               "    bz QM_FLOAT_ADDITIONRES0",
                                "QM_FLOAT_ADDITION8",
                                "    tstfsz {QM_SV5H},0",
                                "    bra QM_FLOAT_ADDITION9",
@@ -112,11 +118,9 @@ void WriteFloatAddition(TextList& out) {
                                "    clrf {QM_SV0},0",
                                "    movlw 8",
                                "    subwf {QM_SV5},1,0",
-                               "    bz QM_FLOAT_ADDITIONRES0",
-                               "    bnc QM_FLOAT_ADDITIONRES0",
-                               "    decfsz {QM_SV0H},1,0",
-                               "    bra QM_FLOAT_ADDITION8",
-                               "    bra QM_FLOAT_ADDITIONRES0",
+                               "    bz QM_FLOAT_ADDITIONUNDERFLOW",
+                               "    bc QM_FLOAT_ADDITION8",
+                               "    bra QM_FLOAT_ADDITIONUNDERFLOW",
                                "QM_FLOAT_ADDITION9",
                                "    btfsc {QM_SV5H},7,0",
                                "    bra QM_FLOAT_ADDITION10",
@@ -127,7 +131,7 @@ void WriteFloatAddition(TextList& out) {
                                "    rlcf {QM_SV5H},1,0",
                                "    decfsz {QM_SV5},1,0",
                                "    bra QM_FLOAT_ADDITION9",
-                               "    bra QM_FLOAT_ADDITIONRES0",
+                               "    bra QM_FLOAT_ADDITIONUNDERFLOW",
                                "QM_FLOAT_ADDITION10",
                                "    btfss {QM_SV7},6,0",
                                "    bra QM_FLOAT_ADDITIONSET_SIGN",
@@ -167,6 +171,8 @@ void WriteFloatAddition(TextList& out) {
                                "    bsf {STATUS},0,0",
                                "    bcf {QM_SV5HHH},0,0",
                                "    bra QM_FLOAT_ADDITIONADJUST_RIGHT",
+                               "QM_FLOAT_ADDITIONUNDERFLOW",
+                               "    bsf {QM_SV7},2,0",
                                "QM_FLOAT_ADDITIONRES0",
                                "    clrf {QM_SV5},0",
                                "    bra QM_FLOAT_ADDITIONMANTISSA",

@@ -22,6 +22,7 @@ void WriteFloatMultiply(TextList& out);
 
 void WriteFloatSign32(TextList& out);
 
+void WriteU32Float(TextList& out);
 void WriteS8Float(TextList& out);
 void WriteS16Float(TextList& out);
 void WriteU8Float(TextList& out);

@@ -1,6 +1,7 @@
 // Float to integer: the float in QM_SV5 becomes a signed 32-bit integer,
-// most significant byte in QM_SV5, truncated toward zero. A magnitude of
-// 2^31 or more gives 0x7FFFFFFF and sets QM_SV7 bit 1.
+// most significant byte in QM_SV5, truncated toward zero. A value that does
+// not fit saturates by its sign, 0x7FFFFFFF or 0x80000000, and sets QM_SV7
+// bit 1; -2^31 itself fits.
 //
 // The mantissa with its hidden 1 is taken as a 24-bit integer and shifted
 // by the exponent: whole bytes by moves, the rest bit by bit. The bits that
@@ -55,31 +56,39 @@ void WriteFloatSign32(TextList& out) {
                                "    rrcf {QM_SV3},1,0",
                                "    decfsz {QM_SV4},1,0",
                                "    bra QM_FLOAT_SIGN_32_4",
-                               // 2^31 and above do not fit; a negative value is negated.
+                               // A negative value is negated; then the result fits when its
+                               // bit 31 is the sign: 2^31 does not, -2^31 does.
                                "QM_FLOAT_SIGN_32_5",
-                               "    btfsc {QM_SV5},7,0",
-                               "    bra QM_FLOAT_SIGN_32OVF",
                                "    btfss {QM_SV4H},7,0",
-                               "    bra QM_FLOAT_SIGN_32_EXIT",
+                               "    bra QM_FLOAT_SIGN_32_6",
                                "    bsf {STATUS},0,0",
                                "    movlw 0",
                                "    subfwb {QM_SV5HHH},1,0",
                                "    subfwb {QM_SV5HH},1,0",
                                "    subfwb {QM_SV5H},1,0",
                                "    subfwb {QM_SV5},1,0",
+                               "QM_FLOAT_SIGN_32_6",
+                               "    movf {QM_SV5},0,0",
+                               "    xorwf {QM_SV4H},0,0",
+                               "    btfsc {WREG},7,0",
+                               "    bra QM_FLOAT_SIGN_32OVF",
                                "    bra QM_FLOAT_SIGN_32_EXIT",
                                "QM_FLOAT_SIGN_32RES0",
+                               "    clrf {QM_SV5},0",
                                "    movlw 0",
                                "    bra QM_FLOAT_SIGN_32_ASW",
+                               // Saturated by the sign: 7F FF FF FF or 80 00 00 00.
                                "QM_FLOAT_SIGN_32OVF",
                                "    bsf {QM_SV7},1,0",
-                               "    movlw 255",
-                               "QM_FLOAT_SIGN_32_ASW",
+                               "    movlw 127",
+                               "    btfsc {QM_SV4H},7,0",
+                               "    movlw 128",
                                "    movwf {QM_SV5},0",
+                               "    addlw 128",
+                               "QM_FLOAT_SIGN_32_ASW",
                                "    movwf {QM_SV5H},0",
                                "    movwf {QM_SV5HH},0",
                                "    movwf {QM_SV5HHH},0",
-                               "    bcf {QM_SV5},7,0",
                                "QM_FLOAT_SIGN_32_EXIT",
                                "    movf {QM_SV5HHH},0,0",
                                "    return 0",

@@ -38,6 +38,27 @@ void WriteS16Float(TextList& out) {
                            });
 }
 
+// An unsigned 32-bit integer: below 2^31 the signed conversion serves. From
+// 2^31 on, half the value converts to half the float: the halved value
+// keeps the same 24 leading bits and the same rounding bit below them
+// (the bit shifted out lies further down, where nothing looks), and one
+// more in the exponent doubles it back.
+void WriteU32Float(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_U32_FLOAT",
+                               "    btfss {QM_SV5HHH},7,0",
+                               "    bra QM_INT32_FLOAT",
+                               "    bcf {STATUS},0,0",
+                               "    rrcf {QM_SV5HHH},1,0",
+                               "    rrcf {QM_SV5HH},1,0",
+                               "    rrcf {QM_SV5H},1,0",
+                               "    rrcf {QM_SV5},1,0",
+                               "    rcall QM_INT32_FLOAT",
+                               "    incf {QM_SV5},1,0",
+                               "    return 0",
+                           });
+}
+
 // Falls into QM_U16_FLOAT, which the catalogue writes right after it.
 void WriteU8Float(TextList& out) {
     WriteRoutineLines(out, {

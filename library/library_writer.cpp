@@ -149,11 +149,12 @@ void WriteDataTables(TextList& out) {
         out.insert(out.end(), Driver.ConstList.begin(), Driver.ConstList.end());
 }
 
-// The program starts here; its first instruction switches on rounding in
-// the floating-point routines.
+// The program starts here. The math status byte holds whatever RAM held at
+// power-on: it is cleared, then rounding in the floating-point routines is
+// switched on.
 void WriteTrailer(TextList& out) {
     out.push_back("QMCDSTD");
-    out.push_back(RoutineLine("    bsf {QM_SV7},6,0"));
+    WriteRoutineLines(out, {"    clrf {QM_SV7},0", "    bsf {QM_SV7},6,0"});
     out.push_back(" LIST");
 }
 

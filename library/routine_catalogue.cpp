@@ -51,6 +51,7 @@ const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
     {QM_FLOAT_DIVIDE, "QM_FLOAT_DIVIDE", "", kNoForce, kNone, WriteFloatDivide},
     {QM_FLOAT_MULTIPLY, "QM_FLOAT_MULTIPLY", "", kNoForce, kNone, WriteFloatMultiply},
     {QM_FLOAT_SIGN_32, "QM_FLOAT_SIGN_32", "", kNoForce, kNone, WriteFloatSign32},
+    {QM_U32_FLOAT, "QM_U32_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteU32Float},
     {QM_S8_FLOAT, "QM_S8_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteS8Float},
     {QM_S16_FLOAT, "QM_S16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteS16Float},
     {QM_U8_FLOAT, "QM_U8_FLOAT", "", {QM_INT32_FLOAT, QM_U16_FLOAT}, kNone, WriteU8Float},

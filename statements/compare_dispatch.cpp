@@ -105,32 +105,31 @@ double MaxOf(char letter) {
     }
 }
 
-// Brings the constant of a comparison with a variable into the variable's
-// range, or decides the comparison when it has a fixed truth value. A
-// constant beyond the range would otherwise be cut to the variable's width
-// (b = 300 would test b = 44); a fractional one would be cut toward zero
-// (b >= 1.5 would hold for 1). An integer text against a 32-bit value is a
-// 32-bit pattern (-1 is 4294967295), as everywhere else for such values.
+// Decides a comparison of a variable with a constant that holds for every
+// value of the variable, or for none, and otherwise brings the constant to
+// a whole number within the variable's range. The constant is its exact
+// value (the condition compiler reads an integer as written: 4294967295 and
+// -1 are two constants), and every variable is unsigned, so x >= 0 always
+// holds and x > -1 too. Cut to the variable's width instead, b = 300 would
+// test b = 44; cut toward zero, b >= 1.5 would hold for 1.
 Decision FitConstant(const Condition& c, CompareOperands& ops, int64_t& K) {
     const bool onLeft = c.left == 'C';
-    const char variable = onLeft ? c.right : c.left;
     std::string& text = onLeft ? ops.left : ops.right;
-    const bool integerText = text.find_first_of(".eE") == std::string::npos;
     const double v = std::strtod(text.c_str(), nullptr);
-    if (variable == 'D' && integerText) {
-        K = static_cast<uint32_t>(static_cast<int64_t>(v));
-    } else {
-        // The relation as the variable sees it: K > x is x < K.
-        const std::string relation = onLeft ? c.Mirrored().relation : c.relation;
-        if (v < 0 || v > MaxOf(variable)) return Decided(Holds(relation, 0.0, v));
-        double whole = v;
-        if (v != std::floor(v)) {
-            if (relation == "E" || relation == "NE") return Decided(relation == "NE");
-            // x > 1.5 is x > 1, x <= 1.5 is x <= 1; x >= 1.5 and x < 1.5 take 2.
-            whole = relation == "G" || relation == "LE" ? std::floor(v) : std::ceil(v);
-        }
-        K = static_cast<int64_t>(whole);
+    const double max = MaxOf(onLeft ? c.right : c.left);
+    // The relation as the variable sees it: K > x is x < K.
+    const std::string relation = onLeft ? c.Mirrored().relation : c.relation;
+    const bool whole = v == std::floor(v);
+    if (relation == "E" || relation == "NE") {
+        if (!whole || v < 0 || v > max) return Decided(relation == "NE");
+    } else if (Holds(relation, 0.0, v) == Holds(relation, max, v)) {
+        // An ordering holds for all values from 0 to max when it holds for both.
+        return Decided(Holds(relation, 0.0, v));
     }
+    // x > 1.5 is x > 1, x <= 1.5 is x <= 1; x >= 1.5 and x < 1.5 take 2.
+    K = static_cast<int64_t>(whole                                 ? v
+                             : relation == "G" || relation == "LE" ? std::floor(v)
+                                                                   : std::ceil(v));
     text = std::to_string(K);
     return Decision::Compile;
 }

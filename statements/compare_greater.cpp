@@ -1,18 +1,16 @@
 // Greater-than and less-than: the rows of G over bytes, words, 32-bit
 // values, bits and constants, and the two L codes that are not simply the
-// G code of the exchanged operands. The constant K lies in the variable's
-// range here (a bit's constant is 0 or 1), except that an integer constant
-// against a 32-bit value is any 32-bit pattern.
+// G code of the exchanged operands. The constant K is a whole number for
+// which the relation depends on the variable's value (compare_dispatch.cpp
+// decides the others): 0 < K <= max on the left of a variable, 0 <= K < max
+// on its right; a bit's constant is 0 or 1.
 #include "statements/comparisons.h"
 
 namespace {
 
-// A bit against a 32-bit value reads the 32-bit value as signed, as in the
-// greater-or-equal rows.
 const CompareRule kRules[] = {
     {"GBB", "", "movf L,0 ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
     {"GBC", "k=0", "movf L,1 ; BJUMP 0,STATUS,2,T"},
-    {"GBC", "k=255", "NOTHING"},
     {"GBC", "m0", "movlw k+1 ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
     {"GBC", "m1", "movlw k+1 ; cpfslt L ; GOTO T"},
     {"GBT", "", "MoveBitToW(R,b) ; subwf L,0 ; [BZ#] S ; BJUMP 1,STATUS,0,T ; S: ; RESET"},
@@ -23,12 +21,10 @@ const CompareRule kRules[] = {
     {"GBD", "",
      "movf RHHH,1 ; [BNZ#] S ; {2..1: movf R@,0 ; [BNZ#] S} ; movf L,0 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET",
      LocalLabel::Short},
-    {"GCB", "k=0", "NOTHING"},
     {"GCB", "k=1", "movf R,1 ; BJUMP 1,STATUS,2,T"},
     {"GCB", "m0", "movlw K ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
     {"GCB", "m1 k=255", "incfsz R,0 ; GOTO T"},
     {"GCB", "m1", "movlw k-1 ; cpfsgt R ; GOTO T ; RESETBANK"},
-    {"GCT", "K=0", "NOTHING"},
     {"GCT", "", "BJUMP 0,R,b,T"},
     {"GCD", "",
      "{3..1: movlw b@ ; subwf R@,0 ; BJUMP 0,STATUS,0,T ; [BNZ#] S} ; movlw b0 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; "
@@ -36,14 +32,12 @@ const CompareRule kRules[] = {
      LocalLabel::Short},
     {"GTB", "", "MoveBitToW(L,a) ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
     {"GTC", "K=0", "BJUMP 1,L,a,T"},
-    {"GTC", "", "NOTHING"},
     {"GTT", "", "BJUMP 0,L,a,S ; BJUMP 0,R,b,T ; S:"},
     {"GTW", "",
      "MoveBitToW(L,a) ; movwf QM_SV0 ; movf RH,1 ; [BNZ#] S ; movf R,0 ; subwf QM_SV0,0 ; BJUMP 1,STATUS,2,S ; "
      "BJUMP 1,STATUS,0,T ; S: ; RESET"},
-    {"GTD", "",
-     "MoveBitTo32(L,a,QM_SV2) ; movf RHHH,0 ; xorlw 128 ; movwf PRODL ; movf QM_SV2HHH,0 ; xorlw 128 ; subwf PRODL,0 ; "
-     "[BNZ#] S ; {2..1: movf QM_SV2@,0 ; subwf R@,0 ; [BNZ#] S} ; movf QM_SV2,0 ; subwf R,0 ; S: ; BJUMP 0,STATUS,0,T"},
+    // bit > x only for a set bit and x = 0.
+    {"GTD", "", "BJUMP 0,L,a,S ; movf R,0 ; {1..3: iorwf R@,0} ; BJUMP 1,STATUS,2,T ; S:"},
     {"GWB", "", "movf LH,1 ; BJUMP 0,STATUS,2,T ; movf L,0 ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
     {"GWT", "",
      "MoveBitToW(R,b) ; movwf QM_SV0 ; movf LH,1 ; BJUMP 0,STATUS,2,T ; movf QM_SV0,0 ; subwf L,0 ; [BZ#] S ; "
@@ -54,9 +48,10 @@ const CompareRule kRules[] = {
      "BJUMP 0,STATUS,0,T ; S: ; RESET",
      LocalLabel::Short},
     {"GDB", "", "{3..1: movf L@,0 ; BJUMP 0,STATUS,2,T} ; movf L,0 ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
+    // x > bit: the upper bytes not all zero, or the low byte at least the bit + 1.
     {"GDT", "",
-     "MoveBitTo32(R,b,QM_SV2) ; movf QM_SV2HHH,0 ; xorlw 128 ; movwf PRODL ; movf LHHH,0 ; xorlw 128 ; subwf PRODL,0 ; "
-     "[BNZ#] S ; {2..1: movf L@,0 ; subwf QM_SV2@,0 ; [BNZ#] S} ; movf L,0 ; subwf QM_SV2,0 ; S: ; BJUMP 0,STATUS,0,T"},
+     "MoveBitToW(R,b) ; addlw 1 ; movwf QM_SV0 ; movf LH,0 ; iorwf LHH,0 ; iorwf LHHH,0 ; BJUMP 0,STATUS,2,T ; "
+     "movf QM_SV0,0 ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
     {"GDW", "",
      "movf LHHH,1 ; BJUMP 0,STATUS,2,T ; movf LHH,0 ; BJUMP 0,STATUS,2,T ; movf LH,0 ; subwf RH,0 ; "
      "BJUMP 0,STATUS,0,T ; [BNZ#] S ; movf L,0 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET",
@@ -64,7 +59,6 @@ const CompareRule kRules[] = {
     {"GDD", "", "movf L,0 ; subwf R,0 ; {1..3: movf L@,0 ; subwfb R@,0} ; BJUMP 0,STATUS,0,T"},
 
     // A constant greater than a word.
-    {"GCW", "K=0", "NOTHING"},
     {"GCW", "K=1", "movf R,0 ; iorwf RH,0 ; BJUMP 1,STATUS,2,T"},
     {"GCW", "K=2..255 m0", "movf RH,1 ; BJUMP 0,STATUS,2,S ; movlw K ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET"},
     {"GCW", "K=2..254 m1", "movf RH,1 ; BJUMP 0,STATUS,2,S ; movlw K-1 ; cpfsgt R ; GOTO T ; S: ; RESETBANK"},
@@ -83,7 +77,6 @@ const CompareRule kRules[] = {
     {"GWC", "k=254 m1", "movf LH,1 ; BJUMP 0,STATUS,2,T ; infsnz L,0 ; GOTO T"},
     {"GWC", "k=255 m0", "movf LH,1 ; BJUMP 0,STATUS,2,T"},
     {"GWC", "k=255 m1", "tstfsz LH ; GOTO T"},
-    {"GWC", "k=65535", "NOTHING"},
     {"GWC", "lo=255", "movlw hi+1 ; subwf LH,0 ; BJUMP 1,STATUS,0,T"},
     {"GWC", "m1", "movlw lo+1 ; subwf L,0 ; movlw hi ; subwfb LH,0 ; BJUMP 1,STATUS,0,T"},
     {"GWC", "lo=0",
@@ -112,7 +105,6 @@ const CompareRule kRules[] = {
      "movf LHHH,1 ; BJUMP 0,STATUS,2,T ; movlw b1+1 ; subwf LH,0 ; movlw b2 ; subwfb LHH,0 ; BJUMP 1,STATUS,0,T"},
     {"GDC", "K=65536..16777214", "movf LHHH,1 ; BJUMP 0,STATUS,2,T ; movlw b2+1 ; subwf LHH,0 ; BJUMP 1,STATUS,0,T"},
     {"GDC", "K=16777215", "movf LHHH,1 ; BJUMP 0,STATUS,2,T"},
-    {"GDC", "K=4294967295", "NOTHING"},
     {"GDC", "b0!=255", "movlw b0+1 ; subwf L,0 ; {1..3: movlw b@ ; subwfb L@,0} ; BJUMP 1,STATUS,0,T"},
     {"GDC", "b1!=255", "movlw b1+1 ; subwf LH,0 ; {2..3: movlw b@ ; subwfb L@,0} ; BJUMP 1,STATUS,0,T"},
     {"GDC", "b2!=255", "movlw b2+1 ; subwf LHH,0 ; movlw b3 ; subwfb LHHH,0 ; BJUMP 1,STATUS,0,T"},

@@ -1,19 +1,16 @@
 // Greater-or-equal and less-or-equal: the rows of GE over bytes, words,
 // 32-bit values, bits and constants, and the few LE codes that are not
-// simply the GE code of the exchanged operands. The constant K lies in the
-// variable's range here (a bit's constant is 0 or 1), except that an integer
-// constant against a 32-bit value is any 32-bit pattern.
+// simply the GE code of the exchanged operands. The constant K is a whole
+// number for which the relation depends on the variable's value
+// (compare_dispatch.cpp decides the others): 0 <= K < max on the left of a
+// variable, 0 < K <= max on its right; a bit's constant is 0 or 1.
 #include "statements/comparisons.h"
 
 namespace {
 
-// A bit against a 32-bit value reads the 32-bit value as signed: the top
-// bytes are compared with their sign bits inverted in PRODL, then the
-// lower bytes from the top; the carry of the first unequal pair decides.
 const CompareRule kRules[] = {
     {"GEBB", "m0", "movf R,0 ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
     {"GEBB", "m1", "movf R,0 ; cpfslt L ; GOTO T"},
-    {"GEBC", "k=0", "ALWAYS"},
     {"GEBC", "m0", "movlw k ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
     {"GEBC", "m1 k=255", "infsnz L,0 ; GOTO T"},
     {"GEBC", "m1", "movlw K ; cpfslt L ; GOTO T"},
@@ -24,19 +21,16 @@ const CompareRule kRules[] = {
     {"GECB", "K=0", "movf R,1 ; BJUMP 1,STATUS,2,T"},
     {"GECB", "K=1..254 m0", "movlw K+1 ; subwf R,0 ; BJUMP 0,STATUS,0,T"},
     {"GECB", "K=1..254 m1", "movlw K ; cpfsgt R ; GOTO T ; RESETBANK"},
-    {"GECB", "", "ALWAYS"},
     {"GECT", "K=0", "BJUMP 0,R,b,T"},
-    {"GECT", "", "ALWAYS"},
     {"GETB", "", "MoveBitToW(L,a) ; subwf R,0 ; BJUMP 1,STATUS,2,T ; BJUMP 0,STATUS,0,T"},
-    {"GETC", "K=0", "ALWAYS"},
     {"GETC", "", "BJUMP 1,L,a,T"},
     {"GETT", "", "BJUMP 1,L,a,T ; BJUMP 0,R,b,T"},
     {"GETW", "",
      "MoveBitToW(L,a) ; movwf QM_SV0 ; movf RH,0 ; [BNZ#] S ; movf R,0 ; subwf QM_SV0,0 ; BJUMP 1,STATUS,0,T ; S: ; "
      "RESET"},
-    {"GETD", "",
-     "MoveBitTo32(L,a,QM_SV2) ; movf QM_SV2HHH,0 ; xorlw 128 ; movwf PRODL ; movf RHHH,0 ; xorlw 128 ; subwf PRODL,0 ; "
-     "[BNZ#] S ; {2..1: movf R@,0 ; subwf QM_SV2@,0 ; [BNZ#] S} ; movf R,0 ; subwf QM_SV2,0 ; S: ; BJUMP 1,STATUS,0,T"},
+    // bit >= x: x = 0, or x = 1 with the bit set: the upper bytes zero and
+    // the low byte below the bit + 1.
+    {"GETD", "", "MoveBitToW(L,a) ; addlw 1 ; {3..1: movf R@,1 ; [BNZ#] S} ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S:"},
     {"GEWB", "m0", "movf LH,1 ; BJUMP 0,STATUS,2,T ; movf R,0 ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
     {"GEWB", "m1", "movf LH,1 ; BJUMP 0,STATUS,2,T ; movf R,0 ; cpfslt L ; GOTO T"},
     {"GEWT", "",
@@ -47,9 +41,8 @@ const CompareRule kRules[] = {
      "{3..2: movf R@,1 ; [BNZ#] S} ; movf LH,0 ; subwf RH,0 ; BJUMP 0,STATUS,0,T ; [BNZ#] S ; movf R,0 ; "
      "subwf L,0 ; BJUMP 1,STATUS,0,T ; S: ; RESET"},
     {"GEDB", "", "{3..1: movf L@,1 ; BJUMP 0,STATUS,2,T} ; movf R,0 ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
-    {"GEDT", "",
-     "MoveBitTo32(R,b,QM_SV2) ; movf LHHH,0 ; xorlw 128 ; movwf PRODL ; movf QM_SV2HHH,0 ; xorlw 128 ; subwf PRODL,0 ; "
-     "[BNZ#] S ; {2..1: movf QM_SV2@,0 ; subwf L@,0 ; [BNZ#] S} ; movf QM_SV2,0 ; subwf L,0 ; S: ; BJUMP 1,STATUS,0,T"},
+    // x >= bit unless the bit is set and x = 0.
+    {"GEDT", "", "BJUMP 0,R,b,T ; movf L,0 ; {1..3: iorwf L@,0} ; BJUMP 0,STATUS,2,T"},
     {"GEDW", "",
      "{3..2: movf L@,1 ; BJUMP 0,STATUS,2,T} ; movf LH,0 ; subwf RH,0 ; BJUMP 0,STATUS,0,T ; [BNZ#] S ; movf R,0 ; "
      "subwf L,0 ; BJUMP 1,STATUS,0,T ; S: ; RESET",
@@ -57,7 +50,6 @@ const CompareRule kRules[] = {
     {"GEDD", "", "movf R,0 ; subwf L,0 ; {1..3: movf R@,0 ; subwfb L@,0} ; BJUMP 1,STATUS,0,T"},
 
     // A word at least a constant.
-    {"GEWC", "K=0", "ALWAYS"},
     {"GEWC", "K=1", "movf L,0 ; iorwf LH,0 ; BJUMP 0,STATUS,2,T"},
     {"GEWC", "K=2..254 m0", "movf LH,1 ; BJUMP 0,STATUS,2,T ; movlw K ; subwf L,0 ; BJUMP 1,STATUS,0,T"},
     {"GEWC", "K=2..254 m1", "movf LH,1 ; BJUMP 0,STATUS,2,T ; movlw K ; cpfslt L ; GOTO T"},
@@ -70,7 +62,6 @@ const CompareRule kRules[] = {
 
     // A constant at least a word.
     {"GECW", "K=0", "movf R,0 ; iorwf RH,0 ; BJUMP 1,STATUS,2,T"},
-    {"GECW", "K=65535..4294967295", "ALWAYS"},
     {"GECW", "K=1..254 m0", "movf RH,1 ; [BNZ#] S ; movlw K+1 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET"},
     {"GECW", "K=1..253 m1", "movf RH,1 ; [BNZ#] S ; movlw K ; cpfsgt R ; GOTO T ; S: ; RESETBANK"},
     {"GECW", "K=254 m1", "movf RH,1 ; [BNZ#] S ; incfsz R,0 ; GOTO T ; S: ; RESETBANK"},
@@ -84,9 +75,7 @@ const CompareRule kRules[] = {
      "movlw hi ; subwf RH,0 ; BJUMP 0,STATUS,0,T ; [BNZ#] S ; movlw lo+1 ; subwf R,0 ; BJUMP 0,STATUS,0,T ; S: ; "
      "RESET"},
 
-    // A 32-bit value at least a constant (both code forms alike); 0 tests
-    // the sign bit.
-    {"GEDC", "K=0", "BJUMP 0,LHHH,7,T"},
+    // A 32-bit value at least a constant (both code forms alike).
     {"GEDC", "K=1", "movf L,0 ; {1..3: iorwf L@,0} ; BJUMP 0,STATUS,2,T"},
     {"GEDC", "K=2..255", "{3..1: movf L@,1 ; BJUMP 0,STATUS,2,T} ; movf L,0 ; sublw K-1 ; BJUMP 0,STATUS,0,T"},
     {"GEDC", "K=256", "movf LHH,0 ; iorwf LHHH,0 ; BJUMP 0,STATUS,2,T ; movf LH,1 ; BJUMP 0,STATUS,2,T"},

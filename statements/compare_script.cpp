@@ -1,5 +1,6 @@
 #include "statements/compare_script.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_names.h"
@@ -109,7 +110,10 @@ public:
         // The local label is taken on entry, whichever item uses it first.
         if (std::find(items.begin(), items.end(), "S:") != items.end())
             local_ = NewCompareLabel(values_.labelForm == LocalLabel::Short);
-        for (const std::string& item : items) RunItem(item);
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i] == "S:") PlaceLocalLabel(i + 1 < items.size() ? items[i + 1] : "");
+            else RunItem(items[i]);
+        }
     }
 
 private:
@@ -148,8 +152,25 @@ private:
         RunItem(instruction);
     }
 
+    // A jump to the local label leaves with the bank selected at that
+    // moment: the default bank after a bit jump, the bank of the last
+    // operand after a fixed branch.
+    void Jumped(const std::string& label) {
+        if (label == local_) arrivals_.push_back(Asm.CurrentBank);
+    }
+
+    // The code after the local label must not depend on the path that
+    // reached it: when a jump arrives with another bank than the code that
+    // falls in, the default bank is selected after the label (unless the
+    // script does so itself with RESET, its next item).
+    void PlaceLocalLabel(const std::string& next) {
+        EmitLine(Label("S"));
+        const bool banksDiffer = std::any_of(arrivals_.begin(), arrivals_.end(),
+                                             [](uint32_t bank) { return bank != Asm.CurrentBank; });
+        if (banksDiffer && next != "RESET") ForceResetBank();
+    }
+
     void RunItem(const std::string& item) {
-        if (item == "S:") return EmitLine(Label("S"));
         if (item == "ALWAYS") return ResetBankAndGoto(ops_.label);
         if (item == "NOTHING") return;
         if (item == "RESET") return ForceResetBank();
@@ -177,17 +198,26 @@ private:
             return op(Register(args[0]), static_cast<int32_t>(Value(args[1])));
         if (FileOp op = Find(kFileOps, word); op && args.size() == 1) return op(Register(args[0]));
         if (FileOp op = Find(kLiteralOps, word); op && args.size() == 1) return op(std::to_string(Value(args[0])));
-        if (FileOp op = Find(kBranchOps, word); op && args.size() == 1) return op(Label(args[0]));
+        if (FileOp op = Find(kBranchOps, word); op && args.size() == 1) {
+            op(Label(args[0]));
+            return Jumped(Label(args[0]));
+        }
         if (word == "btfsc" && args.size() == 2) return AsmBtfscBanked(Register(args[0]), Bit(args[1]));
-        if (word == "GOTO" && args.size() == 1) return GotoLabel(Label(args[0]));
-        if (word == "BJUMP" && args.size() == 4)
-            return BitJump(Sense(args[0]), Register(args[1]), Bit(args[2]), Label(args[3]));
+        if (word == "GOTO" && args.size() == 1) {
+            GotoLabel(Label(args[0]));
+            return Jumped(Label(args[0]));
+        }
+        if (word == "BJUMP" && args.size() == 4) {
+            BitJump(Sense(args[0]), Register(args[1]), Bit(args[2]), Label(args[3]));
+            return Jumped(Label(args[3]));
+        }
         Unreadable(item);
     }
 
     const CompareOperands& ops_;
     const ScriptValues& values_;
     std::string local_;
+    std::vector<uint32_t> arrivals_;  // the banks of the jumps to the local label so far
 };
 
 }  // namespace

@@ -11,7 +11,9 @@
 //   GOTO T             sized goto, the bank kept
 //   ALWAYS             the default bank, then a goto to T: the relation holds
 //   NOTHING            no line: the relation never holds
-//   S:                 the local label's line
+//   S:                 the local label's line; when a jump reaches it with
+//                      another bank selected than the code that falls into
+//                      it, the default bank follows (unless RESET does)
 //   RESET, RESETBANK   the default bank, always / only when another is selected
 //   ZSKIP(I)           I only while Z is set: I's bank, btfsc STATUS,2, I
 //   MoveBitToW(X,n)  MoveBitTo32(X,n,D)        the typed bit moves

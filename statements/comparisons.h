@@ -1,9 +1,9 @@
 // The comparison generators: the code of one condition code, which jumps
 // to the label when the relation holds and falls through otherwise.
 // Relations are E, NE, G, L, GE and LE; type letters B (byte), W (word),
-// D (32-bit), T (bit), C (constant) and F (FLOAT). Integer comparisons are
-// unsigned, except a bit ordered against a 32-bit value and a 32-bit value
-// at least the constant 0, which read the 32-bit value as signed.
+// D (32-bit), T (bit), C (constant) and F (FLOAT). Every variable is
+// unsigned, and a constant is the number written: the comparisons are those
+// of the numbers the operands stand for.
 //
 // Each generator is a row of a rule table (compare_*.cpp): the condition
 // code, the case it covers (the constant's value or bytes, the code form

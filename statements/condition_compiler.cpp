@@ -14,6 +14,9 @@
 #include "statements/comparisons.h"
 #include "statements/statement_state.h"
 
+#include <cstdlib>
+#include <utility>
+
 namespace {
 
 ConditionState& Cond = Stmt.Cond;
@@ -133,13 +136,30 @@ std::string ReadRelation(uint32_t& end) {
     }
 }
 
+// An integer constant as a comparison reads it: the number written, not
+// its 32-bit pattern, which the resolver gives as a signed number (so that
+// 3000000000 would be -1294967296). Without a minus sign the constant is
+// the pattern's unsigned value; with one, the negative number of the
+// magnitude written.
+std::string ConstantValueText(const std::string& written, const std::string& pattern) {
+    const auto bits = static_cast<uint32_t>(std::strtoll(pattern.c_str(), nullptr, 10));
+    const bool negative = !written.empty() && written[0] == '-' && bits != 0;
+    return std::to_string(negative ? int64_t{bits} - (int64_t{1} << 32) : int64_t{bits});
+}
+
+// The operand of a slot resolved: its text and its bit number.
+std::pair<std::string, uint8_t> ResolvedOperand(int slot) {
+    const std::string& written = Cond.CondOperandText[slot];
+    ResolveOperand(0, written);
+    std::string text = CurrentOperand.OperandText;
+    if (CurrentOperand.OperandType == TypeIntConst) text = ConstantValueText(written, text);
+    return {text, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
+}
+
 void EmitCondition(const std::string& code, const std::string& label) {
-    ResolveOperand(0, Cond.CondOperandText[0]);
-    const std::string leftText = CurrentOperand.OperandText;
-    const uint8_t leftBit = static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF);
-    ResolveOperand(0, Cond.CondOperandText[1]);
-    DispatchCondition(code, leftText, leftBit, CurrentOperand.OperandText,
-                      static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF), label);
+    const auto [leftText, leftBit] = ResolvedOperand(0);
+    const auto [rightText, rightBit] = ResolvedOperand(1);
+    DispatchCondition(code, leftText, leftBit, rightText, rightBit, label);
 }
 
 // Reads the condition into ConditionCode; a statement that reported an

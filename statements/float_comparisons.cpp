@@ -14,6 +14,7 @@
 #include "asmout/bank_rules.h"
 #include "asmout/byte_names.h"
 #include "asmout/emitters.h"
+#include "asmout/float_moves.h"
 #include "asmout/placeholders.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
@@ -110,6 +111,13 @@ void AtLeastPowerOfTwo(const CompareOperands& ops, int64_t pattern) {
     ResetBank();
 }
 
+// An operand into QM_SV5 or QM_SV6 as a float. A 32-bit variable is
+// unsigned: 4294967295 compares as 4294967295.0, not as -1.0.
+void LoadOperand(const OperationOperand& operand, char letter, bool intoSV6) {
+    if (letter == 'D') return intoSV6 ? U32ToFloatSV6(operand.text) : U32ToFloatSV5(operand.text);
+    (intoSV6 ? LoadFloatOperandSV6 : LoadFloatOperandSV5)(operand, letter);
+}
+
 // Both values into the accumulators, an integer or bit first, since its
 // conversion passes through QM_SV5; then the routine, whose 1 in W sets Z
 // after "sublw 1".
@@ -124,11 +132,11 @@ void CompareByRoutine(const std::string& relation, char left, char right, const 
     form->need();
     const OperationOperand l{ops.left, ops.leftBit}, r{ops.right, ops.rightBit};
     if (std::strchr("BTWD", right)) {
-        LoadFloatOperandSV6(r, right);
-        LoadFloatOperandSV5(l, left);
+        LoadOperand(r, right, true);
+        LoadOperand(l, left, false);
     } else {
-        LoadFloatOperandSV5(l, left);
-        LoadFloatOperandSV6(r, right);
+        LoadOperand(l, left, false);
+        LoadOperand(r, right, true);
     }
     CallRoutine(RoutineName(form->routine));
     AsmSublw("1");

@@ -1,10 +1,16 @@
 // IF statements run in gpsim: every pair of operand kinds (byte, word,
 // 32-bit value, bit, constant) under every relation, over value pairs that
 // are equal, differ only in the top or only in the low byte, are 0 or the
-// width's maximum, and mix widths. Each case records in one result bit
-// whether its jump was taken, and the truth is worked out here. Both code
-// forms run, with the operands in the access bank, in banks of their own
-// and across bank boundaries.
+// width's maximum, and mix widths, and constants beyond every width, of
+// either sign. Each case records in one result bit whether its jump was
+// taken, and the truth is worked out here: the unsigned comparison of the
+// numbers the operands stand for. Both code forms run, with the operands in
+// the access bank, in banks of their own and across bank boundaries (a
+// word at 0x7F/0x80, a 32-bit value at 0xFE-0x101), and the code after
+// every IF writes a result bit in the default bank, so that an IF that
+// leaves another bank selected writes it elsewhere: banked RAM that the
+// program does not declare must stay untouched.
+#include "support/case_program.h"
 #include "support/simulator.h"
 
 #include <gtest/gtest.h>
@@ -32,20 +38,15 @@ struct Case {
     Operand left, right;
 };
 
-// The value a comparison gives an operand. Variables are unsigned, a
-// constant has its exact value; an integer constant against a 32-bit value
-// is a 32-bit pattern (-1 is 4294967295). A 32-bit value ordered against a
-// bit, or at least the constant 0, is read as signed.
-double Seen(const Operand& self, const Operand& other, bool signedDword) {
-    if (self.kind == 'C') {
-        const bool integer = self.text.find('.') == std::string::npos;
-        if (other.kind == 'D' && integer)
-            return static_cast<double>(static_cast<uint32_t>(std::strtoll(self.text.c_str(), nullptr, 10)));
-        return std::strtod(self.text.c_str(), nullptr);
-    }
-    if (self.kind == 'D' && signedDword) return static_cast<int32_t>(static_cast<uint32_t>(self.value));
-    return static_cast<double>(self.value);
+// The number a constant's text stands for: decimal, or hexadecimal after $.
+double ConstantValue(const std::string& text) {
+    if (text[0] == '$') return static_cast<double>(std::strtoull(text.c_str() + 1, nullptr, 16));
+    return std::strtod(text.c_str(), nullptr);
 }
+
+// The number an operand stands for: a variable's value, unsigned; a
+// constant's exact value.
+double Seen(const Operand& o) { return o.kind == 'C' ? ConstantValue(o.text) : static_cast<double>(o.value); }
 
 template <typename V>
 bool Holds(const std::string& relation, V a, V b) {
@@ -62,12 +63,7 @@ bool Expected(const Case& c) {
     // Two constants are compared as single-precision values.
     if (l.kind == 'C' && r.kind == 'C')
         return Holds(c.relation, std::strtof(l.text.c_str(), nullptr), std::strtof(r.text.c_str(), nullptr));
-    const bool ordering = c.relation != "=" && c.relation != "<>";
-    bool signedDword = ordering && ((l.kind == 'D' && r.kind == 'T') || (l.kind == 'T' && r.kind == 'D'));
-    signedDword = signedDword ||
-                  (c.relation == ">=" && l.kind == 'D' && r.kind == 'C' && std::strtod(r.text.c_str(), nullptr) == 0) ||
-                  (c.relation == "<=" && r.kind == 'D' && l.kind == 'C' && std::strtod(l.text.c_str(), nullptr) == 0);
-    return Holds(c.relation, Seen(l, r, signedDword), Seen(r, l, signedDword));
+    return Holds(c.relation, Seen(l), Seen(r));
 }
 
 uint64_t MaxOf(char kind) {
@@ -109,25 +105,32 @@ std::vector<std::pair<uint64_t, uint64_t>> ValuePairs(char left, char right) {
 }
 
 // Constants that reach every case of the constant rows, and constants
-// beyond the variable's range, negative and fractional.
+// beyond the variable's range: from 2^31 on (whose 32-bit pattern would
+// read as negative), negative and fractional.
 std::vector<std::string> ConstantsFor(char kind) {
+    std::vector<std::string> texts;
     switch (kind) {
     case 'B':
-        return {"0", "1", "2", "100", "127", "128", "254", "255", "256", "300", "-1", "1.5", "254.5", "0.5", "-0.5"};
+        texts = {"0", "1", "2", "100", "127", "128", "254", "255", "256", "300", "-1", "1.5", "254.5", "0.5", "-0.5"};
+        break;
     case 'W':
-        return {"0",     "1",     "2",     "100",   "253",   "254",   "255",   "256",   "257",   "4608",
-                "4609",  "4863",  "4660",  "65280", "65298", "65279", "65534", "65535", "65536", "70000",
-                "-1",    "2.5",   "255.5"};
+        texts = {"0",     "1",     "2",     "100",   "253",   "254",   "255",   "256",   "257",   "4608",
+                 "4609",  "4863",  "4660",  "65280", "65298", "65279", "65534", "65535", "65536", "70000",
+                 "-1",    "2.5",   "255.5"};
+        break;
     case 'D': {
-        std::vector<std::string> texts = {"0", "1", "2", "100", "254", "255", "256", "257", "-1", "-5", "2.5", "0.0"};
+        texts = {"0", "1", "2", "100", "254", "255", "256", "257", "-1", "-5", "2.5", "0.0", "$FFFFFFFF"};
         for (uint32_t k : {0xFF00u, 0x12FFu, 0x1234u, 0xFFFEu, 0xFFFFu, 0x10000u, 0x10001u, 0x12FFFFu, 0x1234FFu,
                            0x123456u, 0xFFFFFEu, 0xFFFFFFu, 0x1000000u, 0x12FFFFFFu, 0x1234FFFFu, 0x123456FFu,
                            0x12345678u, 0xFE0000FFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu, 0xFFFFFFFFu})
             texts.push_back(std::to_string(k));
-        return texts;
+        break;
     }
-    default: return {"0", "1", "2", "-1", "0.5"};
+    default: texts = {"0", "1", "2", "-1", "0.5"};
     }
+    for (const char* more : {"2147483648", "3000000000", "4294967295", "-2147483648", "-65536"})
+        if (std::find(texts.begin(), texts.end(), more) == texts.end()) texts.push_back(more);
+    return texts;
 }
 
 // Variable values next to a constant: the constant, its neighbours and the
@@ -135,9 +138,7 @@ std::vector<std::string> ConstantsFor(char kind) {
 // beyond the range.
 std::vector<uint64_t> ValuesAround(const std::string& text, char kind) {
     const uint64_t max = MaxOf(kind);
-    const double v = kind == 'D' && text.find('.') == std::string::npos
-                         ? static_cast<double>(static_cast<uint32_t>(std::strtoll(text.c_str(), nullptr, 10)))
-                         : std::floor(std::strtod(text.c_str(), nullptr));
+    const double v = std::floor(ConstantValue(text));
     std::vector<uint64_t> values;
     if (v < 0 || v > static_cast<double>(max)) {
         values = {0, max};
@@ -173,11 +174,15 @@ struct Layout {
     uint32_t right[4];
     uint32_t results;
     int relativeMode;
+    // A byte whose bank every IF starts with (SET_BANK), or 0: the default
+    // bank.
+    uint32_t entry = 0;
 };
 
 // Results in the default bank (bank 0 outside the access bank) let the
 // code after a comparison leave the default bank selected, so that a jump
-// that arrives with another bank shows.
+// that arrives with another bank shows; so does an IF entered with another
+// bank selected, when the last byte it reads lies in the default bank.
 const Layout kLayouts[] = {
     {"left in the access bank, right across banks", {0x20, 0x21, 0x23, 0x27}, {0x180, 0x1FF, 0x2FE, 0x250}, 0x80, 0},
     {"left across banks, right in the access bank", {0x1A0, 0x2FF, 0x1FE, 0x260}, {0x20, 0x21, 0x23, 0x27}, 0x80, 0},
@@ -189,6 +194,30 @@ const Layout kLayouts[] = {
      {0x180, 0x181, 0x183, 0x187},
      0x480,
      1},
+    {"a word at 0x7F/0x80 and a 32-bit value at 0xFE-0x101 on the left, entered in bank 1",
+     {0x20, 0x7F, 0xFE, 0x102},
+     {0x1A0, 0x1FF, 0x84, 0x88},
+     0x90,
+     0,
+     0x1C0},
+    {"a word at 0x7F/0x80 and a 32-bit value at 0xFE-0x101 on the right, entered in bank 2",
+     {0x1A0, 0x1FF, 0x84, 0x88},
+     {0x20, 0x7F, 0xFE, 0x102},
+     0x90,
+     0,
+     0x2C0},
+    {"left in bank 0 and across banks 0/1 and 1/2, right across banks 2/3, entered in bank 1",
+     {0x84, 0x1FF, 0xFE, 0x85},
+     {0x102, 0x86, 0x2FE, 0x103},
+     0x90,
+     1,
+     0x1C0},
+    {"left across banks 2/3, right in bank 0 and across banks 0/1 and 1/2, entered in bank 3",
+     {0x102, 0x86, 0x2FE, 0x103},
+     {0x84, 0x1FF, 0xFE, 0x85},
+     0x90,
+     1,
+     0x3C0},
 };
 
 // The bit numbers of the bit operands, varied from group to group so that
@@ -219,12 +248,20 @@ struct Program {
     std::vector<std::string> described;  // per case
     std::vector<bool> expected;
     size_t resultBytes = 0;
+    std::vector<bool> declared;  // per RAM byte: a variable of the program holds it
 };
+
+void Declare(Program& p, std::string& adf, const std::string& name, const char* type, uint32_t address) {
+    adf += name + ", " + std::to_string(address) + ", " + type + "\n";
+    const int bytes = std::string(type) == "WORD" ? 2 : std::string(type) == "DWORD" ? 4 : 1;
+    for (int k = 0; k < bytes; ++k) p.declared[address + k] = true;
+}
 
 // The groups `first`, `first + step`, ... of a family, so that every
 // program, and so every layout, sees constants and values of all kinds.
 Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step, const Layout& layout) {
     Program p;
+    p.declared.assign(CaseProgram::kRamEnd, false);
     // The program starts by clearing every variable. (The code then runs
     // past the interrupt vector at 0x18 with no jump there, which the bank
     // checker would take for a vector, since the program has no handler.)
@@ -232,10 +269,11 @@ Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step
     for (char kind : {'B', 'W', 'D', 'T'})
         for (bool left : {true, false}) {
             const char* type = kind == 'W' ? "WORD" : kind == 'D' ? "DWORD" : "BYTE";
-            const uint32_t address = (left ? layout.left : layout.right)[KindIndex(kind)];
-            adf += VariableName(kind, left) + ", " + std::to_string(address) + ", " + type + "\n";
+            Declare(p, adf, VariableName(kind, left), type, (left ? layout.left : layout.right)[KindIndex(kind)]);
             code += VariableName(kind, left) + " = 0\n";
         }
+    const std::string entry = layout.entry ? "SET_BANK ENTRY\n" : "";
+    if (layout.entry) Declare(p, adf, "ENTRY", "BYTE", layout.entry);
     size_t caseIndex = 0;
     for (size_t g = first; g < groups.size(); g += step) {
         const Group& group = groups[g];
@@ -251,7 +289,7 @@ Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step
             const std::string label = "CASE" + std::to_string(caseIndex);
             const std::string condition =
                 OperandText(c.left, g) + " " + c.relation + " " + OperandText(c.right, g);
-            code += bit + " = 1\nIF " + condition + " THEN " + label + "\n" + bit + " = 0\n" + label + ":\n";
+            code += bit + " = 1\n" + entry + "IF " + condition + " THEN " + label + "\n" + bit + " = 0\n" + label + ":\n";
             p.described.push_back("IF " + condition + " with" + values);
             p.expected.push_back(Expected(c));
             ++caseIndex;
@@ -259,7 +297,7 @@ Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step
     }
     p.resultBytes = (caseIndex + 7) / 8;
     for (size_t k = 0; k < p.resultBytes; ++k)
-        adf += "RES" + std::to_string(k) + ", " + std::to_string(layout.results + k) + ", BYTE\n";
+        Declare(p, adf, "RES" + std::to_string(k), "BYTE", layout.results + static_cast<uint32_t>(k));
     p.text = "DEVICE 18F4520\n" + adf + "EADF\n" + code + "DONE:\nRETURN\n";
     return p;
 }
@@ -389,7 +427,8 @@ TEST_P(ComparisonsRun, JumpExactlyWhenTheRelationHolds) {
 
     size_t cases = 0, failures = 0;
     for (const Group& g : groups) cases += g.cases.size();
-    const size_t programs = (cases + kCasesPerProgram - 1) / kCasesPerProgram;
+    // Every layout runs a share of every family.
+    const size_t programs = std::max((cases + kCasesPerProgram - 1) / kCasesPerProgram, layouts.size());
     bool sawSkipForms = false;
     for (size_t program = 0; program < programs; ++program) {
         const Layout& layout = *layouts[program % layouts.size()];
@@ -406,12 +445,16 @@ TEST_P(ComparisonsRun, JumpExactlyWhenTheRelationHolds) {
         }
         sawSkipForms = sawSkipForms || compareAndSkip;
 
-        const SimulationRun run =
-            Simulation(compiled.base).RunToDumping("DONE", {"RES0", static_cast<int>(p.resultBytes)});
+        const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", CaseProgram::kRamEnd});
         ASSERT_TRUE(run.reachedStop) << layout.what << ": stopped at pc " << run.pc;
-        const std::vector<uint8_t>& results = run.bytes.at("RES0");
+        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
+        // A write with the wrong bank selected lands in banked RAM that no
+        // variable holds, which is 0 from reset on.
+        for (uint32_t address = 0x80; address < CaseProgram::kRamEnd; ++address)
+            if (!p.declared[address] && ram[address] != 0 && ++failures <= 40)
+                ADD_FAILURE() << "stray write to " << std::hex << address << std::dec << " (" << layout.what << ")";
         for (size_t i = 0; i < p.expected.size(); ++i) {
-            const bool taken = (results[i / 8] >> (i % 8)) & 1;
+            const bool taken = (ram[layout.results + i / 8] >> (i % 8)) & 1;
             if (taken == p.expected[i]) continue;
             if (++failures <= 40)
                 ADD_FAILURE() << p.described[i] << ": jump " << (taken ? "taken" : "not taken") << " (" << layout.what

@@ -4,7 +4,8 @@
 // promise (delay_reference), and the millisecond pass within 1 % of a
 // millisecond at every clock from 4 MHz to 64 MHz. Each measurement is
 // printed against clock / 4 × time, and the worst millisecond pass of each
-// range of clocks at the end.
+// range of clocks at the end. With the watchdog on, the delays of every
+// band run through several watchdog periods without a reset.
 #include "support/delay_reference.h"
 #include "support/simulator.h"
 
@@ -183,3 +184,61 @@ TEST(DelaysRun, EveryBandAtItsLowestAndHighestClock) {
     for (const Worst& range : worst)
         std::printf("millisecond pass, worst %-12s %+.3f %% at %u Hz\n", range.range, range.error, range.clock);
 }
+
+// The watchdog on: every band's delays must clear it. gpsim's watchdog
+// bites a fixed number of cycles after the last clrwdt, whatever the clock
+// (90,000 at WDTPS = 1, the shortest period), resets the device and stops
+// the run there, so a program whose delays fail to clear it never reaches
+// DONE.
+namespace {
+
+constexpr uint64_t kWatchdogPeriod = 90000;
+
+// A program at `clock` with the watchdog fuse on at its shortest period:
+// `usCalls` times DELAYUS 65535, then DELAYMS `ms`. Without `clears` the
+// WATCHDOG switch goes off, so that no delay clears the watchdog.
+CompiledProgram CompileWatchdogDelays(KvcWorkspace& ws, uint32_t clock, bool clears, uint32_t usCalls, uint32_t ms) {
+    std::string text = "DEVICE 18F4520\nCONFIG\nCONFIG WDT = ON\nCONFIG WDTPS = 1\nENDCONFIG\nXTAL_ACTUAL " +
+                       std::to_string(clock) + "\n" + (clears ? "" : "WATCHDOG OFF\n") + "START:\n";
+    for (uint32_t i = 0; i < usCalls; ++i) text += "DELAYUS 65535\n";
+    text += "DELAYMS " + std::to_string(ms) + "\nDONE:\nRETURN\n";
+    return CompileProgramIn(ws, "watchdog.imc", {text});
+}
+
+class DelaysWatchdogRun : public testing::TestWithParam<size_t> {};
+
+}  // namespace
+
+// The control: delays that do not clear the watchdog are reset within a
+// period.
+TEST(DelaysRun, TheWatchdogResetsDelaysThatDoNotClearIt) {
+    KvcWorkspace ws;
+    const CompiledProgram compiled = CompileWatchdogDelays(ws, 17000000, false, 0, 100);
+    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    const SimulationRun run = Simulation(compiled.base).RunTo("DONE");
+    EXPECT_FALSE(run.reachedStop);
+    EXPECT_EQ(run.pc, 0u);
+    EXPECT_LE(run.cycles, kWatchdogPeriod + 1);
+}
+
+// At one clock of the band (3.6 MHz below 4 MHz, else the lowest), enough
+// DELAYUS 65535 to outlast three periods, then a DELAYMS that does too.
+TEST_P(DelaysWatchdogRun, EveryDelayClearsTheWatchdog) {
+    const UsBandFigures& band = AllUsBandFigures()[GetParam()];
+    const uint32_t clock = band.lowMHz == 0 ? 3600000 : BandLowHz(band);
+    const double outlast = 3.0 * kWatchdogPeriod;
+    const auto usCalls = static_cast<uint32_t>(std::ceil(outlast / (65535 * band.rate)));
+    const auto ms = static_cast<uint32_t>(std::ceil(outlast / (clock / 4000.0)));
+    KvcWorkspace ws;
+    const CompiledProgram compiled = CompileWatchdogDelays(ws, clock, true, usCalls, ms);
+    ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    const SimulationRun run = Simulation(compiled.base).RunTo("DONE");
+    EXPECT_TRUE(run.reachedStop) << clock << " Hz: stopped at pc " << run.pc << " after " << run.cycles
+                                 << " cycles";
+    EXPECT_GE(run.cycles, 2 * outlast) << clock << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBand, DelaysWatchdogRun, testing::Range<size_t>(0, AllUsBandFigures().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return "Band" + std::to_string(AllUsBandFigures()[info.param].lowMHz);
+                         });

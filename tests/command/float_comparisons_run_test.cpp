@@ -6,12 +6,12 @@
 // exponent 255, and integers that convert exactly, round, or sit at the
 // edges of their width. Each case records in one result bit whether its
 // jump was taken; the truth is the float model's order of the two values as
-// the compiler sees them: a byte or word converted unsigned, a 32-bit value
-// signed (rounded to 24 bits), a constant as the nearest single (an integer
-// one read as a signed 32-bit value first). Programs
-// alternate between a placement with variables in the access bank and one
-// in banked RAM (the compare-and-skip code form), with floats across bank
-// boundaries.
+// the compiler sees them: an integer variable converted unsigned (rounded
+// to 24 bits), a constant as the nearest single to the number written.
+// Programs alternate between a placement with variables in the access bank
+// and ones in banked RAM (the compare-and-skip code form), with floats
+// across bank boundaries, one of them entered with another bank selected;
+// banked RAM that the program does not declare must stay untouched.
 #include "support/case_program.h"
 #include "support/float_model.h"
 
@@ -49,16 +49,12 @@ Operand Float(float value) { return Float(value == 0 ? Float4{} : FromIeee(value
 Operand Integer(char kind, uint32_t value) { return {kind, {}, value, ""}; }
 Operand Constant(const char* text) { return {'C', {}, 0, text}; }
 
-// The value the comparison sees. An integer constant is a 32-bit pattern
-// read as signed, as everywhere in the compiler: 4294967295 is -1.
+// The value the comparison sees: 4294967295, written or in a 32-bit
+// variable, is 4294967295 rounded to a single, not -1.
 Float4 Seen(const Operand& o) {
     switch (o.kind) {
     case 'F': return o.bytes;
-    case 'C':
-        if (o.text.find_first_of(".E") == std::string::npos)
-            return FromIeee(static_cast<float>(static_cast<int32_t>(std::strtoll(o.text.c_str(), nullptr, 10))));
-        return FromIeee(std::strtof(o.text.c_str(), nullptr));
-    case 'D': return ModelFromInt(static_cast<int32_t>(o.value), true);
+    case 'C': return FromIeee(std::strtof(o.text.c_str(), nullptr));
     default: return ModelFromInt(o.value, true);
     }
 }
@@ -119,11 +115,14 @@ std::vector<Case> IntegerPairs() {
          {0, 255, 65535},
          {kZero, kMinusZero, FromIeee(1.0f), FromIeee(255.0f), FromIeee(65535.0f), FromIeee(65535.5f),
           FromIeee(65536.0f), FromIeee(-1.0f), kHuge}},
-        // Read signed: -1, the extremes, and values that round on conversion.
+        // Unsigned: the extremes, the top bit, and values that round on
+        // conversion.
         {'D',
-         {0, 200, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 16777217, 123456789},
+         {0, 200, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0xC0000080, 16777217, 123456789},
          {kZero, kMinusZero, FromIeee(-1.0f), FromIeee(1.0f), FromIeee(200.0f), FromIeee(16777216.0f),
-          FromIeee(16777218.0f), FromIeee(2147483648.0f), FromIeee(-2147483648.0f), FromIeee(123456792.0f)}},
+          FromIeee(16777218.0f), FromIeee(2147483648.0f), FromIeee(-2147483648.0f), FromIeee(123456792.0f),
+          FromIeee(3221225472.0f), FromIeee(3221225728.0f), FromIeee(4294967296.0f),
+          FromIeee(std::nextafter(4294967296.0f, 0.0f))}},
         {'T', {0, 1}, {kZero, kMinusZero, kJunkZero, FromIeee(0.5f), FromIeee(1.0f), FromIeee(1.5f), FromIeee(-1.0f)}},
     };
     std::vector<Case> cases;
@@ -142,7 +141,8 @@ std::vector<Case> IntegerPairs() {
 // compares by different forms.
 std::vector<Case> ConstantPairs() {
     const char* const constants[] = {"0",      "-0.0",    "1.5",    "-1.5", "2.0", "-2",         "0.5",     "1.0E-30",
-                                     "-1.0E-30", "1.7E38", "-1.7E38", "100", "-1",  "4294967295", "16777217"};
+                                     "-1.0E-30", "1.7E38", "-1.7E38", "100", "-1",  "4294967295", "16777217",
+                                     "3000000000", "2147483648", "-2147483648"};
     std::vector<Case> cases;
     for (const char* text : constants) {
         const float k = std::strtof(text, nullptr);
@@ -167,20 +167,36 @@ struct Layout {
     std::vector<AddressRange> variables;
     uint32_t results;
     int relativeMode;
+    uint32_t entry = 0;  // a byte whose bank every IF starts with (SET_BANK), or 0
 };
 
 const Layout kLayouts[] = {
     {"variables in the access bank and across banks 1 and 2", {{0x20, 0x80}, {0x1F2, 0x300}}, 0x80, 0},
     {"variables in bank 0 past the access bank and across banks", {{0x80, 0x100}, {0x1FD, 0x400}}, 0x480, 1},
+    {"variables from 0xF0 on, across every bank border up to bank 4, entered in bank 4",
+     {{0xF0, 0x480}},
+     0x90,
+     1,
+     0x4C0},
 };
 
 // The variables of one program: one per distinct value and kind, placed in
 // the layout's ranges in the order first used.
 class Pool {
 public:
-    Pool(CaseProgram& program, const Layout& layout) : program_(program), ranges_(layout.variables) {
+    Pool(CaseProgram& program, const Layout& layout)
+        : program_(program), ranges_(layout.variables), declared_(CaseProgram::kRamEnd, false) {
         at_ = ranges_[0].first;
     }
+
+    // A variable other than the pool's.
+    void Declare(const std::string& name, uint32_t address) {
+        program_.Declare(name, "BYTE", address);
+        declared_[address] = true;
+    }
+
+    // Per RAM byte: a variable of the program holds it.
+    const std::vector<bool>& Declared() const { return declared_; }
 
     // The operand's text in the IF statement.
     std::string Text(const Operand& o) {
@@ -214,6 +230,7 @@ private:
         }
         const uint32_t address = at_;
         at_ += bytes;
+        for (uint32_t k = address; k < at_; ++k) declared_[k] = true;
         return address;
     }
 
@@ -222,6 +239,7 @@ private:
     size_t range_ = 0;
     uint32_t at_;
     std::map<std::string, std::string> names_;
+    std::vector<bool> declared_;
 };
 
 // Cases per program: the program must fit the 32 KB of program memory and
@@ -256,20 +274,27 @@ TEST_P(FloatComparisonsRun, JumpExactlyWhenTheRelationHolds) {
         Pool pool(program, layout);
         std::vector<const std::pair<std::string, Case>*> placed;
         std::string code;
+        if (layout.entry) pool.Declare("ENTRY", layout.entry);
+        const std::string entry = layout.entry ? "SET_BANK ENTRY\n" : "";
         for (size_t i = p; i < all.size(); i += programs) {
             const auto& [relation, c] = all[i];
             const size_t n = placed.size();
             const std::string bit = "RES" + std::to_string(n / 8) + "." + std::to_string(n % 8);
             const std::string label = "CASE" + std::to_string(n);
-            code += bit + " = 1\nIF " + pool.Text(c.left) + " " + relation + " " + pool.Text(c.right) + " THEN " +
+            code += bit + " = 1\n" + entry + "IF " + pool.Text(c.left) + " " + relation + " " + pool.Text(c.right) + " THEN " +
                     label + "\n" + bit + " = 0\n" + label + ":\n";
             placed.push_back(&all[i]);
         }
         for (size_t k = 0; k < (placed.size() + 7) / 8; ++k)
-            program.Declare("RES" + std::to_string(k), "BYTE", layout.results + static_cast<uint32_t>(k));
+            pool.Declare("RES" + std::to_string(k), layout.results + static_cast<uint32_t>(k));
         program.code += code;
         const std::vector<uint8_t> ram = RunCaseProgram(ws, program);
         ASSERT_FALSE(ram.empty()) << layout.what;
+        // A write with the wrong bank selected lands in banked RAM that no
+        // variable holds, which is 0 from reset on.
+        for (uint32_t address = 0x80; address < CaseProgram::kRamEnd; ++address)
+            if (!pool.Declared()[address] && ram[address] != 0 && ++failures <= 40)
+                ADD_FAILURE() << "stray write to " << std::hex << address << std::dec << " (" << layout.what << ")";
         for (size_t n = 0; n < placed.size(); ++n) {
             const auto& [relation, c] = *placed[n];
             const bool taken = (ram[layout.results + n / 8] >> (n % 8)) & 1;

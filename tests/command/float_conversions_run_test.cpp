@@ -4,9 +4,10 @@
 // the largest and smallest of each width, integers of 2^24 and above that
 // round to 24 bits (123456789 gives 123456792), floats with fractions,
 // negative floats into unsigned targets, zeros of every form, and floats
-// that do not fit: 2^31 and beyond, of either sign, give 2147483647 with the
-// overflow bit, cut like any other value to a byte or a word. Each target and
-// the status byte QM_SV7 must equal the float model.
+// that do not fit: 2^31 and beyond give 2147483647, below -2^31 -2147483648,
+// with the overflow bit, cut like any other value to a byte or a word
+// (-2^31 itself fits). Each target and the status byte QM_SV7 must equal the
+// float model.
 #include "support/case_program.h"
 #include "support/float_model.h"
 

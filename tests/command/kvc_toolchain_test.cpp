@@ -28,11 +28,12 @@ TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
 
     // The start label after the vectors and the routines the program needs
     // (the delay and float multiplication), the program's label after the
-    // library's one instruction; the variables where their blocks put them.
+    // library's two start instructions; the variables where their blocks put
+    // them.
     ListingSymbols symbols(p.base + ".lst");
     EXPECT_LT(symbols.Value("QMDLYMS"), symbols.Value("QMCDSTD"));
     EXPECT_LT(symbols.Value("QM_FLOAT_MULTIPLY"), symbols.Value("QMCDSTD"));
-    EXPECT_EQ(symbols.Value("START"), symbols.Value("QMCDSTD") + 2);
+    EXPECT_EQ(symbols.Value("START"), symbols.Value("QMCDSTD") + 4);
     EXPECT_EQ(symbols.Value("COUNT"), 25u);  // DF: after the 25 system bytes
     EXPECT_EQ(symbols.Value("FLAGS"), 256u);  // ADF: where the block says
 

@@ -43,8 +43,8 @@ TEST(LibraryEndToEnd, SmallestProgramStartsAtTheStartLabel) {
     KvcWorkspace ws;
     CompiledProgram p = CompileProgramIn(ws, "prog.imc", {"START:\n"});
     ASSERT_TRUE(p.Succeeded()) << p.run.stderrText;
-    // goto QMCDSTD (4 bytes) and the first program instruction (2 bytes).
-    EXPECT_EQ(p.resultList.front(), "18F4520,6,0,4000000");
+    // goto QMCDSTD (4 bytes) and the two start instructions (2 bytes each).
+    EXPECT_EQ(p.resultList.front(), "18F4520,8,0,4000000");
 
     // The final source is rebuilt from the listing: a five-line header, then
     // the library without its LIST directives.
@@ -57,9 +57,9 @@ TEST(LibraryEndToEnd, SmallestProgramStartsAtTheStartLabel) {
                                         "; SPECIAL FUNCTION REGISTERS"}));
     auto vectors = std::find(source.begin(), source.end(), "    org 0x00");
     ASSERT_NE(vectors, source.end());
-    EXPECT_EQ(std::vector<std::string>(vectors, vectors + 6),
+    EXPECT_EQ(std::vector<std::string>(vectors, vectors + 7),
               (std::vector<std::string>{"    org 0x00", "    goto QMCDSTD", "    org 0x08", "QMCDSTD",
-                                        "    bsf QM_SV7,6,0", "START"}));
+                                        "    clrf QM_SV7,0", "    bsf QM_SV7,6,0", "START"}));
 
     ListingSymbols symbols(p.base + ".lst");
     EXPECT_EQ(symbols.Value("QMCDSTD"), 8u);

@@ -177,15 +177,16 @@ FloatOutcome MultiplyShortcut(const std::string& k, const Float4& x) {
 }
 
 // A float divided by a constant: 0 gives zero with no bit; a power of two
-// lowers the exponent, and an exponent below n (zero included) becomes 0
-// with the underflow bit.
+// lowers the exponent, a zero stays as it is, and an exponent of n or less
+// becomes 0 with the underflow bit.
 FloatOutcome DivideShortcut(const Float4& x, const std::string& k) {
     const double v = std::strtod(k.c_str(), nullptr);
     if (v == 0) return {{0, 0, 0, 0}};
     if (v == 0.5) return MultiplyShortcut("2", x);
     const int n = PowerOfTwo(v);
     if (n == 0) return ModelDivide(x, ConstantFloat(k), true);
-    if (x[0] < n) return {{0, x[1], x[2], x[3]}, kUnderflowBit};
+    if (x[0] == 0) return {x};
+    if (x[0] <= n) return {{0, x[1], x[2], x[3]}, kUnderflowBit};
     return {{static_cast<uint8_t>(x[0] - n), x[1], x[2], x[3]}};
 }
 
@@ -340,20 +341,22 @@ TEST(FloatOperatorsRun, EveryCodeAgainstTheModel) { RunTargetCases(AllCases(), D
 // Cycles of whole statements F3 = F1 op F2 (the loads, the routine, the
 // store) for 1.5 and 2.25, and of the exponent shortcuts, measured between
 // labels around each statement; the comments give the counts measured, the
-// bounds leave some room.
+// bounds leave some room. The subtraction, product and quotient pay three
+// cycles, and the quotient shortcuts two, for telling a result that leaves
+// the range at the bottom (the underflow bit) from a zero.
 TEST(FloatOperatorsRun, CyclesOfStatements) {
     const struct {
         const char* statement;
         uint64_t atMost;
     } statements[] = {
         {"F3 = F1 + F2", 115},   // 101
-        {"F3 = F1 - F2", 150},   // 133
-        {"F3 = F1 * F2", 380},   // 342
-        {"F3 = F1 / F2", 560},   // 504
+        {"F3 = F1 - F2", 150},   // 136
+        {"F3 = F1 * F2", 380},   // 345
+        {"F3 = F1 / F2", 560},   // 507
         {"F3 = F1 * 2", 15},     // 12
         {"F3 = F1 * 1024", 15},  // 13
-        {"F3 = F1 / 4", 15},     // 11
-        {"F1 = F1 / 2", 8},      // 5
+        {"F3 = F1 / 4", 15},     // 13
+        {"F1 = F1 / 2", 8},      // 7
     };
     CaseProgram p;
     p.Declare("F1", "FLOAT", 0x20);

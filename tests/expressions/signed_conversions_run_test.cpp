@@ -1,8 +1,8 @@
 // SIGNEDTOREAL_08/16/32 and REALTOSIGNED_08/16/32 run in gpsim: a signed
 // byte, word or dword becomes the float that the reference model gives for
 // its value (rounded to nearest, as the library's start code sets), and a
-// float becomes the model's integer truncated toward zero, cut to the
-// destination's width. Both directions also run with the destination over
+// float becomes the model's integer truncated toward zero (one beyond the
+// 32-bit range saturated by its sign), cut to the destination's width. Both directions also run with the destination over
 // the source.
 #include "support/case_programs.h"
 #include "support/float_model.h"
@@ -26,7 +26,7 @@ const int64_t kIntegers[] = {0,         1,          -1,        2,          -2,  
 const double kReals[] = {0.0,       0.25,       -0.25,  1.0,     -1.0,     1.5,       -1.5,     2.75,
                          127.9,     -128.0,     -128.9, 200.0,   -200.0,   255.5,     32767.5,  -32768.0,
                          40000.0,   -40000.0,   65536.0, 1e9,    -1e9,     2147483520.0, 3e9,   -3e9,
-                         16777217.0, 0.999};
+                         16777217.0, 0.999,     -2147483648.0, -2147483904.0, 2147483648.0};
 
 // The sources: SI<i> dwords holding the integers (their low bytes and words
 // serve as bytes and words), SF<i> floats set through the dword SFD<i> at

@@ -55,10 +55,17 @@ TEST(FloatAddition, HandWorkedCases) {
         {Add("FF 7F FF FF", "E7 00 00 00"), "FF 00 00 00", kRound | kOverflowBit},
         {Add("FE 7F FF FF", "E6 00 00 00"), "FF 00 00 00", kRound},
         {Add("FE 7F FF FF", "E6 00 00 00", kRound | 0x0E), "FF 00 00 00", kRound | 0x0E},
-        // The bottom of the range gives zero without an underflow bit.
+        // The bottom of the range: a difference too small for exponent 1 is
+        // zero with the underflow bit; one that cancels is zero without it.
         {Add("02 40 00 00", "02 80 00 00"), "01 00 00 00", kRound},
-        {Add("01 40 00 00", "01 80 00 00"), "00 00 00 00", kRound},
-        {Add("08 00 7F 00", "08 80 00 00"), "00 00 00 00", kRound},
+        {Add("01 40 00 00", "01 80 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Sub("01 40 00 00", "01 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Sub("01 00 00 00", "01 40 00 00"), "00 80 00 00", kRound | kUnderflowBit},
+        {Add("08 00 7F 00", "08 80 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Sub("09 00 00 01", "09 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Sub("20 00 00 01", "20 00 00 00"), "09 00 00 00", kRound},
+        {Sub("05 12 34 56", "05 12 34 56"), "00 00 00 00", kRound},
+        {Sub("01 00 00 00", "01 00 00 00", kRound | 0x0A), "00 00 00 00", kRound | 0x0A},
     });
 }
 

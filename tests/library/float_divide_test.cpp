@@ -43,12 +43,17 @@ TEST(FloatDivision, HandWorkedCases) {
         {Div("FF 40 00 00", "7E 00 00 00"), "FF 00 00 00", kRound | kOverflowBit},
         {Div("FF 00 00 00", "7E 40 00 00"), "FF 00 00 00", kRound | kOverflowBit},
         {Div("FE 00 00 00", "7E 00 00 00"), "FF 00 00 00", kRound},
-        // The bottom of the range.
+        // The bottom of the range: a quotient whose exponent comes out 0
+        // (2^-126 / 2 among them) is below it too.
         {Div("01 00 00 00", "80 40 00 00"), "00 00 00 00", kRound | kUnderflowBit},
         {Div("01 00 00 00", "81 40 00 00"), "00 00 00 00", kRound | kUnderflowBit},
-        {Div("01 40 00 00", "80 00 00 00"), "00 40 00 00", kRound},
-        {Div("02 00 00 00", "80 40 00 00"), "00 2A AA AB", kRound},
-        {Div("02 00 00 00", "80 40 00 00", kRound | 0x06), "00 2A AA AB", kRound | 0x06},
+        {Div("01 00 00 00", "80 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Div("01 40 00 00", "80 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Div("01 C0 00 00", "80 00 00 00"), "00 80 00 00", kRound | kUnderflowBit},
+        {Div("02 00 00 00", "80 40 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Div("02 00 00 00", "80 40 00 00", kRound | 0x06), "00 00 00 00", kRound | 0x06},
+        {Div("01 00 00 00", "7F 00 00 00"), "01 00 00 00", kRound},
+        {Div("02 00 00 00", "80 00 00 00"), "01 00 00 00", kRound},
     });
 }
 

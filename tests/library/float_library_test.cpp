@@ -60,7 +60,9 @@ TEST(FloatLibrary, EveryRoutineWithRegisterAddresses) {
 // Cycles from the call to the return (the call's and the return's cycles
 // included), at an ordinary operand pair and at the longest path found for
 // each routine; the comments give the counts measured, the bounds leave
-// some room.
+// some room. Three of the cycles of a subtraction, a product and a
+// quotient go to the test that sends a result below exponent 1 to the
+// underflow result (a difference that cancels to zero is told apart first).
 TEST(FloatLibrary, CyclesOfTheArithmetic) {
     const RoutineBench bench(kAllFloatRoutines);
     struct Case {
@@ -71,12 +73,12 @@ TEST(FloatLibrary, CyclesOfTheArithmetic) {
     } cases[] = {
         {"QM_FLOAT_ADDITION", "7F 40 00 00", "80 10 00 00", 85},      // 1.5 + 2.25: 77
         {"QM_FLOAT_ADDITION", "68 7F FF FF", "7F 7F FF FF", 170},     // swap, 23 apart, carry: 154
-        {"QM_FLOAT_SUBTRACTION", "7F 40 00 00", "80 10 00 00", 120},  // 1.5 - 2.25: 109
-        {"QM_FLOAT_SUBTRACTION", "68 00 00 00", "7F 00 00 00", 190},  // swap, 23 apart, normalised: 171
-        {"QM_FLOAT_MULTIPLY", "7F 40 00 00", "80 10 00 00", 350},     // 1.5 * 2.25: 318
-        {"QM_FLOAT_MULTIPLY", "7F 7F FF FF", "7F 7F FF FF", 465},     // all 24 multiplier bits set: 422
-        {"QM_FLOAT_DIVIDE", "80 10 00 00", "7F 40 00 00", 490},       // 2.25 / 1.5: 444
-        {"QM_FLOAT_DIVIDE", "7F 00 00 00", "7F 00 00 01", 635},       // a quotient below 1: 575
+        {"QM_FLOAT_SUBTRACTION", "7F 40 00 00", "80 10 00 00", 120},  // 1.5 - 2.25: 112
+        {"QM_FLOAT_SUBTRACTION", "68 00 00 00", "7F 00 00 00", 190},  // swap, 23 apart, normalised: 174
+        {"QM_FLOAT_MULTIPLY", "7F 40 00 00", "80 10 00 00", 350},     // 1.5 * 2.25: 321
+        {"QM_FLOAT_MULTIPLY", "7F 7F FF FF", "7F 7F FF FF", 465},     // all 24 multiplier bits set: 425
+        {"QM_FLOAT_DIVIDE", "80 10 00 00", "7F 40 00 00", 490},       // 2.25 / 1.5: 447
+        {"QM_FLOAT_DIVIDE", "7F 00 00 00", "7F 00 00 01", 635},       // a quotient below 1: 578
     };
     for (const Case& c : cases) {
         const uint64_t cycles =

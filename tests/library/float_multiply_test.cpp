@@ -42,13 +42,19 @@ TEST(FloatMultiplication, HandWorkedCases) {
         {Mul("FE 40 00 00", "80 40 00 00"), "FF 00 00 00", kRound | kOverflowBit},
         {Mul("FF 00 00 00", "7F 00 00 00"), "FF 00 00 00", kRound | kOverflowBit},
         {Mul("FE 00 00 00", "7F 40 00 00"), "FE 40 00 00", kRound},
-        // Underflow, and exponent-0 results that keep their mantissa bits.
+        // Underflow: on the exponent sum, and on a result whose exponent comes
+        // out 0 (2^-126 * 0.5 among them), unless rounding lifts it to 1.
         {Mul("01 00 00 00", "01 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
         {Mul("3E 40 00 00", "3F 40 00 00"), "00 00 00 00", kRound | kUnderflowBit},
         {Mul("3F 00 00 00", "3F 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
-        {Mul("3F 40 00 00", "3F 40 00 00"), "00 10 00 00", kRound},
-        {Mul("3F 00 00 00", "40 00 00 00"), "00 00 00 00", kRound},
-        {Mul("3F 00 00 00", "40 00 00 00", kRound | 0x0E), "00 00 00 00", kRound | 0x0E},
+        {Mul("3F 40 00 00", "3F 40 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Mul("3F 40 00 00", "3F C0 00 00"), "00 80 00 00", kRound | kUnderflowBit},
+        {Mul("3F 00 00 00", "40 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Mul("01 00 00 00", "7E 00 00 00"), "00 00 00 00", kRound | kUnderflowBit},
+        {Mul("01 00 00 00", "7E 00 00 00", kRound | 0x0E), "00 00 00 00", kRound | 0x0E},
+        {Mul("40 7F FF FE", "3F 00 00 01"), "01 00 00 00", kRound},
+        {Mul("40 7F FF FE", "3F 00 00 01", 0), "00 00 00 00", kUnderflowBit},
+        {Mul("01 00 00 00", "7F 00 00 00"), "01 00 00 00", kRound},
     });
 }
 

@@ -3,6 +3,9 @@
 // The comparisons and the 32-bit conversion to float carry their mended
 // text: zeros compare equal whatever their sign and mantissa bits, and
 // large integers are normalised over all 32 bits before they are rounded.
+// So do the conversion to an integer, which saturates by the sign, and the
+// subtraction, product and quotient, which report a result that leaves the
+// range at the bottom as an underflow.
 #include "driver/driver_state.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
@@ -248,8 +251,11 @@ QM_FLOAT_ADDITION6
     subwfb QM_SV5HH,1,0
     subwfb QM_SV5H,1,0
 QM_FLOAT_ADDITION7
-    movlw 4
-    movwf QM_SV0H,0
+    movf QM_SV5H,0,0
+    iorwf QM_SV5HH,0,0
+    iorwf QM_SV5HHH,0,0
+    iorwf QM_SV0,0,0
+    bz QM_FLOAT_ADDITIONRES0
 QM_FLOAT_ADDITION8
     tstfsz QM_SV5H,0
     bra QM_FLOAT_ADDITION9
@@ -259,11 +265,9 @@ QM_FLOAT_ADDITION8
     clrf QM_SV0,0
     movlw 8
     subwf QM_SV5,1,0
-    bz QM_FLOAT_ADDITIONRES0
-    bnc QM_FLOAT_ADDITIONRES0
-    decfsz QM_SV0H,1,0
-    bra QM_FLOAT_ADDITION8
-    bra QM_FLOAT_ADDITIONRES0
+    bz QM_FLOAT_ADDITIONUNDERFLOW
+    bc QM_FLOAT_ADDITION8
+    bra QM_FLOAT_ADDITIONUNDERFLOW
 QM_FLOAT_ADDITION9
     btfsc QM_SV5H,7,0
     bra QM_FLOAT_ADDITION10
@@ -274,7 +278,7 @@ QM_FLOAT_ADDITION9
     rlcf QM_SV5H,1,0
     decfsz QM_SV5,1,0
     bra QM_FLOAT_ADDITION9
-    bra QM_FLOAT_ADDITIONRES0
+    bra QM_FLOAT_ADDITIONUNDERFLOW
 QM_FLOAT_ADDITION10
     btfss QM_SV7,6,0
     bra QM_FLOAT_ADDITIONSET_SIGN
@@ -312,6 +316,8 @@ QM_FLOAT_ADDITIONINCREMENT
     bsf STATUS,0,0
     bcf QM_SV5HHH,0,0
     bra QM_FLOAT_ADDITIONADJUST_RIGHT
+QM_FLOAT_ADDITIONUNDERFLOW
+    bsf QM_SV7,2,0
 QM_FLOAT_ADDITIONRES0
     clrf QM_SV5,0
     bra QM_FLOAT_ADDITIONMANTISSA
@@ -405,7 +411,7 @@ QM_FLOAT_DIVIDESHIFT_IN_C
     bra QM_FLOAT_DIVIDELOOP
 QM_FLOAT_DIVIDE9
     btfss QM_SV7,6,0
-    bra QM_FLOAT_DIVIDESET_SIGN
+    bra QM_FLOAT_DIVIDE11
     bc QM_FLOAT_DIVIDE10
     movf QM_SV6HHH,0,0
     subwf QM_SV3,1,0
@@ -413,14 +419,14 @@ QM_FLOAT_DIVIDE9
     subwfb QM_SV3H,1,0
     movf QM_SV6H,0,0
     subwfb QM_SV3HH,1,0
-    bnc QM_FLOAT_DIVIDESET_SIGN
+    bnc QM_FLOAT_DIVIDE11
 QM_FLOAT_DIVIDE10
     incfsz QM_SV5HHH,1,0
-    bra QM_FLOAT_DIVIDESET_SIGN
+    bra QM_FLOAT_DIVIDE11
     incfsz QM_SV5HH,1,0
-    bra QM_FLOAT_DIVIDESET_SIGN
+    bra QM_FLOAT_DIVIDE11
     incfsz QM_SV5H,1,0
-    bra QM_FLOAT_DIVIDESET_SIGN
+    bra QM_FLOAT_DIVIDE11
     rrcf QM_SV5H,1,0
     rrcf QM_SV5HH,1,0
     rrcf QM_SV5HHH,1,0
@@ -430,6 +436,9 @@ QM_FLOAT_DIVIDE10
 QM_FLOAT_DIVIDEDIV0
     bsf QM_SV7,3,0
     bra QM_FLOAT_DIVIDESATURATE
+QM_FLOAT_DIVIDE11
+    movf QM_SV5,1,0
+    bnz QM_FLOAT_DIVIDESET_SIGN
 QM_FLOAT_DIVIDEUNDERFLOW
     bsf QM_SV7,2,0
 QM_FLOAT_DIVIDERES0
@@ -505,14 +514,14 @@ QM_FLOAT_MULTIPLY4
     rlcf QM_SV3HH,0,0
 QM_FLOAT_MULTIPLY5
     btfss QM_SV7,6,0
-    bra QM_FLOAT_MULTIPLYSET_SIGN
-    bnc QM_FLOAT_MULTIPLYSET_SIGN
+    bra QM_FLOAT_MULTIPLY6
+    bnc QM_FLOAT_MULTIPLY6
     incfsz QM_SV5HHH,1,0
-    bra QM_FLOAT_MULTIPLYSET_SIGN
+    bra QM_FLOAT_MULTIPLY6
     incfsz QM_SV5HH,1,0
-    bra QM_FLOAT_MULTIPLYSET_SIGN
+    bra QM_FLOAT_MULTIPLY6
     incfsz QM_SV5H,1,0
-    bra QM_FLOAT_MULTIPLYSET_SIGN
+    bra QM_FLOAT_MULTIPLY6
     bsf STATUS,0,0
     rrcf QM_SV5H,1,0
     rrcf QM_SV5HH,1,0
@@ -520,6 +529,9 @@ QM_FLOAT_MULTIPLY5
     incfsz QM_SV5,1,0
     bra QM_FLOAT_MULTIPLYSET_SIGN
     bra QM_FLOAT_MULTIPLYOVERFLOW
+QM_FLOAT_MULTIPLY6
+    movf QM_SV5,1,0
+    bnz QM_FLOAT_MULTIPLYSET_SIGN
 QM_FLOAT_MULTIPLYUNDERFLOW
     bsf QM_SV7,2,0
 QM_FLOAT_MULTIPLYRES0
@@ -582,29 +594,35 @@ QM_FLOAT_SIGN_32_4
     decfsz QM_SV4,1,0
     bra QM_FLOAT_SIGN_32_4
 QM_FLOAT_SIGN_32_5
-    btfsc QM_SV5,7,0
-    bra QM_FLOAT_SIGN_32OVF
     btfss QM_SV4H,7,0
-    bra QM_FLOAT_SIGN_32_EXIT
+    bra QM_FLOAT_SIGN_32_6
     bsf STATUS,0,0
     movlw 0
     subfwb QM_SV5HHH,1,0
     subfwb QM_SV5HH,1,0
     subfwb QM_SV5H,1,0
     subfwb QM_SV5,1,0
+QM_FLOAT_SIGN_32_6
+    movf QM_SV5,0,0
+    xorwf QM_SV4H,0,0
+    btfsc WREG,7,0
+    bra QM_FLOAT_SIGN_32OVF
     bra QM_FLOAT_SIGN_32_EXIT
 QM_FLOAT_SIGN_32RES0
+    clrf QM_SV5,0
     movlw 0
     bra QM_FLOAT_SIGN_32_ASW
 QM_FLOAT_SIGN_32OVF
     bsf QM_SV7,1,0
-    movlw 255
-QM_FLOAT_SIGN_32_ASW
+    movlw 127
+    btfsc QM_SV4H,7,0
+    movlw 128
     movwf QM_SV5,0
+    addlw 128
+QM_FLOAT_SIGN_32_ASW
     movwf QM_SV5H,0
     movwf QM_SV5HH,0
     movwf QM_SV5HHH,0
-    bcf QM_SV5,7,0
 QM_FLOAT_SIGN_32_EXIT
     movf QM_SV5HHH,0,0
     return 0)"},

@@ -1,6 +1,7 @@
 // Float to integer on the simulated device, bit for bit: the value
 // truncated toward zero, most significant byte in QM_SV5, W the low byte;
-// 2^31 and more of either sign give 0x7FFFFFFF and the overflow bit.
+// a value beyond the signed 32-bit range gives its nearer end, 0x7FFFFFFF
+// or 0x80000000, and the overflow bit, while -2^31 converts exactly.
 // Narrower and unsigned destinations keep the low bytes of this result
 // (-1.0 leaves 255 in a byte), so the 32-bit result settles them all.
 #include "support/float_bench.h"
@@ -62,10 +63,14 @@ TEST(FloatToInteger, HandWorkedCases) {
         {FromIeee(16777215.0f), 16777215, kStatus},
         {FromIeee(16777216.0f), 16777216, kStatus},
         {FromHex("9D 7F FF FF"), 0x7FFFFF80, kStatus},  // 2147483520, the largest that fits
-        {FromHex("9D FF FF FF"), 0x80000080, kStatus},
+        {FromHex("9D FF FF FF"), 0x80000080, kStatus},  // -2147483520
+        {FromIeee(-2147483648.0f), 0x80000000, kStatus},
         {FromIeee(2147483648.0f), 0x7FFFFFFF, kStatus | kOverflowBit},
-        {FromIeee(-2147483648.0f), 0x7FFFFFFF, kStatus | kOverflowBit},
-        {FromHex("FF 80 00 00"), 0x7FFFFFFF, kStatus | kOverflowBit},
+        {FromHex("9E 80 00 01"), 0x80000000, kStatus | kOverflowBit},  // -2147483904
+        {FromIeee(-3e9f), 0x80000000, kStatus | kOverflowBit},
+        {FromIeee(3e9f), 0x7FFFFFFF, kStatus | kOverflowBit},
+        {FromHex("FF 80 00 00"), 0x80000000, kStatus | kOverflowBit},
+        {FromHex("FF 7F FF FF"), 0x7FFFFFFF, kStatus | kOverflowBit},
     };
     std::vector<Float4> values;
     for (const Case& c : cases) values.push_back(c.in);

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class Entry { U8, S8, U16, S16, Int32 };
+enum class Entry { U8, S8, U16, S16, Int32, U32 };
 
 struct Conversion {
     Entry entry;
@@ -23,6 +23,7 @@ const char* RoutineOf(Entry entry) {
     case Entry::U16: return "QM_U16_FLOAT";
     case Entry::S16: return "QM_S16_FLOAT";
     case Entry::Int32: return "QM_INT32_FLOAT";
+    case Entry::U32: return "QM_U32_FLOAT";
     }
     return "";
 }
@@ -35,6 +36,7 @@ int64_t ValueOf(const Conversion& c) {
     case Entry::U16: return static_cast<uint16_t>(c.bits);
     case Entry::S16: return static_cast<int16_t>(c.bits);
     case Entry::Int32: return static_cast<int32_t>(c.bits);
+    case Entry::U32: return c.bits;
     }
     return 0;
 }
@@ -51,7 +53,7 @@ BenchCase RoundTrip(const Conversion& c) {
     BenchCall to;
     const std::vector<std::string> sv5 = FloatBytes("QM_SV5");
     const bool inW = c.entry == Entry::U8 || c.entry == Entry::S8;
-    const int width = inW ? 0 : c.entry == Entry::Int32 ? 4 : 2;
+    const int width = inW ? 0 : c.entry == Entry::Int32 || c.entry == Entry::U32 ? 4 : 2;
     for (int i = 0; i < 4; ++i)
         to.loads.emplace_back(sv5[i], i < width ? static_cast<uint8_t>(c.bits >> 8 * i) : 0xA5);
     to.loads.emplace_back("QM_SV7", c.status);
@@ -66,7 +68,7 @@ BenchCase RoundTrip(const Conversion& c) {
 }
 
 void ExpectRoundTrips(const std::vector<Conversion>& conversions) {
-    static const RoutineBench bench({QM_S8_FLOAT, QM_S16_FLOAT, QM_U8_FLOAT, QM_FLOAT_SIGN_32});
+    static const RoutineBench bench({QM_U32_FLOAT, QM_S8_FLOAT, QM_S16_FLOAT, QM_U8_FLOAT, QM_FLOAT_SIGN_32});
     std::vector<BenchCase> cases;
     for (const Conversion& c : conversions) cases.push_back(RoundTrip(c));
     const auto results = bench.Run(cases);
@@ -138,14 +140,20 @@ TEST(IntegerToFloat, EveryWidthAndSignednessAndBack) {
         for (Entry entry : {Entry::U16, Entry::S16})
             for (uint32_t bits : {0u, 1u, 255u, 256u, 4660u, 32767u, 32768u, 32769u, 65534u, 65535u})
                 conversions.push_back({entry, bits, status});
-        for (uint32_t bits : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0xFFFFFFu, 0x1000000u,
-                              0x1000001u, 0xFF000001u, 0x00FFFFFFu, 0x7FFFFF80u, 0x7FFFFFC0u, 0x800000C0u})
-            conversions.push_back({Entry::Int32, bits, status});
+        // The unsigned entry from 2^31 on: the rounding bit (bit 7) set or
+        // clear with the bits below it, and the carry of rounding into the
+        // exponent (0xFFFFFF80 is 2^32).
+        for (Entry entry : {Entry::Int32, Entry::U32})
+            for (uint32_t bits : {0u, 1u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu, 0xFFFFFFu, 0x1000000u,
+                                  0x1000001u, 0xFF000001u, 0x00FFFFFFu, 0x7FFFFF80u, 0x7FFFFFC0u, 0x800000C0u,
+                                  0x80000080u, 0x8000007Fu, 0x80000181u, 0xFFFFFF80u, 0xFFFFFF7Fu, 0xC0000040u})
+                conversions.push_back({entry, bits, status});
         for (int length = 1; length <= 32; ++length)
             for (int i = 0; i < 3; ++i) {
                 uint32_t bits = (static_cast<uint32_t>(random()) | 1u << (length - 1)) & (~0u >> (32 - length));
                 if (i == 2) bits = ~bits + 1;  // the negative
                 conversions.push_back({Entry::Int32, bits, status});
+                conversions.push_back({Entry::U32, bits, status});
             }
     }
     ExpectRoundTrips(conversions);

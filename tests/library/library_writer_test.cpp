@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "statements/statement_state.h"
 #include "support/library_fixture.h"
+#include "support/routine_program.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -107,6 +108,7 @@ TEST(LibraryWriter, DefaultDeviceFile) {
                                   "    goto QMCDSTD",
                                   "    org 0x08",
                                   "QMCDSTD",
+                                  "    clrf QM_SV7,0",
                                   "    bsf QM_SV7,6,0",
                                   " LIST",
                               }}));
@@ -163,10 +165,28 @@ TEST(LibraryWriter, ExtendedCoreDeviceFile) {
                                   "    org 0x18",
                                   "    NOP;#REQ#_GOTO ISR_LOW",
                                   "QMCDSTD",
+                                  "    clrf 1304,0",
                                   "    bsf 1304,6,0",
                                   " LIST",
                               }}));
     EXPECT_EQ(Driver.ErrorCount, 0u);
+}
+
+// RAM holds anything at power-on and keeps it over a reset: the start code
+// clears the math status byte before it switches rounding on. The caller
+// keeps QM_SV7 as each start finds it, and a mark of an earlier start; the
+// first start fills QM_SV7 with ones and starts again at the reset vector.
+TEST(LibraryWriter, StartCodeClearsTheMathStatus) {
+    Caller caller;
+    caller.Line("KVC_STARTED equ 0x5FF");
+    caller.Keep("QM_SV7");
+    caller.Keep("KVC_STARTED");
+    for (const char* line : {"    movff KVC_STARTED,WREG", "    xorlw 165", "    bz KVC_DONE", "    movlw 165",
+                             "    movff WREG,KVC_STARTED", "    setf QM_SV7,0", "    goto 0"})
+        caller.Line(line);
+    Results results = RoutineProgram({}, caller).Run();
+    EXPECT_EQ(results.Byte(), 0x40);
+    EXPECT_EQ(results.Byte(), 165) << "the program did not start a second time";
 }
 
 TEST(LibraryWriter, WatchdogDefineComesFirst) {
@@ -399,13 +419,14 @@ TEST(LibraryWriter, DataTablesOnlyWithoutErrors) {
                   1);
         TextList tail = Between(Written(), "QM_FAKE", "");
         if (missingRegister) {
-            EXPECT_EQ(tail, (TextList{"QM_FAKE", "    movwf 0,0", "QMCDSTD", "    bsf 24,6,0", " LIST"}));
+            EXPECT_EQ(tail, (TextList{"QM_FAKE", "    movwf 0,0", "QMCDSTD", "    clrf 24,0", "    bsf 24,6,0",
+                                      " LIST"}));
             EXPECT_EQ(Driver.ErrorCount, 1u);
             EXPECT_EQ(Driver.ErrorList,
                       TextList{"Error at Line [1]\t*** Invalid register/symbol name: NOSUCH! ***"});
         } else {
             EXPECT_EQ(tail, (TextList{"QM_FAKE", "QM_STR#LBL1", "    DB 65,0", "TABLE", "    db 1,2", "QMCDSTD",
-                                      "    bsf 24,6,0", " LIST"}));
+                                      "    clrf 24,0", "    bsf 24,6,0", " LIST"}));
             EXPECT_EQ(Driver.ErrorCount, 0u);
         }
     }

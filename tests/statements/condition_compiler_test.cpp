@@ -18,7 +18,8 @@ namespace {
 
 // A and B bytes, CNT, TOTAL (word) and D (32-bit) in the access bank; Y a
 // byte in bank 0 (the default bank) and X one in bank 1; WS a word whose
-// bytes lie in banks 1 and 2; F and G FLOATs.
+// bytes lie in banks 1 and 2, WE one at 0x7F/0x80, DE a 32-bit value at
+// 0xFE-0x101; F and G FLOATs.
 void PrepareIf(int relativeMode) {
     PrepareCodegen(4);
     DeclareAt(TypeByte, "A", 0x30);
@@ -29,6 +30,8 @@ void PrepareIf(int relativeMode) {
     DeclareAt(TypeByte, "Y", 0x90);
     DeclareAt(TypeByte, "X", 0x120);
     DeclareAt(TypeWord, "WS", 0x1FF);
+    DeclareAt(TypeWord, "WE", 0x7F);
+    DeclareAt(TypeDword, "DE", 0xFE);
     DeclareAt(TypeFloat, "F", 0x40);
     DeclareAt(TypeFloat, "G", 0x44);
     Driver.RelativeBranchMode = static_cast<uint8_t>(relativeMode);
@@ -167,6 +170,30 @@ TEST(ConditionCompiler, ExactLinesInBothCodeForms) {
     for (const LinesCase& c : cases) ExpectLines(c);
 }
 
+// A local label that jumps reach with another bank selected than the code
+// that falls into it is followed by the default bank; a bit against a
+// 32-bit value reads the value unsigned.
+TEST(ConditionCompiler, LocalLabelsReachedWithOneBank) {
+    const LinesCase cases[] = {
+        // Entered in bank 1: the early exit leaves with it, the high byte's
+        // test with bank 0.
+        {{"SET_BANK X", "IF WE <> 65535 THEN LOOP"},
+         {"    movlb 1", "    incf WE,0,0", "NOP;[BNZ#] QMCPLBL2", "    movlb 0", "    incf WEH,0", "QMCPLBL2",
+          "    movlb 0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}},
+        // bit >= x: x is 0, or 1 with the bit set; the early exits leave
+        // with bank 1 or bank 0.
+        {{"IF A.0 >= DE THEN LOOP"},
+         {"    clrf WREG,0", "    btfsc A,0,0", "    movlw 1", "    addlw 1", "    movlb 1", "    movf DEHHH,1",
+          "NOP;[BNZ#] QMCPLBL2", "    movf DEHH,1", "NOP;[BNZ#] QMCPLBL2", "    movlb 0", "    movf DEH,1",
+          "NOP;[BNZ#] QMCPLBL2", "    subwf DE,0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP", "QMCPLBL2", "    movlb 0"}},
+        // bit > x: the bit set and x = 0; every jump leaves with bank 0.
+        {{"IF A.0 > DE THEN LOOP"},
+         {"NOP;#REQ#_BJUMP 0,A,0,QMCPLBL2", "    movf DE,0", "    iorwf DEH,0", "    movlb 1", "    iorwf DEHH,0",
+          "    iorwf DEHHH,0", "    movlb 0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLBL2"}},
+    };
+    for (const LinesCase& c : cases) ExpectLines(c);
+}
+
 // Comparisons with a FLOAT: zero and a constant at most a float by the
 // bytes of the format, two floats compared for equality byte by byte (with
 // every zero exponent equal), the rest by a routine with the integer
@@ -247,14 +274,21 @@ TEST(ConditionCompiler, ConstantsBeyondTheVariablesRange) {
         {"IF A.3 >= 5 THEN LOOP", false},   {"IF 5 > A.3 THEN LOOP", true},    {"IF A = 1.5 THEN LOOP", false},
         {"IF A <> 1.5 THEN LOOP", true},    {"IF A >= 255.5 THEN LOOP", false}, {"IF A < -0.5 THEN LOOP", false},
         {"IF D >= -0.5 THEN LOOP", true},
+        // Every variable is unsigned, and a constant is the number written.
+        {"IF D >= 0 THEN LOOP", true},      {"IF 0 <= D THEN LOOP", true},     {"IF D < 0 THEN LOOP", false},
+        {"IF 0 > D THEN LOOP", false},      {"IF D > -1 THEN LOOP", true},     {"IF D = -1 THEN LOOP", false},
+        {"IF D > 4294967295 THEN LOOP", false}, {"IF 4294967295 >= D THEN LOOP", true},
+        {"IF A < 3000000000 THEN LOOP", true},  {"IF A > 4294967295 THEN LOOP", false},
+        {"IF A <> -2147483648 THEN LOOP", true}, {"IF TOTAL <= $FFFFFFFF THEN LOOP", true},
+        {"IF A.3 < 2147483648 THEN LOOP", true},
     };
     for (const auto& [statement, holds] : decided)
         ExpectLines({{statement}, holds ? TextList{always} : TextList{}});
     // Fractions rounded: b >= 1.5 is b >= 2, b > 1.5 is b > 1.
     ExpectLines({{"IF A >= 1.5 THEN LOOP"}, {"    movlw 2", "    subwf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}});
     ExpectLines({{"IF A > 1.5 THEN LOOP"}, {"    movlw 2", "    subwf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}});
-    // An integer constant against a 32-bit value is a 32-bit pattern.
-    ExpectLines({{"IF D = -1 THEN LOOP"},
+    // The bytes of a constant are loaded as its 32-bit pattern.
+    ExpectLines({{"IF D = 4294967295 THEN LOOP"},
                  {"    movf DHHH,0,0", "    xorlw 255", "    movlw 255", "    btfsc STATUS,2,0", "    xorwf D,0,0",
                   "    movlw 255", "    btfsc STATUS,2,0", "    xorwf DH,0,0", "    movlw 255", "    btfsc STATUS,2,0",
                   "    xorwf DHH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}});

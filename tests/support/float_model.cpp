@@ -45,6 +45,14 @@ Rounded Round24(double magnitude, bool round) {
     return {exponent, mantissa};
 }
 
+// A rounded non-zero result: below exponent 1 it is zero with the
+// underflow bit, above 255 the overflow result.
+FloatOutcome RangeChecked(bool negative, const Rounded& r) {
+    if (r.exponent < 1) return {ZeroResult(negative), kUnderflowBit};
+    if (r.exponent > 255) return {OverflowResult(negative), kOverflowBit};
+    return {Pack(negative, r.exponent, r.mantissa)};
+}
+
 }  // namespace
 
 Float4 FromIeee(float value) {
@@ -104,14 +112,9 @@ FloatOutcome ModelAdd(const Float4& first, const Float4& second, bool round) {
     const double unit = std::ldexp(1.0, a[0] - 158);
     const double bKept = std::trunc(ToDouble(b) / unit) * unit;
     const double sum = ToDouble(a) + bKept;  // exact: multiples of `unit` below 2^34 units
+    // Magnitudes that cancel give zero, which is no underflow.
     if (sum == 0) return {ZeroResult(IsNegative(a))};
-    const bool negative = sum < 0;
-    const double magnitude = std::fabs(sum);
-    // Too small a difference is zero, with no underflow bit.
-    if (BiasedExponent(magnitude) <= 0) return {ZeroResult(negative)};
-    const Rounded r = Round24(magnitude, round);
-    if (r.exponent > 255) return {OverflowResult(negative), kOverflowBit};
-    return {Pack(negative, r.exponent, r.mantissa)};
+    return RangeChecked(sum < 0, Round24(std::fabs(sum), round));
 }
 
 FloatOutcome ModelSubtract(const Float4& a, const Float4& b, bool round) { return ModelAdd(a, Negated(b), round); }
@@ -126,11 +129,7 @@ FloatOutcome ModelMultiply(const Float4& a, const Float4& b, bool round) {
     if (sum >= 382) return {OverflowResult(negative), kOverflowBit};
     if (sum < 126) return {ZeroResult(negative), kUnderflowBit};
     const double product = std::fabs(ToDouble(a) * ToDouble(b));  // exact: 48 bits
-    if (BiasedExponent(product) < 0) return {ZeroResult(negative), kUnderflowBit};
-    const Rounded r = Round24(product, round);
-    if (r.exponent > 255) return {OverflowResult(negative), kOverflowBit};
-    // Exponent 0 keeps its mantissa bits: a value that reads as zero.
-    return {Pack(negative, r.exponent, r.mantissa)};
+    return RangeChecked(negative, Round24(product, round));
 }
 
 FloatOutcome ModelDivide(const Float4& a, const Float4& b, bool round) {
@@ -145,16 +144,13 @@ FloatOutcome ModelDivide(const Float4& a, const Float4& b, bool round) {
     // one below them are exact, and they are all that rounding looks at.
     const uint64_t q = (static_cast<uint64_t>(Mantissa(a)) << 40) / Mantissa(b);
     const double quotient = std::ldexp(static_cast<double>(q), a[0] - b[0] - 40);
-    if (BiasedExponent(quotient) < 0) return {ZeroResult(negative), kUnderflowBit};
-    const Rounded r = Round24(quotient, round);
-    if (r.exponent > 255) return {OverflowResult(negative), kOverflowBit};
-    return {Pack(negative, r.exponent, r.mantissa)};
+    return RangeChecked(negative, Round24(quotient, round));
 }
 
 IntOutcome ModelToInt(const Float4& value) {
-    if (value[0] < 127) return {0, 0};
-    if (value[0] >= 158) return {0x7FFFFFFF, kOverflowBit};
-    const double truncated = std::trunc(ToDouble(value));  // |truncated| < 2^31
+    const double truncated = std::trunc(ToDouble(value));  // exact: every float is below 2^129
+    if (truncated >= 0x1p31) return {0x7FFFFFFF, kOverflowBit};
+    if (truncated < -0x1p31) return {0x80000000, kOverflowBit};
     return {static_cast<uint32_t>(static_cast<int32_t>(truncated)), 0};
 }
 

@@ -42,14 +42,17 @@ struct FloatOutcome {
 };
 
 // `round` is QM_SV7 bit 6: on, the 24-bit result is rounded to nearest with
-// halfway cases away from zero; off, it is truncated toward zero.
+// halfway cases away from zero; off, it is truncated toward zero. A non-zero
+// result that rounds below exponent 1 is the zero of its sign with the
+// underflow bit; one beyond exponent 255 the overflow result.
 FloatOutcome ModelAdd(const Float4& a, const Float4& b, bool round);
 FloatOutcome ModelSubtract(const Float4& a, const Float4& b, bool round);
 FloatOutcome ModelMultiply(const Float4& a, const Float4& b, bool round);
 FloatOutcome ModelDivide(const Float4& a, const Float4& b, bool round);
 
-// Float to a signed 32-bit integer, truncated toward zero; 2^31 and more,
-// of either sign, give 0x7FFFFFFF with the overflow bit.
+// Float to a signed 32-bit integer, truncated toward zero; a value that
+// does not fit gives the nearest end, 0x7FFFFFFF or 0x80000000, with the
+// overflow bit.
 struct IntOutcome {
     uint32_t value = 0;
     uint8_t flags = 0;
