@@ -14,12 +14,17 @@
 
 uint32_t DefaultBank() { return Config.UseAccessBank == 1 ? Device.AccessBankValue : 0; }
 
+namespace {
+
+// The last line written is a skip.
 bool SkipJustWritten() {
     const SkipRun& run = Asm.LastSkips;
     const std::vector<std::string>& code = Driver.CodeList;
     return WritesCode() && !Driver.InConstBlock && run.end != 0 && run.end == code.size() &&
            code.back() == run.last;
 }
+
+}  // namespace
 
 void NoteSkip(bool readsBsr) {
     SkipRun& run = Asm.LastSkips;

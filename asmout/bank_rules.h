@@ -21,10 +21,9 @@ void JoinBanks(uint32_t bankOnJump);
 // goes before the skip (and any skip just before it), where it changes
 // nothing the skip tests: error 1 when a skip tests a banked register.
 void AsmMovlb(uint32_t bank);
-// The emitters' note that they wrote a skip line on a banked register
-// (`readsBsr`) or not; SkipJustWritten: the last line written is a skip.
+// The emitters' note that they wrote a skip line, on a banked register
+// (`readsBsr`) or not.
 void NoteSkip(bool readsBsr);
-bool SkipJustWritten();
 // A skip on the register `tested` may guard one instruction on `guarded`:
 // they share a bank, or one lies in the access bank (a movlb for
 // `guarded` then goes before the skip).

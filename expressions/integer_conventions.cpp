@@ -122,10 +122,7 @@ std::string ShlNewLabel() { return AddFirst("QML_LBL"); }
 std::string ShrNewLabel() { return AddFirst("QMR_LBL"); }
 std::string SubNewLabel() { return AddFirst("QM_S_LBL"); }
 
-void PlaceLocalLabel(const std::string& label, bool resetBank) {
-    EmitLine(label);
-    if (resetBank) ResetBank();
-}
+void PlaceLocalLabel(const std::string& label) { EmitLine(label); }
 
 void JoinLabel(const std::string& label, uint32_t bankOnJump) {
     EmitLine(label);

@@ -68,9 +68,9 @@ std::string DivNewLabel();
 std::string ShlNewLabel();
 std::string ShrNewLabel();
 std::string SubNewLabel();
-// The label line, from column 1, of a loop's top or of a label that only
-// paths with one bank reach: `resetBank` writes the default bank after it.
-void PlaceLocalLabel(const std::string& label, bool resetBank);
+// The label line, from column 1, of a loop's top, which the loop's own
+// branch reaches with the bank its body selected last.
+void PlaceLocalLabel(const std::string& label);
 // The label line of a label that a branch written while `bankOnJump` was
 // selected reaches, as well as the code before it: when the two banks
 // differ the bank is unknown after it, so the next banked access selects
