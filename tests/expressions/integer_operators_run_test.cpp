@@ -669,13 +669,20 @@ std::vector<uint8_t> LittleEndian(uint32_t value, int count) {
     return bytes;
 }
 
-// The byte OB (3) and the word OW (0x0105) as the other operand.
+// The byte OB (3) and the word OW (0x0105) as the other operand, OB in the
+// access bank; or with nothing in bank 0, which keeps the compiler's
+// relative-branch mode on.
 void DeclareOverlapPools(CaseProgram& p) {
     p.Set("OB", "BYTE", 0x7E, 3);
     p.Set("OW", "WORD", 0x17F, 0x0105);
 }
+void DeclareOverlapPoolsAboveBank0(CaseProgram& p) {
+    p.Set("OB", "BYTE", 0x1FE, 3);
+    p.Set("OW", "WORD", 0x27F, 0x0105);
+}
 const uint32_t kOtherByte = 3, kOtherWord = 0x0105;
 constexpr AddressRange kOverlapFree[] = {{0x40, 0x7E}, {0x80, 0x17F}, {0x181, 0x600}};
+constexpr AddressRange kOverlapFreeAboveBank0[] = {{0x100, 0x1FE}, {0x200, 0x27F}, {0x281, 0x600}};
 
 // The statements over one pair of parts of a variable holding `whole`: a
 // copy, negation and complement when `op` is null, else the operator with
@@ -730,7 +737,7 @@ std::vector<TargetCase> OverlapCases(const OverlapOperator* op) {
     return cases;
 }
 
-void RunOverlapCases(std::initializer_list<const char*> signs) {
+void RunOverlapCases(std::initializer_list<const char*> signs, bool relativeMode = false) {
     std::vector<TargetCase> cases;
     for (const char* sign : signs)
         for (const OverlapOperator& op : kOverlapOperators)
@@ -739,7 +746,8 @@ void RunOverlapCases(std::initializer_list<const char*> signs) {
                 cases.insert(cases.end(), more.begin(), more.end());
             }
     if (signs.size() == 0) cases = OverlapCases(nullptr);
-    RunTargetCases(cases, DeclareOverlapPools, kOverlapFree);
+    if (relativeMode) RunTargetCases(cases, DeclareOverlapPoolsAboveBank0, kOverlapFreeAboveBank0);
+    else RunTargetCases(cases, DeclareOverlapPools, kOverlapFree);
 }
 
 }  // namespace
@@ -752,6 +760,8 @@ TEST(IntegerOperatorsRun, OverlappingDestinationAdditiveAndBitwise) { RunOverlap
 TEST(IntegerOperatorsRun, OverlappingDestinationMultiplyAndModulus) { RunOverlapCases({"*", "//"}); }
 TEST(IntegerOperatorsRun, OverlappingDestinationDivision) { RunOverlapCases({"/"}); }
 TEST(IntegerOperatorsRun, OverlappingDestinationShifts) { RunOverlapCases({"<<", ">>"}); }
+// The shifts and subtraction have forms of their own in relative-branch mode.
+TEST(IntegerOperatorsRun, OverlappingDestinationRelativeMode) { RunOverlapCases({"<<", ">>", "-"}, true); }
 
 namespace {
 
