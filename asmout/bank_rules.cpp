@@ -9,6 +9,7 @@
 #include "driver/settings.h"
 #include "driver/symbols.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -16,12 +17,15 @@ uint32_t DefaultBank() { return Config.UseAccessBank == 1 ? Device.AccessBankVal
 
 namespace {
 
-// The last line written is a skip.
+// The last line written is a skip, or only comments follow it (the errata
+// fix writes one before its movlb).
 bool SkipJustWritten() {
     const SkipRun& run = Asm.LastSkips;
     const std::vector<std::string>& code = Driver.CodeList;
-    return WritesCode() && !Driver.InConstBlock && run.end != 0 && run.end == code.size() &&
-           code.back() == run.last;
+    if (!WritesCode() || Driver.InConstBlock || run.end == 0 || run.end > code.size()) return false;
+    if (code[run.end - 1] != run.last) return false;
+    return std::all_of(code.begin() + static_cast<std::ptrdiff_t>(run.end), code.end(),
+                       [](const std::string& line) { return line.starts_with(';'); });
 }
 
 }  // namespace

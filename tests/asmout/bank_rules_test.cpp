@@ -236,6 +236,12 @@ TEST(MovffRules, ErrataFixOnTheExtendedCore) {
     Config.Xv18MovffErrata = 2;
     AsmMovff("A", "B2", "");
     EXPECT_EQ(TakeCode(), TextList{"    movff A,B2"});
+    // An unknown bank may be 63; after a skip the fix goes before it.
+    Config.Xv18MovffErrata = 1;
+    ForgetBank();
+    AsmSkpz();
+    AsmMovff("E1", "A", "");
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 0", "    btfss STATUS,2,0", "; MOVFF errata fix", "    movff E1,A"}));
 }
 
 // The extended core's access bank: SFRs from 0x460 to 0x4FF and access RAM
