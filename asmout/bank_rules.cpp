@@ -31,6 +31,7 @@ bool SkipJustWritten() {
 }  // namespace
 
 void NoteSkip(bool readsBsr) {
+    if (Driver.InConstBlock || Driver.CodeList.empty()) return;  // the line went to the constant data
     SkipRun& run = Asm.LastSkips;
     const size_t at = Driver.CodeList.size() - 1;
     const bool follows = run.end == at && run.end != 0 && Driver.CodeList[at - 1] == run.last;
