@@ -1,6 +1,7 @@
 #include "asmout/final_source.h"
 
 #include "driver/banks.h"
+#include "driver/driver_state.h"
 #include "driver/messenger.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
@@ -68,7 +69,8 @@ void WritePlaceholder(TextList& out, const SizedPlaceholder& p) {
 }
 
 // The lines go straight into the file's text: most are kept listing lines,
-// and a list of them would copy each once more.
+// and a list of them would copy each once more. Each line's program line
+// goes into AsmLineOrigins, for the second assembly's errors.
 bool WriteFinalAsm(const Listing& listing, const FinalPlan& plan) {
     const size_t count = listing.lines.size();
     IdeMessenger.SetTotal(static_cast<int32_t>(count));
@@ -76,26 +78,38 @@ bool WriteFinalAsm(const Listing& listing, const FinalPlan& plan) {
     size_t size = 0;
     for (const ListingLine& line : listing.lines) size += line.text.size() + 1;
     text.reserve(size + size / 8);
+    std::vector<int32_t> origins;
+    origins.reserve(count + 8);
     TextList made;  // the header's or a placeholder's lines
-    auto appendMade = [&] {
-        for (const std::string& line : made) text.append(line).push_back('\n');
+    auto appendMade = [&](int32_t origin) {
+        for (const std::string& line : made) {
+            text.append(line).push_back('\n');
+            origins.push_back(origin);
+        }
         made.clear();
     };
     WriteAsmHeader(made);
-    appendMade();
+    appendMade(-1);
     for (size_t i = 0; i < count; ++i) {
+        const ListingLine& line = listing.lines[i];
         switch (plan.roles[i]) {
         case LineRole::AsmBlockMarker: break;
         case LineRole::Placeholder:
             WritePlaceholder(made, plan.placeholders[plan.placeholderAt[i]]);
-            appendMade();
+            appendMade(line.programLine);
             break;
-        default: text.append(listing.lines[i].SourceView()).push_back('\n'); break;
+        default:
+            text.append(line.SourceView()).push_back('\n');
+            origins.push_back(line.programLine);
+            break;
         }
         IdeMessenger.Progress(kListingStage, static_cast<int32_t>(i + 1));
         ProcessMessages();
     }
     text.append("    END\n");
+    origins.push_back(-1);
     MakeWritable(Files.ASM_FILENAME);
-    return SaveTextFile(Files.ASM_FILENAME, text);
+    if (!SaveTextFile(Files.ASM_FILENAME, text)) return false;
+    Driver.AsmLineOrigins = std::move(origins);
+    return true;
 }

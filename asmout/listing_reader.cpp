@@ -4,6 +4,7 @@
 #include "driver/driver_state.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
+#include "driver/source_map.h"
 #include "platform/application.h"
 #include "platform/text_list.h"
 
@@ -15,6 +16,8 @@ const size_t kSourceColumn = 28;      // 0-based column 29
 const size_t kObjectCodeColumn = 7;
 const size_t kListDirectiveLimit = 32;  // a LIST directive stands at or before this column
 const char kFormFeed = '\f';
+// The label the compiler writes after the program's last line.
+const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The value of a hexadecimal digit of either case, or -1. Every kept line's
@@ -92,22 +95,28 @@ std::string ExpandTabs(std::string_view text) {
 // text into blanks. The first source's line of the same number stands in
 // when the listed text is exactly that line with its tabs expanded. Only a
 // line with a tab is looked at: the others are listed as they are.
-void RestoreTabs(ListingLine& line, const LineViews& firstSource) {
-    const int64_t number = ListingLineNumber(line.text);
-    if (number < 1 || static_cast<uint64_t>(number) > firstSource.size()) return;
-    const std::string_view original = firstSource[static_cast<size_t>(number - 1)];
+void RestoreTabs(ListingLine& line, std::string_view original) {
     if (original.find('\t') == std::string_view::npos || TrimRight(ExpandTabs(original)) != line.SourceView()) return;
     line.text = line.text.substr(0, line.sourceStart).append(TrimRightView(original));
 }
 
-ListingLine KeptLine(std::string_view text, const LineViews& firstSource) {
+// `origins` gives the program line of each line of `firstSource`; a kept
+// line has the program line of the source line it lists (the listing also
+// lists included files, under their own line numbers).
+ListingLine KeptLine(std::string_view text, const LineViews& firstSource, const std::vector<int32_t>& origins) {
     ListingLine line;
     line.text = TrimRightView(text);
     line.address = ParseListingLoc(line.text);
     line.hasCode = line.address >= 0 && line.text.size() > kObjectCodeColumn && IsHexDigit(line.text[kObjectCodeColumn]);
     line.sourceStart = ListingSourceStart(line.text);
     if (line.sourceStart == std::string::npos) line.sourceStart = line.text.size();
-    RestoreTabs(line, firstSource);
+    const int64_t number = ListingLineNumber(line.text);
+    if (number >= 1 && static_cast<uint64_t>(number) <= firstSource.size()) {
+        const size_t index = static_cast<size_t>(number - 1);
+        RestoreTabs(line, firstSource[index]);
+        if (index < origins.size() && line.SourceView() == TrimRightView(firstSource[index]))
+            line.programLine = origins[index];
+    }
     // A marker line is upper-cased on request.
     if (IsMarkerLine(line.text) && Config.LmkCase == 1) line.text = UpperCase(line.text);
     return line;
@@ -168,26 +177,31 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
     if (file.empty()) return false;
     listing.lines.reserve(file.size());
     std::string upper;
+    bool reachedEnd = false;
+    const std::vector<int32_t> origins = FirstSourceOrigins(firstSource);
     for (const std::string_view text : file) {
         // The tests read an upper-cased copy; the kept line keeps its letter
         // case, as quoted text in the program must reach the chip as written.
         upper.assign(text);
         MakeUpperCase(upper);
         if (upper.empty() || upper[0] == kFormFeed || FirstToken(upper).empty()) continue;
-        if (FindWord("QM#ASMEND", upper) != 0) {
-            listing.lines.push_back(KeptLine(text, firstSource));
-            break;
-        }
         if (StartsWith(upper, "SYMBOL TABLE")) break;  // the program ended without its end label
         if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
         const size_t source = ListingSourceStart(upper);
-        if (source == std::string::npos || FirstToken(std::string_view(upper).substr(source)).empty()) continue;
+        if (source == std::string::npos) continue;
+        // Only the label itself ends the program, not the word in a comment.
+        const std::string_view first = FirstToken(std::string_view(upper).substr(source));
+        if (first.empty()) continue;
         ProcessMessages();
-        listing.lines.push_back(KeptLine(text, firstSource));
+        listing.lines.push_back(KeptLine(text, firstSource, origins));
+        if (first == kEndLabel) {
+            reachedEnd = true;
+            break;
+        }
     }
     Driver.CodeList.reserve(listing.lines.size());
     for (const ListingLine& line : listing.lines) Driver.CodeList.push_back(line.text);
-    return true;
+    return reachedEnd;
 }
 
 int64_t LookupListingSymbol(const Listing& listing, const std::string& label) {

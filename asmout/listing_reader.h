@@ -17,6 +17,7 @@ struct ListingLine {
     int64_t address = -1;     // the location field; -1 when there is none
     bool hasCode = false;     // the line assembled into program words
     size_t sourceStart = 0;   // where the source text starts in `text`
+    int32_t programLine = -1; // the program line it came from (0-based), or -1
 
     std::string_view SourceView() const {
         return sourceStart < text.size() ? std::string_view(text).substr(sourceStart) : std::string_view();
@@ -48,7 +49,8 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing);
 // The listing lines that make up the program, up to the line with the
 // program's end label QM#ASMEND; also copied into CodeList. `firstSource`,
 // the assembled source's lines (may be empty), gives back the tabs that the
-// listing expanded. False for an empty file.
+// listing expanded. False when the listing never reaches the end label (an
+// empty file, or an assembly that stopped early).
 bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing);
 
 // The value of a label, looked up as written and then upper-cased (the

@@ -56,7 +56,11 @@ bool FinaliseFromListing() {
     if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + listingFile);
     std::string firstSourceText;
     ReadWholeFile(Files.ASM_FILENAME, firstSourceText);
-    LoadListingLines(file, SplitLines(firstSourceText), listing);
+    // A listing that stops short is a program the assembler did not take
+    // in whole: its missing part must not pass for compiled.
+    if (!LoadListingLines(file, SplitLines(firstSourceText), listing))
+        return Fail("The assembly stopped before the end of the program: the listing " + listingFile +
+                    " has no QM#ASMEND line");
     // Both files are done with: what follows reuses their memory instead
     // of touching fresh pages.
     LineViews().swap(file);

@@ -7,6 +7,7 @@
 #include "driver/settings.h"
 #include "platform/application.h"
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
@@ -44,11 +45,16 @@ std::string RestOf(const std::string& text) {
 // A pass walks the input and builds its output only from its first change
 // on: most passes change nothing, and copying every line of a long program
 // five times would cost more than the rules.
+// Each line's program line goes with it, when CodeList's lines have theirs.
 struct PeepholeScan {
     const TextList& in;
+    const std::vector<int32_t>& inOrigins;
     TextList out;  // once `changed`: every line up to the scan position
+    std::vector<int32_t> outOrigins;
     bool changed = false;
     int32_t rewrites = 0;
+
+    bool Tracked() const { return inOrigins.size() == in.size(); }
 
     // Input lines from `at` on are no longer copied as they stand: the ones
     // before it go out unchanged.
@@ -56,17 +62,22 @@ struct PeepholeScan {
         if (changed) return;
         out.reserve(in.size());
         out.assign(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(at));
+        if (Tracked()) outOrigins.assign(inOrigins.begin(), inOrigins.begin() + static_cast<std::ptrdiff_t>(at));
         changed = true;
     }
     // Line i goes out as it stands; the next line to scan follows it.
     size_t Keep(size_t i) {
-        if (changed) out.push_back(in[i]);
+        if (changed) {
+            out.push_back(in[i]);
+            if (Tracked()) outOrigins.push_back(inOrigins[i]);
+        }
         return i + 1;
     }
     // A line the rules made, in place of input lines from `at` on.
     void Emit(size_t at, std::string line) {
         Change(at);
         out.push_back(std::move(line));
+        if (Tracked()) outOrigins.push_back(inOrigins[at]);
     }
 
     // The line after i, or the one after that when it is a marker line;
@@ -104,7 +115,7 @@ size_t CopyAsmBlock(PeepholeScan& scan, size_t i) {
 // replaces CodeList when the pass changed a line. An exception leaves
 // CodeList as it was.
 int32_t RunPeepholePass(const PeepholeRule& rule) {
-    PeepholeScan scan{Driver.CodeList, {}};
+    PeepholeScan scan{Driver.CodeList, Driver.CodeLineOrigins, {}, {}};
     std::string word;  // one buffer for every line's first word
     size_t i = 0;
     while (i < scan.in.size()) {
@@ -112,7 +123,11 @@ int32_t RunPeepholePass(const PeepholeRule& rule) {
         MakeUpperCase(word);
         i = word == kAsmBlockStart ? CopyAsmBlock(scan, i) : rule(scan, i, word);
     }
-    if (scan.changed) Driver.CodeList = std::move(scan.out);
+    if (scan.changed) {
+        if (scan.Tracked()) Driver.CodeLineOrigins = std::move(scan.outOrigins);
+        else Driver.CodeLineOrigins.clear();
+        Driver.CodeList = std::move(scan.out);
+    }
     return scan.rewrites;
 }
 
@@ -123,6 +138,15 @@ int32_t Guarded(int32_t (*pass)()) {
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// A return with no operand or 0. A fast return (`return 1`, `return FAST`)
+// restores W, STATUS and BSR from the shadow registers: a call before it
+// must stay a call, as the callee's own return would skip the restore.
+bool IsPlainReturn(const std::string& line) {
+    std::string operand(FirstToken(RestOf(line)));
+    operand.erase(std::min(operand.find(';'), operand.size()));
+    return operand.empty() || operand == "0";
 }
 
 // Markers are looked through; a marker that is itself a decf line is not.
@@ -143,7 +167,7 @@ int32_t OptimiseTailCalls() {
         for (const TailCallRule& rule : kTailCalls) {
             if (word != rule.call) continue;
             const size_t j = scan.Next(i);
-            if (scan.NextWord(i) != "RETURN") break;
+            if (scan.NextWord(i) != "RETURN" || !IsPlainReturn(scan.in[j])) break;
             // A fast call (`call SUB,1`) saves W, STATUS and BSR for the
             // return of SUB: no jump can take its place.
             const std::string rest = RestOf(scan.in[i]);

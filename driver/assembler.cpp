@@ -5,6 +5,7 @@
 #include "driver/messenger.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
+#include "driver/source_map.h"
 #include "driver/symbols.h"
 #include "platform/application.h"
 #include "platform/paths.h"
@@ -47,6 +48,32 @@ std::string DiagnosticsText(const std::string& commandLine) {
     text += "COMPILER PASS : " + std::to_string(Driver.PassNumber) + "\r\n";
     for (const auto& [name, value] : names) text += std::string(name) + " = " + *value + "\r\n";
     return text + "command_line = " + commandLine;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// An error-file line that names the work file, which the user never sees,
+// names the .asm beside the program instead (where the driver leaves the
+// source), and the program line its assembly line came from, where that
+// is known.
+std::string DescribeAssemblerLine(const std::string& line) {
+    const std::string work = ExtractFileName(Files.ASM_FILENAME);
+    if (work.empty()) return line;
+    size_t at = line.find(work);
+    while (at != std::string::npos && !((at == 0 || IsBlank(line[at - 1])) &&
+                                        (at + work.size() == line.size() || IsBlank(line[at + work.size()]))))
+        at = line.find(work, at + 1);
+    if (at == std::string::npos) return line;
+    size_t pos = at + work.size();
+    while (pos < line.size() && IsBlank(line[pos])) ++pos;
+    uint32_t asmLine = 0;
+    for (; pos < line.size() && line[pos] >= '0' && line[pos] <= '9' && asmLine < 100000000; ++pos)
+        asmLine = asmLine * 10 + static_cast<uint32_t>(line[pos] - '0');
+    std::string described = line;
+    described.replace(at, work.size(), NativePath(ChangeFileExt(Files.BASIC_FILENAME, ".asm")));
+    const int32_t programLine = ProgramLineOfAsmLine(asmLine);
+    if (programLine >= 0) described += " (program line " + std::to_string(programLine + 1) + ")";
+    return described;
 }
 
 }  // namespace
@@ -133,7 +160,7 @@ int32_t WriteAssemblerErrors() {
     ProcessMessages();
     if (Driver.AssemblerFailed != 1 || CheckAssemblerErrors() == 1) return 0;
     TextList lines{"ASSEMBLER ERRORS"};
-    lines.insert(lines.end(), Driver.LoadList.begin() + 1, Driver.LoadList.end());
+    for (size_t i = 1; i < Driver.LoadList.size(); ++i) lines.push_back(DescribeAssemblerLine(Driver.LoadList[i]));
     lines.push_back("ASSEMBLER ERRORS.");
     SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".QRE"), lines, "\r\n");
     return 0;

@@ -28,5 +28,7 @@ bool ReadListingSize();
 bool CountProgramBytes();
 
 // After a failed compile: rewrites the result list file with the
-// assembler's error lines.
+// assembler's error lines, each naming the .asm beside the program and,
+// where known, the program line. The driver calls it before it tells the
+// front end the outcome, so that the file holds them by then.
 int32_t WriteAssemblerErrors();

@@ -60,8 +60,10 @@ void ReplaceRecordedLines() {
     Driver.ErrorList.clear();
 }
 
+// A program may fill the program memory exactly. A MaxRom of 0 (not
+// known) never fails.
 void RomCheck() {
-    if (Device.MaxRom - 1u <= Driver.RomBytesUsed) {
+    if (Device.MaxRom != 0 && Driver.RomBytesUsed > Device.MaxRom) {
         ReplaceRecordedLines();
         ReportRomOverflow();
         ++Driver.ErrorCount;
@@ -171,6 +173,8 @@ int FinishRun() {
     }
     if (!SaveTextList(Files.ERROR_FILENAME, Driver.ErrorList, "\r\n"))
         throw std::runtime_error("cannot write the result list file " + Files.ERROR_FILENAME);
+    // A front end that reads the file when told finds the assembler's lines.
+    if (code == kNotifyAssemblerError) WriteAssemblerErrors();
     Driver.FinalNotification = code;
     IdeMessenger.Notify(code);
     Driver.ErrorList.clear();

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "statements/device_statement.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 
@@ -354,9 +355,17 @@ bool ReadDeviceFile() {
     return true;
 }
 
+// The file's path as the system writes it: `/` separators, none doubled.
+static std::string ShownPath(const std::string& path) {
+    std::string shown = NativePath(path);
+    shown.erase(std::unique(shown.begin(), shown.end(), [](char a, char b) { return a == '/' && b == '/'; }),
+                shown.end());
+    return shown;
+}
+
 void ReportUnknownDevice() {
     const std::string text = "Unknown device " + Device.DeviceName + ": no declaration file " +
-                             Files.DEVICE_FILENAME;
+                             ShownPath(Files.DEVICE_FILENAME);
     if (Device.DeviceStatementLine < 0) {
         ReportError(0, text);
         return;

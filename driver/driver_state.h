@@ -5,6 +5,7 @@
 #include "platform/text_list.h"
 
 #include <cstdint>
+#include <vector>
 
 struct DriverState {
     int32_t PassNumber = 0;           // 1, 3 or 4; code is written in pass 4 only
@@ -17,6 +18,13 @@ struct DriverState {
     uint32_t ErrorCount = 0;
     TextList ErrorList;    // result and error lines of the .QRE file
     TextList CodeList;     // generated assembly lines
+    // The program line (0-based, -1 for none) of each line that pass 4
+    // wrote to CodeList, kept in step through the peephole passes; the
+    // library's lines, put in front of them, have none.
+    std::vector<int32_t> CodeLineOrigins;
+    // The same for every line of the assembly source as last written; empty
+    // until it is worked out (driver/source_map.h).
+    std::vector<int32_t> AsmLineOrigins;
     TextList ConstList;    // lines generated inside CONST ... ENDCONST
     uint8_t InConstBlock = 0;
     uint8_t HasConstData = 0;

@@ -7,47 +7,68 @@ namespace {
 
 const unsigned kMaxRecordedErrors = 21;
 
+// How a message takes the caller's text.
+enum class TextUse {
+    None,      // not shown
+    Inline,    // between the prefix and the suffix
+    AfterColon // ": text" after the prefix, when there is a text
+};
+
 struct ErrorMessage {
     int code;
-    const char* prefix;  // text before the caller's text
-    bool showText;       // whether the caller's text is part of the message
+    const char* prefix;
+    TextUse text;
     const char* suffix;
 };
 
-// Messages by code; a code missing here has an empty message.
+// Messages by code. Every line says what is wrong: a code missing here
+// shows its number (and the caller's text).
 const ErrorMessage kMessages[] = {
-    {1, "", true, ""},
-    {3, "Comma missing", false, ""},
-    {4, "'[' missing", false, ""},
-    {5, "']' missing", false, ""},
-    {14, "'", true, "' PROTECTED keyword"},
-    {15, "Value Missing", false, ""},
-    {17, "", true, " Missing"},
-    {18, "'(' missing", false, ""},
-    {19, "')' missing", false, ""},
-    {49, "Unsupported DIVIDE", false, ""},
-    {52, "Unsupported MODULUS", false, ""},
-    {55, "Unsupported SHIFT", false, ""},
-    {56, "Unsupported SHIFT", false, ""},
-    {61, "Not supported with ", true, ""},
-    {62, "", true, " "},
-    {63, "Arithmetic overflow", false, ""},
-    {64, "Division by Zero", false, ""},
-    {65, "Invalid Port", false, ""},
-    {70, "Quotes missing ", true, " Declare"},
-    {71, "Invalid Cast", false, ""},
-    {73, "Unsupported extension", false, ""},
-    {74, "Cannot complement a FLOAT", false, ""},
-    {77, "SIGN comparison", false, ""},
-    {78, "Extra Comma", false, ""},
-    {79, "incorrectly terminated", false, ""},
+    {1, "", TextUse::Inline, ""},
+    {3, "Comma missing", TextUse::None, ""},
+    {4, "'[' missing", TextUse::None, ""},
+    {5, "']' missing", TextUse::None, ""},
+    {9, "Not supported with a FLOAT", TextUse::AfterColon, ""},
+    {14, "'", TextUse::Inline, "' PROTECTED keyword"},
+    {15, "Value Missing", TextUse::None, ""},
+    {17, "", TextUse::Inline, " Missing"},
+    {18, "'(' missing", TextUse::None, ""},
+    {19, "')' missing", TextUse::None, ""},
+    {21, "Invalid operand type", TextUse::AfterColon, ""},
+    {47, "String not allowed here", TextUse::AfterColon, ""},
+    {49, "Unsupported DIVIDE", TextUse::None, ""},
+    {52, "Unsupported MODULUS", TextUse::None, ""},
+    {55, "Unsupported SHIFT", TextUse::None, ""},
+    {56, "Unsupported SHIFT", TextUse::None, ""},
+    {61, "Not supported with ", TextUse::Inline, ""},
+    {62, "", TextUse::Inline, " "},
+    {63, "Arithmetic overflow", TextUse::None, ""},
+    {64, "Division by Zero", TextUse::None, ""},
+    {65, "Invalid Port", TextUse::None, ""},
+    {70, "Quotes missing ", TextUse::Inline, " Declare"},
+    {71, "Invalid Cast", TextUse::None, ""},
+    {72, "Bit number out of range", TextUse::AfterColon, ""},
+    {73, "Unsupported extension", TextUse::None, ""},
+    {74, "Cannot complement a FLOAT", TextUse::None, ""},
+    {77, "SIGN comparison", TextUse::None, ""},
+    {78, "Extra Comma", TextUse::None, ""},
+    {79, "incorrectly terminated", TextUse::None, ""},
 };
+
+std::string Compose(const char* prefix, TextUse use, const std::string& text, const char* suffix) {
+    switch (use) {
+    case TextUse::None: return std::string(prefix) + suffix;
+    case TextUse::Inline: return prefix + text + suffix;
+    case TextUse::AfterColon: return prefix + (text.empty() ? "" : ": " + text) + suffix;
+    }
+    return prefix;
+}
 
 std::string Message(int code, const std::string& text) {
     if (code == 2) return text.empty() ? "Syntax Error" : text + " Syntax Error";
     for (const ErrorMessage& m : kMessages)
-        if (m.code == code) return m.prefix + (m.showText ? text : "") + m.suffix;
-    return "";
+        if (m.code == code) return Compose(m.prefix, m.text, text, m.suffix);
+    return Compose(("Error " + std::to_string(code)).c_str(), TextUse::AfterColon, text, "");
 }
 
 }  // namespace
@@ -69,5 +90,13 @@ void ReportErrorAtLine(int code, const std::string& text, int lineNumber) {
 
 void EmitLine(const std::string& line) {
     if (Driver.PassNumber != 4) return;
-    (Driver.InConstBlock ? Driver.ConstList : Driver.CodeList).push_back(line);
+    if (Driver.InConstBlock) {
+        Driver.ConstList.push_back(line);
+        return;
+    }
+    // The origins follow CodeList, which each pass starts empty. The lines
+    // written after the pass (the settings, the closing lines) have none.
+    if (Driver.CodeLineOrigins.size() > Driver.CodeList.size()) Driver.CodeLineOrigins.clear();
+    Driver.CodeList.push_back(line);
+    Driver.CodeLineOrigins.push_back(Driver.SourceLineIndex < Driver.SourceLineCount ? Line.LineNumber : -1);
 }

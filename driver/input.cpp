@@ -53,11 +53,27 @@ bool LoadTextFile(const std::string& path, TextList& list, std::string* problem)
     return true;
 }
 
-// The line buffers hold kLineBufferSize bytes with their terminator.
+// A line that is only a comment (`'`, `;`, REM or REMARK first) is carried
+// into the assembly as a comment, never compiled.
+static bool IsCommentLine(std::string_view line) {
+    line = TrimView(line);
+    if (line.empty()) return false;
+    if (line[0] == '\'' || line[0] == ';') return true;
+    size_t word = 0;
+    while (word < line.size() && (IsNameChar(line[word]) || line[word] == '.' || line[word] == '#')) ++word;
+    // REM: is a label.
+    if (word < line.size() && line[word] == ':') return false;
+    const std::string first = UpperCase(std::string(line.substr(0, word)));
+    return first == "REM" || first == "REMARK";
+}
+
+// The line buffers hold kLineBufferSize bytes with their terminator. A
+// comment line's length does not matter: no statement is read from it,
+// its text goes into the assembly whole.
 static void ReportOverlongLines() {
     for (uint32_t i = 0; i < Driver.SourceLines.size(); ++i) {
         size_t length = Driver.SourceLines[i].size();
-        if (length < kLineBufferSize) continue;
+        if (length < kLineBufferSize || IsCommentLine(Driver.SourceLines[i])) continue;
         Line.LineNumber = static_cast<int32_t>(i);
         ReportError(1, "Line too long: " + std::to_string(length) + " characters, at most " +
                            std::to_string(kLineBufferSize - 1) + " are allowed");

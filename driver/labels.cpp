@@ -1,20 +1,38 @@
 #include "driver/labels.h"
 
+#include "driver/assembler_names.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/symbol_table.h"
 #include "driver/symbols.h"
 
+namespace {
+
+// A label line in the assembly source must define the label: a name the
+// assembler keeps for itself, or a register's, is refused at its line.
+bool IsFreeLabel(const std::string& name) {
+    std::string clash = AssemblerNameClash(name);
+    const int32_t index = SymbolTable.Find(name);
+    if (clash.empty() && index >= 0 && Symbols.Sym[index].SymKind == KindRegister) clash = "the register " + name;
+    if (clash.empty()) return true;
+    ReportError(1, "Label " + name + " clashes with " + clash);
+    return false;
+}
+
+}  // namespace
+
+// The table holds kMaxLabels labels: each one past them is refused.
 void AddLabel(const std::string& name) {
     if (Driver.PassNumber != 1) return;
+    if (!IsFreeLabel(name)) return;
     if (Symbols.LabelCount >= kMaxLabels) {
-        ReportError(1, "FATAL ERROR - LABEL IN USE");
+        ReportError(1, "FATAL ERROR - TOO MANY LABELS: at most " + std::to_string(kMaxLabels));
         return;
     }
     if (!NameFitsSlot(name)) return;
     Symbols.LabelTable.push_back(name);
     ++Symbols.LabelCount;
     Symbols.LabelIndex.insert(name);
-    if (Symbols.LabelCount == kMaxLabels) ReportError(1, "FATAL ERROR - TOO MANY LABELS");
 }
 
 // Labels are collected in pass 1 only, so no label is known before pass 3.

@@ -118,7 +118,8 @@ uint32_t HighestBit(uint8_t type) {
 }
 
 // A numeric suffix: the bit of a variable, moved to the byte that holds it.
-void ApplyBitSuffix(const std::string& suffix) {
+// `written` is the operand as written, for the message.
+void ApplyBitSuffix(const std::string& written, const std::string& suffix) {
     CurrentOperandRecord& op = CurrentOperand;
     if (op.OperandType == TypeBit || op.OperandType == TypeIntConst || op.OperandType == TypeFloatConst) {
         ReportErrorCode(71);
@@ -126,7 +127,7 @@ void ApplyBitSuffix(const std::string& suffix) {
     }
     uint32_t n = ParseNumber(suffix);
     if (n > HighestBit(op.OperandType)) {
-        ReportErrorCode(72);
+        ReportError(72, written);
         return;
     }
     if (op.OperandType == TypeWord || IsFourByte(op.OperandType)) {
@@ -212,5 +213,5 @@ void ResolveOperand(int report, const std::string& text) {
     } else {
         return;  // nothing that names an operand
     }
-    if (kind == SuffixKind::Numeric) ApplyBitSuffix(suffix);
+    if (kind == SuffixKind::Numeric) ApplyBitSuffix(text, suffix);
 }

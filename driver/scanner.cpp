@@ -65,8 +65,9 @@ bool FollowContinuation(bool& continued) {
         ++Driver.SourceLineIndex;
         if (FetchLine()) break;
     }
-    Line.LineNumber = static_cast<int32_t>(underscoreLine) - 1;
-    ReportError(1, "Command error");
+    // The error belongs to the statement that the `_` line leaves open.
+    Line.LineNumber = static_cast<int32_t>(underscoreLine);
+    ReportError(1, "Command error: no line continues the statement after _");
     return false;
 }
 
@@ -155,10 +156,13 @@ void GetName() { ReadName("$~-#"); }
 
 void GetDottedName() { ReadName("$~-.#"); }
 
+// A literal that the look-ahead reports as broken has given up the line:
+// the position stays at its end, so that no later reader reports it again.
 void PeekName() {
     const uint32_t entry = Line.LinePos;
+    const uint32_t errors = Driver.ErrorCount;
     ReadName("~-.#");
-    Line.LinePos = entry;
+    Line.LinePos = Driver.ErrorCount == errors ? entry : Line.LineLen;
 }
 
 void GetRawText() {

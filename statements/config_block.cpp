@@ -18,15 +18,23 @@ std::string SettingName(const std::string& setting) {
     return eq == std::string::npos ? "" : setting.substr(0, eq);
 }
 
+// The settings of one line, NAME=VALUE each.
+std::vector<std::string> SplitSettings(const std::string& settings) {
+    std::vector<std::string> parts;
+    for (size_t start = 0; start <= settings.size();) {
+        size_t end = settings.find(',', start);
+        if (end == std::string::npos) end = settings.size();
+        parts.push_back(settings.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 // A setting the device does not have would only fail in the assembler, far
 // from its line; it is reported here. A line may hold several settings,
 // separated by commas.
 void CheckSettings(const std::string& settings) {
-    for (size_t start = 0; start <= settings.size();) {
-        size_t end = settings.find(',', start);
-        if (end == std::string::npos) end = settings.size();
-        const std::string setting = settings.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& setting : SplitSettings(settings)) {
         const size_t eq = setting.find('=');
         if (eq == std::string::npos || eq == 0 || eq + 1 == setting.size()) {
             ReportError(1, "Configuration setting must read NAME = VALUE: " + setting);
@@ -43,11 +51,12 @@ void CheckSettings(const std::string& settings) {
     }
 }
 
-// `CONFIG OSC = HS` becomes OSC=HS; an earlier setting of the name goes.
+// `CONFIG OSC = HS` becomes OSC=HS, whatever blanks and tabs it has; an
+// earlier setting of the name goes.
 void AddSetting(std::string setting) {
     const size_t word = setting.find("CONFIG");
     if (word != std::string::npos) setting.erase(word, 6);
-    std::erase(setting, ' ');
+    std::erase_if(setting, [](char c) { return c == ' ' || c == '\t'; });
     CheckSettings(setting);
     TextList& list = Driver.ConfigList;
     const std::string name = SettingName(setting);
@@ -57,6 +66,20 @@ void AddSetting(std::string setting) {
         if (earlier != list.end()) list.erase(earlier);
     }
     list.push_back(setting);
+}
+
+// The watchdog runs unless its setting, the last one given, switches it
+// off: devices name it WDT or WDTEN, and every value but OFF (ON, NOSLP,
+// SWDTDIS, SWON) can leave it running.
+bool SettingsEnableWatchdog() {
+    bool on = false;
+    for (const std::string& entry : Driver.ConfigList) {
+        for (const std::string& setting : SplitSettings(entry)) {
+            const std::string name = SettingName(setting);
+            if (name == "WDT" || name == "WDTEN") on = setting.substr(name.size() + 1) != "OFF";
+        }
+    }
+    return on;
 }
 
 }  // namespace
@@ -90,14 +113,15 @@ void CollectConfig() {
         ReportError(1, "ENDCONFIG missing");
         return;
     }
+    // A later block adds its settings to those of the blocks before it.
+    if (!Stmt.ConfigSeen) Driver.ConfigList.clear();
     Stmt.ConfigSeen = 1;
-    Driver.ConfigList.clear();
     for (const SettingLine& line : lines) {
         Line.LineNumber = line.lineNumber;  // for the errors of the setting
         const std::string setting = UpperCase(line.text);
-        if (setting == "CONFIG WDT = ON") Stmt.WatchdogOn = 1;
         if (setting != "ENDCONFIG") AddSetting(setting);  // endconfig is no setting either
     }
+    if (SettingsEnableWatchdog()) Stmt.WatchdogOn = 1;
     Line.LineNumber = lastLine;
 }
 

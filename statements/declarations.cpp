@@ -1,9 +1,12 @@
 #include "statements/declarations.h"
 
+#include "driver/assembler_names.h"
 #include "driver/banks.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/literals.h"
+#include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
@@ -80,17 +83,20 @@ struct BlockRule {
 const BlockRule kVariableBlock = {"EDF", kSystemVariableBytes, KindDfVariable};
 const BlockRule kAbsoluteBlock = {"EADF", 0, KindAdfVariable};
 
-// An optional sign, then the leading digits; 0 when there is no offset. A
-// text without digits would place the variable at 0 unseen: an error.
+// An optional `-`, then an integer in any notation; 0 when there is no
+// offset. Anything else would place the variable somewhere unseen: an
+// error (a number the literal reader cannot read is reported by it).
 int64_t OffsetValue(const std::string& name, const std::string& text) {
-    size_t i = 0;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-    if (!text.empty() && !(i < text.size() && text[i] >= '0' && text[i] <= '9'))
-        ReportError(1, "Offset of " + name + " is no decimal number: " + text);
-    int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < (int64_t{1} << 40); ++i)
-        value = value * 10 + (text[i] - '0');
+    if (text.empty()) return 0;
+    const bool negative = text[0] == '-';
+    const std::string number = text.substr(negative ? 1 : 0);
+    CurrentOperand.OperandType = TypeNone;
+    if (!number.empty() && IsNumberStart(number[0])) ResolveOperand(1, number);
+    if (CurrentOperand.OperandType != TypeIntConst) {
+        ReportError(1, "Offset of " + name + " is no number: " + text);
+        return 0;
+    }
+    const int64_t value = ParseNumber(CurrentOperand.OperandText);
     return negative ? -value : value;
 }
 
@@ -128,8 +134,20 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
     }
 }
 
+// A variable whose name, or the name of one of its bytes, the assembler
+// keeps for itself would be read as something else in the assembly
+// source: it is refused here, at its line. It is still entered, so that
+// its uses add no errors of their own.
+void CheckAssemblerName(const std::string& name, std::span<const BytePart> parts) {
+    std::string clash = AssemblerNameClash(name);
+    for (const BytePart& part : parts)
+        if (clash.empty()) clash = AssemblerNameClash(name + part.suffix);
+    if (!clash.empty()) ReportError(1, "Variable " + name + " clashes with " + clash);
+}
+
 void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKeyword& t, const BlockRule& rule) {
     const std::span<const BytePart> parts = PartsOf(t.type);
+    CheckAssemblerName(name, parts);
     CheckPlace(name, address, static_cast<uint32_t>(parts.size() + 1), rule);
     const uint32_t saved = Symbols.NextRamAddress;
     Symbols.NextRamAddress = static_cast<uint32_t>(address);

@@ -1,6 +1,7 @@
 #include "statements/eeprom_data.h"
 
 #include "driver/device.h"
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/scanner.h"
@@ -16,7 +17,10 @@ void CompileEeData() {
     Line.ListItemCount = 0;
     const uint32_t capacity = std::min<uint32_t>(Device.EepromSize, kEeDataSize);
     while (true) {
+        // An item the scanner has reported (an unclosed quote) ends the list.
+        const uint32_t errors = Driver.ErrorCount;
         GetName();
+        if (Driver.ErrorCount != errors) return;
         const std::string item = Line.TokenText;
         // A missing item or a name is no byte value either.
         const bool isNumber = !item.empty() && IsNumberStart(item[0]);

@@ -7,6 +7,7 @@
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "statements/mnemonic_operands.h"
+#include "statements/operand_readers.h"
 
 #include <string_view>
 
@@ -53,13 +54,14 @@ bool FastWordFollows() {
 
 }  // namespace
 
-// The destination is the next character whatever it is: W or 0 sends the
-// result to WREG, anything else (F, 1, nothing) to the register.
+// The destination is the next character: W or 0 sends the result to WREG,
+// anything else (F, 1, nothing) to the register. The end of the statement
+// is no destination: the next statement of the line follows it.
 void CompileFileDestInstruction(const std::string& mnemonic) {
     CompileMnemonicOperands(MnemonicMode::File);
     const std::string file = Line.TokenText;
     const char destination = PeekChar();
-    if (Line.LinePos < Line.LineLen) ++Line.LinePos;
+    if (Line.LinePos < Line.LineLen && !IsStatementEnd(destination)) ++Line.LinePos;
     EmitInstruction(mnemonic, file + (destination == 'W' || destination == '0' ? ",0" : ",1"));
 }
 
@@ -115,7 +117,8 @@ void CompilePseudoInstruction(const std::string& mnemonic) {
 }
 
 // The register number is resolved; the literal after the comma goes to the
-// assembler as written.
+// assembler in decimal when it is a number (the assembler reads none of
+// the `$` and `%` notations), a name as written.
 void CompileLfsr() {
     if (PeekChar() == '(') ++Line.LinePos;
     GetName();
@@ -135,7 +138,7 @@ void CompileLfsr() {
         ReportErrorCode(15);
         return;
     }
-    EmitInstruction("lfsr", fsr + "," + literal);
+    EmitInstruction("lfsr", fsr + "," + AssemblerLiteral(literal));
     if (PeekChar() == ')') ++Line.LinePos;
 }
 

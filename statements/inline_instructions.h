@@ -14,5 +14,9 @@ void CompilePseudoInstruction(const std::string& mnemonic);
 void CompileLfsr();
 void CompileReturnInstruction();
 void CompileCallInstruction(const std::string& target);
-// MOVFF and MOVFFL, also of inline assembly lines.
+// MOVFF and MOVFFL of an inline assembly line: everything after the
+// destination goes with the move.
 void CompileMovff();
+// ASM#MOVFF and ASM#MOVFFL: the move ends at the next statement of the
+// line, which is compiled as usual.
+void CompileMovffStatement();

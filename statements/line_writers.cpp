@@ -8,9 +8,9 @@
 
 namespace {
 
-const char* const kMarkerText = "; L#MK ";
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// The marker comes first, so the whole line is an assembler comment: no
+// word of the user's text can become a label, an instruction or a directive.
+const char* const kMarkerText = "; L#MK";
 
 }  // namespace
 
@@ -19,17 +19,9 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // in every pass: a colon in it starts no statement.
 void CompileComment() {
     if (Driver.PassNumber == 4) {
-        uint32_t pos = Line.LinePos;
-        while (pos < Line.LineLen && IsBlank(Line.OrigAt(pos))) ++pos;
-        std::string word;
-        while (pos < Line.LineLen) {
-            const char c = Line.OrigAt(pos++);
-            word += c;
-            if (c == ' ') break;
-        }
-        while (pos < Line.LineLen && IsBlank(Line.OrigAt(pos))) ++pos;
-        const std::string rest = pos < Line.LineLen ? Trim(Line.LineTextOrig.substr(pos)) : "";
-        EmitLine(word + kMarkerText + rest);
+        const std::string text =
+            Line.LinePos < Line.LineLen ? Trim(Line.LineTextOrig.substr(Line.LinePos)) : std::string();
+        EmitLine(text.empty() ? kMarkerText : kMarkerText + (" " + text));
     }
     Line.LinePos = Line.LineLen;
 }

@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "statements/counted_loops.h"
 #include "statements/memory_opcodes.h"
+#include "statements/operand_readers.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void ClearVar_C08(const std::string& count) {
 
 void ClearVar_C16(const std::string& count) { RepeatStepConst16(BlockStep::Clear, count); }
 
-void LoadEA(const std::string& fsr, const std::string& address) { AsmLfsr(fsr, address); }
+void LoadEA(const std::string& fsr, const std::string& address) { AsmLfsr(fsr, AssemblerLiteral(address)); }
 
 // Into FSR0L the high byte goes through the byte name FSR0LH.
 void LoadAddr(const std::string& destination, const std::string& source) { Move16(source, destination); }

@@ -4,9 +4,14 @@
 #include "asmout/movff_rules.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
+#include "platform/text_list.h"
 #include "statements/inline_instructions.h"
 
-void CompileMovff() {
+namespace {
+
+// `readTail` reads on from the comma; what follows the destination there
+// stays on the move line.
+void CompileMove(std::string (*readTail)()) {
     GetDottedName();
     const std::string source = Line.TokenText;
     if (source.empty()) {
@@ -20,10 +25,33 @@ void CompileMovff() {
         ReportErrorCode(15);
         return;
     }
-    // What followed the destination on the line (a comment, say) is kept.
-    GetRestOfLine();
-    std::string tail = Line.TokenText;
+    std::string tail = readTail();
     if (const size_t at = tail.find(destination); at != std::string::npos) tail.erase(at, destination.size());
     if (Line.LineText.rfind("MOVFFL", 0) == 0) AsmMovffl(source, destination, tail);
     else AsmMovff(source, destination, tail);
 }
+
+// An assembler line: all the rest of it (a comment, say).
+std::string RestOfAssemblerLine() {
+    GetRestOfLine();
+    return Line.TokenText;
+}
+
+// A statement: up to the next statement or a comment mark; a `;` comment
+// runs to the end of the line and stays an assembler comment.
+std::string RestOfStatement() {
+    std::string tail;
+    for (; Line.LinePos < Line.LineLen; ++Line.LinePos) {
+        const char c = Line.At(Line.LinePos);
+        if (c == ';') return tail + RestOfAssemblerLine();
+        if (c == ':' || c == '\'') break;
+        tail += c;
+    }
+    return TrimRight(tail);
+}
+
+}  // namespace
+
+void CompileMovff() { CompileMove(RestOfAssemblerLine); }
+
+void CompileMovffStatement() { CompileMove(RestOfStatement); }

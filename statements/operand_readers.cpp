@@ -4,6 +4,7 @@
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
+#include "platform/text_list.h"
 #include "statements/statement_state.h"
 
 namespace {
@@ -29,3 +30,13 @@ bool ReadOperands(int count) {
 bool ReadTwoOperands() { return ReadOperands(2); }
 
 bool ReadThreeOperands() { return ReadOperands(3); }
+
+std::string AssemblerLiteral(const std::string& written) {
+    const std::string text = Trim(written);
+    const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (start >= text.size() || !IsNumberStart(text[start])) return written;
+    for (size_t i = start; i < text.size(); ++i)
+        if (!IsNameChar(text[i])) return written;
+    ResolveOperand(1, UpperCase(text));  // raw text keeps its letters: 0x80
+    return CurrentOperand.OperandText;
+}

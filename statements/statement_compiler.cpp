@@ -20,12 +20,14 @@
 namespace {
 
 // Copies a word (name characters, `.` and `#`) into StatementKeyword; with
-// `commentIsRem`, meeting `'` or `;` makes the word "REM".
+// `commentIsRem`, meeting `'` or `;` makes the word "REM", the comment's
+// text starting after that character.
 void ReadKeyword(bool commentIsRem) {
     while (true) {
         char c = Line.At(Line.LinePos);
         if (commentIsRem && (c == '\'' || c == ';')) {
             Stmt.StatementKeyword = "REM";
+            ++Line.LinePos;
             return;
         }
         if (c == '\0' || !(IsNameChar(c) || c == '.' || c == '#')) return;

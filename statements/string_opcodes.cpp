@@ -8,8 +8,11 @@
 #include "asmout/emitters.h"
 #include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
+#include "driver/errors.h"
 #include "driver/literals.h"
+#include "driver/operand_resolver.h"
 #include "driver/settings.h"
+#include "driver/symbols.h"
 #include "library/routine_flags.h"
 #include "statements/address_loaders.h"
 #include "statements/string_opcodes.h"
@@ -32,10 +35,29 @@ void LoadProgramString() {
 
 void EndString() { AsmClrf("INDF0"); }
 
-void AppendConstant(const std::string& k) { MoveConst8(k, "POSTINC0"); }
+// A character constant as the decimal value of its byte: written in any
+// integer notation (a one-character string has become its code already),
+// as signed or unsigned byte.
+std::string CharacterCode(const std::string& k) {
+    if (k.empty()) {
+        ReportErrorCode(15);
+        return "0";
+    }
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(1, k);
+    const uint8_t type = CurrentOperand.OperandType;
+    if (type != TypeIntConst) {
+        // A name that is not declared has been reported already.
+        if (type != TypeNone) ReportError(1, "Character constant expected: " + k);
+        return "0";
+    }
+    const int32_t value = static_cast<int32_t>(ParseNumber(CurrentOperand.OperandText));
+    if (value < -128 || value > 255) ReportError(1, "Character constant out of range: " + k);
+    return Literal.NumberLowText;
+}
+
+void AppendConstant(const std::string& k) { MoveConst8(CharacterCode(k), "POSTINC0"); }
 void AppendVariable(const std::string& r) { Move8(r, "POSTINC0"); }
-// A character written as any integer literal, appended as its decimal value.
-void AppendConstantInDecimal(const std::string& k) { AppendConstant(std::to_string(ParseNumber(k))); }
 
 void PointTablePointerAt(const std::string& label) { EmitLoadRegPair(label, "TBLPTRL"); }
 
@@ -120,13 +142,13 @@ void ConcatSCSC_ADDR(const std::string& v) {
 }
 
 void ConcatCharCCS(const std::string& k) {
-    AppendConstantInDecimal(k);
+    AppendConstant(k);
     LoadProgramString();
 }
 
 void ConcatCharCSC(const std::string& k) {
     LoadProgramString();
-    AppendConstantInDecimal(k);
+    AppendConstant(k);
 }
 
 void ConcatCharCSR(const std::string& r) {
@@ -216,7 +238,7 @@ void CompareCSCS_ADDR(const std::string& v) {
 }
 
 void CompareCharSC(const std::string& k) {
-    AsmMovlw(k);
+    AsmMovlw(CharacterCode(k));
     CompareOneCharacterString();
 }
 
@@ -228,7 +250,7 @@ void CompareCharSR(const std::string& r) {
 // Program memory: only the first character is compared; TBLPTR stays.
 void CompareCharSCC(const std::string& k) {
     AsmTblrd("*");
-    LoadW(k);
+    LoadW(CharacterCode(k));
     AsmSubwf("TABLAT", 0);
 }
 

@@ -23,7 +23,7 @@ const std::vector<std::string> kProgram = {
     "Lbl2:    movf R0,w,0",
     "    db \"Hello, World and more text\", 0",  // object code over several lines
     "    goto Start",
-    "abc ; L#MK Mixed Case",
+    "; L#MK Mixed Case",
     "    NOP;[BRA#] Start",
     " LIST",
 };
@@ -94,7 +94,7 @@ TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
         {"Lbl2:    movf R0,w,0", 2, true},
         {"    db \"Hello, World and more text\", 0", 4, true},
         {"    goto Start", 0x20, true},
-        {"abc ; L#MK Mixed Case", 0x24, false},
+        {"; L#MK Mixed Case", -1, false},  // a comment has no location
         {"    NOP;[BRA#] Start", 0x24, true},
         {"QM#ASMEND", 0x26, false},  // the two LIST lines are left out; reading stops here
     };
@@ -119,7 +119,23 @@ TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
 
     Config.LmkCase = 1;  // marker lines upper-cased on request
     ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
-    EXPECT_EQ(ProgramLines(listing).at(6).Source(), "ABC ; L#MK MIXED CASE");
+    EXPECT_EQ(ProgramLines(listing).at(6).Source(), "; L#MK MIXED CASE");
+}
+
+// Only the end label's own line ends the program: the word in a comment
+// does not, and an assembly that stopped before the label (at an END among
+// the program's lines) is no listing of the whole program.
+TEST_F(ListingReaderTest, TheProgramEndsAtItsEndLabel) {
+    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "; L#MK QM#ASMEND", "    nop"}));
+    Listing listing;
+    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), {}, listing));
+    std::vector<std::string> sources;
+    for (const ListingLine& line : ProgramLines(listing)) sources.push_back(line.Source());
+    EXPECT_EQ(sources, (std::vector<std::string>{"QMCDSTD", "; L#MK QM#ASMEND", "    nop", "QM#ASMEND"}));
+
+    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "    nop", "end", "    nop"}));
+    EXPECT_FALSE(LoadListingLines(ViewsOf(ListingFile()), {}, listing));
+    EXPECT_EQ(ProgramLines(listing).back().Source(), "end");
 }
 
 TEST(ListingReader, EmptyListingsAndListingsWithoutSymbols) {

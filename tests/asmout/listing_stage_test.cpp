@@ -49,7 +49,7 @@ TEST_F(ListingStageTest, FinalSourceKeepsTheProgramTextAsWritten) {
         "    tblrd*+",
         "    movff TABLAT,R5",
         "    movlw 1 ; NOP;[BRA#] Nowhere",  // a placeholder word only in a comment
-        "abc ; L#MK Mixed Case",
+        "; L#MK Mixed Case",
         ";[qm#start_of_asm]",
         "NOP;[BRA#] Nowhere",  // inline assembly: never expanded
         ";[QM#END_OF_ASM]",
@@ -70,7 +70,7 @@ TEST_F(ListingStageTest, FinalSourceKeepsTheProgramTextAsWritten) {
     EXPECT_EQ(source.back(), "    END");
     EXPECT_EQ(source[source.size() - 2], "QM#ASMEND");
     for (const char* line : {"    movlw 'a'", "    db \"Hi\", 0", "\tdb\t\"a\tb\"\t; a tab in the string", "    movlw 1 ; NOP;[BRA#] Nowhere",
-                             "abc ; L#MK Mixed Case", "NOP;[BRA#] Nowhere", "    BRA QMCDSTD"})
+                             "; L#MK Mixed Case", "NOP;[BRA#] Nowhere", "    BRA QMCDSTD"})
         EXPECT_TRUE(Contains(source, line)) << line;
     EXPECT_EQ(LinesAfter(source, "Done", 1), Lines{"    BRA Done"});
     for (const std::string& line : source) {
@@ -91,9 +91,9 @@ TEST_F(ListingStageTest, FinalSourceKeepsTheProgramTextAsWritten) {
 
 TEST_F(ListingStageTest, MarkerLinesUpperCasedOnRequest) {
     Config.LmkCase = 1;
-    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "abc ; L#MK Mixed Case", "    movlw 'a'"}));
+    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "; L#MK Mixed Case", "    movlw 'a'"}));
     ASSERT_TRUE(Finalise());
-    EXPECT_TRUE(Contains(FinalSource(), "ABC ; L#MK MIXED CASE"));
+    EXPECT_TRUE(Contains(FinalSource(), "; L#MK MIXED CASE"));
     EXPECT_TRUE(Contains(FinalSource(), "    movlw 'a'"));
 }
 
@@ -180,6 +180,14 @@ TEST_F(ListingStageTest, FailuresAreRecordedAndNoSecondRunHappens) {
     EXPECT_FALSE(FinaliseFromListing());
     EXPECT_EQ(Driver.ErrorList.back(), "No symbol table in the listing " + dir.path() + "\\ASL.LST");
     EXPECT_EQ(Driver.ErrorCount, 2u);
+
+    // An assembly that stopped before the end of the program.
+    Driver.ErrorList.clear();
+    Driver.ErrorCount = 0;
+    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "NOP;#REQ#_GOTO QMCDSTD", " END", "    nop"}));
+    EXPECT_FALSE(FinaliseFromListing());
+    EXPECT_EQ(Driver.ErrorList, Lines{"The assembly stopped before the end of the program: the listing " +
+                                      dir.path() + "\\ASL.LST has no QM#ASMEND line"});
 
     // Bit jump requests that cannot be read.
     Driver.ErrorList.clear();

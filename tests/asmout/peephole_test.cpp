@@ -28,7 +28,7 @@ void Check(int32_t (*pass)(), const std::vector<PassCase>& cases) {
     }
 }
 
-const char* const kMarker = "abc ; L#MK def";
+const char* const kMarker = "; L#MK def";
 
 }  // namespace
 
@@ -37,7 +37,13 @@ TEST(Peephole, TailCallsBecomeJumps) {
         {"emitted call", {"    call SUB1", "    return 0", "X"}, {"    GOTO SUB1", "X"}, 1},
         {"call request through a marker", {"NOP;#REQ#_CALL SUB1", kMarker, "    return 0"}, {"NOP;#REQ#_GOTO SUB1"}, 1},
         {"fixed call", {"NOP;[CALL#] SUB1", "    RETURN"}, {"NOP;[GOTO#] SUB1"}, 1},
-        {"fast return", {"    call SUB1", "    return 1"}, {"    GOTO SUB1"}, 1},
+        {"return with its comment", {"    call SUB1", "    return 0 ; done"}, {"    GOTO SUB1"}, 1},
+        // A fast return restores W, STATUS and BSR after SUB1 has returned:
+        // the call stays.
+        {"fast return", {"    call SUB1", "    return 1"}, {"    call SUB1", "    return 1"}, 0},
+        {"fast return by name", {"NOP;#REQ#_CALL SUB1", kMarker, "    RETURN FAST"},
+         {"NOP;#REQ#_CALL SUB1", kMarker, "    RETURN FAST"}, 0},
+        {"fast return, comment", {"NOP;[CALL#] SUB1", "    return 1;fast"}, {"NOP;[CALL#] SUB1", "    return 1;fast"}, 0},
         {"label between", {"    call SUB1", "L1", "    return 0"}, {"    call SUB1", "L1", "    return 0"}, 0},
         {"two markers", {"    call SUB1", kMarker, kMarker, "    return 0"},
          {"    call SUB1", kMarker, kMarker, "    return 0"}, 0},
@@ -119,4 +125,15 @@ TEST(Peephole, OptimiseCodeListRunsThePassesInOrder) {
     Driver.CodeList = {"    movlb 2", "    retfie 1", "    return 0"};
     EXPECT_FALSE(OptimiseCodeList());
     EXPECT_EQ(Driver.CodeList, (Lines{"    movlb 2", "    retfie 1", "    return 0"}));
+}
+
+// Each line keeps the program line it came from: a rewritten line takes
+// that of the line it replaces, dropped lines take theirs along.
+TEST(Peephole, LinesKeepTheirProgramLines) {
+    ResetCompilerState();
+    Driver.CodeList = {"    movlb 1", "    movlb 2", "    call S", "    return 0", "    nop", "    retfie 1", "    return 0"};
+    Driver.CodeLineOrigins = {0, 1, 2, 3, 4, 5, 6};
+    EXPECT_TRUE(OptimiseCodeList());
+    EXPECT_EQ(Driver.CodeList, (Lines{"    movlb 2", "    GOTO S", "    nop", "    retfie 1"}));
+    EXPECT_EQ(Driver.CodeLineOrigins, (std::vector<int32_t>{1, 2, 4, 5}));
 }

@@ -59,6 +59,24 @@ TEST(JumpsRun, NestedGosubsReturnInOrder) {
     EXPECT_EQ(run.Value("STKPTR") & 0x1F, 0u);  // every call returned
 }
 
+// A call followed by a fast return stays a call: the return restores W
+// from the shadow register that the fast call into OUTER filled (3), after
+// INNER has returned with 9 in W. A jump to INNER in its place would come
+// back to START with 9.
+TEST(JumpsRun, ACallBeforeAFastReturnStaysACall) {
+    const std::string program = Program({
+        "START:", "ASM#MOVLW 3", "ASM#CALL OUTER,1", "ASM#MOVWF QM_SV1", "DONE:", "END",
+        "OUTER:", "ASM#MOVLW 7", "ASM#CALL INNER", "ASM#RETURN FAST",
+        "INNER:", "ASM#MOVLW 9", "ASM#RETURN",
+    });
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    SimulationRun run = Simulation(p.base).RunTo("DONE", {{"QM_SV1"}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.Value("QM_SV1"), 3u);
+}
+
 // The targets lie more than a relative branch can reach (3000 bytes of
 // NOPs), so the listing stage makes them GOTO and CALL; the short ones
 // stay BRA and RCALL.

@@ -126,16 +126,25 @@ TEST(KvcCommand, ErrorsOfPassOneStopTheRun) {
               (std::vector<std::string>{"ERROR", "Error at Line [2]\t*** Syntax Error! ***"}));
 }
 
-TEST(KvcCommand, AssemblerErrorsAreRewrittenAfterTheRun) {
+// The assembler's lines are in the result list file when the front end is
+// told of the failure, and they name the .asm that the user finds beside
+// the program (line 12 is one of the library's: no program line).
+TEST(KvcCommand, AssemblerErrorsAreWrittenBeforeTheFrontEndIsTold) {
     KvcWorkspace ws(kSettings);
     ws.InstallAssemblerScript(FakeAssembler("Error[113] ASL.QMA 12 : Symbol not previously defined\\n"));
     ws.WriteProgram("prog.imc", kProgram, kCompanion);
-    KvcResult r = ws.Run({ws / "prog.imc"});
+    std::vector<std::string> whenTold;
+    auto frontEnd = [&](const std::string& message) {
+        if (message == "QM_Notify_27092005 129 0") whenTold = Lines(ws / "prog.QRE");
+    };
+    KvcResult r = ws.Run({ws / "prog.imc"}, true, frontEnd);
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 129}));
-    EXPECT_EQ(Lines(ws / "prog.QRE"),
-              (std::vector<std::string>{"ASSEMBLER ERRORS", "Error[113] ASL.QMA 12 : Symbol not previously defined",
-                                        "ASSEMBLER ERRORS."}));
+    const std::vector<std::string> expected = {
+        "ASSEMBLER ERRORS", "Error[113] " + (ws / "prog.asm") + " 12 : Symbol not previously defined",
+        "ASSEMBLER ERRORS."};
+    EXPECT_EQ(whenTold, expected);
+    EXPECT_EQ(Lines(ws / "prog.QRE"), expected);
 }
 
 // A listing stage that cannot finish leaves the first assembly, whose
@@ -216,7 +225,7 @@ TEST(KvcCommand, EarlierResultListFileIsRemovedFirst) {
 }
 
 // The program memory is checked after each assembler run: the 36 bytes of
-// the listing fit 38 bytes, but not 36.
+// the listing fit 38 bytes and 36, but not 35.
 TEST(KvcCommand, ProgramMemoryCheck) {
     const struct {
         int maxRom;
@@ -224,7 +233,8 @@ TEST(KvcCommand, ProgramMemoryCheck) {
         std::vector<std::string> resultList;
     } cases[] = {
         {38, {2, 3, 5, 4, 5, 128}, {"18F4520,36,0,4000000", "SUCCESS"}},
-        {36, {2, 3, 5, 130}, {"ERROR", "Program exceeds _maxrom code space: 36 of 36 bytes"}},
+        {36, {2, 3, 5, 4, 5, 128}, {"18F4520,36,0,4000000", "SUCCESS"}},  // filled exactly
+        {35, {2, 3, 5, 130}, {"ERROR", "Program exceeds _maxrom code space: 36 of 35 bytes"}},
     };
     for (const auto& c : cases) {
         KvcWorkspace ws(kSettings);

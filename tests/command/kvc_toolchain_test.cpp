@@ -53,25 +53,49 @@ TEST(KvcToolchain, ShippedExampleAssemblesAndRuns) {
     EXPECT_EQ(run.Value("LATB"), 10u);  // the last step count
 }
 
+// The assembler's lines are in the result list file when the front end is
+// told of the failure. Each names the .asm beside the program, at the line
+// that failed, and the program line it came from: in the first assembly
+// (a line gpasm cannot parse) and in the second (a label no one defines,
+// which the first assembly's jump request did not need).
 TEST(KvcToolchain, AssemblyFailureGivesTheAssemblersLines) {
-    KvcWorkspace ws;
-    std::vector<std::string> whileNotified;  // the result list file as the front end reads it at 129
-    auto frontEnd = [&](const std::string& message) {
-        if (message == "QM_Notify_27092005 129 0") whileNotified = ReadLines(ws / "prog.QRE");
+    const struct {
+        const char* program;
+        int programLine;
+        const char* asmText;  // what the named line of the .asm holds
+    } cases[] = {
+        {"START:\n@ movlw 5 +\nDONE:\nEND\n", 2, " movlw 5 +"},
+        {"START:\nASM#NOP\nGOTO NOWHERE\nDONE:\nEND\n", 3, "    GOTO NOWHERE"},
     };
-    ws.WriteProgram("prog.imc", "START:\nPORTA:\n");  // a register's name as a label: gpasm refuses it
-    KvcResult r = ws.Run({ws / "prog.imc"}, true, frontEnd);
-    EXPECT_EQ(r.exitStatus, 1) << r.stderrText;
-    EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 129}));
-    EXPECT_EQ(whileNotified, (std::vector<std::string>{"ASSEMBLER ERROR", "ASSEMBLER ERROR"}));
+    for (const auto& c : cases) {
+        KvcWorkspace ws;
+        std::vector<std::string> whileNotified;  // the result list file as the front end reads it at 129
+        auto frontEnd = [&](const std::string& message) {
+            if (message == "QM_Notify_27092005 129 0") whileNotified = ReadLines(ws / "prog.QRE");
+        };
+        ws.WriteProgram("prog.imc", c.program);
+        KvcResult r = ws.Run({ws / "prog.imc"}, true, frontEnd);
+        EXPECT_EQ(r.exitStatus, 1) << r.stderrText;
+        EXPECT_EQ(r.Notifications().back(), 129);
 
-    std::vector<std::string> qre = ReadLines(ws / "prog.QRE");
-    ASSERT_GE(qre.size(), 3u);
-    EXPECT_EQ(qre.front(), "ASSEMBLER ERRORS");
-    EXPECT_EQ(qre.back(), "ASSEMBLER ERRORS.");
-    for (size_t i = 1; i + 1 < qre.size(); ++i) {
-        EXPECT_EQ(qre[i].rfind("Error[", 0), 0u) << qre[i];
-        EXPECT_NE(qre[i].find("PORTA"), std::string::npos) << qre[i];
+        const std::vector<std::string> qre = ReadLines(ws / "prog.QRE");
+        EXPECT_EQ(whileNotified, qre);
+        ASSERT_GE(qre.size(), 3u);
+        EXPECT_EQ(qre.front(), "ASSEMBLER ERRORS");
+        EXPECT_EQ(qre.back(), "ASSEMBLER ERRORS.");
+        const std::string named = "   " + (ws / "prog.asm") + " ";
+        const std::string suffix = " (program line " + std::to_string(c.programLine) + ")";
+        const std::vector<std::string> source = ReadLines(ws / "prog.asm");
+        for (size_t i = 1; i + 1 < qre.size(); ++i) {
+            const std::string& line = qre[i];
+            EXPECT_EQ(line.rfind("Error[", 0), 0u) << line;
+            const size_t at = line.find(named);
+            ASSERT_NE(at, std::string::npos) << line;
+            EXPECT_EQ(line.substr(line.size() - suffix.size()), suffix) << line;
+            const size_t asmLine = std::stoul(line.substr(at + named.size()));
+            ASSERT_LE(asmLine, source.size()) << line;
+            EXPECT_EQ(source[asmLine - 1], c.asmText) << line;
+        }
     }
 }
 

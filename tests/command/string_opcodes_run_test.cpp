@@ -151,6 +151,16 @@ void AddAssignmentsAndConcatenations(StringProgram& s) {
     s.Writes("CONCATCHAR#SR", {ab, "CONCATCHAR#SR CH"}, Z("ABB"));
     s.Writes("CONCATCHAR#CCS", {"CODELOAD#EA PAB", "CONCATCHAR#CCS 33"}, "!AB");
     s.Writes("CONCATCHAR#CSC", {"CODELOAD#EA PAB", "CONCATCHAR#CSC 33"}, "AB!");
+    // A character constant is the character in any integer notation, a
+    // signed byte included.
+    s.Writes("ASSIGNCHAR#CS %1000001", {"ASSIGNCHAR#CS %1000001"}, Z("A"));
+    s.Writes("ASSIGNCHAR#CS $41", {"ASSIGNCHAR#CS $41"}, Z("A"));
+    s.Writes("CONCATCHAR#SC 0X21", {ab, "CONCATCHAR#SC 0X21"}, Z("AB!"));
+    s.Writes("CONCATCHAR#CS 0B100001", {ab, "CONCATCHAR#CS 0B100001"}, Z("!AB"));
+    s.Writes("CONCATCHAR#CR $21", {"CONCATCHAR#CR $21, CH"}, Z("!B"));
+    s.Writes("CONCATCHAR#RC %100001", {"CONCATCHAR#RC CH, %100001"}, Z("B!"));
+    s.Writes("CONCATCHAR#SC -23", {ab, "CONCATCHAR#SC -23"}, Z("AB\xE9"));
+    s.Writes("CONCATCHAR#CCS \"!\"", {"CODELOAD#EA PAB", "CONCATCHAR#CCS \"!\""}, "!AB");
     // Each part continues where the one before ended, over its terminator.
     s.Writes("chain", {"CODELOAD#EA PAB", "ASSIGN#CS", abc, "CONCATCHAR#SC 33", "CONCATCHAR#RC CH, 63"},
              Z("ABABC!B?"));
@@ -198,12 +208,15 @@ void AddComparisons(StringProgram& s) {
     s.Compares("CHAR#SC longer", ram("AB", "COMPARECHAR#SC 65"), false);
     s.Compares("CHAR#SC other", ram("B", "COMPARECHAR#SC 65"), false);
     s.Compares("CHAR#SC empty", ram("EMPTY", "COMPARECHAR#SC 65"), false);
+    s.Compares("CHAR#SC $41", ram("A", "COMPARECHAR#SC $41"), true);
+    s.Compares("CHAR#SC %1000010", ram("B", "COMPARECHAR#SC %1000010"), true);
     s.Compares("CHAR#SR equal", ram("B", "COMPARECHAR#SR CH"), true);
     s.Compares("CHAR#SR other", ram("AB", "COMPARECHAR#SR CH"), false);
     // Program memory: the first character alone decides.
     s.Compares("CHAR#SCC first", program("PAB", "COMPARECHAR#SCC 65"), true);
     s.Compares("CHAR#SCC only", program("PA", "COMPARECHAR#SCC 65"), true);
     s.Compares("CHAR#SCC other", program("PXYZ", "COMPARECHAR#SCC 65"), false);
+    s.Compares("CHAR#SCC 0X41", program("PAB", "COMPARECHAR#SCC 0X41"), true);
     s.Compares("CHAR#SCR first", program("PBC", "COMPARECHAR#SCR CH"), true);
     s.Compares("CHAR#SCR other", program("PAB", "COMPARECHAR#SCR CH"), false);
 }

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 #include "driver/driver_state.h"
 #include "driver/settings.h"
+#include "driver/source_map.h"
 #include "statements/statement_state.h"
 #include "support/test_support.h"
 
@@ -78,6 +79,48 @@ TEST_F(AssemblerFilesTest, ErrorRewriteAfterAFailedRun) {
     WriteFile(dir / "prog.QRE", "kept");
     WriteAssemblerErrors();
     EXPECT_EQ(ReadFile(dir / "prog.QRE"), "kept");
+}
+
+// A line that names the work file names the .asm beside the program, and
+// the program line of its assembly line where that is known. The first
+// source is the library's lines, then the program's: here two library
+// lines, then program lines 3 and 5 and the closing lines.
+TEST_F(AssemblerFilesTest, ErrorLinesNameTheAsmFileAndTheProgramLine) {
+    WriteFile(dir / "ASL.QMA", "; library\nQMCDSTD\n    nop\n    movlw 1\n LIST\nQM#ASMEND\n    END\r\n\n");
+    Driver.CodeLineOrigins = {2, 4, -1, -1, -1};
+    Driver.AssemblerFailed = 1;
+    WriteFile(dir / "ASL.ERR",
+              "Message[000] summary\n"
+              "Error[113]   ASL.QMA 4 : Symbol not previously defined: \"X\"\n"
+              "Error[1102]   ASL.QMA 3 : Parser error\n"
+              "Warning[202]   ASL.QMA 1 : Argument out of range\n"
+              "Error[125]   Illegal condition: EOF encountered before END.\n"
+              "Error[105]   P18F4520.INC 12 : Cannot open file (Include File \"ASL.QMA2\" not found)\n");
+    WriteAssemblerErrors();
+    const std::string asmFile = dir / "prog.asm";
+    EXPECT_EQ(ReadLines(dir / "prog.QRE"),
+              (std::vector<std::string>{
+                  "ASSEMBLER ERRORS",
+                  "Error[113]   " + asmFile + " 4 : Symbol not previously defined: \"X\" (program line 5)",
+                  "Error[1102]   " + asmFile + " 3 : Parser error (program line 3)",
+                  "Warning[202]   " + asmFile + " 1 : Argument out of range",
+                  "Error[125]   Illegal condition: EOF encountered before END.",
+                  "Error[105]   P18F4520.INC 12 : Cannot open file (Include File \"ASL.QMA2\" not found)",
+                  "ASSEMBLER ERRORS.",
+              }));
+}
+
+TEST(SourceMap, FirstSourceOrigins) {
+    ResetCompilerState();
+    Driver.CodeLineOrigins = {0, 7, -1, -1, -1};
+    const TextList source = {"lib", "lib", "A", "B", " LIST", "QM#ASMEND", "    END", ""};
+    EXPECT_EQ(FirstSourceOrigins(ViewsOf(source)), (std::vector<int32_t>{-1, -1, 0, 7, -1, -1, -1, -1}));
+    // Without the end label, or with fewer lines than the program has,
+    // nothing is known.
+    const TextList noEnd = {"lib", "A", "B", " LIST", "    END"};
+    EXPECT_EQ(FirstSourceOrigins(ViewsOf(noEnd)), std::vector<int32_t>(5, -1));
+    const TextList shorter = {"QM#ASMEND", "    END"};
+    EXPECT_EQ(FirstSourceOrigins(ViewsOf(shorter)), std::vector<int32_t>(2, -1));
 }
 
 TEST_F(AssemblerFilesTest, CommandLineAndDigest) {

@@ -200,12 +200,19 @@ TEST_F(DeviceReaderTest, UnknownDeviceIsReportedAtItsStatement) {
     EXPECT_FALSE(Load({"START:", "' comment", "DEVICE 18F9999", "X = 1"}));
     ReportUnknownDevice();
     EXPECT_EQ(Errors(), std::vector<std::string>{"Error at Line [3]\t*** Unknown device 18F9999: no declaration file " +
-                                                 dir.path() + "\\18F9999.BAS! ***"});
+                                                 dir.path() + "/18F9999.BAS! ***"});
     SetUp();
     EXPECT_FALSE(Load({"START:"}));
     ReportUnknownDevice();
     EXPECT_EQ(Errors(), std::vector<std::string>{"Error: *** Unknown device 18F4520: no declaration file " +
-                                                 dir.path() + "\\18F4520.BAS ***"});
+                                                 dir.path() + "/18F4520.BAS ***"});
+    // An includes directory given with its own separator doubles none.
+    SetUp();
+    Files.INCLUDES_DIRECTORY = dir.path() + "/\\";
+    EXPECT_FALSE(Load({"START:"}));
+    ReportUnknownDevice();
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Error: *** Unknown device 18F4520: no declaration file " +
+                                                 dir.path() + "/18F4520.BAS ***"});
 }
 
 // The register list holds `$` addresses as 0x...; entered as symbols they

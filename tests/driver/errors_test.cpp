@@ -22,9 +22,15 @@ TEST(Errors, LineTexts) {
         {61, "FLOAT", "Error at Line [5]\t*** Not supported with FLOAT! ***"},
         {62, "X", "Error at Line [5]\t*** X ! ***"},
         {70, "A", "Error at Line [5]\t*** Quotes missing A Declare! ***"},
-        {9, "BITWISE AND", "Error at Line [5]\t*** ! ***"},
-        {72, "x", "Error at Line [5]\t*** ! ***"},
-        {999, "x", "Error at Line [5]\t*** ! ***"},
+        // Every line says what is wrong, the codes without a message of
+        // their own in the design included.
+        {9, "BITWISE AND", "Error at Line [5]\t*** Not supported with a FLOAT: BITWISE AND! ***"},
+        {21, "FLOAT", "Error at Line [5]\t*** Invalid operand type: FLOAT! ***"},
+        {47, "", "Error at Line [5]\t*** String not allowed here! ***"},
+        {72, "VF.40", "Error at Line [5]\t*** Bit number out of range: VF.40! ***"},
+        {72, "", "Error at Line [5]\t*** Bit number out of range! ***"},
+        {53, "", "Error at Line [5]\t*** Error 53! ***"},
+        {999, "x", "Error at Line [5]\t*** Error 999: x! ***"},
         {79, "", "Error at Line [5]\t*** incorrectly terminated! ***"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorLine(c.code, c.text, 4), c.line) << c.code;

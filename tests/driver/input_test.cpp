@@ -85,6 +85,27 @@ TEST_F(InputTest, OverlongLinesAreReportedWithTheirNumber) {
               "Error at Line [3]\t*** Line too long: 100000 characters, at most 349 are allowed! ***");
 }
 
+// A comment line is never compiled, so any length will do; a label or a
+// statement before the comment makes the line one that is compiled.
+TEST_F(InputTest, CommentLinesMayBeOfAnyLength) {
+    const std::string comment(1000, 'c');
+    const struct {
+        std::string line;
+        bool reported;
+    } cases[] = {
+        {"' " + comment, false},        {"  ; " + comment, false},   {"REM " + comment, false},
+        {"rem\t" + comment, false},     {"REMARK " + comment, false}, {"REM'" + comment, false},
+        {"REMX " + comment, true},      {"REM: " + comment, true},    {"L1: ' " + comment, true},
+        {"A = 1 ' " + comment, true},
+    };
+    for (const auto& c : cases) {
+        Driver.ErrorCount = 0;
+        WriteFile(Files.BASIC_FILENAME, MakeImcContainer("A = 1\n" + c.line + "\n"));
+        ASSERT_TRUE(LoadSource());
+        EXPECT_EQ(Driver.ErrorCount, c.reported ? 1u : 0u) << c.line.substr(0, 8);
+    }
+}
+
 TEST_F(InputTest, DumpOfTheDecodedProgram) {
     Config.ImcGen = 1;
     WriteFile(Files.BASIC_FILENAME, MakeImcContainer("A = 1  \nB = 2"));

@@ -60,8 +60,8 @@ TEST_F(OperandTest, CastsSuffixesAndLiterals) {
         {"D.31", TypeBit, "DHHH", 7, {}},
         {"F.$0A", TypeBit, "FH", 2, {}},
         {"PORTB.3", TypeBit, "PORTB", 3, {}},
-        {"W.16", TypeWord, "W", 0, {ErrorAtLine1("")}},
-        {"X.8", TypeByte, "X", 0, {ErrorAtLine1("")}},
+        {"W.16", TypeWord, "W", 0, {ErrorAtLine1("Bit number out of range: W.16")}},
+        {"X.8", TypeByte, "X", 0, {ErrorAtLine1("Bit number out of range: X.8")}},
         {"FLAG.1", TypeBit, "FLAG", 0, {ErrorAtLine1("Invalid Cast")}},
         {"D.HIGHWORD", TypeWord, "DHH", 0, {}},
         {"D.WORD1", TypeWord, "DHH", 0, {}},
@@ -157,11 +157,12 @@ TEST_F(OperandTest, TableLimitsAndLongNames) {
     Driver.PassNumber = 1;
     ClearLabels();
     for (int i = 0; i < kMaxLabels - 1; ++i) AddLabel("L" + std::to_string(i));
+    AddLabel("LAST");  // the table holds exactly this many
     EXPECT_TRUE(Driver.ErrorList.empty());
-    AddLabel("LAST");
     AddLabel("ONE_TOO_MANY");
-    EXPECT_EQ(Driver.ErrorList, (TextList{ErrorAtLine1("FATAL ERROR - TOO MANY LABELS"),
-                                          ErrorAtLine1("FATAL ERROR - LABEL IN USE")}));
+    AddLabel("TWO_TOO_MANY");
+    EXPECT_EQ(Driver.ErrorList, (TextList{ErrorAtLine1("FATAL ERROR - TOO MANY LABELS: at most 20000"),
+                                          ErrorAtLine1("FATAL ERROR - TOO MANY LABELS: at most 20000")}));
     Driver.PassNumber = 3;
     EXPECT_EQ(FindLabel(0, "L0"), 1);
     EXPECT_EQ(FindLabel(0, "LAST"), 1);

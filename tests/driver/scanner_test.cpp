@@ -137,7 +137,9 @@ TEST_F(ScannerTest, ContinuationOverEmptyLinesFails) {
     FetchLine();
     GetName();
     EXPECT_FALSE(ExpectComma());
-    EXPECT_EQ(Driver.ErrorList.at(0), "Error at Line [1]\t*** Command error! ***");
+    // Reported at the line with the `_`.
+    EXPECT_EQ(Driver.ErrorList,
+              TextList{"Error at Line [2]\t*** Command error: no line continues the statement after _! ***"});
     EXPECT_EQ(Driver.SourceLineIndex, 4u);  // the line found is consumed
 
     ResetCompilerState();

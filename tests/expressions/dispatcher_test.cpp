@@ -132,15 +132,15 @@ TEST(Dispatcher, SlotsByCodeGroupAndOperator) {
     }
 }
 
-// An error slot reports through the error table: code 9 has no message of
-// its own, so the line carries an empty one.
+// An error slot reports through the error table; code 9's line names the
+// operation a FLOAT cannot take part in.
 TEST(Dispatcher, ErrorSlotsReport) {
     Dispatch("BFB", "B", "F", 3);
     EXPECT_EQ(TakeErrors(), TextList{"Unsupported MODULUS"});
     Dispatch("BFB", "B", "F", 10);
     EXPECT_EQ(TakeErrors(), TextList{"Unsupported SHIFT"});
     Dispatch("BBF", "B", "B", 7);
-    EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [1]\t*** ! ***"});
+    EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [1]\t*** Not supported with a FLOAT: BITWISE AND! ***"});
 }
 
 // WREG as an integer operand is stored first into QM_SV4, except for the

@@ -35,13 +35,25 @@ TEST(ConfigBlock, SettingsAndTheirLines) {
         {{"CONFIG", "CONFIG OSC = HS", "CONFIG WDT = OFF", "CONFIG WDT = ON", "ENDCONFIG"},
          {" CONFIG OSC = HS", " CONFIG WDT = ON"},
          1},
-        // Without the blanks the setting is the same, but sets no watchdog.
-        {{"CONFIG", "CONFIG WDT=ON", "ENDCONFIG"}, {" CONFIG WDT = ON"}, 0},
+        // Whatever the blanks, the setting and the watchdog are the same.
+        {{"CONFIG", "CONFIG WDT=ON", "ENDCONFIG"}, {" CONFIG WDT = ON"}, 1},
+        {{"CONFIG", "CONFIG  WDT\t=  ON", "ENDCONFIG"}, {" CONFIG WDT = ON"}, 1},
+        // The last setting decides, in whatever name the device gives it;
+        // any value but OFF can leave the watchdog running.
+        {{"CONFIG", "CONFIG WDT = ON", "CONFIG WDT = OFF", "ENDCONFIG"}, {" CONFIG WDT = OFF"}, 0},
+        {{"CONFIG", "CONFIG OSC = HS, WDTEN = NOSLP", "ENDCONFIG"}, {" CONFIG OSC = HS,WDTEN=NOSLP"}, 1},
+        {{"CONFIG", "CONFIG WDTEN = OFF", "ENDCONFIG"}, {" CONFIG WDTEN = OFF"}, 0},
+        {{"CONFIG", "CONFIG WDTPS = 128", "ENDCONFIG"}, {" CONFIG WDTPS = 128"}, 0},
         // Several settings on one line stay one line; comments are dropped.
         {{"CONFIG", "CONFIG lvp = off, PBADEN = OFF ' ports", "ENDCONFIG"}, {" CONFIG LVP = OFF,PBADEN=OFF"}, 0},
-        // Only the last block counts.
-        {{"CONFIG", "CONFIG OSC = HS", "ENDCONFIG", "CONFIG", "CONFIG OSC = XT", "ENDCONFIG"},
-         {" CONFIG OSC = XT"},
+        // A second block adds its settings to the first's; a setting of the
+        // same name replaces the earlier one, as within a block.
+        {{"CONFIG", "CONFIG OSC = HS", "ENDCONFIG", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"},
+         {" CONFIG OSC = HS", " CONFIG WDT = ON"},
+         1},
+        {{"CONFIG", "CONFIG OSC = HS", "CONFIG BOR = OFF", "ENDCONFIG", "X = 1", "CONFIG", "CONFIG OSC = XT",
+          "ENDCONFIG"},
+         {"    movlw 1", "    movwf X,0", " CONFIG BOR = OFF", " CONFIG OSC = XT"},
          0},
         // `endconfig` is no setting but does not end the block either.
         {{"CONFIG", "CONFIG OSC = HS", "endconfig", "CONFIG BOR = OFF", "ENDCONFIG"},
@@ -59,6 +71,12 @@ TEST(ConfigBlock, SettingsAndTheirLines) {
         EXPECT_EQ(Stmt.WatchdogOn, c.watchdog) << c.program[1];
         EXPECT_TRUE(Driver.ConfigList.empty());
     }
+}
+
+// STOP after the block keeps the watchdog cleared while the program waits.
+TEST(ConfigBlock, StopClearsTheWatchdogTheSettingsSwitchOn) {
+    EXPECT_EQ(Pass4({"CONFIG", "CONFIG WDT=ON", "ENDCONFIG", "STOP"}),
+              (TextList{"QMGLB2", "    clrwdt", "NOP;[BRA#] QMGLB2", " CONFIG WDT = ON"}));
 }
 
 TEST(ConfigBlock, PassThreeCollectsNothing) {

@@ -46,16 +46,16 @@ void DeclarePass3(const std::vector<std::string>& program) {
 }  // namespace
 
 TEST(Declarations, EntriesOfEveryTypeWord) {
-    DeclarePass3({"DF", "COUNT, 0, WORD", "B, 2, BYTE", "D, 3, DWORD", "F, 7, FLOAT", "EDF",
+    DeclarePass3({"DF", "COUNT, 0, WORD", "B, 2, BYTE", "D, 3, DWORD", "FL, 7, FLOAT", "EDF",
                   "ADF", "G, 256, FLOAT", "H, 2000, BYTE", "EADF"});
     EXPECT_EQ(TakeErrors(), TextList{});
     const Entry expected[] = {
         {"COUNT", 25, TypeWord, KindDfVariable},   {"COUNTH", 26, TypeByte, KindDfVariable},
         {"B", 27, TypeByte, KindDfVariable},       {"D", 28, TypeDword, KindDfVariable},
         {"DH", 29, TypeByte, KindDfVariable},      {"DHH", 30, TypeWord, KindDfVariable},
-        {"DHHH", 31, TypeByte, KindDfVariable},    {"F", 32, TypeFloat, KindDfVariable},
-        {"FH", 33, TypeByte, KindDfVariable},      {"FHH", 34, TypeWord, KindDfVariable},
-        {"FHHH", 35, TypeByte, KindDfVariable},    {"G", 256, TypeFloat, KindAdfVariable},
+        {"DHHH", 31, TypeByte, KindDfVariable},    {"FL", 32, TypeFloat, KindDfVariable},
+        {"FLH", 33, TypeByte, KindDfVariable},     {"FLHH", 34, TypeWord, KindDfVariable},
+        {"FLHHH", 35, TypeByte, KindDfVariable},    {"G", 256, TypeFloat, KindAdfVariable},
         {"GH", 257, TypeByte, KindAdfVariable},    {"GHH", 258, TypeWord, KindAdfVariable},
         {"GHHH", 259, TypeByte, KindAdfVariable},
         {"H", 2000, TypeByte, KindAdfVariable},
@@ -70,33 +70,33 @@ TEST(Declarations, EntriesOfEveryTypeWord) {
 // Pass 4 walks past the block; the terminator line compiles as itself, and
 // the statements after it run.
 TEST(Declarations, BlocksEndAtTheirTerminatorAsWritten) {
-    const std::vector<std::string> program = {"DF", "A, 0, BYTE", "edf", "B, 1, BYTE",
-                                              "C, 2, STRING", "EDF", "A = 1", "B = 2"};
+    const std::vector<std::string> program = {"DF", "AV, 0, BYTE", "edf", "B, 1, BYTE",
+                                              "C, 2, STRING", "EDF", "AV = 1", "B = 2"};
     DeclarePass3(program);
-    EXPECT_TRUE(EntryOf("A") && EntryOf("B"));
+    EXPECT_TRUE(EntryOf("AV") && EntryOf("B"));
     EXPECT_FALSE(EntryOf("C"));  // a type word other than the four declares nothing
     EXPECT_EQ(TakeErrors(), TextList{});
     Driver.PassNumber = 4;
     ResetPass();
     RunPass();
     EXPECT_EQ(TakeErrors(), TextList{});
-    EXPECT_EQ(TakeCode(), (TextList{"    movlw 1", "    movwf A,0", "    movlw 2", "    movwf B,0"}));
+    EXPECT_EQ(TakeCode(), (TextList{"    movlw 1", "    movwf AV,0", "    movlw 2", "    movwf B,0"}));
 }
 
 // The terminator's line is compiled once, by the pass loop.
 TEST(Declarations, StatementsAfterTheTerminatorCompileOnce) {
-    DeclarePass3({"DF", "A, 0, BYTE", "EDF : A = 1", "ADF", "B, 300, BYTE", "EADF ' the last"});
+    DeclarePass3({"DF", "AV, 0, BYTE", "EDF : AV = 1", "ADF", "B, 300, BYTE", "EADF ' the last"});
     EXPECT_TRUE(EntryOf("B"));
     Driver.PassNumber = 4;
     ResetPass();
     RunPass();
     EXPECT_EQ(TakeErrors(), TextList{});
-    EXPECT_EQ(TakeCode(), (TextList{"    movlw 1", "    movwf A,0"}));
+    EXPECT_EQ(TakeCode(), (TextList{"    movlw 1", "    movwf AV,0"}));
 }
 
 TEST(Declarations, AMissingCommaEndsTheBlock) {
-    DeclarePass3({"DF", "A, 0, BYTE", "B 1, BYTE", "EDF"});
-    EXPECT_TRUE(EntryOf("A"));
+    DeclarePass3({"DF", "AV, 0, BYTE", "B 1, BYTE", "EDF"});
+    EXPECT_TRUE(EntryOf("AV"));
     EXPECT_FALSE(EntryOf("B"));
     // The faulty line is then compiled as a statement: an assignment to B.
     EXPECT_EQ(TakeErrors(), (TextList{"Comma missing", "' B ' not found", "'=' missing"}));
@@ -105,14 +105,14 @@ TEST(Declarations, AMissingCommaEndsTheBlock) {
 TEST(Declarations, ABlockWithoutItsEndIsAnError) {
     for (int pass : {3, 4}) {
         PrepareCodegen(pass);
-        LoadProgramLines({"START:", "ADF", "A, 300, BYTE", "LOOP:", "RETURN"});
+        LoadProgramLines({"START:", "ADF", "AV, 300, BYTE", "LOOP:", "RETURN"});
         RunPass();
         EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** EADF missing! ***"});
     }
 }
 
 TEST(Declarations, VariablesInOtherBanksKeepRelativeBranchMode) {
-    DeclarePass3({"ADF", "A, 512, BYTE", "W, 768, WORD", "EADF"});
+    DeclarePass3({"ADF", "AV, 512, BYTE", "V, 768, WORD", "EADF"});
     EXPECT_EQ(Driver.RelativeBranchMode, 1);
 }
 
@@ -121,11 +121,11 @@ TEST(Declarations, RedeclarationsAndRamLimits) {
         std::vector<std::string> lines;  // of a DF block, or an ADF block after "ADF"
         TextList messages;
     } cases[] = {
-        {{"A, 0, BYTE", "A, 0, BYTE"}, {}},  // the same declaration again
-        {{"A, 0, BYTE", "A, 1, BYTE"}, {"Variable A redeclared: it is already at address 25"}},
-        {{"A, 0, BYTE", "A, 0, WORD"}, {"Variable A redeclared: it is already at address 25"}},
-        {{"W, 0, WORD", "WH, 5, BYTE"}, {"Variable WH redeclared: it is already at address 26"}},
-        {{"WH, 5, BYTE", "W, 0, WORD"}, {"Variable WH redeclared: it is already at address 30"}},
+        {{"AV, 0, BYTE", "AV, 0, BYTE"}, {}},  // the same declaration again
+        {{"AV, 0, BYTE", "AV, 1, BYTE"}, {"Variable AV redeclared: it is already at address 25"}},
+        {{"AV, 0, BYTE", "AV, 0, WORD"}, {"Variable AV redeclared: it is already at address 25"}},
+        {{"V, 0, WORD", "VH, 5, BYTE"}, {"Variable VH redeclared: it is already at address 26"}},
+        {{"VH, 5, BYTE", "V, 0, WORD"}, {"Variable VH redeclared: it is already at address 30"}},
         {{"PORTA, 0, BYTE"}, {"Variable PORTA redeclared: it is already at address 3968"}},
         {{"QM_SV0, 0, BYTE"}, {"Variable QM_SV0 redeclared: it is already at address 0"}},
         // The 18F4520's RAM ends at 1535.
@@ -134,8 +134,7 @@ TEST(Declarations, RedeclarationsAndRamLimits) {
         {{"BIG, 1509, DWORD"},
          {"RAM exhausted: variable BIG needs address 1537, the last RAM address of the 18F4520 is 1535"}},
         {{"NEG, -26, BYTE"}, {"Variable NEG lies outside data memory: address -1"}},
-        {{"HEX, $30, BYTE"}, {"Offset of HEX is no decimal number: $30"}},
-        {{"NONE, , BYTE", "TWELVE, 12AB, BYTE"}, {}},  // no offset is 0; the leading digits count
+        {{"NONE, , BYTE"}, {}},  // no offset is 0
         {{"ADF", "PA, 3968, BYTE", "TOP, 4094, WORD"}, {}},  // a register's address is data memory
         {{"ADF", "FAR, 4095, WORD"}, {"Variable FAR lies outside data memory: address 4096 is past 4095"}},
     };
@@ -146,6 +145,60 @@ TEST(Declarations, RedeclarationsAndRamLimits) {
         if (c.lines.front() == "ADF") program.erase(program.begin());
         DeclarePass3(program);
         EXPECT_EQ(TakeErrors(), c.messages) << c.lines.back();
+    }
+}
+
+// An offset in any integer notation places the variable there; anything
+// that is not one whole number is an error, never address 0.
+TEST(Declarations, OffsetsInEveryNotation) {
+    const struct {
+        const char* offset;
+        uint32_t address;
+        TextList messages;
+    } cases[] = {
+        {"784", 784, {}},
+        {"0x310", 784, {}},
+        {"$310", 784, {}},
+        {"%1100010000", 784, {}},
+        {"0B1100010000", 784, {}},
+        {"12AB", 0, {"Invalid number: 12AB"}},
+        {"$31G", 0, {"Invalid number: $31G"}},
+        {"FOO", 0, {"Offset of EB is no number: FOO"}},
+        {"-$10", 0, {"Variable EB lies outside data memory: address -16"}},
+    };
+    for (const auto& c : cases) {
+        DeclarePass3({"ADF", std::string("EB, ") + c.offset + ", BYTE", "EADF"});
+        EXPECT_EQ(TakeErrors(), c.messages) << c.offset;
+        if (c.messages.empty()) {
+            EXPECT_EQ(EntryOf("EB")->address, c.address) << c.offset;
+        }
+    }
+}
+
+// A name the assembler keeps for itself, for the variable or one of its
+// bytes, is refused at the declaration's line; names it leaves free (the
+// STATUS flags, bit names) are not.
+TEST(Declarations, NamesTheAssemblerKeeps) {
+    const struct {
+        const char* line;
+        TextList messages;
+    } cases[] = {
+        {"A, 0, BYTE", {"Variable A clashes with the assembler name A"}},
+        {"W, 0, WORD", {"Variable W clashes with the assembler name W"}},
+        {"F, 0, FLOAT", {"Variable F clashes with the assembler name F"}},
+        {"RES, 0, BYTE", {"Variable RES clashes with the assembler directive RES"}},
+        {"END, 0, BYTE", {"Variable END clashes with the assembler directive END"}},
+        {"NOP, 0, DWORD", {"Variable NOP clashes with the instruction NOP"}},
+        {"HIGH, 0, BYTE", {"Variable HIGH clashes with the assembler name HIGH"}},
+        {"PUS, 0, WORD", {"Variable PUS clashes with the instruction PUSH"}},  // its high byte
+        {"C, 0, BYTE", {}},
+        {"GIE, 0, BYTE", {}},
+        {"ACCESS, 0, WORD", {}},
+        {"PUS, 0, BYTE", {}},
+    };
+    for (const auto& c : cases) {
+        DeclarePass3({"DF", c.line, "EDF"});
+        EXPECT_EQ(TakeErrors(), c.messages) << c.line;
     }
 }
 

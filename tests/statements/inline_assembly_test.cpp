@@ -121,14 +121,23 @@ TEST(InlineAssembly, BlockWithoutEnd) {
     EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** ASM error! ***"});
 }
 
+// A comment is an assembler comment from its first column: no word of it
+// becomes a label, an instruction or a directive (`end` would end the
+// assembly there, `nop` add an instruction, two comments starting with the
+// same word would define one label twice).
 TEST(InlineAssembly, Comments) {
     const Case cases[] = {
-        {{"REM abc  def  "}, {"abc ; L#MK def"}},
-        {{"REMARK One"}, {"One; L#MK "}},
-        {{"REM Keep Case: ASM#NOP"}, {"Keep ; L#MK Case: ASM#NOP"}},
+        {{"REM abc  def  "}, {"; L#MK abc  def"}},
+        {{"REMARK One"}, {"; L#MK One"}},
+        {{"REM"}, {"; L#MK"}},
+        {{"REM end of setup", "REM nop here", "REM nop there"},
+         {"; L#MK end of setup", "; L#MK nop here", "; L#MK nop there"}},
+        {{"REM Keep Case: ASM#NOP"}, {"; L#MK Keep Case: ASM#NOP"}},
         // A colon right after the keyword starts no statement either.
-        {{"REM : ASM#NOP"}, {": ; L#MK ASM#NOP"}},
-        {{"L1: ' note"}, {"L1", "' ; L#MK note"}},
+        {{"REM : ASM#NOP"}, {"; L#MK : ASM#NOP"}},
+        // After a label, a comment mark starts the comment's text.
+        {{"L1: ' main loop"}, {"L1", "; L#MK main loop"}},
+        {{"L2:; note"}, {"L2", "; L#MK note"}},
     };
     for (const Case& c : cases) ExpectCode(c);
 }

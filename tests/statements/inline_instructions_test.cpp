@@ -172,13 +172,28 @@ TEST(InlineInstructions, AllOpcodesAssembleInOneProgram) {
 
 TEST(InlineInstructions, OperandForms) {
     const OpcodeCase cases[] = {
-        // The destination is the next character, whatever it is; a colon
-        // taken so ends the line.
+        // The destination is the next character; the end of the statement
+        // is none, and the next statement of the line follows.
         {"ASM#INCF X,W", {"    incf X,0"}},
         {"ASM#INCF X,F", {"    incf X,1"}},
         {"ASM#INCF X,1", {"    incf X,1"}},
         {"ASM#INCF X", {"    incf X,1"}},
-        {"ASM#INCF X : ASM#NOP", {"    incf X,1"}},
+        {"ASM#INCF X : ASM#NOP", {"    incf X,1", "    nop"}},
+        {"ASM#INCF X,W : ASM#NOP", {"    incf X,0", "    nop"}},
+        {"ASM#INCF X ' W", {"    incf X,1"}},
+        // Every opcode's operands end at the statement separator.
+        {"ASM#MOVFF X,PRODL : ASM#NOP", {"    movff X,PRODL", "    nop"}},
+        {"ASM#MOVFF X,PRODL ' note", {"    movff X,PRODL"}},
+        {"ASM#BSF PORTB,3 : ASM#NOP", {"    bsf PORTB,3", "    nop"}},
+        {"ASM#TBLRD *+ : ASM#NOP", {"    tblrd *+", "    nop"}},
+        {"ASM#LFSR 0,BUFFER : ASM#NOP", {"    lfsr 0,BUFFER", "    nop"}},
+        // The FSR load's literal in any notation goes to the assembler in
+        // decimal.
+        {"ASM#LFSR 0,$100 : ASM#NOP", {"    lfsr 0,256", "    nop"}},
+        {"ASM#LFSR 1,0X2A0", {"    lfsr 1,672"}},
+        {"ASM#LFSR(2,%11)", {"    lfsr 2,3"}},
+        {"ASM#LFSR 2,0B101", {"    lfsr 2,5"}},
+        {"ASM#LFSR 2,\"A\"", {"    lfsr 2,65"}},
         // A cast names the byte; operands after those read are ignored.
         {"ASM#MOVF WD.BYTE1,W", {"    movf WDH,0"}},
         {"ASM#MOVWF X,0", {"    movwf X"}},

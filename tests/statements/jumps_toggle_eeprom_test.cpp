@@ -96,6 +96,28 @@ TEST(EepromData, BytesInOrder) {
     EXPECT_EQ(Stmt.EeData[7], 255);  // the rest stays erased
 }
 
+// A list that fails is reported once, at the line where it fails: an
+// unclosed quote, a continuation that no line follows.
+TEST(EepromData, AFailedListIsReportedOnceAtItsLine) {
+    const struct {
+        std::vector<std::string> program;
+        TextList errors;
+    } cases[] = {
+        {{"ASM#NOP", "EDATA 1, \"AB"}, {"Error at Line [2]\t*** Quote missing! ***"}},
+        {{"ASM#NOP", "EDATA \"AB"}, {"Error at Line [2]\t*** Quote missing! ***"}},
+        {{"ASM#NOP", "ASM#NOP", "EDATA 7, _"},
+         {"Error at Line [3]\t*** Command error: no line continues the statement after _! ***"}},
+        {{"EDATA 7, _", "", "8"}, {"Error at Line [1]\t*** Command error: no line continues the statement after _! ***"}},
+    };
+    for (const auto& c : cases) {
+        PrepareStatements();
+        LoadProgramLines(c.program);
+        Driver.PassNumber = 3;
+        RunPass();
+        EXPECT_EQ(Driver.ErrorList, c.errors) << c.program.back();
+    }
+}
+
 TEST(EepromData, BadBytesAndTheEepromSize) {
     const std::pair<std::vector<std::string>, std::vector<uint8_t>> cases[] = {
         {{"EDATA 256"}, {}},

@@ -149,6 +149,12 @@ TEST(MemoryOpcodes, OperandsThroughTheStatementCompiler) {
         {"MOVE#RI_0808 V.BYTE1", {"    movff VH,INDF0"}},
         {"CLEAR#VAR_C08 $10", {"    movlw 16", "    clrf POSTINC0,0", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 4"}},
         {"LOAD#EA 0, Buf + 1", {"    lfsr 0,Buf + 1"}},
+        // A lone number reaches the assembler in decimal, whatever its
+        // notation; an expression goes as written.
+        {"LOAD#EA 0, $100", {"    lfsr 0,256"}},
+        {"LOAD#EA 1, %11 : ASM#NOP", {"    lfsr 1,3", "    nop"}},
+        {"LOAD#EA 2, 0x2a0", {"    lfsr 2,672"}},
+        {"LOAD#EA 0, 256+2", {"    lfsr 0,256+2"}},
         {"LOAD#ADDR FSR1L, V", {"    movff VH,FSR1LH", "    movff V,FSR1L"}},
         {"SIGN#EXTEND_0816 B, V", {"    movff B,V", "    clrf VH,0", "    btfsc V,7,0", "    decf VH,1,0"}},
         {"SET#BITCONST V, 2, D.BYTE1",

@@ -13,6 +13,7 @@
 #include "statements/dispatch_table.h"
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
+#include "support/codegen_fixture.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -410,4 +411,36 @@ TEST(StatementCompiler, HostileLinesDoNotCrash) {
             EXPECT_GE(Driver.SourceLineIndex, Driver.SourceLineCount) << line;
         }
     }
+}
+
+// Statements whose errors have no message of their own in the design: each
+// line still says what is wrong.
+TEST(StatementCompiler, ErrorLinesSayWhatIsWrong) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"F = F & X", "Not supported with a FLOAT: BITWISE AND"},
+        {"X = F & 5", "Not supported with a FLOAT: BITWISE AND"},
+        {"X = F.40", "Bit number out of range: F.40"},
+        {"X = W.16", "Bit number out of range: W.16"},
+    };
+    for (const auto& c : cases) {
+        CompileFirstLine({c.line}, 3);
+        EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine(1, c.message)}) << c.line;
+    }
+}
+
+// A label's line in the assembly source must define it: a name the
+// assembler reads as an instruction, a directive or a defined name, or a
+// register's name, is refused at the label's line in pass 1.
+TEST(StatementCompiler, LabelsTheAssemblerWouldReadAsSomethingElse) {
+    PrepareCodegen(1);
+    LoadProgramLines({"NOP:", "LOOP: ' fine", "END: ' the end", "A:", "PORTA:", "C:"});
+    RunPass();
+    EXPECT_EQ(Driver.ErrorList, (TextList{ErrorAtLine(1, "Label NOP clashes with the instruction NOP"),
+                                          ErrorAtLine(3, "Label END clashes with the assembler directive END"),
+                                          ErrorAtLine(4, "Label A clashes with the assembler name A"),
+                                          ErrorAtLine(5, "Label PORTA clashes with the register PORTA")}));
+    EXPECT_EQ(Symbols.LabelTable, (std::vector<std::string>{"LOOP", "C"}));
 }

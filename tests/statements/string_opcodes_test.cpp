@@ -238,3 +238,46 @@ TEST(StringOpcodes, OperandsThroughTheStatementCompiler) {
         EXPECT_EQ(out.errors, TextList{}) << c.program.back();
     }
 }
+
+// A character constant may be written in any integer notation: each gives
+// the lines of the same character in decimal, a one-character string
+// included, and a signed byte those of its unsigned value. Anything that is
+// no character constant is an error at its line.
+TEST(StringOpcodes, CharacterConstantsInEveryNotation) {
+    const char* const opcodes[] = {"ASSIGNCHAR#CS {}",  "CONCATCHAR#SC {}",  "CONCATCHAR#CS {}",
+                                   "CONCATCHAR#CR {}, B", "CONCATCHAR#RC B, {}", "CONCATCHAR#CCS {}",
+                                   "CONCATCHAR#CSC {}", "COMPARECHAR#SC {}", "COMPARECHAR#SCC {}"};
+    const auto compile = [](const std::string& opcode, const std::string& k) {
+        std::string line = opcode;
+        line.replace(line.find("{}"), 2, k);
+        PreparePointerOpcodes();
+        return CompileLines({line});
+    };
+    for (const char* opcode : opcodes) {
+        const CompiledLines decimal = compile(opcode, "65");
+        ASSERT_TRUE(decimal.errors.empty()) << opcode;
+        EXPECT_NE(std::find(decimal.code.begin(), decimal.code.end(), "    movlw 65"), decimal.code.end()) << opcode;
+        for (const char* k : {"$41", "0X41", "%1000001", "0B1000001", "\"A\""}) {
+            const CompiledLines other = compile(opcode, k);
+            EXPECT_EQ(other.code, decimal.code) << opcode << " " << k;
+            EXPECT_EQ(other.errors, TextList{}) << opcode << " " << k;
+        }
+        EXPECT_EQ(compile(opcode, "-23").code, compile(opcode, "233").code) << opcode;
+    }
+    const struct {
+        const char* line;
+        TextList errors;
+    } refused[] = {
+        {"ASSIGNCHAR#CS 256", {"Character constant out of range: 256"}},
+        {"CONCATCHAR#SC -129", {"Character constant out of range: -129"}},
+        {"COMPARECHAR#SC 12AB", {"Invalid number: 12AB"}},
+        {"CONCATCHAR#CS B", {"Character constant expected: B"}},
+        {"CONCATCHAR#CCS 1.5", {"Character constant expected: 1.5"}},
+        {"CONCATCHAR#CSC", {"Value Missing"}},
+        {"COMPARECHAR#SCC NOWHERE", {"' NOWHERE ' not found"}},
+    };
+    for (const auto& c : refused) {
+        PreparePointerOpcodes();
+        EXPECT_EQ(CompileLines({c.line}).errors, c.errors) << c.line;
+    }
+}
