@@ -549,14 +549,26 @@ void OrXorTTT(const Operation& op) {
 
 // XOR of two bits into a bit: D.Db takes L.Lb and is flipped when R.Rb is
 // set, changing nothing else, when each skip can reach D without a bank
-// switch; a port or latch, whose read-back may differ from what was
-// written, and any other layout take the W form.
+// switch. In place (D.Db = D.Db ^ X.Xb) D.Db is only flipped when the other
+// bit is set: taking L.Lb first would lose the bit D.Db still has to give.
+// A port or latch, whose read-back may differ from what was written, and
+// any other layout take the W form, which reads both bits first.
 void XorTTT(const Operation& op) {
     const std::string &L = op.left.text, &R = op.right.text, &D = op.dest.text;
-    const bool dAccess = IsAccessName(D);
-    const bool reachable = (dAccess || IsAccessName(L) || NamesInSameBank(L, D)) &&
-                           (dAccess || IsAccessName(R) || NamesInSameBank(R, D));
-    const bool direct = !IsPortName(D) && !IsLatName(D) && (NamesInSameBank(L, R) || NamesInSameBank(L, D));
+    const bool port = IsPortName(D) || IsLatName(D);
+    auto isDest = [&](const OperationOperand& x) { return SameVariable(x.text, D) && x.bit == op.dest.bit; };
+    if (isDest(op.left) || isDest(op.right)) {
+        const OperationOperand& other = isDest(op.left) ? op.right : op.left;
+        if (port || !SkipCanGuard(other.text, D)) {
+            OrXorTTT<Unit::Xor>(op);
+            return;
+        }
+        AsmBtfscBanked(other.text, other.bit);
+        AsmBtgBanked(D, op.dest.bit);
+        return;
+    }
+    const bool reachable = SkipCanGuard(L, D) && SkipCanGuard(R, D);
+    const bool direct = !port && (NamesInSameBank(L, R) || NamesInSameBank(L, D));
     if (!direct || !reachable) {
         OrXorTTT<Unit::Xor>(op);
         return;
@@ -570,10 +582,11 @@ void XorTTT(const Operation& op) {
     AsmXorwf(D, ToF);
 }
 
-// OR of a byte with a bit into a byte: in place only the bit is or-ed in.
+// OR of a byte with a bit into a byte: in place only the bit is or-ed in,
+// when the bit's skip can guard the iorwf.
 void OrBTB(const Operation& op) {
     const std::string &L = op.left.text, &D = op.dest.text;
-    if (SameVariable(D, L)) {
+    if (SameVariable(D, L) && SkipCanGuard(op.right.text, D)) {
         AsmMovlw("1");
         AsmBtfscBanked(op.right.text, op.right.bit);
         AsmIorwf(D, ToF);

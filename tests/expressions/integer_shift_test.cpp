@@ -4,6 +4,7 @@
 // workaround_shiftleft copy, the bank selected where two paths meet,
 // folded constants (no shift written at all), runtime-routine requests and
 // the refused codes.
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "driver/driver_state.h"
 #include "driver/settings.h"
@@ -176,14 +177,16 @@ TEST(IntegerShift, BanksWhereLoopPathsMeet) {
     EXPECT_EQ(TakeCode(), (TextList{"    movlw 5", "QML_LBL2", "    bcf STATUS,0,0", "    rlcf S,1", "    movlb 2",
                                     "    rlcf SH,1", "    movlb 1", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2"}));
     // A byte shifted into a word writes no ResetBank of its own, but a zero
-    // count leaves with the count's bank and the loop with the word's.
+    // count leaves with the count's bank and the loop with the word's: the
+    // bank is unknown after the exit, so the next banked access selects one.
     PrepareShiftVariables();
     DeclareAt(TypeByte, "G", 0x230);
     IntShl({"BBW", {"X"}, {"G"}, {"U"}});
     EXPECT_EQ(TakeCode(), (TextList{"    movff X,U", "    movlb 1", "    clrf UH", "    movlb 2", "    movf G,0",
                                     "NOP;[BZ#] QML_LBL3", "QML_LBL2", "    bcf STATUS,0,0", "    movlb 1",
                                     "    rlcf U,1", "    rlcf UH,1", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2",
-                                    "QML_LBL3", "    movlb 0"}));
+                                    "QML_LBL3"}));
+    EXPECT_EQ(Asm.CurrentBank, kUnknownBank);
 }
 
 // A byte result into WREG itself is the result left in W.
