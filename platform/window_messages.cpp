@@ -1,6 +1,7 @@
 #include "platform/window_messages.h"
 
 #include "platform/ini_file.h"
+#include "platform/termination.h"
 
 #include <cerrno>
 #include <csignal>
@@ -33,12 +34,14 @@ static bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// A termination signal ends the wait for the answer: the compile is to stop,
+// and the front end may be the one that is waiting for it.
 static bool ReadLine(int fd, std::string& line) {
     line.clear();
     char c;
     while (true) {
         ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && TerminationSignal() == 0) continue;
         if (n <= 0) return false;
         if (c == '\n') return true;
         if (c != '\r') line += c;
