@@ -189,7 +189,7 @@ TEST(DeviceStatementsRun, BadInputGivesClearErrors) {
     } cases[] = {
         {"unknown device", "' a program\nDEVICE 18F9999\nSTART:\n",
          ErrorLine(2, "Unknown device 18F9999: no declaration file " + std::string(KVC_BINARY_DIR) +
-                          "/devices\\18F9999.BAS")},
+                          "/devices/18F9999.BAS")},
         {"a second device", "DEVICE 18F4520\nSTART:\nDEVICE 18F8722\n",
          ErrorLine(3, "Device 18F8722 differs from 18F4520, the device this program is compiled for")},
         {"redeclared variable", "DF\nX, 0, BYTE\nY, 1, WORD\nX, 2, BYTE\nEDF\n",

@@ -17,9 +17,9 @@ class DeviceReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCompilerState();
-        Files.INCLUDES_DIRECTORY = dir.path() + "\\";
-        Files.REGISTER_FILENAME = dir.path() + "\\ASL_REG.INC";
-        Files.MPASM_exe = dir.path() + "\\mpasmx.exe";
+        Files.INCLUDES_DIRECTORY = dir.path() + "/";
+        Files.REGISTER_FILENAME = dir.path() + "/ASL_REG.INC";
+        Files.MPASM_exe = dir.path() + "/mpasmx.exe";
     }
     void TearDown() override { ResetCompilerState(); }
 
@@ -53,7 +53,7 @@ TEST_F(DeviceReaderTest, TheFirstDeviceStatementNamesTheFile) {
         SetUp();
         EXPECT_TRUE(Load(c.program)) << c.device;
         EXPECT_EQ(Device.DeviceName, c.device);
-        EXPECT_EQ(Files.DEVICE_FILENAME, dir.path() + "\\" + c.device + ".BAS");
+        EXPECT_EQ(Files.DEVICE_FILENAME, dir.path() + "/" + c.device + ".BAS");
         EXPECT_EQ(Driver.SourceLineIndex, 0u);
     }
 }
@@ -200,12 +200,12 @@ TEST_F(DeviceReaderTest, UnknownDeviceIsReportedAtItsStatement) {
     EXPECT_FALSE(Load({"START:", "' comment", "DEVICE 18F9999", "X = 1"}));
     ReportUnknownDevice();
     EXPECT_EQ(Errors(), std::vector<std::string>{"Error at Line [3]\t*** Unknown device 18F9999: no declaration file " +
-                                                 dir.path() + "\\18F9999.BAS! ***"});
+                                                 dir.path() + "/18F9999.BAS! ***"});
     SetUp();
     EXPECT_FALSE(Load({"START:"}));
     ReportUnknownDevice();
     EXPECT_EQ(Errors(), std::vector<std::string>{"Error: *** Unknown device 18F4520: no declaration file " +
-                                                 dir.path() + "\\18F4520.BAS ***"});
+                                                 dir.path() + "/18F4520.BAS ***"});
 }
 
 // The register list holds `$` addresses as 0x...; entered as symbols they
