@@ -96,17 +96,17 @@ void MakeWritable(const std::string& path) {
 
 namespace {
 
-// Letters and digits for the name of a new file. The exclusive creation
-// keeps the name unique whatever it is; chance only spares retries. The
-// clock and a count stand in when the system's random source gives nothing.
+// Letters and digits for the name of a new file, from the system's random
+// source, else from the clock and a count: the exclusive creation keeps the
+// name unique whatever it is, chance only spares retries.
 std::string RandomName(size_t length) {
     static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static unsigned long count = 0;
-    unsigned char bytes[16];
+    unsigned char bytes[16] = {};
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
-        const unsigned long seed = static_cast<unsigned long>(std::time(nullptr)) ^ static_cast<unsigned long>(::getpid()) ^
-                                   (++count << 20);
-        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(seed >> (i % 8 * 8)) + i;
+        const unsigned long mix = static_cast<unsigned long>(std::time(nullptr)) * 1000003ul +
+                                  static_cast<unsigned long>(::getpid()) * 131ul + ++count;
+        std::memcpy(bytes, &mix, sizeof mix);
     }
     std::string name;
     for (size_t i = 0; i < length && i < sizeof bytes; ++i) name += kChars[bytes[i] % (sizeof kChars - 1)];

@@ -23,19 +23,19 @@ uint32_t RegisterWindowMessageA(const std::string& name) {
     return number;
 }
 
+// A termination signal ends a wait on the channel either way: the compile is
+// to stop, and the front end may be the one that is waiting for it.
 static bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && TerminationSignal() == 0) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
     return true;
 }
 
-// A termination signal ends the wait for the answer: the compile is to stop,
-// and the front end may be the one that is waiting for it.
 static bool ReadLine(int fd, std::string& line) {
     line.clear();
     char c;
