@@ -5,6 +5,7 @@
 // fuzzer once failed on, kept in tests/fuzz/regressions/ and
 // tests/fuzz/listing-regressions/, runs to an end.
 #include "platform/process.h"
+#include "platform/text_list.h"
 #include "support/fuzz_compile.h"
 #include "support/fuzz_listing.h"
 #include "support/test_support.h"
@@ -65,9 +66,10 @@ TEST(FuzzCompile, KeptInputsCompileToAnEnd) {
     }
 }
 
-// The seed the listing stage's fuzzer starts from, made as its seed maker
-// makes it: the example's first source, assembled. The stage sizes every
-// placeholder and writes the whole final source.
+// The seeds the listing stage's fuzzer starts from, made as its seed maker
+// makes them: the example's first source, assembled, with the default
+// options and with every option turned. The stage sizes every placeholder,
+// writes the whole final source and, with tidy_list, tidies the listing.
 TEST(FuzzListing, ExampleListingReachesTheFinalSource) {
     const std::string example = ReadFile(std::string(KVC_SOURCE_DIR) + "/examples/counter.txt");
     TempDir first;
@@ -78,13 +80,23 @@ TEST(FuzzListing, ExampleListingReachesTheFinalSource) {
     const std::string listing = ReadFile(first / "fuzz.LST");
     ASSERT_NE(listing.find("SYMBOL TABLE"), std::string::npos);
 
-    TempDir work;
-    EXPECT_EQ(RunListingStage(ListingStageInput(listing, source), work), 0u);
-    const std::vector<std::string> final = ReadLines(work / "ASL.QMA");
-    ASSERT_GT(final.size(), 5u);
-    EXPECT_EQ(final[0], "; Quillmere Structured BASIC Compiler for PIC18");
-    EXPECT_EQ(final.back(), "    END");
-    for (const std::string& line : final) EXPECT_EQ(line.find("#REQ#"), std::string::npos) << line;
+    for (uint8_t options : {kListingDefaults, kListingOptionsTurned}) {
+        TempDir work;
+        EXPECT_EQ(RunListingStage(ListingStageInput(listing, source, options), work), 0u) << int(options);
+        const std::vector<std::string> final = ReadLines(work / "ASL.QMA");
+        ASSERT_GT(final.size(), 5u) << int(options);
+        EXPECT_EQ(final[0], "; Quillmere Structured BASIC Compiler for PIC18");
+        EXPECT_EQ(final.back(), "    END");
+        for (const std::string& line : final) EXPECT_EQ(line.find("#REQ#"), std::string::npos) << line;
+        // With tidy_list the listing is written again without its LIST lines.
+        const size_t tidied = ReadLines(work / "ASL.LST").size();
+        if (options == kListingOptionsTurned) {
+            EXPECT_GT(tidied, 0u);
+            EXPECT_LT(tidied, SplitLines(listing).size());
+        } else {
+            EXPECT_EQ(tidied, 0u);
+        }
+    }
 }
 
 TEST(FuzzListing, KeptInputsRunToAnEnd) {

@@ -1,7 +1,8 @@
 // Makes the seeds of the listing stage's fuzz target from the compile's
 // seeds: each program is compiled up to its first assembly source, which
 // the real assembler adapter then assembles into the first listing; the
-// listing and the source together make one seed.
+// listing and the source together make a seed, once with the default
+// options and once with every option turned.
 //
 //   kvc_listing_seeds <build directory> <output directory> <compile seed>...
 #include "platform/paths.h"
@@ -32,8 +33,12 @@ int main(int argc, char** argv) {
         RunTool(build + "/mpasmx", {"/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", source});
         const std::string listing = ReadFile(work / "fuzz.LST");
         if (listing.find("SYMBOL TABLE") == std::string::npos) continue;
-        const std::string seed = ListingStageInput(listing, ReadFile(source));
-        WriteFile(out + "/" + std::to_string(std::hash<std::string>{}(seed)), seed);
+        // The options byte is seldom reached by a mutation of a long input:
+        // each listing comes with the defaults and with every option turned.
+        for (uint8_t options : {kListingDefaults, kListingOptionsTurned}) {
+            const std::string seed = ListingStageInput(listing, ReadFile(source), options);
+            WriteFile(out + "/" + std::to_string(std::hash<std::string>{}(seed)), seed);
+        }
         ++made;
     }
     std::printf("listing seeds: %d of %d programs\n", made, argc - 3);

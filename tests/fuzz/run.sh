@@ -33,8 +33,11 @@ sample=("$work"/seeds/*)
 if [ -n "$seeds" ]; then
   mapfile -t -O ${#sample[@]} sample < <(find "$seeds" -maxdepth 1 -type f | sort | head -n "$listing_sample")
 fi
-"$build/kvc_listing_seeds" "$build" "$work/listing-seeds" "${sample[@]}"
 cp tests/fuzz/listing-regressions/* "$work/listing-seeds/" 2>/dev/null || true
+# The listing seeds are made while the compile's target runs: they cost no
+# time of the minute.
+"$build/kvc_listing_seeds" "$build" "$work/listing-seeds" "${sample[@]}" >"$work/listing-seeds.log" 2>&1 &
+seeding=$!
 
 status=0
 # fuzz <target> <seconds> <corpus and seed directories>...
@@ -52,6 +55,8 @@ fuzz() {
 }
 listing_time=$((seconds * 2 / 5))
 fuzz kvc_fuzz $((seconds - listing_time)) -max_len=8192 "$work/corpus" "$work/seeds" ${seeds:+"$seeds"}
+wait "$seeding" || status=$?
+cat "$work/listing-seeds.log"
 # Listings are long: the longest seed sets the longest input.
 fuzz kvc_listing_fuzz "$listing_time" "$work/listing-corpus" "$work/listing-seeds"
 

@@ -60,6 +60,6 @@ uint32_t RunListingStageOn(const uint8_t* data, size_t size, const std::string& 
     return Driver.ErrorCount;
 }
 
-std::string ListingStageInput(const std::string& listing, const std::string& source) {
-    return std::string(1, '\0') + listing + std::string(1, '\0') + source;
+std::string ListingStageInput(const std::string& listing, const std::string& source, uint8_t options) {
+    return std::string(1, static_cast<char>(options)) + listing + std::string(1, '\0') + source;
 }

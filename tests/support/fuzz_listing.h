@@ -16,6 +16,10 @@
 // errors it recorded.
 uint32_t RunListingStageOn(const uint8_t* data, size_t size, const std::string& workDir);
 
-// A seed for that input from a first assembly's listing and its source,
-// with the default options.
-std::string ListingStageInput(const std::string& listing, const std::string& source);
+// The options byte: the settings' defaults, or every option turned over.
+constexpr uint8_t kListingDefaults = 0;
+constexpr uint8_t kListingOptionsTurned = 7;
+
+// That input from a first assembly's listing and its source.
+std::string ListingStageInput(const std::string& listing, const std::string& source,
+                              uint8_t options = kListingDefaults);
