@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the two fuzz targets of a KVC_FUZZ build for a bounded time in all,
-# three fifths for the compile's target and two for the listing stage's.
+# three fifths for the compile's target and the rest for the listing
+# stage's.
 # The compile's target is seeded with the shipped examples, the inputs kept
 # in tests/fuzz/regressions/ and the programs of the test suite
 # (KVC_FUZZ_SEEDS, filled by a test run); the listing stage's with the
@@ -53,10 +54,15 @@ fuzz() {
     "$work/$target.log" || true
   [ "$status" -eq 0 ] || tail -n 60 "$work/$target.log"
 }
-listing_time=$((seconds * 2 / 5))
-fuzz kvc_fuzz $((seconds - listing_time)) -max_len=8192 "$work/corpus" "$work/seeds" ${seeds:+"$seeds"}
+start=$SECONDS
+fuzz kvc_fuzz $((seconds * 3 / 5)) -max_len=8192 "$work/corpus" "$work/seeds" ${seeds:+"$seeds"}
 wait "$seeding" || status=$?
 cat "$work/listing-seeds.log"
+# The first target's run of its seeds is not bounded by its time and takes
+# longer on a busy machine: the listing stage gets what is left of the
+# whole, but at least a fifth of it.
+listing_time=$((seconds - (SECONDS - start)))
+[ "$listing_time" -ge $((seconds / 5)) ] || listing_time=$((seconds / 5))
 # Listings are long: the longest seed sets the longest input.
 fuzz kvc_listing_fuzz "$listing_time" "$work/listing-corpus" "$work/listing-seeds"
 
