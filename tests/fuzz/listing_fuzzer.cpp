@@ -7,29 +7,14 @@
 // tests/fuzz/listing-regressions/, where the test suite runs it again.
 #include "support/fuzz_listing.h"
 
-#include "platform/paths.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-namespace {
-
-std::string WorkDir;
-
-}  // namespace
+#include "fuzz/fuzz_work_directory.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    WorkDir = MakeWorkDirectory();
-    if (WorkDir.empty()) {
-        std::fprintf(stderr, "kvc_listing_fuzz: cannot make a work directory\n");
-        std::abort();
-    }
-    std::atexit([] { RemoveWorkDirectory(WorkDir); });
+    MakeFuzzWorkDirectory("kvc_listing_fuzz");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    RunListingStageOn(data, size, WorkDir);
+    RunListingStageOn(data, size, FuzzWorkDirectory);
     return 0;
 }
