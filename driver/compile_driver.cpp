@@ -167,6 +167,10 @@ const ResultFile kResultFiles[] = {
     {".hex", ".hex", true},  {".cod", ".cod", true},
 };
 
+std::string NotInPlace(const std::string& file, const std::string& why) {
+    return "Cannot put the result file " + file + " in place: " + why;
+}
+
 std::string InputWith(const char* ext) { return ChangeFileExt(Files.BASIC_FILENAME, ext); }
 std::string WorkWith(const char* ext) { return ChangeFileExt(Files.ASM_FILENAME, ext); }
 
@@ -412,9 +416,9 @@ std::vector<std::string> MoveResultFiles(bool compiled) {
         if (file.image && !compiled) {
             DeleteFile(from);
         } else if (IsInput(to)) {
-            problems.push_back("Cannot put the result file " + to + " in place: it is the input file");
+            problems.push_back(NotInPlace(to, "it is the input file"));
         } else if (!RenameFile(from, to)) {
-            problems.push_back("Cannot put the result file " + to + " in place: " + std::strerror(errno));
+            problems.push_back(NotInPlace(to, std::strerror(errno)));
         }
     }
     DeleteFile(WorkWith(".o"));

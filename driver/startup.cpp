@@ -124,7 +124,8 @@ int RunStartupTimer() {
     try {
         if (!CompileProgram()) {
             WriteAssemblerErrors();
-            // A compile that failed as its files were put in place has moved them already.
+            // A compile that failed while its files were put in place has
+            // moved them already.
             if (!Driver.ResultFilesMoved)
                 for (const std::string& problem : MoveResultFiles(false))
                     std::fprintf(stderr, "kvc: %s\n", PrintableText(problem).c_str());
