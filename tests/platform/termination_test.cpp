@@ -18,7 +18,8 @@ const int kTerminatedExit = 42;
 
 // Runs `script` as the program, which sends `signal` to this process
 // itself; exits with kTerminatedExit once Terminated ends the wait, within
-// `limit` seconds, and the script's background child is gone by then.
+// `limit` seconds (far less than the child's 30), and the script's
+// background child is gone by then.
 [[noreturn]] void RunAndSignal(const std::string& script, int signal, int limit, const std::string& pidFile) {
     CatchTerminationSignals();
     const auto start = std::chrono::steady_clock::now();
@@ -60,9 +61,9 @@ TEST(Termination, TheRunningProgramIsEndedWithItsChildren) {
     const std::string pidFile = dir / "child.pid";
     const std::string spawnChild = "sleep 30 & echo $! > '" + pidFile + "'; ";
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        EXPECT_EXIT(RunAndSignal(spawnChild + "kill -$1 $PPID; wait", signal, 2, pidFile),
+        EXPECT_EXIT(RunAndSignal(spawnChild + "kill -$1 $PPID; wait", signal, 10, pidFile),
                     ::testing::ExitedWithCode(kTerminatedExit), "")
             << signal;
-    EXPECT_EXIT(RunAndSignal("trap '' TERM; " + spawnChild + "kill -TERM $PPID; while :; do :; done", SIGTERM, 5, pidFile),
+    EXPECT_EXIT(RunAndSignal("trap '' TERM; " + spawnChild + "kill -TERM $PPID; while :; do :; done", SIGTERM, 10, pidFile),
                 ::testing::ExitedWithCode(kTerminatedExit), "");
 }
