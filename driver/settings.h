@@ -49,8 +49,9 @@ struct Settings {
 
 extern Settings Config;
 
-// File and directory names; directories other than COMPILER_DIRECTORY end
-// in a backslash, as the compiler writes paths with `\` throughout.
+// File and directory names, Linux paths (a name read from the settings has
+// its `\` turned into `/`); directories other than COMPILER_DIRECTORY end in
+// PathDelimiter.
 struct FileNames {
     std::string BASIC_FILENAME;      // the intermediate-code input
     std::string INF_FILENAME;        // its companion file

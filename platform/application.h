@@ -1,7 +1,9 @@
 // What the compiler asks of its application framework: the command line,
 // the title, the simple message box and the processing of pending
-// messages (there are none on Linux).
+// messages (on Linux the only one is a termination signal's request).
 #pragma once
+#include "platform/termination.h"
+
 #include <ctime>
 #include <optional>
 #include <string>
@@ -21,7 +23,9 @@ extern const char* const ApplicationTitle;
 
 void ShowMessage(const std::string& text);  // the framework's simple box
 
-inline void ProcessMessages() {}
+// The compile calls this after each line and stage: a termination signal
+// that has arrived ends it here, with Terminated.
+inline void ProcessMessages() { ThrowIfTerminated(); }
 
 // The time that SOURCE_DATE_EPOCH gives (seconds since 1970, read as UTC),
 // when it is set to a number: what the compiler and the assembler adapter

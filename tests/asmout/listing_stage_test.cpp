@@ -172,13 +172,13 @@ TEST_F(ListingStageTest, FailuresAreRecordedAndNoSecondRunHappens) {
     // No listing at all.
     EXPECT_FALSE(FinaliseFromListing());
     ASSERT_EQ(Driver.ErrorList.size(), 1u);
-    EXPECT_EQ(Driver.ErrorList[0], "Cannot read the listing " + dir.path() + "\\ASL.LST");
+    EXPECT_EQ(Driver.ErrorList[0], "Cannot read the listing " + dir.path() + "/ASL.LST");
     EXPECT_EQ(Driver.ErrorCount, 1u);
 
     // A listing without a symbol table.
     WriteFile(dir / "ASL.LST", "000000 0000           00001     nop\n");
     EXPECT_FALSE(FinaliseFromListing());
-    EXPECT_EQ(Driver.ErrorList.back(), "No symbol table in the listing " + dir.path() + "\\ASL.LST");
+    EXPECT_EQ(Driver.ErrorList.back(), "No symbol table in the listing " + dir.path() + "/ASL.LST");
     EXPECT_EQ(Driver.ErrorCount, 2u);
 
     // An assembly that stopped before the end of the program.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -182,12 +183,15 @@ TEST_F(MpasmxTest, OldOutputsOfAnyCaseAreRemoved) {
     EXPECT_NE(ReadFile(dir / "prog.ERR"), "stale");
 }
 
-TEST_F(MpasmxTest, QuotedPathWithBackslash) {
-    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
-    // As the compiler writes it: the work directory ends in a backslash.
-    EXPECT_EQ(Assemble("/e+ /w2", "\"" + dir.path() + "\\prog.asm\"").exitStatus, 0);
-    EXPECT_TRUE(Exists(dir / "prog.hex"));
-    EXPECT_EQ(ListedBytes(Lst()), 2);
+// The compiler passes the source's path as one argument, a Linux path: a
+// backslash or a blank in it is part of a name.
+TEST_F(MpasmxTest, PathWithBackslashAndBlank) {
+    const std::string sub = dir / "back\\slash dir";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    WriteFile(sub + "/prog.asm", std::string(kHeader) + "    nop\n    END\n");
+    EXPECT_EQ(Assemble("/e+ /w2", sub + "/prog.asm").exitStatus, 0);
+    EXPECT_TRUE(Exists(sub + "/prog.hex"));
+    EXPECT_EQ(ListedBytes(ReadLines(sub + "/prog.LST")), 2);
 }
 
 TEST_F(MpasmxTest, UsageErrorsAndMissingGpasm) {

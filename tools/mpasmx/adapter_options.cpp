@@ -56,10 +56,9 @@ bool ApplySwitch(const std::string& text, AdapterOptions& options) {
     return false;
 }
 
+// The compiler passes a Linux path: a `\` in it is part of a name.
 std::string SourcePath(std::string text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-    for (char& c : text)
-        if (c == '\\') c = '/';
     return text;
 }
 
