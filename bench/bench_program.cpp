@@ -1,11 +1,13 @@
 // Writes the benchmark's intermediate-code programs, and checks that every
 // statement kind of the mix compiles.
 //
-//   kvc_bench_program write <lines> <program.imc>
-//       the program (scrambled container) and its companion file beside it
-//       (.INF); prints the number of statement lines
+//   kvc_bench_program write <mix> <lines> <program.imc>
+//       a program of the mix (statements or dense), as a scrambled
+//       container, and its companion file beside it (.INF); prints the
+//       number of statement lines
 //   kvc_bench_program check <kvc> <directory>
-//       compiles one small program per statement kind with <kvc>; exit
+//       compiles one small program per statement kind of either mix with
+//       <kvc>; exit
 //       status 1, naming every kind that failed and why, when any did
 //   kvc_bench_program time <program> [<argument> ...]
 //       runs the program and prints its wall time and its CPU time (its
@@ -45,9 +47,26 @@ bool WriteProgram(const ImcProgramText& program, const std::string& path) {
 // the program memory of the largest program.
 const size_t kCheckLines = 1000;
 
+// Every kind of both mixes, each once.
+std::vector<StatementKind> AllKinds() {
+    std::vector<StatementKind> kinds = kStatementMix;
+    for (const StatementKind& kind : kDenseMix) {
+        bool known = false;
+        for (const StatementKind& k : kinds) known = known || std::string(k.name) == kind.name;
+        if (!known) kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+const std::vector<StatementKind>* MixNamed(const std::string& name) {
+    if (name == "statements") return &kStatementMix;
+    if (name == "dense") return &kDenseMix;
+    return nullptr;
+}
+
 int Check(const std::string& kvc, const std::string& dir) {
     int failed = 0;
-    for (const StatementKind& kind : kStatementMix) {
+    for (const StatementKind& kind : AllKinds()) {
         const std::string path = dir + "/kind.imc";
         const ImcProgramText program = GenerateImcProgram(kCheckLines, {kind});
         if (!WriteProgram(program, path)) {
@@ -95,10 +114,10 @@ int Time(char** argv) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "write" && argc == 4) {
-        const ImcProgramText program = GenerateImcProgram(std::strtoul(argv[2], nullptr, 10), kStatementMix);
-        if (!WriteProgram(program, argv[3])) {
-            std::fprintf(stderr, "cannot write %s\n", argv[3]);
+    if (mode == "write" && argc == 5 && MixNamed(argv[2])) {
+        const ImcProgramText program = GenerateImcProgram(std::strtoul(argv[3], nullptr, 10), *MixNamed(argv[2]));
+        if (!WriteProgram(program, argv[4])) {
+            std::fprintf(stderr, "cannot write %s\n", argv[4]);
             return 1;
         }
         std::printf("%zu\n", program.lines);
@@ -106,7 +125,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
     if (mode == "time" && argc >= 3) return Time(argv + 2);
-    std::fprintf(stderr, "usage: kvc_bench_program write <lines> <program.imc>\n"
+    std::fprintf(stderr, "usage: kvc_bench_program write statements|dense <lines> <program.imc>\n"
                          "       kvc_bench_program check <kvc> <directory>\n"
                          "       kvc_bench_program time <program> [<argument> ...]\n");
     return 2;
