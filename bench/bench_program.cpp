@@ -11,7 +11,8 @@
 //       status 1, naming every kind that failed and why, when any did
 //   kvc_bench_program time <program> [<argument> ...]
 //       runs the program and prints its wall time and its CPU time (its
-//       own and that of the programs it waited for), in microseconds
+//       own and that of the programs it waited for), in microseconds, and
+//       the peak resident memory of it and those programs, in kilobytes
 #include "driver/input.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -106,7 +107,8 @@ int Time(char** argv) {
         if (errno != EINTR) return 127;
     const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     auto micros = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
-    std::printf("%lld %lld\n", static_cast<long long>(wall.count()), micros(usage.ru_utime) + micros(usage.ru_stime));
+    std::printf("%lld %lld %ld\n", static_cast<long long>(wall.count()), micros(usage.ru_utime) + micros(usage.ru_stime),
+                usage.ru_maxrss);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
