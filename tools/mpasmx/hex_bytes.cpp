@@ -72,8 +72,10 @@ bool CountHexBytes(std::string_view hex, uint32_t codeEnd, HexBytes& bytes) {
     bytes = HexBytes();
     uint32_t base = 0;
     Record r;
-    for (std::string_view raw : SplitLines(hex)) {
-        const std::string_view line = TrimView(raw);
+    // Line by line where the lines stand: no list of them is made.
+    for (size_t pos = 0, end; pos < hex.size(); pos = end + 1) {
+        end = std::min(hex.find('\n', pos), hex.size());
+        const std::string_view line = TrimView(hex.substr(pos, end - pos));
         if (line.empty()) continue;
         if (!ReadRecord(line, r)) return false;
         switch (r.type) {
