@@ -11,8 +11,10 @@
 //       status 1, naming every kind that failed and why, when any did
 //   kvc_bench_program time <program> [<argument> ...]
 //       runs the program and prints its wall time and its CPU time (its
-//       own and that of the programs it waited for), in microseconds, and
-//       the peak resident memory of it and those programs, in kilobytes
+//       own and that of the programs it waited for), in microseconds, the
+//       peak resident memory of it and those programs, in kilobytes, and
+//       its own CPU time alone, in microseconds (-1 where the system does
+//       not say)
 #include "driver/input.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -28,6 +30,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -92,6 +95,17 @@ int Check(const std::string& kvc, const std::string& dir) {
     return failed ? 1 : 0;
 }
 
+// The CPU time the process itself has run, from the scheduler's own
+// account (nanoseconds, the first field of /proc/<pid>/schedstat), read
+// while it waits to be reaped; -1 when the system keeps no such account.
+long long OwnMicros(pid_t pid) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) return -1;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    long long nanos = -1;
+    return in >> nanos ? nanos / 1000 : -1;
+}
+
 // The CPU time of a machine shared with other work is a steadier measure
 // than the wall time; both are printed.
 int Time(char** argv) {
@@ -101,14 +115,15 @@ int Time(char** argv) {
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
         return 127;
     }
+    const long long own = OwnMicros(pid);
     int status = 0;
     rusage usage{};
     while (::wait4(pid, &status, 0, &usage) < 0)
         if (errno != EINTR) return 127;
     const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     auto micros = [](const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; };
-    std::printf("%lld %lld %ld\n", static_cast<long long>(wall.count()), micros(usage.ru_utime) + micros(usage.ru_stime),
-                usage.ru_maxrss);
+    std::printf("%lld %lld %ld %lld\n", static_cast<long long>(wall.count()),
+                micros(usage.ru_utime) + micros(usage.ru_stime), usage.ru_maxrss, own);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -46,14 +46,9 @@ if ! "$tool" check build/kvc "$work" >"$work/check.txt"; then
   exit 1
 fi
 
-# The CPU time (µs) of a command; its peak memory (kB) in peak.kb.
-cpu() {
-  local out
-  out=$("$tool" time "$@" || true)
-  echo "${out##* }" >"$work/peak.kb"
-  out=${out% *}
-  echo "${out#* }"
-}
+# One timed run of a command: "CPU own peak", its CPU time with that of the
+# programs it waited for (µs), its own alone (µs), the peak memory (kB).
+timed() { "$tool" time "$@" | tail -n 1 | awk '{ print $2, $4, $3 }' || true; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # The outputs of a compile, with the one line that names the build's
 # device directory made alike.
@@ -65,8 +60,8 @@ compiles() { [ "$(tail -n 1 "$1.QRE" | tr -d '\r')" = SUCCESS ]; }
 
 digests=""
 declare -A sizes=([statements]="2000 20000 60000" [dense]="2000 8000 16000")
-header="mix        lines  source  lst KB     ROM  gpasm x2   kvc ms  ratio  adapter  peak MB  us/line"
-((${#builds[@]} > 1)) && header+="  kvc before  ratio  adapter"
+header="mix        lines  source  lst KB     ROM  gpasm x2   kvc ms  ratio  kvc own  adapter  peak MB  us/line"
+((${#builds[@]} > 1)) && header+="  kvc before  ratio  kvc own  adapter"
 echo "$header"
 for mix in "${mixes[@]}"; do
   list=("$@")
@@ -91,29 +86,30 @@ for mix in "${mixes[@]}"; do
     fi
     mkdir -p "$work/asm"
     cp "$work/b0/p.asm" "$work/asm/ASL.QMA"
+    # Per run: the two gpasm runs, then for each build its compile (CPU,
+    # own, peak) and its adapter alone (CPU, own).
     for ((r = 0; r < runs; r++)); do
-      g1=$(cd "$work/asm" && cpu "$gpasm" -e OFF -k -i -w 2 -- ASL.QMA)
-      g2=$(cd "$work/asm" && cpu "$gpasm" -e OFF -k -i -w 2 -- ASL.QMA)
-      row="$g1 $g2"
+      row="$(cd "$work/asm" && timed "$gpasm" -e OFF -k -i -w 2 -- ASL.QMA | cut -d' ' -f1)"
+      row+=" $(cd "$work/asm" && timed "$gpasm" -e OFF -k -i -w 2 -- ASL.QMA | cut -d' ' -f1)"
       for b in "${!builds[@]}"; do
-        k=$(cd "$work/b$b" && cpu "${builds[$b]}/kvc" p.imc)
-        peak=$(cat "$work/peak.kb")
-        m=$(cd "$work/asm" && cpu "${builds[$b]}/mpasmx" /e+ /l+ /x- /w2 /c- /m+ /q /s ASL.QMA)
-        row+=" $k $peak $m"
+        row+=" $(cd "$work/b$b" && timed "${builds[$b]}/kvc" p.imc)"
+        row+=" $(cd "$work/asm" && timed "${builds[$b]}/mpasmx" /e+ /l+ /x- /w2 /c- /m+ /q /s ASL.QMA | cut -d' ' -f1-2)"
       done
       echo "$row" >>"$work/rows"
     done
-    # Per run: g1 g2, then for each build: kvc, its peak, mpasmx.
-    col() { awk '{ print '"$1"' }' "$work/rows" | median; }
+    col() { awk '{ g = $1 + $2; print '"$1"' }' "$work/rows" | median; }
+    # The columns of build b: compile CPU, own, peak, adapter CPU, own.
+    f() { echo "\$$((3 + 5 * $1 + $2))"; }
     source=$(wc -l <"$work/b0/p.asm")
     listing=$(($(wc -c <"$work/b0/p.lst") / 1024))
     rom=$(head -n 1 "$work/b0/p.QRE" | cut -d, -f2)
-    line=$(printf '%-10s %6d %7d %7d %7d %9.1f %8.1f %6.3f %7.1f%% %8.1f %8.1f' "$mix" "$lines" "$source" \
-      "$listing" "$rom" "$(col '($1 + $2) / 1e3')" "$(col '$3 / 1e3')" "$(col '$3 / ($1 + $2)')" \
-      "$(col '100 * (2 * $5 / ($1 + $2) - 1)')" "$(col '$4 / 1024')" "$(col '$3 / '"$lines")")
+    line=$(printf '%-10s %6d %7d %7d %7d %9.1f %8.1f %6.3f %7.1f%% %7.1f%% %8.1f %8.1f' "$mix" "$lines" "$source" \
+      "$listing" "$rom" "$(col 'g / 1e3')" "$(col "$(f 0 0) / 1e3")" "$(col "$(f 0 0) / g")" \
+      "$(col "100 * $(f 0 1) / g")" "$(col "200 * $(f 0 4) / g")" "$(col "$(f 0 2) / 1024")" \
+      "$(col "$(f 0 0) / $lines")")
     if ((${#builds[@]} > 1)); then
-      line+=$(printf '  %10.1f %6.3f %7.1f%%' "$(col '$6 / 1e3')" "$(col '$6 / ($1 + $2)')" \
-        "$(col '100 * (2 * $8 / ($1 + $2) - 1)')")
+      line+=$(printf '  %10.1f %6.3f %7.1f%% %7.1f%%' "$(col "$(f 1 0) / 1e3")" "$(col "$(f 1 0) / g")" \
+        "$(col "100 * $(f 1 1) / g")" "$(col "200 * $(f 1 4) / g")")
     fi
     echo "$line"
     digests+=" $mix/$lines:$(cat "$work/b0/digest")"
