@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Instructions instead of time: kvc's whole compile (kvc, its two adapter
-# runs and the two gpasm runs they start) against two runs of gpasm alone,
-# counted by valgrind (callgrind), for the same programs as bench/run.sh.
+# runs and the two gpasm runs they start) against those two gpasm runs,
+# each process counted by valgrind (callgrind), for the same programs as
+# bench/run.sh.
 # User-mode instructions only: process starts, page faults and file system
 # work in the kernel are not counted; but the counts do not depend on what
 # else the machine is doing. Slow (valgrind runs everything some 50 times
@@ -13,7 +14,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 mixes=(${MIXES:-statements dense})
-gpasm=$(command -v gpasm)
 command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 2; }
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -46,17 +46,15 @@ for mix in "${mixes[@]}"; do
       mkdir -p "$work/b$b"
       lines=$("$tool" write "$mix" "$size" "$work/b$b/p.imc")
       counts=$(cd "$work/b$b" && count "${builds[$b]}/kvc" p.imc)
-      mkdir -p "$work/asm"
-      cp "$work/b$b/p.asm" "$work/asm/ASL.QMA"
-      alone=$(cd "$work/asm" && count "$gpasm" -e OFF -k -i -w 2 -- ASL.QMA | sum gpasm)
+      assembler=$(sum gpasm <<<"$counts")
       kvc=$(sum kvc <<<"$counts")
       adapter=$(sum mpasmx <<<"$counts")
       whole=$(sum "" <<<"$counts")
       label=$mix
       ((b > 0)) && label="  (before)"
-      awk -v m="$label" -v l="$lines" -v g="$alone" -v k="$kvc" -v a="$adapter" -v w="$whole" 'BEGIN {
-        printf "%-10s %6d %9.1fM %9.1fM %9.1fM %9.1fM %7.3f %6.2f%%\n", m, l, 2 * g / 1e6, k / 1e6, a / 1e6, w / 1e6,
-          w / (2 * g), 100 * a / (2 * g) }'
+      awk -v m="$label" -v l="$lines" -v g="$assembler" -v k="$kvc" -v a="$adapter" -v w="$whole" 'BEGIN {
+        printf "%-10s %6d %9.1fM %9.1fM %9.1fM %9.1fM %7.3f %6.2f%%\n", m, l, g / 1e6, k / 1e6, a / 1e6, w / 1e6,
+          w / g, 100 * a / g }'
     done
   done
 done
