@@ -10,6 +10,7 @@
 #include "platform/mapped_file.h"
 #include "platform/output_file.h"
 #include "platform/process.h"
+#include "platform/text_list.h"
 #include "tools/mpasmx/adapter_options.h"
 #include "tools/mpasmx/error_file.h"
 #include "tools/mpasmx/hex_bytes.h"
@@ -23,9 +24,9 @@ const char* const kUsage = "usage: mpasmx [/e+|/e-] [/w0|/w1|/w2] [/c+|/c-] [/l 
 const char* const kHelp =
     "Assembles a PIC18 source with gpasm and leaves the error file (.ERR), the\n"
     "listing (.LST), the hex and the cod file beside it, in the forms kvc reads.\n"
-    "  /e+ /e-   write the error file, or not (written unless /e-)\n"
-    "  /w0 /w1 /w2   report messages, warnings and errors; warnings and errors; errors\n"
-    "  /c+ /c-   labels and names case-sensitive, or in any letter case\n"
+    "  /e+ /e-          write the error file, or not (written unless /e-)\n"
+    "  /w0 /w1 /w2      report messages and up, warnings and up, errors only\n"
+    "  /c+ /c-          labels and names case-sensitive, or in any letter case\n"
     "  /l /x /m /q /s   accepted; they change nothing\n";
 const char* const kVersion = "mpasmx V1.2.0.7, the assembler adapter of kvc (runs gpasm)\n";
 const int kExitFailed = 1;
@@ -37,29 +38,23 @@ const int kExitNoAssembler = 3;
 struct RunFiles {
     std::string dir;   // the source's directory
     std::string name;  // the source's name in it
-    std::string base;  // dir + "/" + the name up to its last `.`
+    std::string stem;  // the name up to its last `.`
 
     explicit RunFiles(const std::string& source) {
         const size_t slash = source.find_last_of('/');
         dir = slash == std::string::npos ? "." : slash == 0 ? "/" : source.substr(0, slash);
         name = slash == std::string::npos ? source : source.substr(slash + 1);
-        base = (dir == "/" ? "" : dir) + "/" + name.substr(0, name.find_last_of('.'));
+        stem = name.substr(0, name.find_last_of('.'));
     }
-    std::string With(const char* ext) const { return base + ext; }
+    std::string With(const char* ext) const { return (dir == "/" ? "" : dir) + "/" + stem + ext; }
 };
 
 const char* const kOutputs[] = {".ERR", ".LST", ".HEX", ".COD"};
 
-std::string LowerCaseAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // A source named like one of the run's outputs would be overwritten by it.
 bool NamedLikeAnOutput(const RunFiles& files) {
     for (const char* ext : kOutputs)
-        if (LowerCaseAscii(files.dir + "/" + files.name) == LowerCaseAscii(files.With(ext))) return true;
+        if (LowerCase(files.name) == LowerCase(files.stem + ext)) return true;
     return false;
 }
 
@@ -68,8 +63,7 @@ bool NamedLikeAnOutput(const RunFiles& files) {
 // removed, so that gpasm writes a file of its own there.
 void RemoveOldOutputs(const RunFiles& files) {
     std::vector<std::string> names;
-    const std::string stem = files.base.substr(files.base.find_last_of('/') + 1);
-    for (const char* ext : kOutputs) names.push_back(stem + ext);
+    for (const char* ext : kOutputs) names.push_back(files.stem + ext);
     RemoveInAnyCase(files.dir, names);
 }
 
@@ -126,8 +120,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mpasmx: %s\n%s", problem.c_str(), kUsage);
         return kExitUsage;
     }
-    if (options.request != AdapterRequest::Assemble) {
-        std::fputs(options.request == AdapterRequest::Help ? (std::string(kUsage) + kHelp).c_str() : kVersion, stdout);
+    if (options.request == AdapterRequest::Help) {
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
+    }
+    if (options.request == AdapterRequest::Version) {
+        std::fputs(kVersion, stdout);
         return 0;
     }
     const RunFiles files(LocateSource(options.source));
