@@ -13,7 +13,8 @@ void SetCommandLine(int argc, char** argv);
 // Keeps freed memory in the process for the next allocation instead of
 // handing it back to the system: a compile builds and drops lists of
 // megabytes stage after stage, and each one taken fresh from the system is
-// paid for again in page faults. Called once, before anything is allocated.
+// paid for again in page faults. The heap is asked for in huge pages, which
+// fault once per 2 MB. Called once, before anything is allocated.
 void KeepFreedMemory();
 
 int ParamCount();                    // number of arguments after the program

@@ -1,5 +1,6 @@
 #include "platform/text_list.h"
 
+#include "platform/output_file.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -114,27 +115,7 @@ bool LoadTextList(const std::string& path, TextList& list) {
 }
 
 bool SaveTextFile(const std::string& path, std::string_view text) {
-    const std::string target = NativePath(path);
-    std::string temporary;
-    const int fd = CreateFileBeside(target, temporary);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    int error = done == text.size() ? 0 : errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    if (error == 0) error = errno;
-    ::unlink(temporary.c_str());
-    errno = error;
-    return false;
+    return WriteOutputFile(NativePath(path), text);
 }
 
 // The file is written in one piece from a buffer: a stream's per-line
