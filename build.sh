@@ -2,8 +2,8 @@
 # Installs what is missing, builds kvc, then either compiles the shipped
 # example (default) or runs the whole test suite (`test`): once on the
 # normal build and once on a build with AddressSanitizer and UBSan, then
-# the fuzz target (clang, libFuzzer) for a minute, seeded with the programs
-# of the suite.
+# the two fuzz targets (clang, libFuzzer: the compile and the listing stage)
+# for a minute in all, seeded with the programs of the suite.
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-example}
@@ -46,7 +46,7 @@ test)
   cmake --build build-asan -j"$jobs"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVC_FUZZ=ON >/dev/null
-  cmake --build build-fuzz -j"$jobs" --target kvc_fuzz
+  cmake --build build-fuzz -j"$jobs" --target kvc_fuzz kvc_listing_fuzz kvc_listing_seeds
   bash tests/fuzz/run.sh build-fuzz 60 build/fuzz-seeds
   ;;
 *)

@@ -3,6 +3,7 @@
 #pragma once
 #include "driver/driver_state.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,8 +14,26 @@ struct ByteNameSet {
     std::string HHH;
 };
 
+// CurrentBank where the code cannot know the bank: at the entry of an
+// interrupt handler, which the interrupted code reaches with any bank, and
+// after a label that paths with different banks reach. It equals no bank,
+// so the next banked access selects its own and ResetBank writes the
+// default one.
+inline constexpr uint32_t kUnknownBank = 0x100;
+
+// The skip lines (btfsc, cpfseq, decfsz, ...) written last, one after the
+// other: a skip skips exactly one instruction, so a movlb that the
+// instruction after them needs must go before the first of them.
+struct SkipRun {
+    size_t first = 0;      // CodeList index of the first skip
+    size_t end = 0;        // CodeList's size right after the last one; 0 for none
+    std::string last;      // the last skip's line
+    bool readsBsr = false; // one of them tests a banked register
+};
+
 struct AsmState {
-    uint32_t CurrentBank = 0;  // the RAM bank the emitted code selected last
+    uint32_t CurrentBank = 0;  // the RAM bank the emitted code selected last, or kUnknownBank
+    SkipRun LastSkips;
 
     // Byte names that code generators build for the operands of one
     // operation; each call overwrites its buffer.

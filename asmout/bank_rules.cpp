@@ -4,15 +4,57 @@
 #include "asmout/emitters.h"
 #include "driver/banks.h"
 #include "driver/device.h"
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 uint32_t DefaultBank() { return Config.UseAccessBank == 1 ? Device.AccessBankValue : 0; }
+
+namespace {
+
+// The last line written is a skip, or only comments follow it (the errata
+// fix writes one before its movlb).
+bool SkipJustWritten() {
+    const SkipRun& run = Asm.LastSkips;
+    const std::vector<std::string>& code = Driver.CodeList;
+    if (!WritesCode() || Driver.InConstBlock || run.end == 0 || run.end > code.size()) return false;
+    if (code[run.end - 1] != run.last) return false;
+    return std::all_of(code.begin() + static_cast<std::ptrdiff_t>(run.end), code.end(),
+                       [](const std::string& line) { return line.starts_with(';'); });
+}
+
+}  // namespace
+
+void NoteSkip(bool readsBsr) {
+    if (Driver.InConstBlock || Driver.CodeList.empty()) return;  // the line went to the constant data
+    SkipRun& run = Asm.LastSkips;
+    const size_t at = Driver.CodeList.size() - 1;
+    const bool follows = run.end == at && run.end != 0 && Driver.CodeList[at - 1] == run.last;
+    run = {follows ? run.first : at, at + 1, Driver.CodeList[at], readsBsr || (follows && run.readsBsr)};
+}
+
+bool SkipCanGuard(const std::string& tested, const std::string& guarded) {
+    return IsAccessName(tested) || IsAccessName(guarded) || NamesInSameBank(tested, guarded);
+}
 
 void AsmMovlb(uint32_t bank) {
     Asm.CurrentBank = bank & 0xFF;
-    EmitLine("    movlb " + std::to_string(Asm.CurrentBank));
+    const std::string line = "    movlb " + std::to_string(Asm.CurrentBank);
+    if (!SkipJustWritten()) {
+        EmitLine(line);
+        return;
+    }
+    // A skip over the movlb would skip the movlb alone.
+    SkipRun& run = Asm.LastSkips;
+    if (run.readsBsr) ReportError(1, "Bank switch between a skip and the instruction it skips");
+    Driver.CodeList.insert(Driver.CodeList.begin() + static_cast<std::ptrdiff_t>(run.first), line);
+    ++run.first;
+    ++run.end;
 }
 
 void AsmBanksel(const std::string& name) {
@@ -29,6 +71,12 @@ void SelectBankForAddress(uint32_t address) {
 void SelectBankFor(const std::string& name) { SelectBankForAddress(AddressOf(name)); }
 
 void SetBankFor(const std::string& name) { AsmMovlb(AddressOf(name) >> 8); }
+
+void ForgetBank() { Asm.CurrentBank = kUnknownBank; }
+
+void JoinBanks(uint32_t bankOnJump) {
+    if (Asm.CurrentBank != bankOnJump) ForgetBank();
+}
 
 void ResetBank() {
     if (Asm.CurrentBank != (DefaultBank() & 0xFF)) AsmMovlb(DefaultBank());

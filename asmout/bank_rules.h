@@ -11,8 +11,23 @@ uint32_t DefaultBank();
 // The bank of an address: its bits 8-15.
 inline uint32_t BankOfAddress(uint32_t address) { return (address >> 8) & 0xFF; }
 
-// "movlb <bank AND 255>"; CurrentBank follows.
+// CurrentBank becomes kUnknownBank (asm_state.h).
+void ForgetBank();
+// After a local label that a branch reaches with `bankOnJump` selected and
+// the code before it falls into with CurrentBank: unknown when they differ.
+void JoinBanks(uint32_t bankOnJump);
+
+// "movlb <bank AND 255>"; CurrentBank follows. Right after a skip the line
+// goes before the skip (and any skip just before it), where it changes
+// nothing the skip tests: error 1 when a skip tests a banked register.
 void AsmMovlb(uint32_t bank);
+// The emitters' note that they wrote a skip line, on a banked register
+// (`readsBsr`) or not.
+void NoteSkip(bool readsBsr);
+// A skip on the register `tested` may guard one instruction on `guarded`:
+// they share a bank, or one lies in the access bank (a movlb for
+// `guarded` then goes before the skip).
+bool SkipCanGuard(const std::string& tested, const std::string& guarded);
 // "BANKSEL <name>" for a name that is not a variable.
 void AsmBanksel(const std::string& name);
 // A movlb before an instruction on the register, only when it is banked

@@ -1,11 +1,24 @@
 #include "asmout/byte_names.h"
 
 #include "asmout/asm_state.h"
+#include "driver/port_names.h"
+#include "driver/settings.h"
 
 // Names are kept whole, however long: a byte name that no declaration
 // could have made is then reported by the symbol lookup or the assembler,
 // never cut into the name of another symbol.
-std::string ByteName(const std::string& name, int byte) { return name + std::string(byte, 'H'); }
+//
+// Byte 1 of a device register pair taken as a word (PRODL, the product's low
+// byte) is the pair's alias (PRODLH) that create_lh defines; without the
+// alias it is the register of the same name ending in H (PRODH).
+std::string ByteName(const std::string& name, int byte) {
+    if (byte == 1 && Config.CreateLh != 1 && name.ends_with('L') && IsDeviceRegister(name)) {
+        std::string high = name;
+        high.back() = 'H';
+        if (IsDeviceRegister(high)) return high;
+    }
+    return name + std::string(byte, 'H');
+}
 
 void MakeHighByteName1(const std::string& name) { Asm.HighByteName1 = ByteName(name, 1); }
 void MakeHighByteName2(const std::string& name) { Asm.HighByteName2 = ByteName(name, 1); }

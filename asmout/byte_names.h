@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// NAME + "H", "HH" or "HHH": the text as passed, case kept, not checked.
+// NAME + "H", "HH" or "HHH": the text as passed, case kept, not checked;
+// byte 1 of a device register pair NAMEL without its alias is NAMEH.
 std::string ByteName(const std::string& name, int byte);
 
 void MakeHighByteName1(const std::string& name);

@@ -208,7 +208,7 @@ void LoadFloatConstSV5(const std::string& text) { MoveFloatConst32(text, "QM_SV5
 void LoadFloatConstSV6(const std::string& text) { MoveFloatConst32(text, "QM_SV6"); }
 
 void MoveConstToBit(const std::string& text, const std::string& dst, uint8_t bit) {
-    ((IntegerValue32(text) & 0xFF) == 0 ? AsmBcfBanked : AsmBsfBanked)(dst, bit);
+    ((IntegerValue32(text) & 1) == 0 ? AsmBcfBanked : AsmBsfBanked)(dst, bit);
 }
 
 void MoveRealConstToBit(const std::string& text, const std::string& dst, uint8_t bit) {

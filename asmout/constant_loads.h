@@ -37,7 +37,8 @@ void MoveFloatConst32ByBytes(const std::string& text, const std::string& dst);
 void LoadFloatConstSV5(const std::string& text);
 void LoadFloatConstSV6(const std::string& text);
 
-// bcf when the low byte is 0, else bsf (the banked forms).
+// bsf when bit 0 of the constant is set, else bcf (the banked forms): a
+// bit takes a value as a one-bit integer, as the moves from variables do.
 void MoveConstToBit(const std::string& text, const std::string& dst, uint8_t bit);
 // bsf when bit 0 of the truncated real is set, else bcf.
 void MoveRealConstToBit(const std::string& text, const std::string& dst, uint8_t bit);

@@ -33,6 +33,27 @@ void EmitInstruction(Instr instr, const std::string& operands) {
 
 const char* AccessTail(uint32_t address) { return IsAccessAddress(address) ? ",0" : ""; }
 
+bool IsSkip(Instr instr) {
+    switch (instr) {
+    case Instr::Btfss:
+    case Instr::Btfsc:
+    case Instr::Cpfseq:
+    case Instr::Cpfsgt:
+    case Instr::Cpfslt:
+    case Instr::Tstfsz:
+    case Instr::Decfsz:
+    case Instr::Incfsz:
+    case Instr::Infsnz: return true;
+    default: return false;
+    }
+}
+
+// The one instruction line of an emitter on the register at `address`.
+void EmitOnRegister(Instr instr, const std::string& operands, uint32_t address) {
+    EmitInstruction(instr, operands);
+    if (IsSkip(instr)) NoteSkip(!IsAccessAddress(address));
+}
+
 }  // namespace
 
 std::string RegisterText(const std::string& name, uint32_t address) {
@@ -43,7 +64,7 @@ void EmitByteOriented(Instr instr, const std::string& name, int32_t d) {
     if (!WritesCode()) return;
     const uint32_t address = AddressOf(name);
     SelectBankForAddress(address);
-    EmitInstruction(instr, RegisterText(name, address) + (d != 0 ? ",1" : ",0") + AccessTail(address));
+    EmitOnRegister(instr, RegisterText(name, address) + (d != 0 ? ",1" : ",0") + AccessTail(address), address);
 }
 
 void EmitSingleOperand(Instr instr, const std::string& name) {
@@ -53,14 +74,14 @@ void EmitSingleOperand(Instr instr, const std::string& name) {
     if (instr == Instr::Movwf && address == Device.WregAddress) return;
     SelectBankForAddress(address);
     const bool compare = EntryOf(instr).shape == OperandShape::CompareSkip;
-    EmitInstruction(instr, RegisterText(name, address) + (compare ? "" : AccessTail(address)));
+    EmitOnRegister(instr, RegisterText(name, address) + (compare ? "" : AccessTail(address)), address);
 }
 
 void EmitBit(Instr instr, const std::string& name, uint8_t bit, bool bankFirst) {
     if (!WritesCode()) return;
     const uint32_t address = AddressOf(name);
     if (bankFirst) SelectBankForAddress(address);
-    EmitInstruction(instr, RegisterText(name, address) + "," + std::to_string(bit) + AccessTail(address));
+    EmitOnRegister(instr, RegisterText(name, address) + "," + std::to_string(bit) + AccessTail(address), address);
 }
 
 void EmitLiteral(Instr instr, const std::string& text) {

@@ -50,7 +50,7 @@ void WriteAsmHeader(TextList& out) {
     out.push_back("; Quillmere Structured BASIC Compiler for PIC18");
     out.push_back("; KVC V1.2.0.7");
     out.push_back(";");
-    out.push_back("; " + ChangeFileExt(Files.BASIC_FILENAME, ".BAS") + " " + ShortDateText());
+    out.push_back("; " + PrintableText(ChangeFileExt(Files.BASIC_FILENAME, ".BAS")) + " " + ShortDateText());
     out.push_back(";");
 }
 

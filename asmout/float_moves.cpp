@@ -45,11 +45,12 @@ void Move16ToFloat(const std::string& src, const std::string& dst) {
     MoveFloat(kSV5, dst);
 }
 
+// A DWORD is unsigned: 4294967295 becomes 4294967295.0, not -1.0.
 void Move32ToFloat(const std::string& src, const std::string& dst) {
-    Need(QM_INT32_FLOAT);
+    Need(QM_U32_FLOAT);
     if (src != kSV5)
         for (int k = 0; k < 4; ++k) Move8(ByteName(src, k), ByteName(kSV5, k));
-    CallRoutine("QM_INT32_FLOAT");
+    CallRoutine("QM_U32_FLOAT");
     MoveFloat(kSV5, dst);
 }
 

@@ -70,12 +70,13 @@ void EmitMove(const char* mnemonic, const std::string& src, const std::string& d
 }
 
 // The extended core may corrupt a movff on an indirect register while BSR
-// holds 63; the fix moves BSR off that bank first.
+// holds 63 (which an unknown bank may be); the fix moves BSR off that bank
+// first.
 void ApplyErrataFix(const MovePlan& plan) {
     if (!Device.Is18XvCore || Config.Xv18MovffErrata <= 0) return;
     if (!IsIndirectRegister(plan.a) && !IsIndirectRegister(plan.b)) return;
     if (Config.Xv18MovffErrata == 1) {
-        if (Asm.CurrentBank != 63) return;
+        if (Asm.CurrentBank != 63 && Asm.CurrentBank != kUnknownBank) return;
         EmitLine("; MOVFF errata fix");
         ResetBank();
     } else {

@@ -59,8 +59,11 @@ struct StatementKind {
     void (*write)(ImcWriter&);
 };
 
-// The mix of the benchmark programs (statement_mix.cpp).
+// The mixes of the benchmark programs (statement_mix.cpp): every kind of
+// statement, mostly comments; and integer code without comments, dense in
+// instructions per line.
 extern const std::vector<StatementKind> kStatementMix;
+extern const std::vector<StatementKind> kDenseMix;
 
 // The device the programs are written for: the most program memory.
 extern const char* const kBenchDevice;

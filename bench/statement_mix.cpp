@@ -1,4 +1,4 @@
-// The statement mix of the benchmark programs: each row a kind of
+// The statement mixes of the benchmark programs: each row a kind of
 // statement, its weight and the lines of one statement of the kind. Every
 // kind of statement and opcode family that kvc compiles has a row; a new
 // one comes in as one more row. `kvc_bench_program check` compiles
@@ -12,6 +12,8 @@
 // 20 to 50 bytes a statement. A new row with more code per line needs more
 // of them, or bench/run.sh stops at the program memory check.
 #include "program_generator.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -248,4 +250,42 @@ const std::vector<StatementKind> kStatementMix = {
     {"eeprom data", 1, [](ImcWriter& w) { w.Line("EDATA " + Number(w.Pick(256))); }},
     {"label", 16, [](ImcWriter& w) { w.Line(w.NewLabel() + ":"); }},
     {"comment", 430, [](ImcWriter& w) { w.Line("' the next lines do step " + Number(w.Pick(1000))); }},
+};
+
+namespace {
+
+// A row of the statement mix under a weight of the dense mix's own.
+StatementKind Reweighed(const char* name, uint32_t weight) {
+    for (const StatementKind& kind : kStatementMix)
+        if (std::string(kind.name) == name) return {kind.name, weight, kind.write};
+    throw std::invalid_argument(std::string("no statement kind ") + name);
+}
+
+}  // namespace
+
+// The code-dense mix: byte, word and dword arithmetic, IF and GOTO, with
+// labels but no comments, about seven bytes of code per line, so that the
+// assembler and the listing carry much more per statement line than with
+// the statement mix. At that density 16,000 lines fill 90 % of the device.
+const std::vector<StatementKind> kDenseMix = {
+    Reweighed("byte constant", 3),
+    Reweighed("byte copy", 3),
+    Reweighed("byte addition", 3),
+    Reweighed("byte plus constant", 2),
+    Reweighed("word constant", 2),
+    Reweighed("word copy", 1),
+    Reweighed("word subtraction", 2),
+    {"word sum", 2, [](ImcWriter& w) { w.Line(w.Word() + " = " + w.Word() + " + " + w.Word()); }},
+    Reweighed("dword constant", 1),
+    Reweighed("dword addition", 2),
+    Reweighed("dword from word", 1),
+    Reweighed("if forward", 3),
+    {"if word", 1, [](ImcWriter& w) {
+         const std::string label = w.NewLabel();
+         w.Line("IF " + w.Word() + " < " + w.Word() + " THEN " + label);
+         w.Line(w.Word() + " = " + Number(w.Pick(65536)));
+         w.Line(label + ":");
+     }},
+    Reweighed("goto forward", 1),
+    Reweighed("label", 1),
 };

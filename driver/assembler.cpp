@@ -76,6 +76,14 @@ std::string DescribeAssemblerLine(const std::string& line) {
     return described;
 }
 
+// The configured switches are split by the Windows command-line rules;
+// the source's path is one argument as it stands, whatever it holds.
+std::vector<std::string> AssemblerArguments() {
+    std::vector<std::string> args = SplitCommandLine(Files.MPASM_commandline);
+    args.push_back(Files.ASM_FILENAME);
+    return args;
+}
+
 }  // namespace
 
 std::string AssemblerCommandLine() {
@@ -102,7 +110,7 @@ int32_t RunAssembler() {
     const std::string commandLine = AssemblerCommandLine();
     if (Config.ShowDir == 1) ShowBox(DiagnosticsText(commandLine), ApplicationTitle);
     if (!FileExists(Files.MPASM_exe)) return 0;
-    return RunProcess(Files.MPASM_exe, commandLine).started ? 1 : 0;
+    return RunProcess(Files.MPASM_exe, AssemblerArguments()).started ? 1 : 0;
 }
 
 void DeleteAssemblerOutputs() {

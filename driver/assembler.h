@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <string>
 
-// The command line the assembler gets: " <switches> \"<ASM_FILENAME>\"".
+// The assembler's command line as the diagnostics box shows it:
+// " <switches> \"<ASM_FILENAME>\"". The assembler gets the switches and the
+// path as separate arguments.
 std::string AssemblerCommandLine();
 
 // 1 when the assembler was started and has ended, 0 when it did not start.

@@ -34,3 +34,9 @@ bool NamesInSameBank(const std::string& a, const std::string& b) {
 bool InCurrentBank(uint32_t address) { return BankOf(address) == Asm.CurrentBank; }
 
 bool NameInCurrentBank(const std::string& name) { return InCurrentBank(AddressOf(name)); }
+
+bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int widthB) {
+    if (widthA <= 0 || widthB <= 0) return false;
+    const uint32_t x = AddressOf(a), y = AddressOf(b);
+    return x < y + static_cast<uint32_t>(widthB) && y < x + static_cast<uint32_t>(widthA);
+}

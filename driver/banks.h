@@ -1,5 +1,6 @@
 // Address and bank questions that the emitters ask before they write an
-// instruction: access-bank membership and whether two places share a bank.
+// instruction: access-bank membership, whether two places share a bank, and
+// whether two variables share bytes.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -14,3 +15,6 @@ bool NamesInSameBank(const std::string& a, const std::string& b);
 // Bits 8-15 of the address equal CurrentBank.
 bool InCurrentBank(uint32_t address);
 bool NameInCurrentBank(const std::string& name);
+// The `widthA` bytes from a's address and the `widthB` bytes from b's share
+// at least one byte (a width of 0 shares none).
+bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int widthB);

@@ -24,9 +24,10 @@
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
-#include <stdexcept>
 #include <unordered_map>
 
 DriverState Driver;
@@ -156,6 +157,44 @@ void AssembleSecondTime() {
     RomCheck();
 }
 
+// The files of a run that go beside the input, named after it, and the
+// work files they come from. The hex and cod files are the compiled program
+// itself: only a compile that succeeded delivers them.
+struct ResultFile {
+    const char* ext;
+    const char* workExt;
+    bool image;
+};
+
+const ResultFile kResultFiles[] = {
+    {".asm", ".QMA", false}, {".lst", ".lst", false}, {".err", ".err", false},
+    {".hex", ".hex", true},  {".cod", ".cod", true},
+};
+
+std::string NotInPlace(const std::string& file, const std::string& why) {
+    return "Cannot put the result file " + file + " in place: " + why;
+}
+
+std::string InputWith(const char* ext) { return ChangeFileExt(Files.BASIC_FILENAME, ext); }
+std::string WorkWith(const char* ext) { return ChangeFileExt(Files.ASM_FILENAME, ext); }
+
+// Never touch the input itself, whatever its extension.
+bool IsInput(const std::string& path) { return NativePath(path) == NativePath(Files.BASIC_FILENAME); }
+
+// Removes the hex and cod files beside the input: a compile that failed
+// after they were put in place leaves no image of itself.
+void WithdrawImages() {
+    for (const ResultFile& file : kResultFiles)
+        if (file.image && !IsInput(InputWith(file.ext))) DeleteFile(InputWith(file.ext));
+}
+
+// A compiled program's files are put beside the input before the result
+// list says SUCCESS: one that cannot be put in place fails the compile.
+void DeliverResults() {
+    for (const std::string& problem : MoveResultFiles(true)) Fail(problem);
+    if (Driver.ErrorCount > 0) WithdrawImages();
+}
+
 // Steps 13-15: the result line, the result list file, the final code.
 int FinishRun() {
     int code;
@@ -173,8 +212,16 @@ int FinishRun() {
         Driver.ErrorList.insert(Driver.ErrorList.begin(), "ERROR");
         code = kNotifyError;
     }
-    if (!SaveTextList(Files.ERROR_FILENAME, Driver.ErrorList, "\r\n"))
-        throw std::runtime_error("cannot write the result list file " + Files.ERROR_FILENAME);
+    // A name in a line (the input's, a directory's) cannot add lines of its own.
+    for (std::string& line : Driver.ErrorList) line = PrintableText(line);
+    if (!SaveTextList(Files.ERROR_FILENAME, Driver.ErrorList, "\r\n")) {
+        std::fprintf(stderr, "kvc: cannot write the result list file %s: %s\n",
+                     PrintableText(Files.ERROR_FILENAME).c_str(), std::strerror(errno));
+        if (code == kNotifySuccess) {
+            WithdrawImages();
+            code = kNotifyError;
+        }
+    }
     // A front end that reads the file when told finds the assembler's lines.
     if (code == kNotifyAssemblerError) WriteAssemblerErrors();
     Driver.FinalNotification = code;
@@ -202,7 +249,10 @@ int CompileRun() {
     ReadInfoFile(Config.UseInf);
     // Registers from the companion file (use_inf) let a compile go on
     // without the declaration file; without either the device is unknown.
-    if (!ReadDeviceFile() && Device.HardwareRegisters.empty()) ReportUnknownDevice();
+    // A name that is no part name is unknown either way: it would name the
+    // assembler's include file.
+    const bool declared = ReadDeviceFile();
+    if (!IsPartName(Device.DeviceName) || (!declared && Device.HardwareRegisters.empty())) ReportUnknownDevice();
     SetDeviceDefaults();
 
     if (Driver.ErrorCount == 0) RunPassOne();
@@ -216,6 +266,7 @@ int CompileRun() {
     }
     RomCheck();
     if (Driver.ErrorCount == 0) AssembleSecondTime();
+    if (Driver.ErrorCount == 0) DeliverResults();
     return FinishRun();
 }
 
@@ -223,11 +274,9 @@ int CompileRun() {
 
 bool CompileProgram() {
     Driver.FinalNotification = 0;
+    Driver.ResultFilesMoved = 0;
     // A result list file of an earlier run must never pass for this run's.
-    if (FileExists(Files.ERROR_FILENAME)) {
-        MakeWritable(Files.ERROR_FILENAME);
-        DeleteFile(Files.ERROR_FILENAME);
-    }
+    if (FileExists(Files.ERROR_FILENAME)) DeleteFile(Files.ERROR_FILENAME);
     try {
         return CompileRun() == kNotifySuccess;
     } catch (const std::exception& e) {
@@ -357,33 +406,31 @@ bool PrependLibrary() {
     return true;
 }
 
-void MoveResultFiles() {
-    const std::string input = Files.BASIC_FILENAME;
-    auto inputWith = [&](const char* ext) { return ChangeFileExt(input, ext); };
-    auto workWith = [&](const char* ext) { return ChangeFileExt(Files.ASM_FILENAME, ext); };
-    // Never touch the input itself, whatever its extension.
-    auto isInput = [&](const std::string& path) { return NativePath(path) == NativePath(input); };
+void RemoveEarlierResults() {
+    for (const ResultFile& file : kResultFiles) {
+        const std::string target = InputWith(file.ext);
+        if (FileExists(target) && !IsInput(target)) DeleteFile(target);
+    }
+}
 
-    for (const char* ext : {".asm", ".cod", ".lst", ".err", ".hex"}) {
-        std::string target = inputWith(ext);
-        if (FileExists(target) && !isInput(target)) {
-            MakeWritable(target);
-            DeleteFile(target);
+// Unlike the design, a file is not made writable before it is deleted or
+// replaced: Linux needs no such step, and through a link it would change
+// the mode of whatever file the link names.
+std::vector<std::string> MoveResultFiles(bool compiled) {
+    RemoveEarlierResults();
+    std::vector<std::string> problems;
+    for (const ResultFile& file : kResultFiles) {
+        const std::string from = WorkWith(file.workExt), to = InputWith(file.ext);
+        if (!FileExists(from)) continue;
+        if (file.image && !compiled) {
+            DeleteFile(from);
+        } else if (IsInput(to)) {
+            problems.push_back(NotInPlace(to, "it is the input file"));
+        } else if (!RenameFile(from, to)) {
+            problems.push_back(NotInPlace(to, std::strerror(errno)));
         }
     }
-    const std::pair<std::string, std::string> moves[] = {
-        {Files.ASM_FILENAME, inputWith(".asm")}, {workWith(".lst"), inputWith(".lst")},
-        {workWith(".err"), inputWith(".err")},   {workWith(".hex"), inputWith(".hex")},
-        {workWith(".cod"), inputWith(".cod")},
-    };
-    for (const auto& [from, to] : moves) {
-        if (!FileExists(from) || isInput(to)) continue;
-        MakeWritable(from);
-        RenameFile(from, to);
-    }
-    std::string object = workWith(".o");
-    if (FileExists(object)) {
-        MakeWritable(object);
-        DeleteFile(object);
-    }
+    DeleteFile(WorkWith(".o"));
+    Driver.ResultFilesMoved = 1;
+    return problems;
 }

@@ -2,6 +2,8 @@
 // library and assembler stages, the result list file and the final
 // notification.
 #pragma once
+#include <string>
+#include <vector>
 
 // True exactly when the run ends with notification 128.
 bool CompileProgram();
@@ -13,7 +15,14 @@ void AddHardwareRegisters();
 void DeclareSystemVariables();
 void ReportRomOverflow();
 bool PrependLibrary();
-void MoveResultFiles();
+// Removes an earlier run's result files beside the input (.asm, .lst, .err,
+// .hex, .cod), never the input itself.
+void RemoveEarlierResults();
+// Removes the earlier results and puts this run's files beside the input
+// under its name. The hex and cod files go only when `compiled`: after a
+// failure they are deleted, so that no image of a failed compile remains.
+// Returns one line for each file that could not be put in place, and why.
+std::vector<std::string> MoveResultFiles(bool compiled);
 
 // Notification codes of the run's outcome.
 constexpr int kNotifySuccess = 128;

@@ -9,6 +9,7 @@
 #include "statements/device_statement.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <unordered_map>
 
@@ -94,7 +95,7 @@ void ReadHeaderConstants(const TextList& file) {
         if (word1 == "public") return;
         if (!IsHeaderKeyword(word1)) continue;
         if (word2 == "_asm_include") {
-            Config.AsmIncludeName = Line.TokenText;
+            Config.AsmIncludeName = SettingsPath(Line.TokenText);
             continue;
         }
         for (const HeaderKey& key : kHeaderKeys)
@@ -315,7 +316,7 @@ uint32_t ParseDeviceConstant(std::string& word1, std::string& word2) {
 }
 
 void ReadDeviceDatabase() {
-    const std::string path = ExtractFileDir(Files.MPASM_exe) + "\\" + kDatabaseName;
+    const std::string path = ExtractFileDir(Files.MPASM_exe) + PathDelimiter + kDatabaseName;
     TextList lines;
     if (!FileExists(path) || !LoadTextList(path, lines)) {
         DeviceDataError("Device database " + path + " not found");
@@ -331,9 +332,22 @@ void ReadDeviceDatabase() {
     }
 }
 
+bool IsPartName(const std::string& name) {
+    if (name.empty()) return false;
+    for (const char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 bool ReadDeviceFile() {
     Device.DeviceName = "18F4520";
     FindDeviceStatement();
+    // The name becomes part of a path: only a part name may, never one that
+    // leads out of the includes directory.
+    if (!IsPartName(Device.DeviceName)) {
+        Files.DEVICE_FILENAME.clear();
+        return false;
+    }
     Files.DEVICE_FILENAME = Files.INCLUDES_DIRECTORY + Device.DeviceName + ".BAS";
     // With use_inf the registers come from the companion file and no
     // register include file is written, with or without a declaration
@@ -364,8 +378,9 @@ static std::string ShownPath(const std::string& path) {
 }
 
 void ReportUnknownDevice() {
-    const std::string text = "Unknown device " + Device.DeviceName + ": no declaration file " +
-                             ShownPath(Files.DEVICE_FILENAME);
+    const std::string why = IsPartName(Device.DeviceName) ? "no declaration file " + ShownPath(Files.DEVICE_FILENAME)
+                                                          : std::string("a device name has only letters and digits");
+    const std::string text = "Unknown device " + Device.DeviceName + ": " + why;
     if (Device.DeviceStatementLine < 0) {
         ReportError(0, text);
         return;

@@ -43,11 +43,15 @@ extern DeviceFacts Device;
 
 void ClearDeviceConstants();
 
+// A part name: letters and digits only (18F4520, 18F27Q43).
+bool IsPartName(const std::string& name);
+
 // Reads the device declaration file <DeviceName>.BAS of the includes
 // directory (the name from the program's first DEVICE statement): its header
 // constants, the access ranges from the device database when the file names
 // no org_ram, and its registers, which it writes to the register include
-// file. False when the declaration file does not exist.
+// file. False when the declaration file does not exist or DeviceName is no
+// part name.
 bool ReadDeviceFile();
 
 // The device has no declaration file: reported at the DEVICE statement.

@@ -14,6 +14,7 @@ struct DriverState {
     uint8_t RelativeBranchMode = 0;   // set before pass 3, cleared by DF/ADF
     int32_t FinalNotification = 0;    // 128, 129 or 130 once sent; 0 before
     uint32_t PlaceholderCount = 0;    // branch and call requests in the first source
+    uint8_t ResultFilesMoved = 0;     // this run's files are beside the input
 
     uint32_t ErrorCount = 0;
     TextList ErrorList;    // result and error lines of the .QRE file

@@ -188,3 +188,37 @@ int32_t FloatLiteralBytes(const std::string& text) {
                      static_cast<int32_t>((bits >> 8) & 255), static_cast<int32_t>(bits & 255)});
     return TruncateToInt32(negative ? -v : v);
 }
+
+bool ExponentSignFollows(const std::string& read, char next, char afterNext) {
+    if ((next != '-' && next != '+') || !IsDigit(afterNext)) return false;
+    if (read.size() < 3 || (read.back() != 'E' && read.back() != 'e')) return false;
+    const std::string mantissa = read.substr(0, read.size() - 1);
+    bool point = false, digit = false;
+    for (char c : mantissa) {
+        if (c == '.' && !point) point = true;
+        else if (IsDigit(c)) digit = true;
+        else return false;
+    }
+    return point && digit;
+}
+
+bool IsRealLiteralText(const std::string& text) { return text.find('.') != std::string::npos; }
+
+bool RealLiteralAsInteger(const std::string& text, uint32_t& value) {
+    value = 0;
+    std::string body;
+    bool negative;
+    if (!SplitFloatLiteral(text, body, negative)) {
+        ReportError(1, "Invalid floating point number: " + text);
+        return false;
+    }
+    double magnitude = 0;
+    const std::errc error = std::from_chars(body.data(), body.data() + body.size(), magnitude).ec;
+    const double truncated = std::trunc(negative ? -magnitude : magnitude);
+    if (error != std::errc{} || truncated < -2147483648.0 || truncated > 4294967295.0) {
+        ReportOutOfRange(text);
+        return false;
+    }
+    value = truncated < 0 ? static_cast<uint32_t>(static_cast<int32_t>(truncated)) : static_cast<uint32_t>(truncated);
+    return true;
+}

@@ -30,3 +30,16 @@ uint32_t ParseBinary(const std::string& text);
 // literal, or one that is not zero and not a normal single-precision value,
 // is reported and gives four zero bytes.
 int32_t FloatLiteralBytes(const std::string& text);
+
+// True when `read`, the start of a literal read so far, is a decimal
+// mantissa with a point followed by its exponent letter (1.5E), and the
+// next characters are a sign and a digit: the sign is the exponent's
+// (1.5E-3 is one literal), not an operator.
+bool ExponentSignFollows(const std::string& read, char next, char afterNext);
+
+// An operand text is a floating-point literal's when it holds a point.
+bool IsRealLiteralText(const std::string& text);
+// A floating-point literal as an integer operand takes it: its value
+// truncated toward zero. False, with the error reported, for a malformed
+// literal or one beyond the 32-bit range (-2147483648 to 4294967295).
+bool RealLiteralAsInteger(const std::string& text, uint32_t& value);

@@ -2,6 +2,7 @@
 
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/literals.h"
 
 #include <cstring>
 
@@ -33,7 +34,9 @@ char EscapedChar(char c) {
 void ReadNameToken(const char* extras) {
     while (true) {
         char c = Line.At(Line.LinePos);
-        if (c == '\0' || !(IsNameChar(c) || std::strchr(extras, c)))
+        // A floating-point literal's exponent sign belongs to the literal.
+        const bool exponentSign = ExponentSignFollows(Line.TokenText, c, Line.At(Line.LinePos + 1));
+        if (c == '\0' || !(IsNameChar(c) || std::strchr(extras, c) || exponentSign))
             break;
         Line.TokenText += c;
         ++Line.LinePos;
@@ -145,7 +148,7 @@ int ReadStringLiteral() {
     Line.LinePos = pos + 1;
     if (Line.TokenText.size() > kMaxLiteralLength) ReportError(1, "characters");
     if (Line.TokenText.size() <= 1) {
-        int code = Line.TokenText.empty() ? 0 : static_cast<signed char>(Line.TokenText[0]);
+        int code = Line.TokenText.empty() ? 0 : static_cast<unsigned char>(Line.TokenText[0]);
         Line.TokenText = std::to_string(code);
         PeekChar();
     }

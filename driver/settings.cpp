@@ -70,15 +70,16 @@ void ReadSettings(const std::string& settingsPath) {
     ini.Load(settingsPath);
     const Settings defaults;
 
-    Files.COMPILER_DIRECTORY = ini.ReadString("PATH", "compiler", Files.COMPILER_DIRECTORY);
-    Files.INCLUDES_DIRECTORY = ini.ReadString("PATH", "includes", "");
+    // Paths in the settings may be written the Windows way.
+    Files.COMPILER_DIRECTORY = SettingsPath(ini.ReadString("PATH", "compiler", Files.COMPILER_DIRECTORY));
+    Files.INCLUDES_DIRECTORY = SettingsPath(ini.ReadString("PATH", "includes", ""));
 
-    Files.MPASM_exe_default = Files.COMPILER_DIRECTORY + "\\mpasmx.exe";
+    Files.MPASM_exe_default = Files.COMPILER_DIRECTORY + PathDelimiter + "mpasmx.exe";
     if (!FileExists(Files.MPASM_exe_default))
-        Files.MPASM_exe_default = Files.COMPILER_DIRECTORY + "\\MPASMWIN.EXE";
-    Files.MPASM_exe = ini.ReadString("MPASM", "exe", Files.MPASM_exe_default);
+        Files.MPASM_exe_default = Files.COMPILER_DIRECTORY + PathDelimiter + "MPASMWIN.EXE";
+    Files.MPASM_exe = SettingsPath(ini.ReadString("MPASM", "exe", Files.MPASM_exe_default));
     if (ExtractFileDir(Files.MPASM_exe).empty())
-        Files.MPASM_exe = Files.COMPILER_DIRECTORY + "\\" + Files.MPASM_exe;
+        Files.MPASM_exe = Files.COMPILER_DIRECTORY + PathDelimiter + Files.MPASM_exe;
     Files.MPASM_commandline = ini.ReadString("MPASM", "cmdline", "/e+ /l+ /x- /w2 /c- /m+ /q");
     Config.AsmErrorLevel = ini.ReadString("MPASM", "errorlevel", defaults.AsmErrorLevel);
     Config.ShowWindow = ini.ReadInteger("MPASM", "show_window", defaults.ShowWindow);
@@ -86,5 +87,5 @@ void ReadSettings(const std::string& settingsPath) {
 
     for (const OptionKey& k : kOptionKeys)
         Config.*k.member = Store(k, ini.ReadInteger("OPTIONS", k.key, defaults.*k.member));
-    Config.AsmIncludeName = ini.ReadString("OPTIONS", "asm_include", "");
+    Config.AsmIncludeName = SettingsPath(ini.ReadString("OPTIONS", "asm_include", ""));
 }

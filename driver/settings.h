@@ -34,6 +34,8 @@ struct Settings {
     int32_t MovlwToMovff = 0;
     int32_t Md5Hash = 0;
     int32_t WorkaroundIndToBit = 1;
+    // Read, and no longer changes the code: with 0 a dword shifted left
+    // into another dword lost the destination's upper bytes.
     int32_t WorkaroundShiftLeft = 1;
     int32_t WorkaroundAddrOfLabel = 1;
     int32_t UseAccessBank = 1;
@@ -47,8 +49,9 @@ struct Settings {
 
 extern Settings Config;
 
-// File and directory names; directories other than COMPILER_DIRECTORY end
-// in a backslash, as the compiler writes paths with `\` throughout.
+// File and directory names, Linux paths (a name read from the settings has
+// its `\` turned into `/`); directories other than COMPILER_DIRECTORY end in
+// PathDelimiter.
 struct FileNames {
     std::string BASIC_FILENAME;      // the intermediate-code input
     std::string INF_FILENAME;        // its companion file

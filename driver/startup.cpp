@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/termination.h"
 
 #include <cstdio>
 
@@ -25,8 +26,8 @@ void ReadCommandLine(int count) {
     if (count >= 3) {
         Files.BASIC_FILENAME = ParamStr(1);
         Files.INCLUDES_DIRECTORY = ParamStr(3);
-        // Without a fourth argument the private work directory stays.
-        if (!ParamStr(4).empty()) Files.ASM_DIRECTORY = ParamStr(4) + "\\";
+        // Without a fourth argument the private work directory is used.
+        if (!ParamStr(4).empty()) Files.ASM_DIRECTORY = ParamStr(4) + PathDelimiter;
         return;
     }
     for (int i = 1; i <= count; ++i) {
@@ -39,6 +40,19 @@ void ReadCommandLine(int count) {
     }
 }
 
+// Never the current directory, nor any other that kvc did not make: the
+// work files' names are deleted there at the end.
+bool MakePrivateWorkDirectory() {
+    std::string problem;
+    PrivateWorkDirectory = MakeWorkDirectory(&problem);
+    if (PrivateWorkDirectory.empty()) {
+        std::fprintf(stderr, "kvc: %s\n", problem.c_str());
+        return false;
+    }
+    Files.ASM_DIRECTORY = PrivateWorkDirectory + PathDelimiter;
+    return true;
+}
+
 int ExitStatusOf(int notification) {
     switch (notification) {
     case kNotifySuccess: return kExitSuccess;
@@ -46,6 +60,17 @@ int ExitStatusOf(int notification) {
     case kNotifyError: return kExitCompileFailed;
     default: return kExitInternal;
     }
+}
+
+// A compile ended by a termination signal leaves no result: nothing of an
+// earlier run may pass for this one's, and a work directory that the
+// command line named keeps none of the work files.
+void AbandonRun() {
+    if (!Driver.ResultFilesMoved) RemoveEarlierResults();
+    for (const std::string& work : {Files.ASM_FILENAME, Files.LIBRARY_FILENAME, Files.REGISTER_FILENAME,
+                                    ChangeFileExt(Files.ASM_FILENAME, ".o")})
+        DeleteFile(work);
+    DeleteAssemblerOutputs();
 }
 
 }  // namespace
@@ -62,24 +87,27 @@ void DeriveFileNames() {
     }
 }
 
-void StartUp() {
+bool StartUp() {
     IdeMessenger = TQMMessage();  // now that the command line is known
     const int count = ParamCount();
 
-    PrivateWorkDirectory = MakeWorkDirectory();
-    Files.ASM_DIRECTORY = PrivateWorkDirectory.empty() ? "" : PrivateWorkDirectory + "\\";
+    Files.ASM_DIRECTORY.clear();
     const std::string program = ProgramPath();
     Files.COMPILER_DIRECTORY = ExtractFileDir(program);
     Files.INCLUDES_DIRECTORY.clear();
 
     ReadSettings(ChangeFileExt(program, ".ini"));
-    if (Files.INCLUDES_DIRECTORY.empty())
-        ReadRegistryString("Software\\DorvantelUK\\QuillmereIDE\\Compiler\\", "Path", Files.INCLUDES_DIRECTORY);
+    std::string registered;
+    if (Files.INCLUDES_DIRECTORY.empty() &&
+        ReadRegistryString("Software\\DorvantelUK\\QuillmereIDE\\Compiler\\", "Path", registered))
+        Files.INCLUDES_DIRECTORY = SettingsPath(registered);
     if (Files.INCLUDES_DIRECTORY.empty()) Files.INCLUDES_DIRECTORY = Files.COMPILER_DIRECTORY;
 
     ReadCommandLine(count);
-    Files.INCLUDES_DIRECTORY += "\\";
+    Files.INCLUDES_DIRECTORY += PathDelimiter;
+    if (Files.ASM_DIRECTORY.empty() && !Files.BASIC_FILENAME.empty() && !MakePrivateWorkDirectory()) return false;
     DeriveFileNames();
+    return true;
 }
 
 int RunStartupTimer() {
@@ -90,18 +118,31 @@ int RunStartupTimer() {
     }
     if (NativePath(Files.ERROR_FILENAME) == NativePath(Files.BASIC_FILENAME)) {
         std::fprintf(stderr, "kvc: the input %s would be overwritten by its result list file\n",
-                     Files.BASIC_FILENAME.c_str());
+                     PrintableText(Files.BASIC_FILENAME).c_str());
         return kExitUsage;
     }
-    if (!CompileProgram()) WriteAssemblerErrors();
-    MoveResultFiles();
+    try {
+        if (!CompileProgram()) {
+            // A compile that failed while its files were put in place has
+            // moved them already.
+            if (!Driver.ResultFilesMoved)
+                for (const std::string& problem : MoveResultFiles(false))
+                    std::fprintf(stderr, "kvc: %s\n", PrintableText(problem).c_str());
+        }
+    } catch (const Terminated& t) {
+        AbandonRun();
+        return kExitSignalBase + t.signal;
+    }
     DeleteFile(ChangeFileExt(Files.ASM_FILENAME, ".ERR"));
     return ExitStatusOf(Driver.FinalNotification);
 }
 
+// After a termination signal the work files go even when keep_lib asks to
+// keep them: the compile they belong to never finished.
 void ShutDown() {
     if (PrivateWorkDirectory.empty()) return;
-    if (Config.KeepLib) std::fprintf(stderr, "kvc: work files kept in %s\n", PrivateWorkDirectory.c_str());
+    if (Config.KeepLib && TerminationSignal() == 0)
+        std::fprintf(stderr, "kvc: work files kept in %s\n", PrivateWorkDirectory.c_str());
     else RemoveWorkDirectory(PrivateWorkDirectory);
     PrivateWorkDirectory.clear();
 }

@@ -7,9 +7,13 @@ constexpr int kExitSuccess = 0;        // notification 128
 constexpr int kExitCompileFailed = 1;  // 129 or 130: the result list file says why
 constexpr int kExitUsage = 2;
 constexpr int kExitInternal = 3;       // no final notification was sent
+// A termination signal ends kvc with 128 + the signal's number.
+constexpr int kExitSignalBase = 128;
 
-// Reads the settings and the command line and derives the file names.
-void StartUp();
+// Reads the settings and the command line, derives the file names and, when
+// a compile is asked for, makes the private work directory. False, with the
+// reason on stderr, when kvc cannot work at all.
+bool StartUp();
 // The work and result file names, from BASIC_FILENAME and ASM_DIRECTORY; a
 // plain input (imc_decode=0) is read from .IMC with its companion .IMF.
 void DeriveFileNames();

@@ -3,6 +3,7 @@
 #include "asmout/byte_names.h"
 #include "asmout/emitters.h"
 #include "driver/errors.h"
+#include "driver/literals.h"
 #include "driver/unsupported.h"
 #include "expressions/expression_state.h"
 #include "expressions/integer_conventions.h"
@@ -41,48 +42,50 @@ Group GroupOf(const std::string& code) {
     return code[0] == 'B' || code[0] == 'C' ? FloatResultByteLeft : FloatResult;
 }
 
-// A negated literal: its two's complement in the width of the other operand.
-uint32_t FoldNegated(uint32_t v, char partner) {
-    switch (partner) {
-    case 'C':
-    case 'N': return v <= 255 ? 256 - v : v <= 65535 ? 65536 - v : 0u - v;
-    case 'B':
-    case 'T': return 256 - v;
-    case 'W': return 65536 - v;
-    case 'D':
-    case 'F': return 0u - v;
-    default: return v;
-    }
-}
-
-// A complemented literal: its complement in the width of the other operand.
-uint32_t FoldComplemented(uint32_t v, char partner) {
-    switch (partner) {
-    case 'C':
-    case 'S':
-    case 'D':
-    case 'F': return ~v;
-    case 'B':
-    case 'T': return ~v & 0xFF;
-    case 'W': return ~v & 0xFFFF;
-    default: return v;
-    }
+// A negated or complemented literal is folded in the width of the result,
+// as the user means it there: W = B + -5 adds 65531, D = W - -1 subtracts
+// 0xFFFFFFFF, B = B & ~1 masks with 254; into W, a byte or a bit 8 bits.
+// Into a FLOAT, or beside a FLOAT operand, it is the number itself: -5, or
+// ~5 read unsigned (4294967290), never a pattern of another width.
+std::string FoldedText(char marker, uint32_t v, char width) {
+    if (width == 'F') return marker == 'S' ? "-" + std::to_string(v) : std::to_string(~v);
+    const uint32_t mask = width == 'W' ? 0xFFFF : width == 'D' ? 0xFFFFFFFF : 0xFF;
+    const uint32_t folded = (marker == 'S' ? 0u - v : ~v) & mask;
+    return std::to_string(static_cast<int32_t>(folded));
 }
 
 char LetterOf(const std::string& letter) { return letter.empty() ? '\0' : letter[0]; }
 
 // Folds the first operand (left before right) whose parser letter is
 // `marker`; two such operands are left alone and the code is refused.
-void FoldLiteral(char marker, uint32_t (*fold)(uint32_t, char)) {
+void FoldLiteral(char marker) {
     const char left = LetterOf(Expr.ExprLeftLetter), right = LetterOf(Expr.ExprRightLetter);
     if (left != marker && right != marker) return;
     const bool isLeft = left == marker;
-    const char partner = isLeft ? right : left;
-    if (partner == marker) return;
+    if ((isLeft ? right : left) == marker) return;
     ExprOperand& operand = isLeft ? Expr.ExprLeft : Expr.ExprRight;
-    const uint32_t value = fold(DecimalTextValue(operand.Text), partner);
-    operand.Text = std::to_string(static_cast<int32_t>(value));
+    const char width = GroupOf(Expr.ExprTypeCode) == FloatOperand ? 'F' : LetterOf(Expr.ExprResultLetter);
+    operand.Text = FoldedText(marker, DecimalTextValue(operand.Text), width);
     Expr.ExprTypeCode[isLeft ? 0 : 1] = 'C';
+}
+
+// Whether the slot computes in integers: every integer code, and into a
+// FLOAT the operators that have no float meaning.
+bool ComputesInIntegers(const std::string& code, int32_t op) {
+    const Group group = GroupOf(code);
+    return group == Integer || ((group == FloatResult || group == FloatResultByteLeft) && op != OpAdd &&
+                                op != OpSub && op != OpMul && op != OpDiv);
+}
+
+// A constant as the integer generators read it: signed decimal text, a
+// floating-point literal taken by its value truncated toward zero (never by
+// its leading digits). False when the literal has no such value.
+bool AsIntegerConstant(std::string& text) {
+    uint32_t value;
+    if (!IsRealLiteralText(text)) value = DecimalTextValue(text);
+    else if (!RealLiteralAsInteger(text, value)) return false;
+    text = std::to_string(static_cast<int32_t>(value));
+    return true;
 }
 
 OperationOperand ArgumentOf(const ExprOperand& operand) {
@@ -126,8 +129,8 @@ DispatchSlot SlotFor(int32_t op, const std::string& code) { return kSlots[op][Gr
 
 void DispatchOperation() {
     if (Expr.ExprTypeCode.size() == 3) {
-        FoldLiteral('S', FoldNegated);
-        FoldLiteral('N', FoldComplemented);
+        FoldLiteral('S');
+        FoldLiteral('N');
     }
     const std::string code = Expr.ExprTypeCode;
     if (!IsAcceptedCode(code)) {
@@ -142,6 +145,9 @@ void DispatchOperation() {
     }
     if (!slot.generator) return;
     Operation operation{code, ArgumentOf(Expr.ExprLeft), ArgumentOf(Expr.ExprRight), ArgumentOf(Expr.ExprResult)};
+    if (ComputesInIntegers(code, Expr.ExprOperator))
+        for (const int side : {0, 1})
+            if (code[side] == 'C' && !AsIntegerConstant((side == 0 ? operation.left : operation.right).text)) return;
     if (GroupOf(code) == Integer) KeepWregOperands(operation, Expr.ExprOperator);
     slot.generator(operation);
 }

@@ -33,9 +33,10 @@ void ExprGetNum() {
         const char c = Line.OrigAt(Line.LinePos);
         Line.LinePos += 2;
         ExprGetChar();
-        value = std::to_string(static_cast<signed char>(c));
+        value = std::to_string(static_cast<unsigned char>(c));
     } else {
-        while (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.') {
+        while (IsNameChar(Expr.ExprLook) || Expr.ExprLook == '.' ||
+               ExponentSignFollows(value, Expr.ExprLook, ExprPeekChar())) {
             value += Expr.ExprLook;
             ExprGetChar();
         }
@@ -52,8 +53,10 @@ void ExprGetNum() {
         value += CurrentOperand.OperandText;
         return;
     }
+    // Written without a sign, a literal is its unsigned value: 3000000000
+    // stays positive where a float operation reads it.
     const std::string text = CurrentOperand.OperandText;
-    value = std::to_string(static_cast<int32_t>(ParseNumber(text)));
+    value = std::to_string(ParseNumber(text));
 }
 
 void ExprGetName() {

@@ -21,20 +21,24 @@ const FloatRoute kSubtractionRoutes[] = {
     {"BTWD", "BTWD", "F", IntegerRoad},
 };
 
+// The exact integer result, whatever the operand widths: a sum of two
+// integers is never negative, so it converts unsigned (at 32 bits once a
+// word or dword takes part); a difference converts signed from 32 bits
+// (3 - 5 is -2.0, not 65534.0).
 const IntegerRoadCode kAdditionIntegers[] = {
-    {"BBF", "BBW", QM_U16_FLOAT},   {"BTF", "BTW", QM_U16_FLOAT},   {"BWF", "BWD", QM_INT32_FLOAT},
-    {"BDF", "BDD", QM_INT32_FLOAT}, {"TBF", nullptr, {}},           {"TTF", "TTA", QM_U8_FLOAT},
-    {"TWF", "TWW", QM_U16_FLOAT},   {"TDF", "TDD", QM_INT32_FLOAT}, {"WBF", nullptr, {}},
-    {"WTF", nullptr, {}},           {"WWF", "WWD", QM_INT32_FLOAT}, {"WDF", "WDD", QM_INT32_FLOAT},
-    {"DBF", "DBD", QM_INT32_FLOAT}, {"DTF", "DTD", QM_INT32_FLOAT}, {"DWF", "DWD", QM_INT32_FLOAT},
-    {"DDF", "DDD", QM_INT32_FLOAT},
+    {"BBF", "BBW", QM_U16_FLOAT}, {"BTF", "BTW", QM_U16_FLOAT}, {"BWF", "BWD", QM_U32_FLOAT},
+    {"BDF", "BDD", QM_U32_FLOAT}, {"TBF", nullptr, {}},         {"TTF", "TTA", QM_U8_FLOAT},
+    {"TWF", "TWD", QM_U32_FLOAT}, {"TDF", "TDD", QM_U32_FLOAT}, {"WBF", nullptr, {}},
+    {"WTF", nullptr, {}},         {"WWF", "WWD", QM_U32_FLOAT}, {"WDF", "WDD", QM_U32_FLOAT},
+    {"DBF", "DBD", QM_U32_FLOAT}, {"DTF", "DTD", QM_U32_FLOAT}, {"DWF", "DWD", QM_U32_FLOAT},
+    {"DDF", "DDD", QM_U32_FLOAT},
 };
 
 const IntegerRoadCode kSubtractionIntegers[] = {
-    {"BBF", "BBW", QM_U16_FLOAT},   {"BTF", "BTW", QM_U16_FLOAT},   {"BWF", "BWD", QM_INT32_FLOAT},
-    {"BDF", "BDD", QM_INT32_FLOAT}, {"TBF", "TBB", QM_U8_FLOAT},    {"TTF", "TTB", QM_U8_FLOAT},
-    {"TWF", "TWW", QM_U16_FLOAT},   {"TDF", "TDB", QM_U8_FLOAT},    {"WBF", "WBW", QM_U16_FLOAT},
-    {"WTF", "WTW", QM_U16_FLOAT},   {"WWF", "WWW", QM_U16_FLOAT},   {"WDF", "WDW", QM_U16_FLOAT},
+    {"BBF", "BBD", QM_INT32_FLOAT}, {"BTF", "BTD", QM_INT32_FLOAT}, {"BWF", "BWD", QM_INT32_FLOAT},
+    {"BDF", "BDD", QM_INT32_FLOAT}, {"TBF", "TBD", QM_INT32_FLOAT}, {"TTF", "TTD", QM_INT32_FLOAT},
+    {"TWF", "TWD", QM_INT32_FLOAT}, {"TDF", "TDD", QM_INT32_FLOAT}, {"WBF", "WBD", QM_INT32_FLOAT},
+    {"WTF", "WTD", QM_INT32_FLOAT}, {"WWF", "WWD", QM_INT32_FLOAT}, {"WDF", "WDD", QM_INT32_FLOAT},
     {"DBF", "DBD", QM_INT32_FLOAT}, {"DTF", "DTD", QM_INT32_FLOAT}, {"DWF", "DWD", QM_INT32_FLOAT},
     {"DDF", "DDD", QM_INT32_FLOAT},
 };

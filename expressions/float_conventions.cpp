@@ -60,8 +60,9 @@ struct Loaders {
     void (*dword)(const std::string& name);
 };
 
-const Loaders kIntoSV5{LoadSV5, LoadFloatConstSV5, U8ToFloatSV5, BitToFloatSV5, U16ToFloatSV5, Int32ToFloatSV5};
-const Loaders kIntoSV6{LoadSV6, LoadFloatConstSV6, U8ToFloatSV6, BitToFloatSV6, U16ToFloatSV6, Int32ToFloatSV6};
+// Every integer kind is unsigned: a DWORD of 4294967295 is 4294967295.0.
+const Loaders kIntoSV5{LoadSV5, LoadFloatConstSV5, U8ToFloatSV5, BitToFloatSV5, U16ToFloatSV5, U32ToFloatSV5};
+const Loaders kIntoSV6{LoadSV6, LoadFloatConstSV6, U8ToFloatSV6, BitToFloatSV6, U16ToFloatSV6, U32ToFloatSV6};
 // The loaders that convert in QM_SV5 and then copy the float to the target
 // (nothing when the target is QM_SV5 itself): the same values, the bytes
 // copied in another order.
@@ -128,7 +129,7 @@ void RunFloatRoad(const FloatUnit& unit, const Operation& op, FloatShape shape) 
 }
 
 // Two integer variables: the integer family's value at the width the code
-// names, then one conversion (unsigned from 8 and 16 bits, signed from 32).
+// names, then one conversion, signed only for a difference.
 void RunIntegerRoad(const FloatUnit& unit, const Operation& op) {
     for (const IntegerRoadCode& road : unit.integerRoad) {
         if (op.code != road.code) continue;

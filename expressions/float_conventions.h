@@ -36,8 +36,9 @@ struct FloatRoute {
 };
 
 // A code of the integer road: the integer code computed into QM_SV5 and the
-// routine that converts it (QM_U8_FLOAT from W, QM_U16_FLOAT, or the signed
-// QM_INT32_FLOAT); no integer code means the mirrored code serves it.
+// routine that converts it (QM_U8_FLOAT from W, QM_U16_FLOAT, QM_U32_FLOAT,
+// or the signed QM_INT32_FLOAT for a difference); no integer code means the
+// mirrored code serves it.
 struct IntegerRoadCode {
     const char* code;
     const char* integerCode;
@@ -70,8 +71,8 @@ void RunFloatUnit(const FloatUnit& unit, const Operation& op);
 // The integer road of one code: the integer family computes the operation
 // as `integerCode` (same operands, result W, D, B or A) into QM_SV5, the
 // conversion routine turns it into a float there (QM_U8_FLOAT from W,
-// QM_U16_FLOAT unsigned, QM_INT32_FLOAT signed), and the float is stored
-// into the destination.
+// QM_U16_FLOAT and QM_U32_FLOAT unsigned, QM_INT32_FLOAT signed), and the
+// float is stored into the destination.
 void ComputeInIntegers(Generator integerFamily, const Operation& op, const char* integerCode, Routine conversion);
 
 // An operand of any kind (its type letter) as a float in QM_SV5, or in

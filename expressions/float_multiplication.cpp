@@ -20,13 +20,15 @@ const FloatRoute kDivisionRoutes[] = {
     {"BCTWDF", "BCTWDF", "F", ConvertingRight},
 };
 
+// A product is never negative: it converts unsigned (65535 * 65535 is
+// 4294836225.0).
 const IntegerRoadCode kMultiplicationIntegers[] = {
-    {"BBF", "BBW", QM_U16_FLOAT},   {"BTF", "BTW", QM_U16_FLOAT},   {"BWF", "BWD", QM_INT32_FLOAT},
-    {"BDF", "BDD", QM_INT32_FLOAT}, {"TBF", nullptr, {}},           {"TTF", "TTB", QM_U8_FLOAT},
-    {"TWF", "TWW", QM_U16_FLOAT},   {"TDF", "TDD", QM_INT32_FLOAT}, {"WBF", nullptr, {}},
-    {"WTF", nullptr, {}},           {"WWF", "WWD", QM_INT32_FLOAT}, {"WDF", "WDD", QM_INT32_FLOAT},
-    {"DBF", "DBD", QM_INT32_FLOAT}, {"DTF", "DTD", QM_INT32_FLOAT}, {"DWF", "DWD", QM_INT32_FLOAT},
-    {"DDF", "DDD", QM_INT32_FLOAT},
+    {"BBF", "BBW", QM_U16_FLOAT}, {"BTF", "BTW", QM_U16_FLOAT}, {"BWF", "BWD", QM_U32_FLOAT},
+    {"BDF", "BDD", QM_U32_FLOAT}, {"TBF", nullptr, {}},         {"TTF", "TTB", QM_U8_FLOAT},
+    {"TWF", "TWW", QM_U16_FLOAT}, {"TDF", "TDD", QM_U32_FLOAT}, {"WBF", nullptr, {}},
+    {"WTF", nullptr, {}},         {"WWF", "WWD", QM_U32_FLOAT}, {"WDF", "WDD", QM_U32_FLOAT},
+    {"DBF", "DBD", QM_U32_FLOAT}, {"DTF", "DTD", QM_U32_FLOAT}, {"DWF", "DWD", QM_U32_FLOAT},
+    {"DDF", "DDD", QM_U32_FLOAT},
 };
 
 // Two constants: multiplied in double precision, divided in single

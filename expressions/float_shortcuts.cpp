@@ -15,7 +15,6 @@
 #include "expressions/float_shortcuts.h"
 
 #include "asmout/asm_state.h"
-#include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
@@ -48,10 +47,9 @@ void CopyMantissa(const std::string& src, const std::string& dst) {
 
 // The overflow result in D, whose mantissa bytes are R's: the sign stays,
 // the mantissa is cleared, and W holds the exponent 255 for the store.
-// Only movff touches D, so the bank stays as it was, unless a fix for the
-// movff errata moved it: then it is put back.
+// Only movff touches D, which selects no bank (but the fix for the movff
+// errata may).
 void SaturateProduct(const std::string& d) {
-    const uint32_t bank = Asm.CurrentBank;
     AsmBsf(kStatus, kOverflow);
     AsmMovff(ByteName(d, 1), "WREG", "");
     AsmAndlw("128");
@@ -60,7 +58,6 @@ void SaturateProduct(const std::string& d) {
     AsmMovff("WREG", ByteName(d, 2), "");
     AsmMovff("WREG", ByteName(d, 3), "");
     MovlwValue(255);
-    if (Asm.CurrentBank != bank) AsmMovlb(bank);
 }
 
 // D's exponent = R's + n; past 255 the overflow result. A zero R (exponent
@@ -71,8 +68,9 @@ void RaiseExponent(const std::string& r, int n, const std::string& d) {
     AsmBz(store);
     AsmAddlw(std::to_string(n));
     AsmBnc(store);
+    const uint32_t bankOnJump = Asm.CurrentBank;
     SaturateProduct(d);
-    PlaceLocalLabel(store, false);
+    JoinLabel(store, bankOnJump);
     AsmMovwf(d);
 }
 

@@ -16,6 +16,7 @@
 #include "driver/banks.h"
 #include "driver/port_names.h"
 #include "expressions/integer_conventions.h"
+#include "expressions/shift_support.h"
 
 namespace {
 
@@ -357,20 +358,23 @@ void CBB(const Operation& op) {
     KPStored<U>(op);
 }
 
-// A byte (or a word's low byte) with a constant into a bit (BCT, CBT, WCT,
-// CWT): AND tests K's bit 0 against the byte's (BCT copies the one bit a
-// one-bit mask selects); OR sets the bit for an odd K; XOR flips it.
+// A byte, word or dword with a constant into a bit (BCT, CBT, WCT, CWT,
+// CDT): the bit takes bit 0 of the result, but AND with a one-bit mask 2^n
+// is the flag test, in either order and any width: it copies bit n of the
+// variable (none lies past its width, and K's bit 0 is then 0). OR sets the
+// bit for an odd K; XOR flips it.
 template <Unit U>
 void ByteWithConstantToBit(const Operation& op) {
     const std::string &k = ConstantOf(op), &x = VariableOf(op, 'C'), &D = op.dest.text;
     const uint8_t bit = op.dest.bit;
-    const bool word = op.LeftLetter() == 'W' || op.RightLetter() == 'W';
+    const char letter = op.LeftLetter() == 'C' ? op.RightLetter() : op.LeftLetter();
+    const bool word = letter != 'B';
     if (U == Unit::And) {
-        const int selected = SingleBit(K(k), 0, 7);
+        const int selected = SingleBit(K(k), 0, 8 * WidthOf(letter) - 1);
         if (op.code == "BCT" && K(k) == 0) {
             MoveConstToBit("0", D, bit);
-        } else if (op.code == "BCT" && selected >= 0) {
-            MoveBitToBit(x, static_cast<uint8_t>(selected), D, bit);
+        } else if (selected >= 0) {
+            MoveBitToBit(H(x, selected / 8), static_cast<uint8_t>(selected % 8), D, bit);
         } else {
             AsmMovlw(Masked(k, 1));
             AsmAndwf(x, ToW);
@@ -545,14 +549,26 @@ void OrXorTTT(const Operation& op) {
 
 // XOR of two bits into a bit: D.Db takes L.Lb and is flipped when R.Rb is
 // set, changing nothing else, when each skip can reach D without a bank
-// switch; a port or latch, whose read-back may differ from what was
-// written, and any other layout take the W form.
+// switch. In place (D.Db = D.Db ^ X.Xb) D.Db is only flipped when the other
+// bit is set: taking L.Lb first would lose the bit D.Db still has to give.
+// A port or latch, whose read-back may differ from what was written, and
+// any other layout take the W form, which reads both bits first.
 void XorTTT(const Operation& op) {
     const std::string &L = op.left.text, &R = op.right.text, &D = op.dest.text;
-    const bool dAccess = IsAccessName(D);
-    const bool reachable = (dAccess || IsAccessName(L) || NamesInSameBank(L, D)) &&
-                           (dAccess || IsAccessName(R) || NamesInSameBank(R, D));
-    const bool direct = !IsPortName(D) && !IsLatName(D) && (NamesInSameBank(L, R) || NamesInSameBank(L, D));
+    const bool port = IsPortName(D) || IsLatName(D);
+    auto isDest = [&](const OperationOperand& x) { return SameVariable(x.text, D) && x.bit == op.dest.bit; };
+    if (isDest(op.left) || isDest(op.right)) {
+        const OperationOperand& other = isDest(op.left) ? op.right : op.left;
+        if (port || !SkipCanGuard(other.text, D)) {
+            OrXorTTT<Unit::Xor>(op);
+            return;
+        }
+        AsmBtfscBanked(other.text, other.bit);
+        AsmBtgBanked(D, op.dest.bit);
+        return;
+    }
+    const bool reachable = SkipCanGuard(L, D) && SkipCanGuard(R, D);
+    const bool direct = !port && (NamesInSameBank(L, R) || NamesInSameBank(L, D));
     if (!direct || !reachable) {
         OrXorTTT<Unit::Xor>(op);
         return;
@@ -566,10 +582,11 @@ void XorTTT(const Operation& op) {
     AsmXorwf(D, ToF);
 }
 
-// OR of a byte with a bit into a byte: in place only the bit is or-ed in.
+// OR of a byte with a bit into a byte: in place only the bit is or-ed in,
+// when the bit's skip can guard the iorwf.
 void OrBTB(const Operation& op) {
     const std::string &L = op.left.text, &D = op.dest.text;
-    if (SameVariable(D, L)) {
+    if (SameVariable(D, L) && SkipCanGuard(op.right.text, D)) {
         AsmMovlw("1");
         AsmBtfscBanked(op.right.text, op.right.bit);
         AsmIorwf(D, ToF);
@@ -648,8 +665,15 @@ void CDD(const Operation& op) {
     }
 }
 
+// Into a bit a folded AND with a one-bit constant is the flag test, as at
+// run time: set when the other constant has that bit.
 template <Unit U>
 void FoldBitwise(const Operation& op) {
+    const uint32_t l = K(op.left.text), r = K(op.right.text);
+    if (U == Unit::And && op.ResultLetter() == 'T' && (SingleBit(l, 0, 31) >= 0 || SingleBit(r, 0, 31) >= 0)) {
+        MoveConstToBit((l & r) != 0 ? "1" : "0", op.dest.text, op.dest.bit);
+        return;
+    }
     FoldConstants(op, [](uint32_t a, uint32_t b) { return U == Unit::And ? a & b : U == Unit::Or ? a | b : a ^ b; });
 }
 
@@ -684,7 +708,7 @@ constexpr RouteRow kRoutes[] = {
             AndOr<U>(Then(As("CTA"), Tail::W32), Then(As("CTW"), Tail::ConstantUpperBytes))}},
     {"CW", {Own(KPStored<U>), Own(KPStored<U>), Own(ByteWithConstantToBit<U>), Own(WordWithConstant<U>),
             AndOr<U>(Then(As("CWW"), Tail::ClearUpperWord), Then(As("CWW"), Tail::ConstantUpperBytes))}},
-    {"CD", {As("CWA"), As("CWB"), As("CWT"), As("CWW"), Own(CDD<U>)}},
+    {"CD", {As("CWA"), As("CWB"), Own(ByteWithConstantToBit<U>), As("CWW"), Own(CDD<U>)}},
     {"TB", {Own(BitWithByte<U>), Own(BitWithByte<U>), Own(BitWithByteToBit<U>), Own(BitWithByte<U>),
             Then(As("TBA"), Tail::W32)}},
     {"TC", {Own(BitWithConstant<U>), Own(BitWithConstant<U>), Own(BitWithConstantToBit<U>),

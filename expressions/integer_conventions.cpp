@@ -1,5 +1,6 @@
 #include "expressions/integer_conventions.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_moves.h"
@@ -122,23 +123,27 @@ std::string ShrNewLabel() { return AddFirst("QMR_LBL"); }
 std::string SubNewLabel() { return AddFirst("QM_S_LBL"); }
 std::string FloatNewLabel() { return AddFirst("QM_F_LBL"); }
 
-void PlaceLocalLabel(const std::string& label, bool resetBank) {
+void PlaceLocalLabel(const std::string& label) { EmitLine(label); }
+
+void JoinLabel(const std::string& label, uint32_t bankOnJump) {
     EmitLine(label);
-    if (resetBank) ResetBank();
+    JoinBanks(bankOnJump);
 }
 
 void DoWhenBit(bool sense, const std::string& tested, uint8_t bit, const std::string& target,
                const std::function<void()>& instruction, std::string (*newLabel)()) {
-    if (NamesInSameBank(tested, target)) {
+    if (SkipCanGuard(tested, target)) {
         (sense ? AsmBtfscBanked : AsmBtfssBanked)(tested, bit);
         instruction();
         return;
     }
     const std::string label = newLabel();
     (sense ? AsmBtfssBanked : AsmBtfscBanked)(tested, bit);
+    const uint32_t bankOnJump = Asm.CurrentBank;
     AsmBra(label);
     instruction();
-    PlaceLocalLabel(label, Driver.RelativeBranchMode != 1);
+    JoinLabel(label, bankOnJump);
+    if (Driver.RelativeBranchMode != 1) ResetBank();
 }
 
 void NeedDvd16x16() { LibraryNeeded[QM_DVD16x16] = 1; }
@@ -176,6 +181,44 @@ OperationOperand ViaScratch(const OperationOperand& bitOperand, const char* scra
     return {scratch, 0};
 }
 
+// The bytes that an operand or result of the letter covers: a bit its
+// byte's, a constant none.
+int BytesOf(char letter) {
+    switch (letter) {
+    case 'B':
+    case 'T': return 1;
+    case 'W': return 2;
+    case 'D': return 4;
+    default: return 0;
+    }
+}
+
+const char* const kResultScratch = "QM_SV6";
+
+// The destination shares bytes with an operand that the shapes do not take
+// for the destination itself: one at another address (X.HIGHBYTE = X >> 6),
+// or a bit in its bytes. Shapes write the destination while they still
+// read their operands, so such an operation works into a scratch of its
+// own, QM_SV6, which no integer shape or routine uses, and the result is
+// copied over.
+bool WritesOverAnOperand(const Operation& op) {
+    const char result = op.ResultLetter();
+    uint32_t address;
+    // Unknown names are reported where the shapes use them.
+    auto known = [&](const std::string& name) { return FindSymbolAddress(name, address); };
+    if (result == 'A' || result == 'T' || op.dest.text == kResultScratch || !known(op.dest.text)) return false;
+    auto over = [&](const OperationOperand& operand, char letter) {
+        if (BytesOf(letter) == 0 || !known(operand.text)) return false;
+        if (!BytesOverlap(op.dest.text, BytesOf(result), operand.text, BytesOf(letter))) return false;
+        return letter == 'T' || !SameVariable(op.dest.text, operand.text);
+    };
+    return over(op.left, op.LeftLetter()) || over(op.right, op.RightLetter());
+}
+
+void CopyResult(char result, const std::string& dest) {
+    (result == 'B' ? Move8 : result == 'W' ? Move16 : Move32)(kResultScratch, dest);
+}
+
 // The upper bytes of a dword destination after a forwarded code.
 void WriteTail(Tail tail, const Operation& op) {
     const std::string& D = op.dest.text;
@@ -200,6 +243,13 @@ void WriteTail(Tail tail, const Operation& op) {
 }  // namespace
 
 void RunRoute(const char* family, std::span<const RouteRow> table, const Operation& op) {
+    if (WritesOverAnOperand(op)) {
+        Operation intoScratch = op;
+        intoScratch.dest = {kResultScratch};
+        RunRoute(family, table, intoScratch);
+        CopyResult(op.ResultLetter(), op.dest.text);
+        return;
+    }
     const Route* route = FindRoute(table, op.code);
     if (!route || (route->arrange == Arrange::Own && !route->own)) {
         ReportUnsupportedCode(family, op);

@@ -69,16 +69,20 @@ std::string ShlNewLabel();
 std::string ShrNewLabel();
 std::string SubNewLabel();
 std::string FloatNewLabel();
-// The label line, from column 1. Paths that meet there may have selected
-// different banks: `resetBank` then writes the default bank after it.
-void PlaceLocalLabel(const std::string& label, bool resetBank);
+// The label line, from column 1, of a loop's top, which the loop's own
+// branch reaches with the bank its body selected last.
+void PlaceLocalLabel(const std::string& label);
+// The label line of a label that a branch written while `bankOnJump` was
+// selected reaches, as well as the code before it: when the two banks
+// differ the bank is unknown after it, so the next banked access selects
+// its own (JoinBanks).
+void JoinLabel(const std::string& label, uint32_t bankOnJump);
 
 // `instruction` (one instruction on the banked register `target`) runs only
-// when bit `bit` of `tested` equals `sense`. A skip may guard it only when
-// both registers lie in one bank (NamesInSameBank), since no movlb may come
-// between a skip and the instruction it skips; otherwise a branch jumps
-// over it to a label made by `newLabel`, after which the bank is reset
-// (except in relative branch mode).
+// when bit `bit` of `tested` equals `sense`. A skip guards it where it can
+// (SkipCanGuard); otherwise a branch jumps over it to a label made by
+// `newLabel`, where the two paths join, and then the bank is reset (except
+// in relative branch mode).
 void DoWhenBit(bool sense, const std::string& tested, uint8_t bit, const std::string& target,
                const std::function<void()>& instruction, std::string (*newLabel)());
 
@@ -130,7 +134,9 @@ struct RouteRow {
 
 // Follows the code's route in the family's table down to a shape and runs
 // it. A code without a route is reported as "<family>_<code> not supported
-// yet".
+// yet". A destination that shares bytes with an operand at another address
+// (or with a bit operand) takes the result from a scratch, after every
+// operand byte has been read.
 void RunRoute(const char* family, std::span<const RouteRow> table, const Operation& op);
 
 // The operation for another code with the same operands.

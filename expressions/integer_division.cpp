@@ -201,7 +201,7 @@ void WordToByteLoop(const Operation& op, int count) {
     AsmMovwf("QM_SV0H");
     MovlwValue(count);
     AsmMovwf("QM_SV0");
-    PlaceLocalLabel(label, false);
+    PlaceLocalLabel(label);
     AsmRrcf("QM_SV0H", ToF);
     AsmRrcf(D, ToF);
     AsmDecf("QM_SV0", ToF);
@@ -291,7 +291,7 @@ void WordLoop(const Operation& op, int count, bool inPlace) {
     }
     MovlwValue(count);
     AsmMovwf("QM_SV0");
-    PlaceLocalLabel(label, false);
+    PlaceLocalLabel(label);
     // Each round ends in D's bank; a D whose high byte lies in another bank
     // needs DH's bank selected again at the top of the loop.
     if (!NamesInSameBank(D, H(D, 1))) SetBankFor(H(D, 1));

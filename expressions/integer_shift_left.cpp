@@ -15,7 +15,6 @@
 #include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
 #include "driver/errors.h"
-#include "driver/settings.h"
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/shift_shapes.h"
@@ -70,10 +69,8 @@ void ShlWBD(const Operation& op) {
     ResetBank();
 }
 
-// With workaround_shiftleft 0 a separate destination gets only the value's
-// low word before the loop.
 void ShlDBD(const Operation& op) {
-    CopyAndLoop(op, 4, Config.WorkaroundShiftLeft == 1 ? Move32 : Move16, false,
+    CopyAndLoop(op, 4, Move32, false,
                 {kLeft, Rotated(op.dest.text, 4), "", true});
     ResetBank();
 }

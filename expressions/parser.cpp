@@ -167,6 +167,7 @@ void ExprFactor() {
     if (Expr.ExprLook == '-' || Expr.ExprLook == '~') {
         Expr.ExprUnaryPrefix = Expr.ExprLook;
         ExprGetChar();
+        ExprSkipWhite();  // - 5 is -5
     }
     const bool prefixed = Expr.ExprUnaryPrefix != ' ';
     if (prefixed && (Expr.ExprLook == '(' || IsNameStart(Expr.ExprLook))) {

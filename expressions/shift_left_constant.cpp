@@ -18,7 +18,7 @@ using namespace shift_steps;
 
 namespace {
 
-// Byte into W; the count is K's low byte.
+// Byte into W.
 const ShiftRow kBCA[] = {
     {0, 0, {MovToW(L)}},
     {1, 1, {ClrC, RlcW(L)}},
@@ -31,7 +31,7 @@ const ShiftRow kBCA[] = {
     {kAnyFrom, kAnyTo, {Clrf(W)}},
 };
 
-// Byte into byte; the count is K's low byte.
+// Byte into byte.
 const ShiftRow kBCB[] = {
     {0, 0, {}, {Mov8(L, D)}},
     {1, 1, {ClrC, RlcF(D)}, {ClrC, RlcW(L), Movwf(D)}},
@@ -105,8 +105,8 @@ const ShiftRow kBCD[] = {
     {kAnyFrom, kAnyTo, {Clrf(D), Clrf(DH), Clrf(DHH), Clrf(DHHH)}},
 };
 
-// Word into word; the count is K's low 16 bits. From 3 to 6 apart no bcf
-// comes first: the final mask clears what the carry brought in.
+// Word into word. From 3 to 6 apart no bcf comes first: the final mask
+// clears what the carry brought in.
 const ShiftRow kWCW[] = {
     {0, 0, {}, {Mov16(L, D)}},
     {1, 1, {ClrC, RlcF(D), RlcF(DH)}, {ClrC, RlcW(L), Movwf(D), RlcW(LH), Movwf(DH)}},
@@ -172,7 +172,7 @@ const ShiftRow kWCD[] = {
 // is overwritten before it is read; typed moves leave the carry alone.
 ShiftRow Looping(int32_t from, int32_t to) {
     return {from, to, {Loop(), ClrC, RlcF(D), RlcF(DH), RlcF(DHH), RlcF(DHHH), EndLoop},
-            {CopyByWorkaround, Loop(), ClrC, RlcF(D), RlcF(DH), RlcF(DHH), RlcF(DHHH), EndLoop}};
+            {Mov32(L, D), Loop(), ClrC, RlcF(D), RlcF(DH), RlcF(DHH), RlcF(DHHH), EndLoop}};
 }
 
 const ShiftRow kDCD[] = {
@@ -212,19 +212,17 @@ const ShiftRow kDCD[] = {
     {kAnyFrom, kAnyTo, {Clrf(D), Clrf(DH), Clrf(DHH), Clrf(DHHH)}},
 };
 
-int32_t LowByteCount(const Operation& op) { return ConstantCount(op) & 0xFF; }
-
 bool RunLeft(std::span<const ShiftRow> table, const Operation& op, int32_t count) {
     return RunShiftTable(table, op, count, ShiftWay::Left);
 }
 
 }  // namespace
 
-void ShlBCA(const Operation& op) { RunLeft(kBCA, op, LowByteCount(op)); }
-void ShlBCB(const Operation& op) { RunLeft(kBCB, op, LowByteCount(op)); }
+void ShlBCA(const Operation& op) { RunLeft(kBCA, op, ConstantCount(op)); }
+void ShlBCB(const Operation& op) { RunLeft(kBCB, op, ConstantCount(op)); }
 void ShlBCW(const Operation& op) { RunLeft(kBCW, op, ConstantCount(op)); }
 void ShlBCD(const Operation& op) { RunLeft(kBCD, op, ConstantCount(op)); }
-void ShlWCW(const Operation& op) { RunLeft(kWCW, op, ConstantCount(op) & 0xFFFF); }
+void ShlWCW(const Operation& op) { RunLeft(kWCW, op, ConstantCount(op)); }
 void ShlDCD(const Operation& op) { RunLeft(kDCD, op, ConstantCount(op)); }
 
 void ShlWCD(const Operation& op) {
@@ -232,24 +230,23 @@ void ShlWCD(const Operation& op) {
     if (!RunLeft(kWCD, op, n)) RunLeft(kBCD, op, n);
 }
 
-// By 0 or 1 inline; any other count (its low byte) through QM_SHFT_LEFT,
-// which shifts PRODH:PRODL and returns the low byte in W.
+// By 0 or 1 inline; any other count through QM_SHFT_LEFT, which shifts
+// PRODH:PRODL and returns the low byte in W.
 void ShlWCA(const Operation& op) {
-    const int32_t n = LowByteCount(op);
+    const int32_t n = ConstantCount(op);
     if (n <= 1) {
         RunLeft(kBCA, op, n);
         return;
     }
     LibraryNeeded[QM_SHFT_LEFT] = 1;
     Move16(op.left.text, "PRODL");
-    LoadW(op.right.text);
+    MovlwValue(static_cast<uint32_t>(n));
     CallRoutine("QM_SHFT_LEFT");
 }
 
-// Bit 0 of the shifted value: the value's bit 0 when the count (its low
-// byte) is 0, else 0.
+// Bit 0 of the shifted value: the value's bit 0 when the count is 0, else 0.
 void ShlConstantBit(const Operation& op) {
-    if (LowByteCount(op) == 0) Move8ToBit(op.left.text, op.dest.text, op.dest.bit);
+    if (ConstantCount(op) == 0) Move8ToBit(op.left.text, op.dest.text, op.dest.bit);
     else AsmBcfBanked(op.dest.text, op.dest.bit);
 }
 

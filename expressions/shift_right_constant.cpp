@@ -205,7 +205,7 @@ bool RunRight(std::span<const ShiftRow> table, const Operation& op, int32_t coun
 void CallShiftRight16(const Operation& op, void (*load)(const std::string&, const std::string&)) {
     LibraryNeeded[QM_SHFT_RGHT] = 1;
     load(op.left.text, "PRODL");
-    LoadW(op.right.text);
+    MovlwValue(static_cast<uint32_t>(ConstantCount(op)));
     CallRoutine("QM_SHFT_RGHT");
 }
 

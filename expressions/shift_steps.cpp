@@ -9,8 +9,9 @@
 #include "asmout/movff_rules.h"
 #include "driver/banks.h"
 #include "driver/errors.h"
-#include "driver/settings.h"
 #include "expressions/integer_conventions.h"
+
+#include <algorithm>
 
 using namespace shift_steps;
 
@@ -68,10 +69,6 @@ void RunStep(const Step& s, const Operation& op, int32_t count, ShiftWay way, Op
     case Op::Mov8To32: Move8To32(a, b); return;
     case Op::Mov16To32: Move16To32(a, b); return;
     case Op::Mov32To16: Move32To16(a, b); return;
-    case Op::CopyByWorkaround:
-        if (Config.WorkaroundShiftLeft == 1) Move32(a, NameOf(D, op));
-        else Move16(a, NameOf(D, op));
-        return;
     case Op::Reset: ResetBank(); return;
     default: break;
     }
@@ -111,4 +108,8 @@ bool RunShiftTable(std::span<const ShiftRow> table, const Operation& op, int32_t
     return false;
 }
 
-int32_t ConstantCount(const Operation& op) { return static_cast<int32_t>(ConstantValue(op.right.text)); }
+// 32 shifts every bit of any operand out, and so does every larger count,
+// 256 and 2^31 as well: the count is never taken modulo anything.
+int32_t ConstantCount(const Operation& op) {
+    return static_cast<int32_t>(std::min<uint32_t>(ConstantValue(op.right.text), 32));
+}

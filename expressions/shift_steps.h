@@ -36,7 +36,6 @@ enum class Op : uint8_t {
     Andlw, Movlw,  // the literal k
     Mov8, Movff, Mov16, Mov32, Mov8To16, Mov8To32, Mov16To32, Mov32To16,  // typed moves a -> b
     Clr16, Clr32,  // MoveConst16 / MoveConst32 of 0 into r
-    CopyByWorkaround,  // Move32(L, D), or Move16(L, D) with workaround_shiftleft 0
     Loop,     // movlw (count - k); the loop label, made here
     EndLoop,  // decfsz WREG,F; bra to the loop label
     Reset,    // ResetBank
@@ -52,7 +51,6 @@ struct Step {
 constexpr Step ClrC{Op::ClrC};
 constexpr Step EndLoop{Op::EndLoop};
 constexpr Step Reset{Op::Reset};
-constexpr Step CopyByWorkaround{Op::CopyByWorkaround};
 constexpr Step RlcF(Reg r) { return {Op::RlcF, r}; }
 constexpr Step RlcW(Reg r) { return {Op::RlcW, r}; }
 constexpr Step RrcF(Reg r) { return {Op::RrcF, r}; }
@@ -102,5 +100,5 @@ inline constexpr int32_t kAnyTo = INT32_MAX;
 // False, writing nothing, when no row takes the count.
 bool RunShiftTable(std::span<const shift_steps::ShiftRow> table, const Operation& op, int32_t count,
                    ShiftWay way);
-// The constant count K as the signed 32-bit value of its text.
+// The constant count K read unsigned, with every count of 32 or more as 32.
 int32_t ConstantCount(const Operation& op);

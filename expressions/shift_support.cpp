@@ -74,19 +74,13 @@ void CloseLoop(const std::string& label, uint32_t bankAtLabel, const std::string
     AsmBra(label);
 }
 
-void JoinLabel(const std::string& label, uint32_t bankOnJump) {
-    EmitLine(label);
-    if (Asm.CurrentBank != bankOnJump) ForceResetBank();
-}
-
 void RunCountLoop(const std::string& count, const CountLoop& loop) {
     AsmMovf(count, ToW);
     LoopOnCountInW(loop);
 }
 
 std::string CountBeforeDestination(const Operation& op, int width) {
-    const uint32_t count = AddressOf(op.right.text), dest = AddressOf(op.dest.text);
-    if (count < dest || count >= dest + static_cast<uint32_t>(width)) return op.right.text;
+    if (!BytesOverlap(op.right.text, 1, op.dest.text, width)) return op.right.text;
     AsmMovff(op.right.text, "PRODL", "");
     return "PRODL";
 }

@@ -30,9 +30,6 @@ void RotateInPlace(ShiftWay way, const std::string& name);
 // selected has no movlb of its own for it), then `decfsz WREG,F` and the
 // branch back to `label`.
 void CloseLoop(const std::string& label, uint32_t bankAtLabel, const std::string& firstBanked);
-// A label that a jump taken with `bankOnJump` selected reaches, as well as
-// the fall-through: ForceResetBank when the two banks differ.
-void JoinLabel(const std::string& label, uint32_t bankOnJump);
 
 // The loop over a variable count: `movf count,W`, the bank of `bankFirst`
 // (when given) selected, `bz EXIT`, LOOP, `bcf STATUS,C`, one rotation of

@@ -9,6 +9,7 @@
 // destination is wider, its upper bytes take the sign of the true quotient
 // instead: the quotient's top bit AND the routine's sign flag (set when the
 // operands' signs differ). The divisor -1 is the only one that can give it.
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
 #include "asmout/constant_loads.h"
@@ -188,6 +189,7 @@ void QuotientByPowerOfTwo(const SignedOperands& o, int shift) {
     Move32(o.A, D);
     const std::string label = DivNewLabel();
     AsmBtfssBanked(Byte(D, 3), 7);
+    const uint32_t bankOnJump = Asm.CurrentBank;
     AsmBra(label);
     MovlwValue(ByteOf(bias, 0));
     AsmAddwf(D, ToF);
@@ -196,7 +198,7 @@ void QuotientByPowerOfTwo(const SignedOperands& o, int shift) {
     if (bias > 255) AsmMovlw("0");
     AsmAddwfc(Byte(D, 2), ToF);
     AsmAddwfc(Byte(D, 3), ToF);
-    PlaceLocalLabel(label, false);  // both paths come from DHHH's bank
+    JoinLabel(label, bankOnJump);
     // Whole bytes down, the sign into the bytes left above them.
     const int bytes = shift / 8;
     if (bytes > 0) {

@@ -82,11 +82,8 @@ void WhenNegative(const SignFamily& family, const std::string& X, const std::str
     const uint32_t branchBank = Asm.CurrentBank;
     AsmBra(label);
     shape();
-    EmitLine(label);
-    // The branch brings X's bank to the label, the shape its own: when they
-    // differ, the family's bank rule must not trust the shape's.
-    if (Asm.CurrentBank != branchBank) ForceResetBank();
-    else family.resetBank();
+    JoinLabel(label, branchBank);
+    family.resetBank();
 }
 
 namespace {
@@ -126,12 +123,6 @@ SignedForm ParseSignedForm(const char* form) {
 
 namespace {
 
-bool Overlap(const std::string& a, int widthA, const std::string& b, int widthB) {
-    if (widthA == 0 || widthB == 0) return false;
-    const uint32_t x = AddressOf(a), y = AddressOf(b);
-    return x < y + static_cast<uint32_t>(widthB) && y < x + static_cast<uint32_t>(widthA);
-}
-
 // Byte operands that are WREG itself read from a copy in QM_SV6.
 void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool rightIsByte) {
     bool stored = false;
@@ -150,7 +141,7 @@ void RunSigned(const char* form, SignedShape shape, const SignedOperands& operan
     SignedOperands o = operands;
     o.form = f;
     KeepWreg(o.A, f.left == 1, o.B, f.right == 1);
-    if (writesFirst && (Overlap(o.D, f.dest, o.A, f.left) || Overlap(o.D, f.dest, o.B, f.right))) {
+    if (writesFirst && (BytesOverlap(o.D, f.dest, o.A, f.left) || BytesOverlap(o.D, f.dest, o.B, f.right))) {
         const std::string dest = o.D;
         o.D = "QM_SV3";
         shape(o);

@@ -36,6 +36,7 @@ void CountFactor() {
     if (Expr.ExprLook == '-' || Expr.ExprLook == '~') {
         Expr.ExprUnaryPrefix = Expr.ExprLook;
         ExprGetChar();
+        ExprSkipWhite();  // - 5 is -5
     }
     if (Expr.ExprLook == '(') {
         ExprMatch('(');

@@ -1,16 +1,17 @@
-// target = -source for integer sources and targets: the two's complement.
-// A narrower target takes the low bytes; a wider one takes the negated
-// variable widened by its own sign (the upper bytes 255 when its top bit is
-// set), a negated constant computed in the target's width, or a bit as 0 or
+// target = -source for integer sources and targets: the two's complement of
+// the source's unsigned value in the target's width. A narrower target
+// takes the low bytes; in a wider one the upper bytes are all ones unless
+// the source is 0 (-200 into a word is 65336), and a bit source gives 0 or
 // all ones. Negation keeps bit 0, so into a bit it is a copy. A dword source
-// into a byte, bit or word is the word source's shape.
+// into a byte, bit or word is the word source's shape. Into a FLOAT it is
+// the exact negative number.
 #include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
-#include "driver/banks.h"
+#include "asmout/float_moves.h"
 #include "driver/errors.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/unary_generators.h"
@@ -39,13 +40,15 @@ void NegateBytes(const std::string& x, const std::string& d, int last) {
     }
 }
 
-// W = 255 or 0 by bit 7 of `signByte`, into bytes `from` to 3 of D. The
-// store just before selected the sign byte's bank.
-void ExtendSign(const std::string& signByte, const std::string& d, int from) {
+// D's bytes `from` to `last`: 255 when the negation of the bytes below
+// borrowed (the source was not 0), else 0. NegateBytes leaves the borrow in
+// the carry; movlw and movwf keep it, and the skip tests STATUS, in the
+// access bank, so no bank selection comes between it and the movlw.
+void ExtendBorrow(const std::string& d, int from, int last) {
     MovlwValue(0);
-    AsmBtfscBanked(signByte, 7);
+    AsmBtfss("STATUS", 0);
     MovlwValue(255);
-    for (int k = from; k <= 3; ++k) AsmMovwf(H(d, k));
+    for (int k = from; k <= last; ++k) AsmMovwf(H(d, k));
 }
 
 // W = 0, or 255 when the bit is set.
@@ -57,6 +60,16 @@ void NegatedBitToW(const std::string& x, uint8_t xb) {
 
 void StoreWInBytes(const std::string& d, int last) {
     for (int k = 0; k <= last; ++k) AsmMovwf(H(d, k));
+}
+
+// The float in QM_SV5 negated unless it is zero (exponent byte 0), which
+// stays +0.0. The skip tests STATUS; QM_SV5H's bank is selected before it.
+void NegateSV5UnlessZero(const std::string& d) {
+    AsmMovf("QM_SV5", ToW);
+    SelectBankFor("QM_SV5H");
+    AsmBtfss("STATUS", 2);
+    AsmBtg("QM_SV5H", 7);
+    StoreSV5(d);
 }
 
 std::string NegatedConstant(const std::string& k) {
@@ -78,34 +91,14 @@ void Neg_BB(const std::string& x, uint8_t, const std::string& d, uint8_t) {
 
 void Neg_BT(const std::string& x, uint8_t, const std::string& d, uint8_t db) { Move8ToBit(x, d, db); }
 
-// The high byte is the negated byte's sign, as in Neg_BD: 255 for 1 to 128,
-// 0 for 0 and for 129 to 255. Where D and DH lie in different banks the
-// test reads W, which still holds the low byte, so that no bank selection
-// falls between the skip and the decf and both placements agree.
 void Neg_BW(const std::string& x, uint8_t, const std::string& d, uint8_t) {
-    const std::string dh = H(d, 1);
-    if (NamesInSameBank(d, dh)) {
-        MoveToW(x);
-        AsmSublw("0");
-        AsmMovwf(d);
-        AsmClrf(dh);
-        AsmBtfscBanked(d, 7);
-        AsmDecf(dh, ToF);
-        return;
-    }
-    AsmComf(x, ToW);
-    AsmAddlw("1");
-    MoveWTo16(d);
-    SelectBankFor(dh);
-    AsmBtfsc("WREG", 7);
-    AsmDecf(dh, ToF);
+    NegateBytes(x, d, 0);
+    ExtendBorrow(d, 1, 1);
 }
 
 void Neg_BD(const std::string& x, uint8_t, const std::string& d, uint8_t) {
-    MoveToW(x);
-    AsmSublw("0");
-    AsmMovwf(d);
-    ExtendSign(d, d, 1);
+    NegateBytes(x, d, 0);
+    ExtendBorrow(d, 1, 3);
 }
 
 void Neg_WB(const std::string& x, uint8_t, const std::string& d, uint8_t) {
@@ -120,7 +113,7 @@ void Neg_WW(const std::string& x, uint8_t, const std::string& d, uint8_t) { Nega
 
 void Neg_WD(const std::string& x, uint8_t, const std::string& d, uint8_t) {
     NegateBytes(x, d, 1);
-    ExtendSign(H(d, 1), d, 2);
+    ExtendBorrow(d, 2, 3);
 }
 
 void Neg_DB(const std::string& x, uint8_t xb, const std::string& d, uint8_t db) { Neg_WB(x, xb, d, db); }
@@ -156,4 +149,24 @@ void Neg_CD(const std::string& k, uint8_t, const std::string& d, uint8_t) { Move
 
 void Neg_CT(const std::string& k, uint8_t, const std::string& d, uint8_t db) {
     ((ConstantValue(k) & 1) != 0 ? AsmBsfBanked : AsmBcfBanked)(d, db);
+}
+
+void Neg_BF(const std::string& x, uint8_t, const std::string& d, uint8_t) {
+    U8ToFloatSV5(x);
+    NegateSV5UnlessZero(d);
+}
+
+void Neg_TF(const std::string& x, uint8_t xb, const std::string& d, uint8_t) {
+    BitToFloatSV5(x, xb);
+    NegateSV5UnlessZero(d);
+}
+
+void Neg_WF(const std::string& x, uint8_t, const std::string& d, uint8_t) {
+    U16ToFloatSV5(x);
+    NegateSV5UnlessZero(d);
+}
+
+void Neg_DF(const std::string& x, uint8_t, const std::string& d, uint8_t) {
+    U32ToFloatSV5(x);
+    NegateSV5UnlessZero(d);
 }

@@ -39,19 +39,19 @@ std::string IncludesDirectory() { return Files.INCLUDES_DIRECTORY; }
 
 void WriteRegisterInclude(TextList& out) {
     if (Config.UseAslInc == 1) {
-        out.push_back("; device file: " + Files.DEVICE_FILENAME);
+        out.push_back("; device file: " + PrintableText(Files.DEVICE_FILENAME));
         out.push_back("; SPECIAL FUNCTION REGISTERS");
         CopyIncludeFile(out, Files.REGISTER_FILENAME);
         return;
     }
     const std::string path = IncludesDirectory() + "P" + Device.DeviceName + ".INC";
-    out.push_back("; device include: " + path);
+    out.push_back("; device include: " + PrintableText(path));
     CopyIncludeFile(out, path);
 }
 
 void WriteAsmInclude(TextList& out) {
     if (Config.AsmIncludeName.empty()) return;
-    out.push_back("; asm include: " + Config.AsmIncludeName);
+    out.push_back("; asm include: " + PrintableText(Config.AsmIncludeName));
     CopyIncludeFile(out, IncludesDirectory() + Config.AsmIncludeName);
 }
 

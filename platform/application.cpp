@@ -2,9 +2,12 @@
 
 #include "platform/window_messages.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 const char* const ApplicationTitle = "QuillmereKVC";
@@ -20,11 +23,25 @@ void SetCommandLine(int argc, char** argv) {
 
 // Blocks of any size come from the heap (the largest threshold the allocator
 // takes) and its top is never trimmed: the process is short-lived, and its
-// memory goes back to the system when it ends.
+// memory goes back to the system when it ends. The heap is taken from the
+// system in one piece, marked for huge pages: a compile touches megabytes of
+// fresh memory, and every 4 KB page costs a fault when first touched (tens
+// of microseconds each on a busy virtual machine), a 2 MB page one fault.
 void KeepFreedMemory() {
     const int kLargestMmapThreshold = 32 * 1024 * 1024;
     ::mallopt(M_MMAP_THRESHOLD, kLargestMmapThreshold);
     ::mallopt(M_TRIM_THRESHOLD, -1);
+    // Address space only, until it is touched.
+    const int kHeapReserve = 64 * 1024 * 1024;
+    ::mallopt(M_TOP_PAD, kHeapReserve);
+    const uintptr_t kPage = 4096;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(::sbrk(0)) + kPage - 1) & ~(kPage - 1);
+    // More than the start-up left at the heap's top, so that the heap grows
+    // now, by the reserve; volatile, so that the request is not left out.
+    void* volatile grow = ::malloc(512 * 1024);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(::sbrk(0));
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    ::free(grow);
 }
 
 int ParamCount() {

@@ -5,16 +5,21 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
-static std::string Slashes(std::string path) {
+std::string SettingsPath(std::string path) {
     for (char& c : path)
-        if (c == '\\') c = '/';
+        if (c == '\\') c = PathDelimiter;
     return path;
 }
 
@@ -49,17 +54,16 @@ static std::string Resolve(const std::string& path) {
 }
 
 std::string NativePath(const std::string& path) {
-    std::string native = Slashes(path);
-    std::string found = Resolve(native);
+    std::string found = Resolve(path);
     if (!found.empty()) return found;
-    if (native.size() > 4) {
-        std::string ext = LowerCase(native.substr(native.size() - 4));
+    if (path.size() > 4) {
+        std::string ext = LowerCase(path.substr(path.size() - 4));
         if (ext == ".exe") {
-            found = Resolve(native.substr(0, native.size() - 4));
+            found = Resolve(path.substr(0, path.size() - 4));
             if (!found.empty()) return found;
         }
     }
-    return native;
+    return path;
 }
 
 bool FileExists(const std::string& path) {
@@ -75,10 +79,10 @@ bool RenameFile(const std::string& from, const std::string& to) {
     const std::string source = NativePath(from), target = NativePath(to);
     if (std::rename(source.c_str(), target.c_str()) == 0) return true;
     if (errno != EXDEV) return false;
-    // The work directory may lie on another file system than the input.
-    std::error_code ec;
-    fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) return false;
+    // The work directory may lie on another file system than the input:
+    // the file is written beside its target and renamed there.
+    std::string bytes;
+    if (!ReadWholeFile(source, bytes) || !SaveTextFile(target, bytes)) return false;
     ::unlink(source.c_str());
     return true;
 }
@@ -90,8 +94,47 @@ void MakeWritable(const std::string& path) {
         ::chmod(native.c_str(), st.st_mode | S_IRUSR | S_IWUSR);
 }
 
+namespace {
+
+// Letters and digits for the name of a new file, from the system's random
+// source, else from the clock and a count: the exclusive creation keeps the
+// name unique whatever it is, chance only spares retries.
+std::string RandomName(size_t length) {
+    static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static unsigned long count = 0;
+    unsigned char bytes[16] = {};
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        const unsigned long mix = static_cast<unsigned long>(std::time(nullptr)) * 1000003ul +
+                                  static_cast<unsigned long>(::getpid()) * 131ul + ++count;
+        std::memcpy(bytes, &mix, sizeof mix);
+    }
+    std::string name;
+    for (size_t i = 0; i < length && i < sizeof bytes; ++i) name += kChars[bytes[i] % (sizeof kChars - 1)];
+    return name;
+}
+
+// A file name stays within the 255 bytes a directory entry holds.
+const size_t kLongestTemporaryStem = 200;
+const int kCreateAttempts = 100;
+
+}  // namespace
+
+int CreateFileBeside(const std::string& target, std::string& temporary) {
+    const size_t slash = target.find_last_of(PathDelimiter);
+    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string stem = "." + ExtractFileName(target).substr(0, kLongestTemporaryStem) + ".";
+    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+        temporary = dir + stem + RandomName(8);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    temporary.clear();
+    return -1;
+}
+
 static size_t LastSeparator(const std::string& path) {
-    return path.find_last_of("\\/");
+    return path.find_last_of(PathDelimiter);
 }
 
 std::string ChangeFileExt(const std::string& path, const std::string& ext) {
@@ -118,15 +161,22 @@ std::string ProgramPath() {
     return ec ? std::string() : self.string();
 }
 
-std::string MakeWorkDirectory() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kvc.XXXXXX";
-    if (!::mkdtemp(pattern.data())) return "";
-    return pattern;
+std::string MakeWorkDirectory(std::string* problem) {
+    std::vector<std::string> places;
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp) places.push_back(tmp);
+    places.push_back("/tmp");
+    std::string why;
+    for (const std::string& place : places) {
+        std::string pattern = place + "/kvc.XXXXXX";
+        if (::mkdtemp(pattern.data())) return pattern;
+        why += (why.empty() ? "" : "; ") + place + ": " + std::strerror(errno);
+    }
+    if (problem) *problem = "cannot make a work directory (" + why + ")";
+    return "";
 }
 
 void RemoveWorkDirectory(const std::string& dir) {
     if (dir.empty()) return;
     std::error_code ec;
-    fs::remove_all(Slashes(dir), ec);
+    fs::remove_all(dir, ec);
 }

@@ -1,20 +1,41 @@
-// File names and the file system. The compiler writes paths the way its
-// design does (with `\` separators, names whose letter case may differ from
-// the disk, program names ending in .exe); every file-system call goes
-// through NativePath, which maps such a name onto the Linux file it means.
+// File names and the file system. The compiler's own names are Linux paths:
+// the work directory, the input and the directories of the command line are
+// used as given, and a `\` in them is part of a name. Only a path read from
+// the settings, the registry or a device file may be written the Windows
+// way, with `\`; SettingsPath maps it. Every file-system call goes through
+// NativePath, which finds the file a name means when its letter case or an
+// .exe ending differs from the disk.
 #pragma once
 #include <string>
 
-// `\` becomes `/`; then the exact name if it exists, else a name in the same
-// directory that differs only in letter case, else (for a name ending in
-// .exe/.EXE) the name without that extension. A name that matches nothing
-// is returned with its separators converted.
+// What the compiler puts between a directory and a name.
+constexpr char PathDelimiter = '/';
+
+// A path as the settings, the registry or a device file write it: each `\`
+// becomes `/`.
+std::string SettingsPath(std::string path);
+
+// The exact name if it exists, else a name in the same directory that
+// differs only in letter case, else (for a name ending in .exe/.EXE) the
+// name without that extension. A name that matches nothing is returned as
+// it is.
 std::string NativePath(const std::string& path);
 
-bool FileExists(const std::string& path);
+bool FileExists(const std::string& path);  // a regular file, or a link to one
 bool DeleteFile(const std::string& path);
+// Moves a file onto `to`, replacing a file (never a directory) of that
+// name; a link at `to` is replaced, not followed. Across file systems the
+// file is copied beside `to` under a new name first. False with errno set
+// when it fails.
 bool RenameFile(const std::string& from, const std::string& to);
 void MakeWritable(const std::string& path);
+
+// Creates a file for writing beside `target` (in the same directory) under
+// a name that no other file has: made exclusively, never through a link,
+// so that neither a planted link nor another compile writing the same
+// target can meet it. Returns its descriptor and sets `temporary`, or -1
+// with errno set.
+int CreateFileBeside(const std::string& target, std::string& temporary);
 
 // The name with its extension (from the last `.` after the last separator)
 // replaced by `ext`, which includes the dot; appended when there is none.
@@ -26,7 +47,9 @@ std::string ExtractFileName(const std::string& path);
 // The running program's own path.
 std::string ProgramPath();
 
-// A new private directory under $TMPDIR (default /tmp); "" on failure.
-std::string MakeWorkDirectory();
+// A new private directory under $TMPDIR, or under /tmp when $TMPDIR is
+// unset, missing or not writable: never a directory that this process did
+// not make. "" when neither works; `problem` then says why.
+std::string MakeWorkDirectory(std::string* problem = nullptr);
 // Removes a directory made by MakeWorkDirectory with everything in it.
 void RemoveWorkDirectory(const std::string& dir);

@@ -1,8 +1,10 @@
 #include "platform/process.h"
 
 #include "platform/paths.h"
+#include "platform/termination.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -22,6 +24,19 @@ int WaitFor(pid_t pid) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;
+}
+
+// Waits for a group's leader to end but leaves it unreaped, so that its
+// group cannot be taken by a new process while a handler may still signal
+// it. Once terminated, what is left of the group is killed; then the leader
+// is reaped.
+int WaitForGroup(pid_t leader) {
+    siginfo_t info;
+    while (::waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+    }
+    SetRunningProcessGroup(0);
+    if (TerminationSignal() != 0) ::kill(-leader, SIGKILL);
+    return WaitFor(leader);
 }
 
 void ReadAll(int fd, std::string& text) {
@@ -80,24 +95,45 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
     return args;
 }
 
-ProcessResult RunProcess(const std::string& program, const std::string& commandLine) {
+// The program gets a process group of its own, so that a termination
+// signal ends it with everything it started, and the signals' default
+// actions (kvc ignores SIGPIPE, and catches the others). The termination
+// signals stay blocked until the group is known to the handler.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args) {
+    ThrowIfTerminated();
     ProcessResult result;
     std::string path = NativePath(program);
     struct stat st;
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
         return result;
 
-    std::vector<std::string> args = SplitCommandLine(commandLine);
+    std::vector<std::string> words{path};
+    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    argv.push_back(path.data());
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
 
+    sigset_t termination, previous, defaults;
+    sigemptyset(&termination);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&termination, signal);
+    sigemptyset(&defaults);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGPIPE}) sigaddset(&defaults, signal);
+    ::pthread_sigmask(SIG_BLOCK, &termination, &previous);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &previous);
     pid_t pid;
-    if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return result;
+    const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (rc == 0) SetRunningProcessGroup(pid);
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (rc != 0) return result;
     result.started = true;
-    result.exitCode = WaitFor(pid);
+    result.exitCode = WaitForGroup(pid);
+    ThrowIfTerminated();
     return result;
 }
 

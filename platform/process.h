@@ -14,9 +14,11 @@ struct ProcessResult {
     int exitCode = -1;     // exit status, or 128 + signal when it was killed
 };
 
-// Runs `program` with the arguments of `commandLine` (no shell), inheriting
-// the environment and the current directory, and waits for it to end.
-ProcessResult RunProcess(const std::string& program, const std::string& commandLine);
+// Runs `program` with `args`, each one argument as it stands (no shell),
+// inheriting the environment and the current directory, and waits for it to
+// end. A termination signal meanwhile ends the program and everything it
+// started, and the wait with Terminated.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args);
 
 // Runs a tool (looked up in PATH when its name holds no `/`) with `args`, no
 // shell, and waits for it. Its standard output goes into `output` when

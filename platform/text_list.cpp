@@ -1,5 +1,6 @@
 #include "platform/text_list.h"
 
+#include "platform/output_file.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -114,22 +115,7 @@ bool LoadTextList(const std::string& path, TextList& list) {
 }
 
 bool SaveTextFile(const std::string& path, std::string_view text) {
-    const std::string target = NativePath(path);
-    const std::string temp = target + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0 || done != text.size() || std::rename(temp.c_str(), target.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteOutputFile(NativePath(path), text);
 }
 
 // The file is written in one piece from a buffer: a stream's per-line
@@ -142,6 +128,23 @@ bool SaveTextList(const std::string& path, const TextList& list, const char* eol
     text.reserve(size);
     for (const std::string& line : list) text.append(line).append(eol, eolSize);
     return SaveTextFile(path, text);
+}
+
+std::string PrintableText(const std::string& text) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string printable;
+    printable.reserve(text.size());
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u >= 32 && u != 127) || c == '\t') {
+            printable += c;
+            continue;
+        }
+        printable += "\\x";
+        printable += kHex[u >> 4];
+        printable += kHex[u & 15];
+    }
+    return printable;
 }
 
 std::string ValueOf(const TextList& list, const std::string& name) {

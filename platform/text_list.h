@@ -26,11 +26,18 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 bool LoadTextList(const std::string& path, TextList& list);
 
 // Writes every line followed by `eol`. The file is written beside its final
-// name and renamed over it, so a reader never sees half a file.
+// name (CreateFileBeside) and renamed over it once whole, so a reader never
+// sees half a file, and a link or a directory of that name is never written
+// through. False with errno set when it fails.
 bool SaveTextList(const std::string& path, const TextList& list,
                   const char* eol = "\n");
 // The same for a text already joined, line ends included.
 bool SaveTextFile(const std::string& path, std::string_view text);
+
+// The text with each control character but TAB written as \xNN (a line
+// feed as \x0A): a name put into a line of generated text or of the result
+// list cannot end that line and start one of its own.
+std::string PrintableText(const std::string& text);
 
 // The value of the first NAME=VALUE entry whose name is `name`, else "".
 std::string ValueOf(const TextList& list, const std::string& name);

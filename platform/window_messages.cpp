@@ -1,6 +1,7 @@
 #include "platform/window_messages.h"
 
 #include "platform/ini_file.h"
+#include "platform/termination.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,11 +23,13 @@ uint32_t RegisterWindowMessageA(const std::string& name) {
     return number;
 }
 
+// A termination signal ends a wait on the channel either way: the compile is
+// to stop, and the front end may be the one that is waiting for it.
 static bool WriteAll(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && TerminationSignal() == 0) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
@@ -38,7 +41,7 @@ static bool ReadLine(int fd, std::string& line) {
     char c;
     while (true) {
         ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR && TerminationSignal() == 0) continue;
         if (n <= 0) return false;
         if (c == '\n') return true;
         if (c != '\r') line += c;

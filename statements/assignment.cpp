@@ -47,10 +47,8 @@ int ColumnOf(uint8_t targetType) {
     }
 }
 
-// The work variables through which a negated or complemented integer
-// reaches a FLOAT.
+// The work variable through which a complemented integer reaches a FLOAT.
 constexpr char kSV0[] = "QM_SV0";
-constexpr char kSV5[] = "QM_SV5";
 
 // Adapters from each routine's own argument order.
 template <void (*F)(const std::string&, const std::string&)>
@@ -124,19 +122,19 @@ struct SourceRow {
 const SourceRow kSourceRows[] = {
     {TypeByte,
      {Plain<Move8>, Plain<Move8To16>, Plain<Move8To32>, IntoBit<Move8ToBit>, Plain<Move8ToFloat>},
-     {Unary<Neg_BB>, Unary<Neg_BW>, Unary<Neg_BD>, Unary<Neg_BT>, Through<Neg_BB, kSV0, Move8ToFloat>},
+     {Unary<Neg_BB>, Unary<Neg_BW>, Unary<Neg_BD>, Unary<Neg_BT>, Unary<Neg_BF>},
      {Unary<Compl_BB>, Unary<Compl_BW>, Unary<Compl_BD>, Unary<Compl_BT>, Through<Compl_BB, kSV0, Move8ToFloat>}},
     {TypeWord,
      {Plain<Move16To8>, Plain<Move16>, Plain<Move16To32>, IntoBit<Move16ToBit>, Plain<Move16ToFloat>},
-     {Unary<Neg_WB>, Unary<Neg_WW>, Unary<Neg_WD>, Unary<Neg_WT>, Through<Neg_WW, kSV0, Move16ToFloat>},
+     {Unary<Neg_WB>, Unary<Neg_WW>, Unary<Neg_WD>, Unary<Neg_WT>, Unary<Neg_WF>},
      {Unary<Compl_WB>, Unary<Compl_WW>, Unary<Compl_WD>, Unary<Compl_WT>, Through<Compl_WW, kSV0, Move16ToFloat>}},
     {TypeDword,
      {Plain<Move32To8>, Plain<Move32To16>, Plain<Move32>, IntoBit<Move32ToBit>, Plain<Move32ToFloat>},
-     {Unary<Neg_DB>, Unary<Neg_DW>, Unary<Neg_DD>, Unary<Neg_DT>, Through<Neg_DD, kSV5, Move32ToFloat>},
+     {Unary<Neg_DB>, Unary<Neg_DW>, Unary<Neg_DD>, Unary<Neg_DT>, Unary<Neg_DF>},
      {Unary<Compl_DB>, Unary<Compl_DW>, Unary<Compl_DD>, Unary<Compl_DT>, Through<Compl_DD, kSV0, Move32ToFloat>}},
     {TypeBit,
      {FromBit<MoveBitTo8>, FromBit<MoveBitTo16>, FromBit<MoveBitTo32>, BitToBit, FromBit<MoveBitToFloat>},
-     {Unary<Neg_TB>, Unary<Neg_TW>, Unary<Neg_TD>, Unary<Neg_TT>, Through<Neg_TB, kSV0, Move8ToFloat>},
+     {Unary<Neg_TB>, Unary<Neg_TW>, Unary<Neg_TD>, Unary<Neg_TT>, Unary<Neg_TF>},
      {Unary<Compl_TB>, Unary<Compl_TW>, Unary<Compl_TD>, Unary<Compl_TT>, Through<Compl_TB, kSV0, Move8ToFloat>}},
     {TypeIntConst,
      {Plain<MoveConst8>, Plain<MoveConst16>, Plain<MoveConst32>, IntoBit<MoveConstToBit>, Plain<MoveFloatConst32>},
@@ -169,7 +167,7 @@ const SourceRow* RowOf(uint8_t sourceType) {
 }
 
 // The values an integer target can take: signed or unsigned at its width.
-// A bit takes what a byte takes (any value with a non-zero low byte sets it).
+// A bit takes what a byte takes (bit 0 of its value).
 struct TargetRange {
     const char* name;
     double low, high;
@@ -191,19 +189,24 @@ bool FitsTarget(double value, int column, const std::string& shown) {
     return false;
 }
 
-// The value a constant source gives the target before it is cut to its
-// width: the integer, or the real truncated, with the prefix applied.
-double ConstantValue(uint8_t sourceType, const std::string& text, char prefix) {
-    double value;
-    if (sourceType == TypeIntConst) {
-        value = static_cast<int32_t>(ParseNumber(text));
-        if (prefix == '~') value = ~static_cast<int64_t>(value);
-    } else {
-        const char* start = text.c_str() + (text.starts_with('-') ? 1 : 0);
-        double magnitude = 0;
-        std::from_chars(start, text.c_str() + text.size(), magnitude);
-        value = std::trunc(text.starts_with('-') ? -magnitude : magnitude);
-    }
+// The number an integer literal stands for as written: without a minus
+// sign its unsigned value (3000000000 and $FFFFFFFF stay positive), with
+// one a negative value.
+std::string WrittenNumber(const std::string& operandText) {
+    const uint32_t value = ParseNumber(operandText);
+    if (Line.TokenText.starts_with('-')) return std::to_string(static_cast<int32_t>(value));
+    return std::to_string(value);
+}
+
+// The value that must fit the target: the number written, or the real
+// truncated, negated by a '-'. A complement is taken in the target's
+// width (LATB = ~$F0 gives 15), so there the constant itself must fit.
+double ConstantValue(uint8_t sourceType, const std::string& written, char prefix) {
+    double value = 0;
+    const char* start = written.c_str() + (written.starts_with('-') ? 1 : 0);
+    std::from_chars(start, written.c_str() + written.size(), value);
+    if (written.starts_with('-')) value = -value;
+    if (sourceType == TypeFloatConst) value = std::trunc(value);
     return prefix == '-' ? -value : value;
 }
 
@@ -219,12 +222,14 @@ void CompileSingleOperand(char prefix, uint8_t targetType, const Place& target) 
         ReportError(1, "Cannot assign " + Line.TokenText + " to " + Stmt.StatementKeyword);
         return;
     }
+    Place source{CurrentOperand.OperandText, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
     const bool constant = sourceType == TypeIntConst || sourceType == TypeFloatConst;
     if (constant && !(sourceType == TypeFloatConst && prefix == '~')) {
+        const std::string written = sourceType == TypeIntConst ? WrittenNumber(source.text) : source.text;
         const std::string shown = (prefix ? std::string(1, prefix) : "") + Line.TokenText;
-        if (!FitsTarget(ConstantValue(sourceType, CurrentOperand.OperandText, prefix), column, shown)) return;
+        if (!FitsTarget(ConstantValue(sourceType, written, prefix), column, shown)) return;
+        if (column == IntoFloat) source.text = written;
     }
-    const Place source{CurrentOperand.OperandText, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
     const Mover* movers = prefix == '-' ? row->negate : prefix == '~' ? row->complement : row->plain;
     movers[column](source, target);
 }
@@ -292,6 +297,7 @@ void CompileAssignment() {
     }
     ++Line.LinePos;
     char prefix = 0;
+    const uint32_t prefixAt = Line.LinePos;
     if (const char c = PeekChar(); c == '-' || c == '~') {
         prefix = c;
         ++Line.LinePos;
@@ -316,7 +322,7 @@ void CompileAssignment() {
     const int32_t terms = CountExpressionTerms();
     if (Driver.ErrorCount != errorsBefore) return;
     if (terms > 1) {
-        if (prefix) --Line.LinePos;  // the expression compiler reads the prefix itself
+        if (prefix) Line.LinePos = prefixAt;  // the expression compiler reads the prefix itself
         CompileExpression(targetType, target.text, target.bit);
         PeekChar();
         return;

@@ -3,6 +3,7 @@
 #include "driver/errors.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
+#include "platform/text_list.h"
 #include "statements/statement_state.h"
 
 namespace {
@@ -30,4 +31,9 @@ void CompileOnInterrupt() {
 
 void CompileOnLowInterrupt() {
     if (ReadHandlerName(Stmt.LowIntHandlerName)) Stmt.LowIntHandlerUsed = 1;
+}
+
+bool IsInterruptHandler(const std::string& label) {
+    const std::string upper = UpperCase(label);
+    return !label.empty() && (upper == UpperCase(Stmt.HighIntHandlerName) || upper == UpperCase(Stmt.LowIntHandlerName));
 }

@@ -9,6 +9,7 @@
 #include "driver/symbols.h"
 #include "statements/assignment.h"
 #include "statements/dispatch_table.h"
+#include "statements/interrupt_statements.h"
 #include "statements/operand_readers.h"
 #include "statements/statement_state.h"
 #include "platform/text_list.h"
@@ -162,10 +163,14 @@ void ScanLabelAndKeyword(uint32_t start) {
     ReadKeyword(false);
     if (Line.At(Line.LinePos) != ':') return;
 
-    // Control can reach a label from anywhere, so the code after it starts
-    // from the default bank (constant data selects no bank).
+    // Every jump restores the default bank before it leaves, so the code
+    // after a label starts from the default bank (constant data selects no
+    // bank). An interrupt handler is entered with whatever bank the
+    // interrupted code had: there the bank is unknown, and no movlb is
+    // written at the label itself, where the handler may still save BSR.
     EmitLine(Stmt.StatementKeyword);
-    if (!Driver.InConstBlock) ResetBank();
+    if (IsInterruptHandler(Stmt.StatementKeyword)) ForgetBank();
+    else if (!Driver.InConstBlock) ResetBank();
     AddLabel(Stmt.StatementKeyword);
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;

@@ -89,6 +89,58 @@ TEST(BankRules, MovlbBankselAndSetBank) {
     EXPECT_EQ(TakeCode(), TextList{});
 }
 
+// Where the bank cannot be known (an interrupt handler's entry, a label
+// that paths with two banks reach) the next banked access selects its bank
+// and ResetBank writes the default one.
+TEST(BankRules, UnknownBank) {
+    PrepareVariables();
+    ForgetBank();
+    SelectBankFor("A");
+    SelectBankFor("B2");
+    ForgetBank();
+    ResetBank();
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 2", "    movlb 0"}));
+    AsmMovlb(3);
+    JoinBanks(3);
+    EXPECT_EQ(Asm.CurrentBank, 3u);
+    JoinBanks(2);
+    EXPECT_EQ(Asm.CurrentBank, kUnknownBank);
+    SelectBankFor("X3");
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 3", "    movlb 3"}));
+}
+
+// A skip skips exactly one instruction: a movlb that the instruction after
+// it needs goes before the skip (before a run of skips, their first), which
+// tests a register that no bank affects; a skip on a banked register cannot
+// be crossed so, and is an error.
+TEST(BankRules, MovlbAfterASkipGoesBeforeIt) {
+    PrepareVariables();
+    AsmSkpz();
+    AsmBcfBanked("B2", 1);
+    AsmBtfsc("A", 1);
+    AsmBtfss("Y", 2);
+    AsmClrf("X3");
+    AsmTstfsz("A");
+    ResetBank();
+    AsmReturn();
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 2", "    btfss STATUS,2,0", "    bcf B2,1", "    movlb 3",
+                                    "    btfsc A,1,0", "    btfss Y,2,0", "    clrf X3", "    movlb 0",
+                                    "    tstfsz A,0", "    return 0"}));
+    EXPECT_EQ(TakeErrors(), TextList{});
+
+    // A line between the skip and the movlb, or the skip's own bank.
+    AsmSkpz();
+    AsmNop();
+    AsmClrf("B2");
+    AsmBtfscBanked("B2", 0);
+    AsmSetf("B2");
+    EXPECT_EQ(TakeCode(), (TextList{"    btfss STATUS,2,0", "    nop", "    movlb 2", "    clrf B2",
+                                    "    btfsc B2,0", "    setf B2"}));
+    AsmBtfscBanked("B2", 0);
+    AsmClrf("X3");
+    EXPECT_EQ(TakeErrors(), TextList{"Bank switch between a skip and the instruction it skips"});
+}
+
 TEST(MovffRules, Moves) {
     struct Case {
         const char* what;
@@ -184,6 +236,12 @@ TEST(MovffRules, ErrataFixOnTheExtendedCore) {
     Config.Xv18MovffErrata = 2;
     AsmMovff("A", "B2", "");
     EXPECT_EQ(TakeCode(), TextList{"    movff A,B2"});
+    // An unknown bank may be 63; after a skip the fix goes before it.
+    Config.Xv18MovffErrata = 1;
+    ForgetBank();
+    AsmSkpz();
+    AsmMovff("E1", "A", "");
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 0", "    btfss STATUS,2,0", "; MOVFF errata fix", "    movff E1,A"}));
 }
 
 // The extended core's access bank: SFRs from 0x460 to 0x4FF and access RAM

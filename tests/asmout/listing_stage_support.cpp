@@ -31,7 +31,7 @@ std::string ErrorFileText(const std::string& base) {
 void ListingStageTest::SetUp() {
     ResetCompilerState();
     const std::string build = KVC_BINARY_DIR;
-    Files.ASM_FILENAME = dir.path() + "\\ASL.QMA";
+    Files.ASM_FILENAME = dir.path() + "/ASL.QMA";
     Files.BASIC_FILENAME = dir / "prog.imc";
     Files.MPASM_exe = build + "/mpasmx";
     Files.MPASM_commandline = "/e+ /l+ /x- /w2 /c- /m+ /q";

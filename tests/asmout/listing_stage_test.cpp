@@ -172,13 +172,13 @@ TEST_F(ListingStageTest, FailuresAreRecordedAndNoSecondRunHappens) {
     // No listing at all.
     EXPECT_FALSE(FinaliseFromListing());
     ASSERT_EQ(Driver.ErrorList.size(), 1u);
-    EXPECT_EQ(Driver.ErrorList[0], "Cannot read the listing " + dir.path() + "\\ASL.LST");
+    EXPECT_EQ(Driver.ErrorList[0], "Cannot read the listing " + dir.path() + "/ASL.LST");
     EXPECT_EQ(Driver.ErrorCount, 1u);
 
     // A listing without a symbol table.
     WriteFile(dir / "ASL.LST", "000000 0000           00001     nop\n");
     EXPECT_FALSE(FinaliseFromListing());
-    EXPECT_EQ(Driver.ErrorList.back(), "No symbol table in the listing " + dir.path() + "\\ASL.LST");
+    EXPECT_EQ(Driver.ErrorList.back(), "No symbol table in the listing " + dir.path() + "/ASL.LST");
     EXPECT_EQ(Driver.ErrorCount, 2u);
 
     // An assembly that stopped before the end of the program.
@@ -187,7 +187,7 @@ TEST_F(ListingStageTest, FailuresAreRecordedAndNoSecondRunHappens) {
     ASSERT_TRUE(AssembleFirst({"QMCDSTD", "NOP;#REQ#_GOTO QMCDSTD", " END", "    nop"}));
     EXPECT_FALSE(FinaliseFromListing());
     EXPECT_EQ(Driver.ErrorList, Lines{"The assembly stopped before the end of the program: the listing " +
-                                      dir.path() + "\\ASL.LST has no QM#ASMEND line"});
+                                      dir.path() + "/ASL.LST has no QM#ASMEND line"});
 
     // Bit jump requests that cannot be read.
     Driver.ErrorList.clear();
@@ -205,9 +205,9 @@ TEST_F(ListingStageTest, FailuresAreRecordedAndNoSecondRunHappens) {
 // Without the listing stage the first assembly is the final one, and its
 // listing must reach the program's end just the same.
 TEST_F(ListingStageTest, WithoutTheStageTheListingMustReachTheEnd) {
-    const std::string missing = "Cannot read the listing " + dir.path() + "\\ASL.LST";
+    const std::string missing = "Cannot read the listing " + dir.path() + "/ASL.LST";
     const std::string stopped = "The assembly stopped before the end of the program: the listing " + dir.path() +
-                                "\\ASL.LST has no QM#ASMEND line";
+                                "/ASL.LST has no QM#ASMEND line";
     const struct {
         Lines program;  // empty: no assembly, so no listing
         bool whole;

@@ -204,7 +204,10 @@ const std::vector<RunCase>& Cases() {
          0},
         {"MoveFloatConst32ByBytes", TypeByte, 0, TypeFloat, 0,
          [](auto&, auto& d) { MoveFloatConst32ByBytes("0.15625", d); }, FloatBytes(0.15625f)},
-        {"MoveConstToBit, set", TypeByte, 0, TypeByte, 0x00, [](auto&, auto& d) { MoveConstToBit("2", d, 4); }, 0x10},
+        // Bit 0 of the constant, as from a variable.
+        {"MoveConstToBit, set", TypeByte, 0, TypeByte, 0x00, [](auto&, auto& d) { MoveConstToBit("3", d, 4); }, 0x10},
+        {"MoveConstToBit, even", TypeByte, 0, TypeByte, 0xFF, [](auto&, auto& d) { MoveConstToBit("2", d, 4); },
+         0xEF},
         {"MoveConstToBit, clear", TypeByte, 0, TypeByte, 0xFF, [](auto&, auto& d) { MoveConstToBit("256", d, 4); },
          0xEF},
         {"MoveRealConstToBit, set", TypeByte, 0, TypeByte, 0x00, [](auto&, auto& d) { MoveRealConstToBit("3.0", d, 7); },

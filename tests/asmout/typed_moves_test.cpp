@@ -169,11 +169,11 @@ TEST(TypedMoves, ConstantLoads) {
          {"    movlw 128", "    movwf FHHH,0", "    movlw 128", "    movwf FHH,0", "    clrf FH,0", "    movlw 127",
           "    movwf F,0"}},
         {"constant bits", [] {
-             MoveConstToBit("2", "B2", 3);
-             MoveConstToBit("256", "B2", 4);
+             MoveConstToBit("2", "B2", 3);  // bit 0 of the value, as from a variable
+             MoveConstToBit("257", "B2", 4);
              MoveRealConstToBit("2.0", "A", 5);
              MoveRealConstToBit("-1.0", "A", 6);
-         }, {"    movlb 2", "    bsf B2,3", "    bcf B2,4", "    bcf A,5,0", "    bsf A,6,0"}},
+         }, {"    movlb 2", "    bcf B2,3", "    bsf B2,4", "    bcf A,5,0", "    bsf A,6,0"}},
     });
 }
 
@@ -267,10 +267,11 @@ TEST(TypedMoves, FloatConversions) {
          {"    clrf WREG,0", "    btfsc A,3,0", "    movlw 1", "    movwf QM_SV5,0", "NOP;#REQ#_CALL QM_U8_FLOAT"}},
         {"word to float", [] { Move16ToFloat("W", "QM_SV5"); },
          {"    movff WH,QM_SV5H", "    movff W,QM_SV5", "NOP;#REQ#_CALL QM_U16_FLOAT"}},
+        // A DWORD converts unsigned.
         {"dword to float, lowest byte first", [] { Move32ToFloat("D", "QM_SV5"); },
          {"    movff D,QM_SV5", "    movff DH,QM_SV5H", "    movff DHH,QM_SV5HH", "    movff DHHH,QM_SV5HHH",
-          "NOP;#REQ#_CALL QM_INT32_FLOAT"}},
-        {"QM_SV5 to float", [] { Move32ToFloat("QM_SV5", "QM_SV5"); }, {"NOP;#REQ#_CALL QM_INT32_FLOAT"}},
+          "NOP;#REQ#_CALL QM_U32_FLOAT"}},
+        {"QM_SV5 to float", [] { Move32ToFloat("QM_SV5", "QM_SV5"); }, {"NOP;#REQ#_CALL QM_U32_FLOAT"}},
         {"float to byte", [] { MoveFloatTo8("QM_SV5", "B1"); },
          {"NOP;#REQ#_CALL QM_FLOAT_SIGN_32", "    movlb 1", "    movwf B1"}},
         {"float to word", [] { MoveFloatTo16("QM_SV5", "W"); },
@@ -312,7 +313,7 @@ TEST(TypedMoves, FloatConversions) {
 TEST(TypedMoves, FloatMovesSetTheirFlagsInEveryPass) {
     const std::pair<std::function<void()>, Routine> cases[] = {
         {[] { Move8ToFloat("A", "F"); }, QM_U8_FLOAT},     {[] { MoveBitToFloat("A", 1, "F"); }, QM_U8_FLOAT},
-        {[] { Move16ToFloat("W", "F"); }, QM_U16_FLOAT},   {[] { Move32ToFloat("D", "F"); }, QM_INT32_FLOAT},
+        {[] { Move16ToFloat("W", "F"); }, QM_U16_FLOAT},   {[] { Move32ToFloat("D", "F"); }, QM_U32_FLOAT},
         {[] { MoveFloatTo8("F", "A"); }, QM_FLOAT_SIGN_32}, {[] { MoveFloatTo16("F", "W"); }, QM_FLOAT_SIGN_32},
         {[] { MoveFloatTo32("F", "D"); }, QM_FLOAT_SIGN_32}, {[] { MoveFloatToBit("F", "A", 0); }, QM_FLOAT_SIGN_32},
         {[] { U8ToFloatSV6("A"); }, QM_U8_FLOAT},          {[] { U16ToFloatSV5("W"); }, QM_U16_FLOAT},

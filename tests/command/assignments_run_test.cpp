@@ -25,7 +25,7 @@ const uint32_t kDfBase = 25;
 // The sources, declared first in the DF block, and their values.
 const uint32_t kSB = 0xA5, kSW = 0xBEEF, kSD = 0x89ABCDEF;
 const float kSF = 2.5f;
-const int32_t kSN = -256;  // a dword that a float holds exactly
+const uint32_t kSN = 0xFFFFFF00;  // a dword that a float holds exactly: 4294967040
 const uint32_t kSBAddress = kDfBase + 0, kSWAddress = kDfBase + 1, kSDAddress = kDfBase + 3;
 
 // A label placed by ORG, so that its address is known here.
@@ -76,8 +76,8 @@ const std::vector<AssignCase>& Cases() {
         {"word from cast", TypeWord, "SD.HIGHWORD", kSD >> 16},
         {"float from float", TypeFloat, "SF", FloatBytes(kSF)},
         {"negated float", TypeFloat, "-SF", FloatBytes(-kSF)},
-        // Conversions through the float routines: integers read unsigned from
-        // bytes and words, signed from dwords; floats truncated toward zero.
+        // Conversions through the float routines: integers read unsigned, a
+        // dword too (0xFFFFFF00 is 4294967040.0); floats truncated toward zero.
         {"float from byte", TypeFloat, "SB", FloatBytes(static_cast<float>(kSB))},
         {"float from word", TypeFloat, "SW", FloatBytes(static_cast<float>(kSW))},
         {"float from dword", TypeFloat, "SN", FloatBytes(static_cast<float>(kSN))},
@@ -144,7 +144,7 @@ Program BuildProgram() {
                   {"SF", TypeFloat, kDfBase + 7}, {"SN", TypeDword, kDfBase + 11}};
     std::string code = "START:\nSB = " + std::to_string(kSB) + "\nSW = " + std::to_string(kSW) +
                        "\nSD = " + std::to_string(kSD) + "\nSF = 2.5\nSN = " +
-                       std::to_string(static_cast<uint32_t>(kSN)) + "\n";
+                       std::to_string(kSN) + "\n";
     uint32_t next[std::size(kPlaces)] = {};
     const std::vector<AssignCase>& cases = Cases();
     for (size_t i = 0; i < cases.size(); ++i) {

@@ -175,21 +175,24 @@ TEST(DeviceStatementsRun, DeviceSwitchesTheDeviceAndItsMemoryLimits) {
 
 // A timer interrupt reaches the handler that the interrupt statements
 // name, through its vector: Timer 0 overflows 256 cycles after it starts,
-// while the program runs through a long straight stretch of assignments.
-// With priorities on and the timer at low priority, the low vector's
-// handler runs instead.
+// while the program runs through a long straight stretch of assignments
+// to a variable of bank 2, so that bank 2 is selected when the interrupt
+// comes. The handler's own variable in bank 0 must be written there, not
+// at the same place in bank 2 (GUARD). With priorities on and the timer at
+// low priority, the low vector's handler runs instead; it keeps BSR itself,
+// as its return does not restore it.
 TEST(DeviceStatementsRun, TimerInterruptReachesItsHandler) {
     std::string stretch;
     for (int i = 0; i < 200; ++i) stretch += "COUNT = " + std::to_string(1 + i % 2) + "\n";
     auto program = [&](bool lowPriority) {
         return std::string("ON_INTERRUPT GOTO ISR\n") + (lowPriority ? "ON_LOW_INTERRUPT LOWISR\n" : "") +
-               "DF\nFLAG, 0, BYTE\nCOUNT, 1, BYTE\nEDF\n"
+               "DF\nFLAG, 0, BYTE\nSAVEDBSR, 1, BYTE\nEDF\nADF\nCOUNT, 736, BYTE\nGUARD, 737, BYTE\nXV, 225, BYTE\nEADF\n"
                "START:\nFLAG = 0\n" +
                (lowPriority ? "RCON.7 = 1\nINTCON2.2 = 0\nINTCON = $E0\n" : "INTCON = $A0\n") +
                "T0CON = $C8\n" + stretch +
                "DONE:\nRETURN\n"
-               "ISR:\nT0CON = 0\nINTCON.2 = 0\nFLAG = 1\nRETFIE\n"
-               "LOWISR:\nT0CON = 0\nINTCON.2 = 0\nFLAG = 2\nRETFIE\n";
+               "ISR:\nXV = 7\nT0CON = 0\nINTCON.2 = 0\nFLAG = 1\nRETFIE 1\n"
+               "LOWISR:\nSAVEDBSR = BSR\nXV = 8\nT0CON = 0\nINTCON.2 = 0\nFLAG = 2\nBSR = SAVEDBSR\nRETFIE\n";
     };
     KvcWorkspace ws;
     for (bool lowPriority : {false, true}) {
@@ -205,9 +208,11 @@ TEST(DeviceStatementsRun, TimerInterruptReachesItsHandler) {
         Simulation sim(compiled.base);
         EXPECT_EQ(*vector->target, sim.Address(lowPriority ? "LOWISR" : "ISR")) << vector->source;
 
-        SimulationRun run = sim.RunTo("DONE", {{"FLAG"}, {"COUNT"}});
+        SimulationRun run = sim.RunTo("DONE", {{"FLAG"}, {"COUNT"}, {"XV"}, {"GUARD"}});
         ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
         EXPECT_EQ(run.Value("FLAG"), lowPriority ? 2u : 1u);
+        EXPECT_EQ(run.Value("XV"), lowPriority ? 8u : 7u);
+        EXPECT_EQ(run.Value("GUARD"), 0u);
         EXPECT_EQ(run.Value("COUNT"), 2u);  // the stretch ran to its end after the handler
     }
 }

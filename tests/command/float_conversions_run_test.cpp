@@ -1,5 +1,5 @@
-// Assignments between integers and FLOATs run in gpsim: bytes and words
-// (unsigned), dwords (signed) and bits into a float, and floats into each
+// Assignments between integers and FLOATs run in gpsim: bytes, words and
+// dwords (all unsigned) and bits into a float, and floats into each
 // of them, then integers there and back through a float. The values: 0, 1,
 // the largest and smallest of each width, integers of 2^24 and above that
 // round to 24 bits (123456789 gives 123456792), floats with fractions,
@@ -21,7 +21,7 @@ namespace {
 const uint32_t kBytes[] = {0, 1, 127, 128, 200, 255};
 const uint32_t kWords[] = {0, 1, 255, 256, 32768, 40000, 65535};
 const uint32_t kDwords[] = {0,          1,          0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 16777215,
-                            16777216,   16777217,   16777219,   123456789,  0xF8A432EB /* -123456789 */,
+                            16777216,   16777217,   16777219,   123456789,  0xF8A432EB,
                             0x00FFFFFF, 0x7FFFFF80, 0x01000001};
 
 const std::vector<Float4>& Floats() {
@@ -54,14 +54,9 @@ struct Width {
     const char* pool;
     int size;
     std::span<const uint32_t> values;
-    bool isSigned;
 };
 
-const Width kWidths[] = {{'B', "BP", 1, kBytes, false}, {'W', "WP", 2, kWords, false}, {'D', "DP", 4, kDwords, true}};
-
-Float4 FloatOf(const Width& w, uint32_t value) {
-    return ModelFromInt(w.isSigned ? static_cast<int64_t>(static_cast<int32_t>(value)) : value, true);
-}
+const Width kWidths[] = {{'B', "BP", 1, kBytes}, {'W', "WP", 2, kWords}, {'D', "DP", 4, kDwords}};
 
 // TARGET = float into an integer of `w`: the model's integer, cut to the
 // width; the status byte keeps its overflow bit.
@@ -76,7 +71,7 @@ std::vector<TargetCase> AllCases() {
     for (const Width& w : kWidths) {
         for (size_t i = 0; i < w.values.size(); ++i) {
             const std::string source = Name(w.pool, i);
-            const Float4 f = FloatOf(w, w.values[i]);
+            const Float4 f = ModelFromInt(w.values[i], true);
             cases.push_back({"TARGETD = 2779096485", "TARGET = " + source, 'F', Bytes(f)});
             // There and back through the float FX.
             TargetCase back = FloatInto(w, "FX", f);

@@ -17,7 +17,7 @@ std::string FakeAssembler(const std::string& errorLine = "", bool symbolTable = 
     return "dir=$(dirname \"$0\")\n"
            "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
            "for last; do :; done\n"
-           "src=$(printf '%s' \"$last\" | tr '\\\\' '/')\n"
+           "src=\"$last\"\n"
            "base=\"${src%.*}\"\n"
            "printf 'Message[000] assembled\\n" + errorLine + "' > \"$base.ERR\"\n"
            "awk '{ printf \"000000                %05d %s\\n\", NR, $0 }' \"$src\" > \"$base.LST\"\n"
@@ -65,7 +65,7 @@ TEST(KvcCommand, FullSequenceEndsInSuccess) {
     ASSERT_EQ(args.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 8),
               (std::vector<std::string>{"/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", "/s"}));
-    EXPECT_EQ(args[8].substr(args[8].size() - 8), "\\ASL.QMA");
+    EXPECT_EQ(args[8].substr(args[8].size() - 8), "/ASL.QMA");
     // Progress comes between the pass notifications, with the pass as wParam.
     int progress2 = 0, progress3 = 0;
     for (const std::string& m : r.messages) {
@@ -202,7 +202,7 @@ TEST(KvcCommand, FourArgumentForm) {
     KvcResult r = ws.Run({ws / "prog.imc", "-win{fd}", ws / "inc", ws / "work"});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     EXPECT_EQ(r.Notifications().back(), 128);  // the handle came from argument 2
-    EXPECT_EQ(Lines(ws / "args").back(), ws / "work\\ASL.QMA");
+    EXPECT_EQ(Lines(ws / "args").back(), ws / "work/ASL.QMA");
     EXPECT_TRUE(Exists(ws / "prog.lst"));
     EXPECT_FALSE(Exists(ws / "work/ASL.ERR"));
 }
@@ -275,35 +275,45 @@ TEST(KvcCommand, DigestGuardAndDiagnosticsBoxes) {
     KvcResult r = ws.Run({ws / "prog.imc", "-win{fd}", ws / "inc", ws / "work"}, true, frontEnd);
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
     EXPECT_EQ(assemblerRuns, 2);
-    const std::string source = ws / "work\\ASL.QMA";
+    const std::string source = ws / "work/ASL.QMA";
     // Only the first run's source was changed.
     EXPECT_EQ(Occurrences(r.stderrText, "QuillmereKVC - ** ASM FILE MODIFIED **: " + source + " MD5 mismatch\r\n"),
               1u)
         << r.stderrText;
     EXPECT_EQ(Occurrences(r.stderrText, "QuillmereKVC: KVC exe = " + ws.kvc() + "\r\n"), 2u) << r.stderrText;
     for (const std::string& line :
-         {"BASIC_FILENAME = " + ws / "prog.imc", "ASM_DIRECTORY = " + ws / "work\\", "ASM_FILENAME = " + source,
-          "INCLUDES_DIRECTORY = " + ws / "inc\\", "MPASM_exe = " + ws.dir().path() + "\\mpasmx.exe",
+         {"BASIC_FILENAME = " + ws / "prog.imc", "ASM_DIRECTORY = " + ws / "work/", "ASM_FILENAME = " + source,
+          "INCLUDES_DIRECTORY = " + ws / "inc/", "MPASM_exe = " + ws.dir().path() + "/mpasmx.exe",
           std::string("COMPILER PASS : 4")})
         EXPECT_EQ(Occurrences(r.stderrText, "\r\n" + line + "\r\n"), 2u) << line;
     EXPECT_EQ(Occurrences(r.stderrText, "\r\ncommand_line =  /e+ /l+ /x- /w2 /c- /m+ /q /s \"" + source + "\"\n"), 2u);
 }
 
 // An input whose name is that of a result file is never overwritten: the
-// assembly source is not moved onto it, and an input named like the result
-// list file is refused.
+// compile fails, since that result cannot be put in place, and leaves no
+// image; an input named like the result list file is refused.
 TEST(KvcCommand, TheInputIsNeverOverwritten) {
-    KvcWorkspace ws(kSettings);
-    ws.InstallAssemblerScript(FakeAssembler());
-    ws.WriteProgram("prog.asm", kProgram, kCompanion);
-    const std::string input = ReadFile(ws / "prog.asm");
-    KvcResult r = ws.Run({ws / "prog.asm"});
-    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
-    EXPECT_EQ(ReadFile(ws / "prog.asm"), input);
-    EXPECT_TRUE(Exists(ws / "prog.lst"));
+    for (const char* name : {"prog.asm", "prog.hex"}) {
+        KvcWorkspace ws(kSettings);
+        ws.InstallAssemblerScript(FakeAssembler());
+        ws.WriteProgram(name, kProgram, kCompanion);
+        const std::string input = ReadFile(ws / name);
+        KvcResult r = ws.Run({ws / name});
+        EXPECT_EQ(r.exitStatus, 1) << name;
+        EXPECT_EQ(r.Notifications().back(), 130) << name;
+        EXPECT_EQ(Lines(ws / "prog.QRE"),
+                  (std::vector<std::string>{"ERROR", "Cannot put the result file " + ws / name +
+                                                         " in place: it is the input file"}))
+            << name;
+        EXPECT_EQ(ReadFile(ws / name), input) << name;
+        EXPECT_TRUE(Exists(ws / "prog.lst")) << name;
+        EXPECT_FALSE(Exists(ws / "prog.cod")) << name;
+    }
 
+    KvcWorkspace ws(kSettings);
     ws.WriteProgram("prog.QRE", kProgram, kCompanion);
-    r = ws.Run({ws / "prog.QRE"});
+    const std::string input = ReadFile(ws / "prog.QRE");
+    KvcResult r = ws.Run({ws / "prog.QRE"});
     EXPECT_EQ(r.exitStatus, 2);
     EXPECT_NE(r.stderrText.find("would be overwritten"), std::string::npos) << r.stderrText;
     EXPECT_EQ(ReadFile(ws / "prog.QRE"), input);

@@ -53,7 +53,7 @@ TEST(LibraryEndToEnd, SmallestProgramStartsAtTheStartLabel) {
     EXPECT_EQ(source[0], "; Quillmere Structured BASIC Compiler for PIC18");
     EXPECT_EQ(std::vector<std::string>(source.begin() + 5, source.begin() + 11),
               (std::vector<std::string>{" processor PIC18F4520", " radix DEC", " errorlevel 2", " expand",
-                                        "; device file: " + kDevices + "\\18F4520.BAS",
+                                        "; device file: " + kDevices + "/18F4520.BAS",
                                         "; SPECIAL FUNCTION REGISTERS"}));
     auto vectors = std::find(source.begin(), source.end(), "    org 0x00");
     ASSERT_NE(vectors, source.end());

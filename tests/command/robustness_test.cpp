@@ -1,44 +1,20 @@
 // kvc under conditions a front end meets: compiles running at once, a front
 // end that goes away mid-compile, an assembler that fails without a word,
-// and the same input compiled twice.
+// the same input compiled twice, and a termination signal mid-compile.
 #include "driver/input.h"
 #include "support/simulator.h"
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <latch>
 #include <map>
 #include <thread>
 
-namespace {
-
 namespace fs = std::filesystem;
-
-// A program whose variable ends up holding `value`, with `padding` further
-// instructions so that no two programs have the same size, and a call and
-// a jump for the listing stage to size.
-std::string ValueProgram(int value, int padding) {
-    std::string text = "DEVICE 18F4520\nDF\nRESULT, 0, WORD\nEDF\nSTART:\nGOSUB SETIT\nGOTO DONE\nSETIT:\n";
-    text += "RESULT = " + std::to_string(value) + "\n";
-    for (int i = 0; i < padding; ++i) text += "ASM#NOP\n";
-    return text + "RETURN\nDONE:\nRETURN\n";
-}
-
-struct Compiled {
-    KvcResult run;
-    std::string base;  // the input's path without extension
-};
-
-Compiled CompileAt(const KvcWorkspace& ws, const std::string& relative, const std::string& program,
-                   const std::string& hangUpAt = "") {
-    const std::string input = ws / relative;
-    fs::create_directories(fs::path(input).parent_path());
-    WriteFile(input, MakeImcContainer(program));
-    WriteFile(fs::path(input).replace_extension(".INF").string(), MakeImcContainer(kDefaultCompanion));
-    return {ws.Run({input}, true, nullptr, hangUpAt), fs::path(input).replace_extension().string()};
-}
-
-}  // namespace
 
 // Eight compiles started together, four of them in one input directory:
 // each leaves the files of its own program, the same as when it runs alone,
@@ -174,4 +150,115 @@ TEST(Robustness, SameInputSameFiles) {
         EXPECT_TRUE(files[0][ext] == files[1][ext]) << ext << " differs between the two compiles";
     }
     EXPECT_NE(files[0][".lst"].find("11-14-2023  22:13:20"), std::string::npos);
+}
+
+namespace {
+
+// What a termination signal must leave: kvc exits by itself with 128 + the
+// signal, its work directory (under `tmpdir`) is gone, the input's
+// directory holds the user's files only (an earlier compile's results are
+// gone too: nothing may pass for this compile's), and every process it
+// started has ended.
+void ExpectCleanTermination(const KvcResult& r, int signal, const std::string& what, const std::string& tmpdir,
+                            const std::string& inputDir, const std::vector<std::string>& userFiles,
+                            const std::vector<std::string>& pidFiles) {
+    EXPECT_FALSE(r.killedBySignal) << what;
+    EXPECT_EQ(r.exitStatus, 128 + signal) << what << ": " << r.stderrText;
+    EXPECT_TRUE(fs::is_empty(tmpdir)) << what;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(inputDir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, userFiles) << what;
+    EXPECT_EQ(ReadFile(inputDir + "/notes.txt"), "mine") << what;
+    for (const std::string& pidFile : pidFiles) {
+        const int pid = std::atoi(ReadFile(pidFile).c_str());
+        EXPECT_TRUE(pid > 0 && ProcessGone(pid)) << what << ": process " << pid << " of " << pidFile << " is left";
+    }
+}
+
+// An input with an earlier compile's results and a file of the user's
+// beside it; the names expected after a terminated compile.
+std::vector<std::string> WriteInput(const KvcWorkspace& ws, const std::string& program) {
+    fs::create_directories(ws / "p");
+    WriteFile(ws / "p/prog.imc", MakeImcContainer(program));
+    WriteFile(ws / "p/prog.INF", MakeImcContainer(kDefaultCompanion));
+    WriteFile(ws / "p/notes.txt", "mine");
+    for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod", ".QRE"}) WriteFile(ws / "p/prog" + ext, "earlier");
+    return {"notes.txt", "prog.INF", "prog.imc"};
+}
+
+// Starts kvc with its work directory under `tmpdir`.
+KvcProcess StartIn(const KvcWorkspace& ws, const std::string& tmpdir, bool withFrontEnd) {
+    fs::create_directories(tmpdir);
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    KvcProcess process = ws.Start({ws / "p/prog.imc"}, withFrontEnd);
+    if (old) ::setenv("TMPDIR", saved.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    return process;
+}
+
+}  // namespace
+
+// A termination signal while the assembler runs, on its first or its second
+// run: the assembler (a stand-in that starts a child of its own and waits)
+// is ended with its child, and kvc cleans up and exits with 128 + the
+// signal.
+TEST(Robustness, TerminationSignalWhileTheAssemblerRuns) {
+    const std::string realAssembler = std::string(KVC_BINARY_DIR) + "/mpasmx";
+    for (int slowRun : {1, 2}) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            const std::string what = "run " + std::to_string(slowRun) + ", signal " + std::to_string(signal);
+            KvcWorkspace ws;
+            ws.InstallAssemblerScript("dir=$(dirname \"$0\")\n"
+                                      "runs=$(($(cat \"$0.runs\" 2>/dev/null || echo 0) + 1))\n"
+                                      "echo $runs > \"$0.runs\"\n"
+                                      "if [ $runs -eq " + std::to_string(slowRun) + " ]; then\n"
+                                      "  echo $$ > \"$dir/assembler.pid\"\n"
+                                      "  sleep 30 & echo $! > \"$dir/child.pid\"\n"
+                                      "  : > \"$dir/running\"\n"
+                                      "  wait\n"
+                                      "fi\n"
+                                      "exec \"" + realAssembler + "\" \"$@\"\n");
+            const std::vector<std::string> userFiles = WriteInput(ws, ValueProgram(1, 1));
+            const KvcProcess process = StartIn(ws, ws / "tmp", false);
+            for (int waited = 0; !Exists(ws / "running") && waited < 5000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ASSERT_TRUE(Exists(ws / "running")) << what;
+            ::kill(process.pid, signal);
+            const KvcResult r = KvcWorkspace::Finish(process);
+            ExpectCleanTermination(r, signal, what, ws / "tmp", ws / "p", userFiles,
+                                   {ws / "assembler.pid", ws / "child.pid"});
+        }
+    }
+}
+
+// A termination signal while kvc itself works, sent as the front end is
+// told of the passes' start and progress or of the listing stage: it ends
+// kvc's wait for the answer, and the compile stops at its next line.
+TEST(Robustness, TerminationSignalWhileKvcWorks) {
+    const struct {
+        const char* message;
+        int signal;
+    } cases[] = {
+        {"QM_Progress_27092005 3 ", SIGTERM},
+        {"QM_Notify_27092005 4 ", SIGINT},
+        {"QM_Notify_27092005 2 ", SIGHUP},
+    };
+    std::string program = ValueProgram(1, 1);
+    for (int i = 0; i < 200; ++i) program += "RESULT = " + std::to_string(i) + "\n";
+    for (const auto& c : cases) {
+        KvcWorkspace ws;
+        const std::vector<std::string> userFiles = WriteInput(ws, program);
+        const KvcProcess process = StartIn(ws, ws / "tmp", true);
+        bool sent = false;
+        const KvcResult r = KvcWorkspace::Finish(process, [&](const std::string& message) {
+            if (!sent && message.rfind(c.message, 0) == 0) sent = ::kill(process.pid, c.signal) == 0;
+        });
+        EXPECT_TRUE(sent) << c.message;
+        ExpectCleanTermination(r, c.signal, c.message, ws / "tmp", ws / "p", userFiles, {});
+        ASSERT_FALSE(r.Notifications().empty()) << c.message;
+        EXPECT_LT(r.Notifications().back(), 128) << c.message << ": no final notification";
+    }
 }

@@ -15,7 +15,7 @@ class AssemblerFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCompilerState();
-        Files.ASM_FILENAME = dir.path() + "\\ASL.QMA";
+        Files.ASM_FILENAME = dir.path() + "/ASL.QMA";
         Files.BASIC_FILENAME = dir / "prog.imc";
     }
     TempDir dir;
@@ -125,7 +125,7 @@ TEST(SourceMap, FirstSourceOrigins) {
 
 TEST_F(AssemblerFilesTest, CommandLineAndDigest) {
     Files.MPASM_commandline = "/e+ /l+ /x- /w2 /c- /m+ /q /s";
-    EXPECT_EQ(AssemblerCommandLine(), " /e+ /l+ /x- /w2 /c- /m+ /q /s \"" + dir.path() + "\\ASL.QMA\"");
+    EXPECT_EQ(AssemblerCommandLine(), " /e+ /l+ /x- /w2 /c- /m+ /q /s \"" + dir.path() + "/ASL.QMA\"");
     EXPECT_EQ(DigestFile(dir / "missing"), Md5Digest{});
     WriteFile(dir / "a", "abc");
     EXPECT_EQ(DigestFile(dir / "a")[0], 0x90);

@@ -10,6 +10,7 @@
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,9 +18,9 @@ class DeviceReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCompilerState();
-        Files.INCLUDES_DIRECTORY = dir.path() + "\\";
-        Files.REGISTER_FILENAME = dir.path() + "\\ASL_REG.INC";
-        Files.MPASM_exe = dir.path() + "\\mpasmx.exe";
+        Files.INCLUDES_DIRECTORY = dir.path() + "/";
+        Files.REGISTER_FILENAME = dir.path() + "/ASL_REG.INC";
+        Files.MPASM_exe = dir.path() + "/mpasmx.exe";
     }
     void TearDown() override { ResetCompilerState(); }
 
@@ -53,7 +54,7 @@ TEST_F(DeviceReaderTest, TheFirstDeviceStatementNamesTheFile) {
         SetUp();
         EXPECT_TRUE(Load(c.program)) << c.device;
         EXPECT_EQ(Device.DeviceName, c.device);
-        EXPECT_EQ(Files.DEVICE_FILENAME, dir.path() + "\\" + c.device + ".BAS");
+        EXPECT_EQ(Files.DEVICE_FILENAME, dir.path() + "/" + c.device + ".BAS");
         EXPECT_EQ(Driver.SourceLineIndex, 0u);
     }
 }
@@ -213,6 +214,38 @@ TEST_F(DeviceReaderTest, UnknownDeviceIsReportedAtItsStatement) {
     ReportUnknownDevice();
     EXPECT_EQ(Errors(), std::vector<std::string>{"Error: *** Unknown device 18F4520: no declaration file " +
                                                  dir.path() + "/18F4520.BAS ***"});
+}
+
+// A device name becomes part of a path: only letters and digits make a
+// part name, and no other name opens a file, even one that exists.
+TEST_F(DeviceReaderTest, OnlyPartNamesOpenAFile) {
+    const struct {
+        const char* statement;
+        const char* name;
+        bool partName;
+    } cases[] = {
+        {"DEVICE 18F27Q43", "18F27Q43", true},
+        {"DEVICE \"../evil\"", "../evil", false},
+        {"DEVICE \"sub/18F4520\"", "sub/18F4520", false},
+        {"DEVICE \"18F4520 \"", "18F4520 ", false},
+        {"DEVICE \"a\\nb\"", "a\nb", false},
+        {"DEVICE 18F-4520", "18F-4520", false},
+    };
+    ::mkdir((dir / "sub").c_str(), 0700);
+    for (const char* name : {"18F27Q43", "../evil", "sub/18F4520", "18F4520 ", "a\nb", "18F-4520"})
+        WriteDevice(name, kOrgRam);
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_EQ(Load({c.statement}), c.partName) << c.statement;
+        EXPECT_EQ(Device.DeviceName, c.name) << c.statement;
+        EXPECT_EQ(IsPartName(Device.DeviceName), c.partName) << c.statement;
+        if (c.partName) continue;
+        EXPECT_EQ(Files.DEVICE_FILENAME, "") << c.statement;
+        ReportUnknownDevice();
+        EXPECT_EQ(Errors(), std::vector<std::string>{"Error at Line [1]\t*** Unknown device " + std::string(c.name) +
+                                                     ": a device name has only letters and digits! ***"})
+            << c.statement;
+    }
 }
 
 // The register list holds `$` addresses as 0x...; entered as symbols they

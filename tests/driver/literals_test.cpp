@@ -138,3 +138,55 @@ TEST(Literals, FloatLiteralsWithoutAnEncodingAreErrors) {
         EXPECT_EQ(Literal.FloatConstBytes, (std::array<int32_t, 4>{0, 0, 0, 0})) << c.text;
     }
 }
+
+// A sign after a mantissa and its exponent letter belongs to the literal
+// only where the text can be a floating-point literal and a digit follows.
+TEST(Literals, ExponentSignFollowsOnlyAFloatMantissa) {
+    struct Case {
+        const char* read;
+        char next, afterNext;
+        bool taken;
+    } cases[] = {
+        {"1.5E", '-', '3', true},  {"1.5E", '+', '3', true},  {"1.E", '-', '0', true}, {".5E", '-', '1', true},
+        {"1.5e", '-', '3', true},  {"1.5E", '-', 'A', false}, {"1.5E", '*', '3', false},
+        {"1E", '-', '3', false},   // no point: not a floating-point literal
+        {"$1E", '-', '3', false},  {"0X1E", '-', '3', false}, {"1.5", '-', '3', false},
+        {"1.5.E", '-', '3', false}, {".E", '-', '3', false},  {"A.5E", '-', '3', false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExponentSignFollows(c.read, c.next, c.afterNext), c.taken) << c.read << c.next << c.afterNext;
+}
+
+// A floating-point literal in an integer operation: its value truncated
+// toward zero, or an error where 32 bits cannot hold it.
+TEST(Literals, RealLiteralAsInteger) {
+    struct Case {
+        const char* text;
+        uint32_t value;
+        const char* error;  // "" when none
+    } cases[] = {
+        {"1.5E3", 1500, ""},
+        {"2.7", 2, ""},
+        {"-2.7", 0u - 2, ""},
+        {"0.5", 0, ""},
+        {"1.5E-3", 0, ""},
+        {"4294967295.9", 4294967295u, ""},
+        {"-2147483648.5", 2147483648u, ""},
+        {"4294967296.0", 0, "Number out of range: 4294967296.0"},
+        {"-2147483649.0", 0, "Number out of range: -2147483649.0"},
+        {"1.0E400", 0, "Number out of range: 1.0E400"},
+        {"1.5X", 0, "Invalid floating point number: 1.5X"},
+    };
+    for (const Case& c : cases) {
+        ResetCompilerState();
+        uint32_t value = 7;
+        EXPECT_EQ(RealLiteralAsInteger(c.text, value), !*c.error) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        if (*c.error) {
+            ASSERT_EQ(Driver.ErrorList.size(), 1u) << c.text;
+            EXPECT_EQ(Driver.ErrorList[0], std::string("Error at Line [1]\t*** ") + c.error + "! ***");
+        } else {
+            EXPECT_TRUE(Driver.ErrorList.empty()) << c.text;
+        }
+    }
+}

@@ -45,7 +45,7 @@ TEST_F(ScannerTest, StringLiterals) {
     } cases[] = {
         {"\"A\"", "65"},        {"\"\"", "0"},          {"\"ab\"", "ab"},
         {"\"a\\tb\"", "a\tb"},  {"\"\\\\n\"", "\\n"},   {"\"\\q\"", "\\q"},
-        {"\"\\v\"", "11"},      {"\"\\\"x\"", "\"x"},   {"\"\xE9\"", "-23"},
+        {"\"\\v\"", "11"},      {"\"\\\"x\"", "\"x"},   {"\"\xE9\"", "233"},  // a character code is 0 to 255
     };
     for (const Case& c : cases) {
         Scan(c.text);
@@ -95,6 +95,16 @@ TEST_F(ScannerTest, NameReaders) {
     Scan("$1F");
     PeekName();  // `$` is a name character (IsNameChar) for every reader
     EXPECT_EQ(Line.TokenText, "$1F");
+
+    // A floating-point literal's exponent sign belongs to it; elsewhere a
+    // '+' ends the token.
+    const std::pair<const char*, const char*> literals[] = {
+        {"2.5E+3 X", "2.5E+3"}, {"1.5E-3", "1.5E-3"}, {"$1E+3", "$1E"}, {"1E+3", "1E"}, {"2.5E+X", "2.5E"}};
+    for (const auto& [text, token] : literals) {
+        Scan(text);
+        GetDottedName();
+        EXPECT_EQ(Line.TokenText, token) << text;
+    }
 }
 
 TEST_F(ScannerTest, RawTextAndRestOfLine) {

@@ -49,15 +49,19 @@ TEST(Settings, DefaultsWithoutAFile) {
     EXPECT_EQ(Config.InlineDelayUs, 255);
     EXPECT_EQ(Config.AsmErrorLevel, "2");
     EXPECT_EQ(Files.MPASM_commandline, "/e+ /l+ /x- /w2 /c- /m+ /q /s");
-    EXPECT_EQ(Files.MPASM_exe, "/nonexistent\\MPASMWIN.EXE");
+    EXPECT_EQ(Files.MPASM_exe, "/nonexistent/MPASMWIN.EXE");
 }
 
 TEST(Settings, AssemblerPathAndSwitches) {
     ReadWith("", "exe=mpasmx.exe\nshow_window=0\ncmdline=/q\nerrorlevel=1");
-    EXPECT_EQ(Files.MPASM_exe, Files.COMPILER_DIRECTORY + "\\mpasmx.exe");
+    EXPECT_EQ(Files.MPASM_exe, Files.COMPILER_DIRECTORY + "/mpasmx.exe");
     EXPECT_EQ(Files.MPASM_commandline, "/q");
     EXPECT_EQ(Config.AsmErrorLevel, "1");
     ReadWith("", "exe=/opt/asm/mpasmx");
     EXPECT_EQ(Files.MPASM_exe, "/opt/asm/mpasmx");
     EXPECT_EQ(Files.MPASM_commandline, "/e+ /l+ /x- /w2 /c- /m+ /q /s");
+    // Paths of the settings may be written the Windows way.
+    ReadWith("asm_include=sub\\extra.inc", "exe=\\opt\\asm\\mpasmx");
+    EXPECT_EQ(Files.MPASM_exe, "/opt/asm/mpasmx");
+    EXPECT_EQ(Config.AsmIncludeName, "sub/extra.inc");
 }

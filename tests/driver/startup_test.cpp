@@ -41,12 +41,12 @@ protected:
 }  // namespace
 
 TEST_F(StartUpTest, CommandLineFormsAndDerivedNames) {
-    const std::string programDir = ExtractFileDir(ProgramPath()) + "\\";
+    const std::string programDir = ExtractFileDir(ProgramPath()) + "/";
     struct Case {
         std::vector<std::string> args;
         std::string input;     // BASIC_FILENAME
         std::string includes;  // INCLUDES_DIRECTORY
-        std::string work;      // ASM_DIRECTORY; "" for the private one
+        std::string work;      // ASM_DIRECTORY; "" for the private one, made only for a compile
     } cases[] = {
         {{"d/x.imc"}, "d/x.imc", programDir, ""},
         {{"d/x.imc", "-win1234"}, "d/x.imc", programDir, ""},
@@ -54,8 +54,10 @@ TEST_F(StartUpTest, CommandLineFormsAndDerivedNames) {
         {{"a.imc", "d/x.imc"}, "d/x.imc", programDir, ""},  // the last name wins
         {{"-win1234"}, "", programDir, ""},
         {{"", "-win1234"}, "", programDir, ""},  // an empty argument names no input
-        {{"d/x.imc", "-win1234", "INC", "WORK"}, "d/x.imc", "INC\\", "WORK\\"},
-        {{"d/x.imc", "unused", "INC\\", "WORK"}, "d/x.imc", "INC\\\\", "WORK\\"},
+        {{"d/x.imc", "-win1234", "INC", "WORK"}, "d/x.imc", "INC/", "WORK/"},
+        {{"d/x.imc", "unused", "INC/", "WORK"}, "d/x.imc", "INC//", "WORK/"},
+        // Directories of the command line are Linux paths: a `\` is part of a name.
+        {{"d/x.imc", "unused", "IN\\C", "WO\\RK"}, "d/x.imc", "IN\\C/", "WO\\RK/"},
     };
     for (const Case& c : cases) {
         StartWith(c.args);
@@ -63,7 +65,8 @@ TEST_F(StartUpTest, CommandLineFormsAndDerivedNames) {
         EXPECT_EQ(Files.BASIC_FILENAME, c.input) << shown;
         EXPECT_EQ(Files.INCLUDES_DIRECTORY, c.includes) << shown;
         if (c.work.empty()) {
-            EXPECT_NE(Files.ASM_DIRECTORY.find("/kvc."), std::string::npos) << shown;
+            // No work directory is made when there is nothing to compile.
+            EXPECT_EQ(Files.ASM_DIRECTORY.find("/kvc.") != std::string::npos, !c.input.empty()) << shown;
         } else {
             EXPECT_EQ(Files.ASM_DIRECTORY, c.work) << shown;
         }
@@ -81,7 +84,7 @@ TEST_F(StartUpTest, IncludesDirectoryFromTheRegistry) {
     ::mkdir((config / "DorvantelUK").c_str(), 0700);
     WriteFile(config / "DorvantelUK/registry.ini", "[Software\\DorvantelUK\\QuillmereIDE\\Compiler\\]\nPath=/opt/inc\n");
     StartWith({"x.imc"});
-    EXPECT_EQ(Files.INCLUDES_DIRECTORY, "/opt/inc\\");
+    EXPECT_EQ(Files.INCLUDES_DIRECTORY, "/opt/inc/");
     // The work directory made for this process is gone after it.
     const std::string work = Files.ASM_DIRECTORY.substr(0, Files.ASM_DIRECTORY.size() - 1);
     EXPECT_FALSE(Exists(work));

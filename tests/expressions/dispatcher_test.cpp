@@ -1,5 +1,5 @@
 // The binary-operation dispatcher: negated and complemented literals folded
-// by the width of the other operand, the accepted codes, and the generator
+// in the width of the result, the accepted codes, and the generator
 // family or error of every operator slot.
 #include "driver/driver_state.h"
 #include "driver/symbols.h"
@@ -43,21 +43,33 @@ TEST(Dispatcher, FoldsNegatedAndComplementedLiterals) {
         const char* newLeft;
         const char* newRight;
     } cases[] = {
+        // In the result's width, whatever the other operand: a byte plus -5
+        // into a word adds 65531 (not 251), a word minus -1 into a dword
+        // subtracts 0xFFFFFFFF (not 65535).
         {"SWW", "5", "W", "CWW", "65531", "W"},
+        {"BSW", "B", "5", "BCW", "B", "65531"},
+        {"WSD", "W", "1", "WCD", "W", "-1"},
         {"SDD", "5", "D", "CDD", "-5", "D"},
+        {"DSB", "D", "5", "DCB", "D", "251"},
         {"BSB", "B", "5", "BCB", "B", "251"},
         {"TST", "T", "5", "TCT", "T", "251"},
-        {"SCW", "5", "300", "CCW", "251", "300"},
-        {"SCW", "300", "5", "CCW", "65236", "5"},
-        {"SCW", "70000", "5", "CCW", "-70000", "5"},
-        {"SCB", "0", "5", "CCB", "256", "5"},
-        {"BSB", "B", "0", "BCB", "B", "256"},
-        {"WSW", "W", "0", "WCW", "W", "65536"},
+        {"BSA", "B", "5", "BCA", "B", "251"},
+        {"SCW", "5", "300", "CCW", "65531", "300"},
+        {"SCW", "70000", "5", "CCW", "61072", "5"},
+        {"SCB", "0", "5", "CCB", "0", "5"},
+        {"WSW", "W", "0", "WCW", "W", "0"},
         {"BNB", "B", "5", "BCB", "B", "250"},
+        {"BNW", "B", "1", "BCW", "B", "65534"},
         {"NWW", "5", "W", "CWW", "65530", "W"},
         {"NDD", "5", "D", "CDD", "-6", "D"},
-        {"NCW", "5", "7", "CCW", "-6", "7"},
-        {"SNB", "5", "3", "CCB", "251", "-4"},
+        {"NCW", "5", "7", "CCW", "65530", "7"},
+        {"SNB", "5", "3", "CCB", "251", "252"},
+        // Into a FLOAT, or beside one, the number itself.
+        {"BSF", "B", "5", "BCF", "B", "-5"},
+        {"SBF", "3000000000", "B", "CBF", "-3000000000", "B"},
+        {"BNF", "B", "5", "BCF", "B", "4294967290"},
+        {"FSB", "F", "5", "FCB", "F", "-5"},
+        {"NFW", "0", "F", "CFW", "4294967295", "F"},
     };
     for (const auto& c : cases) {
         Dispatch(c.code, c.left, c.right);
@@ -179,5 +191,38 @@ TEST(Dispatcher, WregOperandsOfIntegerCodes) {
         DispatchOperation();
         EXPECT_EQ(TakeCode(), c.lines) << c.code << " " << c.op;
         EXPECT_EQ(TakeErrors(), TextList{}) << c.code;
+    }
+}
+
+// A floating-point literal reaches an integer generator as its value
+// truncated toward zero, never as its leading digits; one beyond 32 bits is
+// an error at its line and nothing is compiled. A float operation keeps it.
+TEST(Dispatcher, RealLiteralsInIntegerOperations) {
+    const struct {
+        const char* code;
+        const char* right;
+        int32_t op;
+        TextList lines;
+        const char* error;
+    } cases[] = {
+        {"BCB", "1.5E2", 4, {"    movf B,0,0", "    mullw 150", "    movff PRODL,B"}, ""},
+        {"BCB", "2.9", 0, {"    movlw 2", "    addwf B,1,0"}, ""},
+        {"BCB", "-1.5", 0, {"    decf B,1,0"}, ""},
+        {"BCB", "1.5E10", 4, {}, "Number out of range: 1.5E10"},
+    };
+    for (const auto& c : cases) {
+        PrepareCodegen(4);
+        DeclareAt(TypeByte, "B", 0x20);
+        Expr.ExprTypeCode = c.code;
+        Expr.ExprLeftLetter = "B";
+        Expr.ExprRightLetter = "C";
+        Expr.ExprResultLetter = "B";
+        Expr.ExprLeft.Text = "B";
+        Expr.ExprRight.Text = c.right;
+        Expr.ExprResult.Text = "B";
+        Expr.ExprOperator = c.op;
+        DispatchOperation();
+        EXPECT_EQ(TakeCode(), c.lines) << c.right;
+        EXPECT_EQ(TakeErrors(), *c.error ? TextList{c.error} : TextList{}) << c.right;
     }
 }

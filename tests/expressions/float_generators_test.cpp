@@ -83,19 +83,20 @@ TEST(FloatGenerators, WriteTheLinesOfTheirShapes) {
          Join({{"    movff V,QM_SV5", "    movff VH,QM_SV5H", Call("QM_U16_FLOAT")}, FloatCopy("QM_SV5", "QM_SV6"),
                FloatCopy("F", "QM_SV5"), {Call("QM_FLOAT_SUBTRACTION")}, FloatCopy("QM_SV5", "G")}),
          {QM_FLOAT_SUBTRACTION, QM_U16_FLOAT}},
-        // Constant - dword and constant + dword into a float.
+        // Constant - dword and constant + dword into a float: the dword
+        // converted unsigned.
         {FloatSub, "CDF", {"1.5"}, {"Q"}, {"F"},
-         Join({FloatCopy("Q", "QM_SV5"), {Call("QM_INT32_FLOAT")}, FloatCopy("QM_SV5", "QM_SV6"),
+         Join({FloatCopy("Q", "QM_SV5"), {Call("QM_U32_FLOAT")}, FloatCopy("QM_SV5", "QM_SV6"),
                {"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 64", "    movwf QM_SV5H,0", "    movlw 127",
                 "    movwf QM_SV5,0", Call("QM_FLOAT_SUBTRACTION")},
                FloatCopy("QM_SV5", "F")}),
-         {QM_FLOAT_SUBTRACTION, QM_INT32_FLOAT}},
+         {QM_FLOAT_SUBTRACTION, QM_U32_FLOAT}},
         {FloatAdd, "CDF", {"1.5"}, {"Q"}, {"F"},
          Join({FloatCopy("Q", "QM_SV5"),
-               {Call("QM_INT32_FLOAT"), "    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    movlw 64",
+               {Call("QM_U32_FLOAT"), "    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    movlw 64",
                 "    movwf QM_SV6H,0", "    movlw 127", "    movwf QM_SV6,0", Call("QM_FLOAT_ADDITION")},
                FloatCopy("QM_SV5", "F")}),
-         {QM_FLOAT_ADDITION, QM_INT32_FLOAT}},
+         {QM_FLOAT_ADDITION, QM_U32_FLOAT}},
         // Results in W, a word and a bit.
         {FloatMul, "FFA", {"F"}, {"G"}, {},
          Join({FloatCopy("F", "QM_SV5"), FloatCopy("G", "QM_SV6"), {Call("QM_FLOAT_MULTIPLY"), Call("QM_FLOAT_SIGN_32")}}),
@@ -221,7 +222,7 @@ TEST(FloatGenerators, AFoldedValueOutOfRangeIsReported) {
 }
 
 // // & | ^ << >> into a float: the integer family's value in QM_SV5 at 16
-// bits, converted unsigned, or at 32 bits, converted signed, then stored.
+// or 32 bits, converted unsigned, then stored.
 // Two constants are folded by the integer family and still converted at
 // run time; a constant dividend stays on the left; & takes its member of
 // the exchanged code. A bit cannot be the dividend or the shifted value.
@@ -229,9 +230,9 @@ TEST(FloatGenerators, FloatResultsOfIntegerOperators) {
     const LinesCase cases[] = {
         {FloatOr, "CCF", {"7"}, {"8"}, {"F"},
          Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    clrf QM_SV5H,0", "    movlw 15", "    movwf QM_SV5,0",
-                Call("QM_INT32_FLOAT")},
+                Call("QM_U32_FLOAT")},
                FloatCopy("QM_SV5", "F")}),
-         {QM_INT32_FLOAT}},
+         {QM_U32_FLOAT}},
         {FloatXor, "WCF", {"V"}, {"0"}, {"F"},
          Join({{"    movlw 0", "    xorwf V,0,0", "    movwf QM_SV5,0", "    movlw 0", "    xorwf VH,0,0",
                 "    movwf QM_SV5H,0", Call("QM_U16_FLOAT")},
@@ -253,9 +254,9 @@ TEST(FloatGenerators, FloatResultsOfIntegerOperators) {
          {QM_U16_FLOAT}},
         {FloatOr, "BDF", {"B"}, {"Q"}, {"H"},
          Join({{"    movf B,0,0", "    iorwf Q,0,0", "    movwf QM_SV5,0", "    movff QH,QM_SV5H", "    movff QHH,QM_SV5HH",
-                "    movff QHHH,QM_SV5HHH", Call("QM_INT32_FLOAT")},
+                "    movff QHHH,QM_SV5HHH", Call("QM_U32_FLOAT")},
                FloatCopy("QM_SV5", "H")}),
-         {QM_INT32_FLOAT}},
+         {QM_U32_FLOAT}},
     };
     ExpectCases(cases);
     const struct {

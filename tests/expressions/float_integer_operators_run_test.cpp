@@ -1,12 +1,11 @@
 // The operators without a float meaning (// & | ^ << >>) into a FLOAT run in
 // gpsim, for every code the dispatcher sends there: `F = L op R` over
-// bytes, words, dwords, bits and constants. The value is the integer
-// operation computed here at the width each code computes in (a word,
-// converted unsigned, when neither operand is a dword and they are not two
-// constants; else a dword, converted signed; a byte with a dword at 16 bits
-// for // << >>), then rounded to 24 bits as the float model rounds. Shift
-// counts are variables, which shift by their low byte, or constants below
-// 256.
+// bytes, words, dwords, bits and constants. The value is the exact integer
+// result, never negative, whatever the operand widths (a DWORD of
+// 0xFFFFFFFF is 4294967295, a byte shifted left by 20 keeps every bit);
+// only a shift left past 32 bits wraps, as in a DWORD. It is rounded to 24
+// bits as the float model rounds. Shift counts are variables, which shift
+// by their low byte, or constants.
 #include "support/case_program.h"
 #include "support/float_model.h"
 
@@ -21,7 +20,7 @@ struct Operator {
     const char* sign;
     uint32_t (*apply)(uint32_t, uint32_t);
     const char* refusedLefts;  // left letters the operator refuses into a float
-    bool shift;                // a byte with a dword at 16 bits; counts below 256
+    bool shift;                // constant counts from the first few constants
 };
 
 uint32_t ShiftCount(uint32_t count) { return count & 0xFF; }
@@ -70,14 +69,8 @@ size_t PoolSize(char letter) {
     }
 }
 
-// The float of the operation's value at the code's width.
-Float4 Expected(const Operator& op, const std::string& code, uint32_t a, uint32_t b) {
-    const bool dword = code[0] == 'D' || code[1] == 'D' || code.substr(0, 2) == "CC";
-    const bool word = !dword || ((op.shift || op.sign == std::string("//")) && code.substr(0, 2) == "BD");
-    const uint32_t value = op.apply(a, b);
-    if (word) return ModelFromInt(value & 0xFFFF, true);
-    return ModelFromInt(static_cast<int32_t>(value), true);
-}
+// The float of the operation's value, unsigned.
+Float4 Expected(const Operator& op, uint32_t a, uint32_t b) { return ModelFromInt(op.apply(a, b), true); }
 
 // Codes the test leaves to the line tests, which the integer families
 // refuse: a bit as the divisor of // at 16 bits, a bit as a count but for
@@ -89,8 +82,8 @@ bool Refused(const Operator& op, const std::string& code) {
     return op.sign == std::string("//") && code[0] != 'D';
 }
 
-TargetCase Case(const Operator& op, const std::string& code, const Operand& l, const Operand& r) {
-    const Float4 f = Expected(op, code, l.value, r.value);
+TargetCase Case(const Operator& op, const Operand& l, const Operand& r) {
+    const Float4 f = Expected(op, l.value, r.value);
     return {"TARGETD = 2779096485", "TARGET = " + l.text + " " + op.sign + " " + r.text, 'F', {f.begin(), f.end()}};
 }
 
@@ -109,27 +102,31 @@ std::vector<TargetCase> AllCases() {
                     const Operand r = PoolOperand(b, rng() % rights, static_cast<int>(rng() % 8));
                     // A zero divisor is left to the division tests.
                     if (op.sign == std::string("//") && r.value == 0) continue;
-                    cases.push_back(Case(op, code, l, r));
+                    cases.push_back(Case(op, l, r));
                     ++n;
                 }
             }
-    // Unsigned words, signed dwords, two constants folded then converted,
-    // a constant dividend or shifted value kept on the left, a byte shifted
-    // in 16 bits by a dword count.
+    // Unsigned words and dwords, two constants folded then converted, a
+    // constant dividend or shifted value kept on the left, bytes and words
+    // shifted left past 16 bits.
     const Operator &mod = kOperators[0], &andOp = kOperators[1], &orOp = kOperators[2], &xorOp = kOperators[3],
                    &shl = kOperators[4];
-    cases.push_back(Case(xorOp, "WCF", {"WP5", 0xFFFF}, {"0", 0}));
-    cases.push_back(Case(andOp, "DDF", {"DP8", 0xFFFFFFFF}, {"DP8", 0xFFFFFFFF}));
-    cases.push_back(Case(orOp, "CCF", {"7", 7}, {"8", 8}));
-    cases.push_back(Case(orOp, "CCF", {"16777216", 16777216}, {"1", 1}));
-    cases.push_back(Case(mod, "CBF", {"100", 100}, {"BP2", 7}));
-    cases.push_back(Case(mod, "CCF", {"7", 7}, {"0", 1}));  // folded as 7 // 1
-    cases.push_back(Case(andOp, "TBF", {"BP1.0", 1}, {"BP5", 0xA5}));
-    cases.push_back(Case(shl, "BDF", {"BP6", 255}, {"DP2", 12}));
-    cases.push_back(Case(shl, "BWF", {"BP6", 255}, {"WP2", 12}));
-    cases.push_back(Case(shl, "DBF", {"DP9", 255}, {"BP3", 12}));
-    cases.push_back(Case(shl, "CBF", {"1", 1}, {"BP2", 7}));
-    cases.push_back(Case(shl, "BCF", {"BP1", 1}, {"3", 3}));
+    cases.push_back(Case(xorOp, {"WP5", 0xFFFF}, {"0", 0}));
+    cases.push_back(Case(andOp, {"DP8", 0xFFFFFFFF}, {"DP8", 0xFFFFFFFF}));
+    cases.push_back(Case(orOp, {"7", 7}, {"8", 8}));
+    cases.push_back(Case(orOp, {"16777216", 16777216}, {"1", 1}));
+    cases.push_back(Case(mod, {"100", 100}, {"BP2", 7}));
+    cases.push_back(Case(mod, {"7", 7}, {"0", 1}));  // folded as 7 // 1
+    cases.push_back(Case(andOp, {"BP1.0", 1}, {"BP5", 0xA5}));
+    cases.push_back(Case(shl, {"BP6", 255}, {"DP2", 12}));
+    cases.push_back(Case(shl, {"BP6", 255}, {"WP2", 12}));
+    cases.push_back(Case(shl, {"DP9", 255}, {"BP3", 12}));
+    cases.push_back(Case(shl, {"1", 1}, {"BP2", 7}));
+    cases.push_back(Case(shl, {"BP1", 1}, {"3", 3}));
+    cases.push_back(Case(shl, {"BP6", 255}, {"20", 20}));
+    cases.push_back(Case(shl, {"WP5", 0xFFFF}, {"BP3", 12}));
+    cases.push_back(Case(shl, {"255", 255}, {"24", 24}));
+    cases.push_back(Case(orOp, {"DP7", 0x80000000}, {"WP1", 1}));
     return cases;
 }
 

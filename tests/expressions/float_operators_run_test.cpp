@@ -7,9 +7,10 @@
 // Each target, and the status byte QM_SV7 after the statement (cleared to
 // the rounding bit before it), must equal the reference model of the float
 // routines bit for bit: the routines round to nearest, halfway away from
-// zero, which the model defines exactly, and integers convert exactly below
-// 2^24 and round like the arithmetic above. Integer targets take the float
-// truncated toward zero, cut to their width.
+// zero, which the model defines exactly, and integers (every width
+// unsigned) convert exactly below 2^24 and round like the arithmetic
+// above. Integer targets take the float truncated toward zero, cut to their
+// width.
 #include "support/case_program.h"
 #include "support/float_model.h"
 
@@ -98,7 +99,7 @@ Operand PoolOperand(char letter, size_t i, int bit = 0) {
         return {'T', Name("BP", i) + "." + std::to_string(bit), ModelFromInt(v, true), v};
     }
     case 'W': return {'W', Name("WP", i), ModelFromInt(kWords[i], true), kWords[i]};
-    default: return {'D', Name("DP", i), ModelFromInt(static_cast<int32_t>(kDwords[i]), true), kDwords[i]};
+    default: return {'D', Name("DP", i), ModelFromInt(kDwords[i], true), kDwords[i]};  // unsigned
     }
 }
 
@@ -124,20 +125,13 @@ struct Operator {
 };
 const Operator kOperators[] = {{'+', ModelAdd}, {'-', ModelSubtract}, {'*', ModelMultiply}, {'/', ModelDivide}};
 
-// Two integer variables into a float: the integer operation at the width
-// that the operand pair computes in (a product at the width of the sum),
-// converted unsigned from 8 and 16 bits and signed from 32.
-Float4 IntegerRoad(char sign, const std::string& pair, uint32_t a, uint32_t b) {
-    static const std::map<std::string, int> kSumWidths = {
-        {"BB", 16}, {"BT", 16}, {"TB", 16}, {"BW", 32}, {"WB", 32}, {"BD", 32}, {"DB", 32}, {"TT", 8},
-        {"TW", 16}, {"WT", 16}, {"TD", 32}, {"DT", 32}, {"WW", 32}, {"WD", 32}, {"DW", 32}, {"DD", 32}};
-    static const std::map<std::string, int> kDifferenceWidths = {
-        {"BB", 16}, {"BT", 16}, {"BW", 32}, {"BD", 32}, {"TB", 8},  {"TT", 8},  {"TW", 16}, {"TD", 8},
-        {"WB", 16}, {"WT", 16}, {"WW", 16}, {"WD", 16}, {"DB", 32}, {"DT", 32}, {"DW", 32}, {"DD", 32}};
-    const int width = (sign == '-' ? kDifferenceWidths : kSumWidths).at(pair);
-    const uint32_t result = sign == '+' ? a + b : sign == '-' ? a - b : a * b;
-    if (width == 32) return ModelFromInt(static_cast<int32_t>(result), true);
-    return ModelFromInt(result & ((1u << width) - 1), true);
+// Two integer variables into a float: the exact integer result of the
+// unsigned values (3 - 5 is -2.0 whatever the widths), converted once. Only
+// a dword taking part can carry it out of 32 bits: a sum or product wraps
+// there as in a DWORD, and a difference is read as a signed 32-bit value.
+Float4 IntegerRoad(char sign, uint32_t a, uint32_t b) {
+    if (sign == '-') return ModelFromInt(static_cast<int32_t>(a - b), true);
+    return ModelFromInt(sign == '+' ? a + b : a * b, true);
 }
 
 // Two constants, folded by the compiler: the sum, difference and quotient
@@ -200,7 +194,7 @@ bool OnIntegerRoad(char sign, const std::string& code) {
 
 FloatOutcome FloatResult(const Operator& op, const std::string& code, const Operand& l, const Operand& r) {
     if (code == "CCF") return {Folded(op.sign, l.text, r.text)};
-    if (OnIntegerRoad(op.sign, code)) return {IntegerRoad(op.sign, code.substr(0, 2), l.bits, r.bits)};
+    if (OnIntegerRoad(op.sign, code)) return {IntegerRoad(op.sign, l.bits, r.bits)};
     if (op.sign == '*' && code == "CFF") return MultiplyShortcut(l.text, r.value);
     if (op.sign == '*' && code == "FCF") return MultiplyShortcut(r.text, l.value);
     if (op.sign == '/' && code == "FCF") return DivideShortcut(l.value, r.text);

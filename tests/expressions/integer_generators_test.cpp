@@ -40,7 +40,7 @@ TEST(IntegerAddition, WritesTheLinesOfItsForms) {
         // Constants with constants are folded: no arithmetic is written.
         {"CCB", {"200"}, {"100"}, {"X"}, {"    movlw 300", "    movwf X,0"}},
         {"CCB", {"200"}, {"56"}, {"X"}, {"    clrf X,0"}},
-        {"CCT", {"1"}, {"1"}, {"X", 3}, {"    bsf X,3,0"}},
+        {"CCT", {"1"}, {"1"}, {"X", 3}, {"    bcf X,3,0"}},  // bit 0 of 2, as a sum at run time
         {"CCA", {"200"}, {"100"}, {}, {"    movlw 44"}},
         {"CCW", {"65535"}, {"2"}, {"V"}, {"    clrf VH,0", "    movlw 1", "    movwf V,0"}},
         {"CCD", {"-1"}, {"-1"}, {"Q"}, {"    setf QHHH,0", "    setf QHH,0", "    setf QH,0", "    movlw 254",

@@ -52,7 +52,7 @@ TEST(IntegerMultiplication, WritesTheLinesOfItsForms) {
         // 70000 * 70000 modulo 2^32.
         {"CCD", {"70000"}, {"70000"}, {"Q"}, {"    movlw 36", "    movwf QHHH,0", "    movlw 16", "    movwf QHH,0",
                                               "    movlw 17", "    movwf QH,0", "    clrf Q,0"}},
-        {"CCT", {"2"}, {"3"}, {"X", 4}, {"    bsf X,4,0"}},
+        {"CCT", {"2"}, {"3"}, {"X", 4}, {"    bcf X,4,0"}},  // bit 0 of 6, as at run time
     });
 }
 

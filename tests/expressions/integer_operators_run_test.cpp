@@ -13,6 +13,7 @@
 #include "driver/errors.h"
 #include "driver/symbols.h"
 #include "expressions/generators.h"
+#include "support/case_program.h"
 #include "support/codegen_fixture.h"
 #include "support/simulator.h"
 #include "support/test_support.h"
@@ -165,17 +166,16 @@ Value Operand(char letter, std::mt19937& rng, Wanted wanted = kAny) {
 }
 
 // What the target holds: the result cut to its width. A bit takes bit 0 of
-// the result, except where the operators define it otherwise: a folded
-// constant sets the bit when its low byte is not 0, and a byte ANDed with a
-// one-bit mask 2^n (n > 0) into a bit gives bit n of the byte.
+// the result, in every operand order and width, folded or not, but for the
+// flag test: an AND with a constant that has one bit set (2^n) sets the bit
+// when that bit of the other operand is set.
 uint32_t Expected(const Operator& op, const std::string& code, const Value& left, const Value& right) {
     const uint32_t result =
         op.byZero && right.value == 0 ? op.byZero(code, left.value) : op.apply(left.value, right.value);
     if (code[2] != 'T') return result & MaskOf(code[2]);
-    if (code[0] == 'C' && code[1] == 'C') return (result & 0xFF) != 0;
-    const uint32_t k = right.value;
-    if (std::string(op.sign) == "&" && code == "BCT" && k > 1 && k <= 128 && (k & (k - 1)) == 0)
-        return (left.value & k) != 0;
+    auto oneBit = [](char letter, uint32_t k) { return letter == 'C' && k != 0 && (k & (k - 1)) == 0; };
+    if (std::string(op.sign) == "&" && (oneBit(code[0], left.value) || oneBit(code[1], right.value)))
+        return result != 0;
     return result & 1;
 }
 
@@ -585,5 +585,282 @@ TEST(IntegerOperatorsRun, WregAsAnOperand) {
         const uint32_t mask = std::string(cases[i].type) == "BYTE" ? 0xFF : std::string(cases[i].type) == "WORD"
                                                                               ? 0xFFFF : 0xFFFFFFFF;
         EXPECT_EQ(run.Value("RS" + std::to_string(i)) & mask, cases[i].expected) << cases[i].rightSide;
+    }
+}
+
+namespace {
+
+// A part of a variable that a statement names: the whole, a cast, or a
+// bit (its byte and bit number).
+struct Part {
+    char letter;
+    std::string suffix;
+    int offset;
+    int bit = 0;
+};
+const Part kWordParts[] = {{'W', "", 0},   {'B', ".LOWBYTE", 0}, {'B', ".HIGHBYTE", 1},
+                           {'T', ".3", 0, 3}, {'T', ".12", 1, 4}};
+const Part kDwordParts[] = {{'D', "", 0},       {'W', ".LOWWORD", 0}, {'W', ".HIGHWORD", 2},
+                            {'B', ".BYTE0", 0}, {'B', ".BYTE1", 1},   {'B', ".BYTE2", 2},
+                            {'B', ".HIGHBYTE", 3}, {'T', ".0", 0, 0}, {'T', ".9", 1, 1},
+                            {'T', ".22", 2, 6}, {'T', ".31", 3, 7}};
+
+bool PartsOverlap(const Part& a, const Part& b) {
+    return a.offset < b.offset + SizeOf(b.letter) && b.offset < a.offset + SizeOf(a.letter);
+}
+
+uint32_t PartValue(uint32_t whole, const Part& p) {
+    return p.letter == 'T' ? (whole >> (8 * p.offset + p.bit)) & 1 : (whole >> (8 * p.offset)) & MaskOf(p.letter);
+}
+
+// The whole variable after `part` took the result (a bit its bit 0).
+uint32_t Stored(uint32_t whole, const Part& part, uint32_t result) {
+    const int shift = 8 * part.offset + (part.letter == 'T' ? part.bit : 0);
+    const uint32_t mask = MaskOf(part.letter) << shift;
+    return (whole & ~mask) | ((result << shift) & mask);
+}
+
+uint32_t Shifted(char sign, uint32_t value, uint32_t count) {
+    if (count >= 32) return 0;
+    return sign == '<' ? value << count : value >> count;
+}
+
+struct OverlapOperator {
+    const char* sign;
+    uint32_t (*apply)(uint32_t, uint32_t);
+    // Every constant whose shape differs, taken where the whole variable is
+    // one side; a few where two of its parts or bits meet.
+    std::vector<uint32_t> constants;
+    std::vector<uint32_t> few;
+    bool takesBits;  // a bit may be either operand
+};
+
+std::vector<uint32_t> Counts() {
+    std::vector<uint32_t> counts;
+    for (uint32_t n = 0; n < 32; ++n) counts.push_back(n);
+    return counts;
+}
+
+std::vector<uint32_t> PowersAnd(std::initializer_list<uint32_t> more) {
+    std::vector<uint32_t> constants(more);
+    for (uint32_t n = 0; n < 32; ++n) constants.push_back(1u << n);
+    return constants;
+}
+
+const std::vector<uint32_t> kPlainConstants = {1, 7, 255, 256, 0x1234, 0x12345, 0xFFFFFFFF};
+
+const OverlapOperator kOverlapOperators[] = {
+    {"+", [](uint32_t a, uint32_t b) { return a + b; }, kPlainConstants, kPlainConstants, true},
+    {"-", [](uint32_t a, uint32_t b) { return a - b; }, kPlainConstants, kPlainConstants, true},
+    {"&", [](uint32_t a, uint32_t b) { return a & b; }, kPlainConstants, kPlainConstants, true},
+    {"|", [](uint32_t a, uint32_t b) { return a | b; }, kPlainConstants, kPlainConstants, true},
+    {"^", [](uint32_t a, uint32_t b) { return a ^ b; }, kPlainConstants, kPlainConstants, true},
+    {"*", [](uint32_t a, uint32_t b) { return a * b; }, PowersAnd({3, 10, 1000, 70000}), {3, 2, 256, 512}, true},
+    {"//", [](uint32_t a, uint32_t b) { return a % b; }, kPlainConstants, {7, 16, 256}, false},
+    {"/", [](uint32_t a, uint32_t b) { return a / b; }, PowersAnd({3, 10, 1000, 70000}), {3, 2, 8, 256}, false},
+    {"<<", [](uint32_t a, uint32_t b) { return Shifted('<', a, b); }, Counts(), {1, 4, 7, 8, 9}, false},
+    {">>", [](uint32_t a, uint32_t b) { return Shifted('>', a, b); }, Counts(), {1, 4, 6, 8, 9}, false},
+};
+
+std::vector<uint8_t> LittleEndian(uint32_t value, int count) {
+    std::vector<uint8_t> bytes;
+    for (int k = 0; k < count; ++k) bytes.push_back(static_cast<uint8_t>(value >> 8 * k));
+    return bytes;
+}
+
+// The byte OB (3) and the word OW (0x0105) as the other operand, OB in the
+// access bank; or with nothing in bank 0, which keeps the compiler's
+// relative-branch mode on.
+void DeclareOverlapPools(CaseProgram& p) {
+    p.Set("OB", "BYTE", 0x7E, 3);
+    p.Set("OW", "WORD", 0x17F, 0x0105);
+}
+void DeclareOverlapPoolsAboveBank0(CaseProgram& p) {
+    p.Set("OB", "BYTE", 0x1FE, 3);
+    p.Set("OW", "WORD", 0x27F, 0x0105);
+}
+const uint32_t kOtherByte = 3, kOtherWord = 0x0105;
+constexpr AddressRange kOverlapFree[] = {{0x40, 0x7E}, {0x80, 0x17F}, {0x181, 0x600}};
+constexpr AddressRange kOverlapFreeAboveBank0[] = {{0x100, 0x1FE}, {0x200, 0x27F}, {0x281, 0x600}};
+
+// The statements over one pair of parts of a variable holding `whole`: a
+// copy, negation and complement when `op` is null, else the operator with
+// constants and the variables OB and OW on either side.
+void AddOverlapCases(std::vector<TargetCase>& cases, char letter, uint32_t whole, const Part& dest,
+                     const Part& source, const OverlapOperator* op) {
+    const uint32_t s = PartValue(whole, source);
+    auto add = [&](const std::string& right, uint32_t result) {
+        cases.push_back({"TARGET = " + std::to_string(whole), "TARGET" + dest.suffix + " = " + right, letter,
+                         LittleEndian(Stored(whole, dest, result), SizeOf(letter))});
+    };
+    const std::string src = "TARGET" + source.suffix;
+    const bool bit = source.letter == 'T';
+    if (!op) {
+        // A copy widens with zeros; a negation by the sign of its source's
+        // width (a bit as 0 or all ones), a complement with ones.
+        const uint32_t negated = (0u - s) & MaskOf(source.letter);
+        const bool negative = bit ? s != 0 : (negated >> (8 * SizeOf(source.letter) - 1)) & 1;
+        add(src, s);
+        add("-" + src, negative ? negated | ~MaskOf(source.letter) : negated);
+        add("~" + src, ~s);
+        return;
+    }
+    if (bit && !op->takesBits) return;
+    const bool wholeMeetsPart = dest.suffix.empty() || source.suffix.empty();
+    for (uint32_t k : wholeMeetsPart && !bit ? op->constants : op->few)
+        add(src + " " + op->sign + " " + std::to_string(k), op->apply(s, k));
+    // A variable count shifts by its low byte.
+    const uint32_t countMask = op->sign[0] == '<' || op->sign[0] == '>' ? 0xFF : 0xFFFFFFFF;
+    add(src + " " + op->sign + " OB", op->apply(s, kOtherByte));
+    add(src + " " + op->sign + " OW", op->apply(s, kOtherWord & countMask));
+    add("OW " + std::string(op->sign) + " " + src, op->apply(kOtherWord, s & countMask));
+    add("300 " + std::string(op->sign) + " " + src, op->apply(300, s & countMask));
+}
+
+// `TARGET<dest part> = <source part> op K` (and the mirrored forms) over
+// every pair of parts of one word or dword whose bytes overlap, other than
+// a part onto itself (a bit onto itself included): each shape must read the
+// source's bytes before it writes the destination's, wherever they lie.
+std::vector<TargetCase> OverlapCases(const OverlapOperator* op) {
+    std::vector<TargetCase> cases;
+    const struct {
+        char letter;
+        uint32_t value;
+        std::span<const Part> parts;
+    } kWholes[] = {{'W', 0xC2BA, kWordParts}, {'D', 0x12345678, kDwordParts}};
+    for (const auto& w : kWholes)
+        for (const Part& dest : w.parts)
+            for (const Part& source : w.parts)
+                if (PartsOverlap(dest, source) && (dest.suffix != source.suffix || dest.letter == 'T'))
+                    AddOverlapCases(cases, w.letter, w.value, dest, source, op);
+    return cases;
+}
+
+void RunOverlapCases(std::initializer_list<const char*> signs, bool relativeMode = false) {
+    std::vector<TargetCase> cases;
+    for (const char* sign : signs)
+        for (const OverlapOperator& op : kOverlapOperators)
+            if (std::string(op.sign) == sign) {
+                const std::vector<TargetCase> more = OverlapCases(&op);
+                cases.insert(cases.end(), more.begin(), more.end());
+            }
+    if (signs.size() == 0) cases = OverlapCases(nullptr);
+    if (relativeMode) RunTargetCases(cases, DeclareOverlapPoolsAboveBank0, kOverlapFreeAboveBank0);
+    else RunTargetCases(cases, DeclareOverlapPools, kOverlapFree);
+}
+
+}  // namespace
+
+// A destination that shares bytes with an operand at another address
+// (`X.HIGHBYTE = X >> 6`, `D = D.HIGHWORD << 8`, `W = W.3 * 256`), by
+// copies, unary and binary operators.
+TEST(IntegerOperatorsRun, OverlappingDestinationCopiesAndUnary) { RunOverlapCases({}); }
+TEST(IntegerOperatorsRun, OverlappingDestinationAdditiveAndBitwise) { RunOverlapCases({"+", "-", "&", "|", "^"}); }
+TEST(IntegerOperatorsRun, OverlappingDestinationMultiplyAndModulus) { RunOverlapCases({"*", "//"}); }
+TEST(IntegerOperatorsRun, OverlappingDestinationDivision) { RunOverlapCases({"/"}); }
+TEST(IntegerOperatorsRun, OverlappingDestinationShifts) { RunOverlapCases({"<<", ">>"}); }
+// The shifts and subtraction have forms of their own in relative-branch mode.
+TEST(IntegerOperatorsRun, OverlappingDestinationRelativeMode) { RunOverlapCases({"<<", ">>", "-"}, true); }
+
+namespace {
+
+// The bytes whose bits the bit cases read besides the target's own: one in
+// the access bank, one in bank 2.
+const struct {
+    const char* name;
+    uint32_t address, value;
+} kBitPools[] = {{"BA", 0x30, 0x96}, {"BB", 0x2F0, 0x69}};
+
+void DeclareBitPools(CaseProgram& p) {
+    for (const auto& pool : kBitPools) p.Set(pool.name, "BYTE", pool.address, pool.value);
+}
+constexpr AddressRange kBitFree[] = {{0x40, 0x80}, {0x80, 0x100}, {0x200, 0x2F0}, {0x300, 0x400}};
+
+// The target X = 0x5A with its bit i (bit 1 set, bit 2 clear) and the bits
+// of BA and BB (bit 1: 1 and 0, bit 3: 0 and 1).
+std::vector<TargetCase> BitCases() {
+    const uint32_t x = 0x5A;
+    const OverlapOperator* ops[] = {&kOverlapOperators[0], &kOverlapOperators[1], &kOverlapOperators[2],
+                                    &kOverlapOperators[3], &kOverlapOperators[4], &kOverlapOperators[5]};
+    std::vector<TargetCase> cases;
+    auto add = [&](const std::string& statement, int bit, uint32_t result) {
+        const uint32_t after = bit < 0 ? result & 0xFF : (x & ~(1u << bit)) | ((result & 1) << bit);
+        cases.push_back({"TARGET = " + std::to_string(x), statement, 'B', LittleEndian(after, 1)});
+    };
+    for (int replica = 0; replica < 3; ++replica)
+        for (const OverlapOperator* op : ops) {
+            const std::string sign = std::string(" ") + op->sign + " ";
+            for (int i : {1, 2}) {
+                const std::string self = "TARGET." + std::to_string(i);
+                const uint32_t mine = (x >> i) & 1, other = (x >> (3 - i)) & 1;  // bits 1 and 2 of X
+                for (const auto& pool : kBitPools)
+                    for (int j : {1, 3}) {
+                        const std::string bit = std::string(pool.name) + "." + std::to_string(j);
+                        const uint32_t b = (pool.value >> j) & 1;
+                        add(self + " = " + self + sign + bit, i, op->apply(mine, b));
+                        add(self + " = " + bit + sign + self, i, op->apply(b, mine));
+                        add(self + " = TARGET" + sign + bit, i, op->apply(x, b));
+                        add("TARGET = " + self + sign + bit, -1, op->apply(mine, b));
+                    }
+                const std::string sibling = "TARGET." + std::to_string(3 - i);
+                add(self + " = " + sibling + sign + self, i, op->apply(other, mine));
+                add(self + " = " + self + sign + self, i, op->apply(mine, mine));
+                add("TARGET = TARGET" + sign + self, -1, op->apply(x, mine));
+                for (uint32_t k : {0u, 1u, 2u, 3u}) add(self + " = " + self + sign + std::to_string(k), i, op->apply(mine, k));
+            }
+        }
+    // A left shift of a byte by a bit of the target's own byte.
+    for (int i : {1, 2}) add("TARGET = BA << TARGET." + std::to_string(i), -1, 0x96u << ((x >> i) & 1));
+    return cases;
+}
+
+}  // namespace
+
+// Bits operated on in place (`X.5 = X.5 ^ Y.1`), with bits of their own
+// byte, or into their own byte (a shift's count too): each operand bit is
+// read before the target changes. Each case runs with its target in three
+// places of RAM.
+TEST(IntegerOperatorsRun, BitsIntoOneOfThemselves) { RunTargetCases(BitCases(), DeclareBitPools, kBitFree); }
+
+// Bank faults as first found, each with the variables and the addresses in
+// other banks that the faulty code wrote instead (G...), which must stay 0:
+// a dword difference whose top byte takes the borrow across a bank border,
+// in either branch mode (no variable in bank 0 keeps the relative one), and
+// a bit or-ed into a byte of another bank, whose skip once guarded a movlb.
+TEST(IntegerOperatorsRun, BankFaultsAsFound) {
+    struct Expected {
+        const char* name;
+        int bytes;
+        uint32_t value;
+    };
+    const struct {
+        const char* what;
+        std::string variables, code;
+        std::vector<Expected> expected;
+    } cases[] = {
+        {"borrow into a top byte across banks, relative mode",
+         "ADF\nYW, 258, WORD\nZW, 530, WORD\nFD, 1277, DWORD\nRR, 1312, BYTE\nG1, 1056, BYTE\nEADF\n",
+         "YW = 5\nZW = 3\nFD = YW - ZW\nRR = 7\n", {{"FD", 4, 2}, {"RR", 1, 7}, {"G1", 1, 0}}},
+        {"the same with a borrow", "ADF\nYW, 258, WORD\nZW, 530, WORD\nFD, 1277, DWORD\nRR, 1312, BYTE\nG1, 1056, BYTE\nEADF\n",
+         "YW = 3\nZW = 5\nFD = YW - ZW\nRR = 7\n", {{"FD", 4, 0xFFFFFFFE}, {"RR", 1, 7}, {"G1", 1, 0}}},
+        {"borrow into a top byte across banks, label mode",
+         "DF\nB0, 0, BYTE\nEDF\nADF\nYW, 258, WORD\nZW, 530, WORD\nFD, 1277, DWORD\nRR, 1312, BYTE\nG1, 1056, BYTE\nEADF\n",
+         "YW = 5\nZW = 3\nFD = YW - ZW\nRR = 7\n", {{"FD", 4, 2}, {"RR", 1, 7}, {"G1", 1, 0}}},
+        {"a clear bit of bank 3 or-ed into a byte of bank 1",
+         "ADF\nXB, 292, BYTE\nXD, 293, BYTE\nVW, 775, WORD\nG1, 804, BYTE\nG2, 805, BYTE\nEADF\n",
+         "XB = 2\nVW = 0\nXB = XB | VW.14\nXD = 9\n", {{"XB", 1, 2}, {"XD", 1, 9}, {"G1", 1, 0}, {"G2", 1, 0}}},
+        {"a set bit of bank 3 or-ed into a byte of bank 1",
+         "ADF\nXB, 292, BYTE\nXD, 293, BYTE\nVW, 775, WORD\nG1, 804, BYTE\nG2, 805, BYTE\nEADF\n",
+         "XB = 2\nVW = 16384\nXB = XB | VW.14\nXD = 9\n", {{"XB", 1, 3}, {"XD", 1, 9}, {"G1", 1, 0}, {"G2", 1, 0}}},
+        {"a clear bit of bank 1 or-ed into a byte of bank 3",
+         "ADF\nEB, 784, BYTE\nYT, 264, BYTE\nG1, 272, BYTE\nEADF\n", "EB = 2\nYT = 251\nEB = EB | YT.2\n",
+         {{"EB", 1, 2}, {"G1", 1, 0}}},
+    };
+    KvcWorkspace ws;
+    for (const auto& c : cases) {
+        const std::string text = "DEVICE 18F4520\n" + c.variables + "START:\n" + c.code + "DONE:\nRETURN\n";
+        const std::optional<DoneRun> done = CompileAndRunToDone(ws, "found.imc", {text}, {"QM_SV0", 0x600});
+        ASSERT_TRUE(done) << c.what;
+        for (const Expected& e : c.expected) EXPECT_EQ(done->ValueOf(e.name, e.bytes), e.value) << c.what << ": " << e.name;
     }
 }

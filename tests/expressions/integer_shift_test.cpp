@@ -4,6 +4,7 @@
 // workaround_shiftleft copy, the bank selected where two paths meet,
 // folded constants (no shift written at all), runtime-routine requests and
 // the refused codes.
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "driver/driver_state.h"
 #include "driver/settings.h"
@@ -56,9 +57,11 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
         {IntShl, "BCD", {"X"}, {"13"}, {"Q"},
          {"    clrf QHHH,0", "    clrf QHH,0", "    movff X,QH", "    clrf Q,0", "    movlw 5", "QML_LBL2",
           "    bcf STATUS,0,0", "    rlcf QH,1,0", "    rlcf QHH,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2"}},
-        {IntShl, "WCW", {"V"}, {"65547"}, {"V"},  // 65547 AND 65535 = 11
+        {IntShl, "WCW", {"V"}, {"11"}, {"V"},
          {"    movf V,0,0", "    movwf VH,0", "    clrf V,0", "    rlcf VH,1,0", "    rlcf VH,1,0", "    rlcf VH,1,0",
           "    movlw 248", "    andwf VH,1,0"}},
+        // A count is never taken modulo anything: 65547 shifts every bit out.
+        {IntShl, "WCW", {"V"}, {"65547"}, {"V"}, {"    clrf V,0", "    clrf VH,0"}},
         {IntShl, "WCA", {"V"}, {"2"}, {},
          {"    movff VH,PRODLH", "    movff V,PRODL", "    movlw 2", "NOP;#REQ#_CALL QM_SHFT_LEFT"}},
         {IntShr, "WCB", {"V"}, {"3"}, {"X"},
@@ -67,11 +70,12 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
         {IntShr, "DCB", {"Q"}, {"30"}, {"X"},
          {"    rlncf QHHH,0,0", "    rlncf WREG,1,0", "    andlw 3", "    movwf X,0"}},
         // By 33 the loop runs 33 times; by 32 the word is cleared.
-        {IntShr, "DCW", {"Q"}, {"33"}, {"V"},
+        {IntShr, "DCW", {"Q"}, {"13"}, {"V"},
          {"    movff QHHH,QM_SV2HHH", "    movff QHH,QM_SV2HH", "    movff QH,QM_SV2H", "    movff Q,QM_SV2",
-          "    movlw 33", "QMR_LBL2", "    bcf STATUS,0,0", "    rrcf QM_SV2HHH,1,0", "    rrcf QM_SV2HH,1,0",
+          "    movlw 13", "QMR_LBL2", "    bcf STATUS,0,0", "    rrcf QM_SV2HHH,1,0", "    rrcf QM_SV2HH,1,0",
           "    rrcf QM_SV2H,1,0", "    rrcf QM_SV2,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QMR_LBL2",
           "    movff QM_SV2H,VH", "    movff QM_SV2,V"}},
+        {IntShr, "DCW", {"Q"}, {"257"}, {"V"}, {"    clrf VH,0", "    clrf V,0"}},
         {IntShr, "DCW", {"Q"}, {"32"}, {"V"}, {"    clrf VH,0", "    clrf V,0"}},
         // In place by 9 the dword loops; apart, bytes move down and three rotate.
         {IntShr, "DCD", {"Q"}, {"9"}, {"Q"},
@@ -128,13 +132,14 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
          {"    movlw 200", "    movlb 1", "    movwf U", "    movf X,0,0", "NOP;[BZ#] $ + 10", "    bcf STATUS,0,0",
           "    rrcf U,1", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 6"},
          1, 1},
-        // workaround_shiftleft 0: a separate destination gets the low word only.
+        // workaround_shiftleft 0 changes nothing: a separate destination
+        // gets all four bytes before the loop.
         {IntShl, "DCD", {"Q"}, {"5"}, {"E"},
-         {"    movff QH,EH", "    movff Q,E", "    movlw 5", "QML_LBL2", "    bcf STATUS,0,0", "    rlcf E,1,0",
+         {"    movff QHHH,EHHH", "    movff QHH,EHH", "    movff QH,EH", "    movff Q,E", "    movlw 5", "QML_LBL2", "    bcf STATUS,0,0", "    rlcf E,1,0",
           "    rlcf EH,1,0", "    rlcf EHH,1,0", "    rlcf EHHH,1,0", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2"},
          0},
         {IntShl, "DBD", {"Q"}, {"X"}, {"E"},
-         {"    movff QH,EH", "    movff Q,E", "    movf X,0,0", "NOP;[BZ#] QML_LBL2", "QML_LBL3",
+         {"    movff QHHH,EHHH", "    movff QHH,EHH", "    movff QH,EH", "    movff Q,E", "    movf X,0,0", "NOP;[BZ#] QML_LBL2", "QML_LBL3",
           "    bcf STATUS,0,0", "    rlcf E,1,0", "    rlcf EH,1,0", "    rlcf EHH,1,0", "    rlcf EHHH,1,0",
           "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL3", "QML_LBL2"},
          0},
@@ -145,7 +150,7 @@ TEST(IntegerShift, WritesTheLinesOfItsForms) {
                                                "    clrf Q,0"}},
         {IntShr, "CCB", {"-1"}, {"31"}, {"X"}, {"    movlw 1", "    movwf X,0"}},
         {IntShr, "CCA", {"256"}, {"40"}, {}, {"    movlw 0"}},
-        {IntShl, "CCT", {"3"}, {"1"}, {"P", 2}, {"    bsf P,2,0"}},
+        {IntShl, "CCT", {"3"}, {"1"}, {"P", 2}, {"    bcf P,2,0"}},  // bit 0 of 6
     };
     for (const ShiftLines& c : cases) {
         EXPECT_EQ(LinesOf(c), c.lines) << (c.generator == IntShl ? "<< " : ">> ") << c.code << " " << c.left.text << ", "
@@ -172,14 +177,16 @@ TEST(IntegerShift, BanksWhereLoopPathsMeet) {
     EXPECT_EQ(TakeCode(), (TextList{"    movlw 5", "QML_LBL2", "    bcf STATUS,0,0", "    rlcf S,1", "    movlb 2",
                                     "    rlcf SH,1", "    movlb 1", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2"}));
     // A byte shifted into a word writes no ResetBank of its own, but a zero
-    // count leaves with the count's bank and the loop with the word's.
+    // count leaves with the count's bank and the loop with the word's: the
+    // bank is unknown after the exit, so the next banked access selects one.
     PrepareShiftVariables();
     DeclareAt(TypeByte, "G", 0x230);
     IntShl({"BBW", {"X"}, {"G"}, {"U"}});
     EXPECT_EQ(TakeCode(), (TextList{"    movff X,U", "    movlb 1", "    clrf UH", "    movlb 2", "    movf G,0",
                                     "NOP;[BZ#] QML_LBL3", "QML_LBL2", "    bcf STATUS,0,0", "    movlb 1",
                                     "    rlcf U,1", "    rlcf UH,1", "    decfsz WREG,1,0", "NOP;[BRA#] QML_LBL2",
-                                    "QML_LBL3", "    movlb 0"}));
+                                    "QML_LBL3"}));
+    EXPECT_EQ(Asm.CurrentBank, kUnknownBank);
 }
 
 // A byte result into WREG itself is the result left in W.

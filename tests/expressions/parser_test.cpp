@@ -47,8 +47,11 @@ TEST(ExpressionParser, OneOperationAndItsRecords) {
         {"A // 3", "BCB", 3, "A", "3"},
         {"A << 2", "BCB", 10, "A", "2"},
         {"A >> B", "BBB", 11, "A", "B"},
-        {"A & ~5", "BCB", 7, "A", "250"},   // ~5 folded for a byte partner
-        {"A - -5", "BCB", 1, "A", "251"},   // -5 folded for a byte partner
+        {"A & ~5", "BCB", 7, "A", "250"},   // ~5 folded in the byte result's width
+        {"A - -5", "BCB", 1, "A", "251"},   // -5 folded in the byte result's width
+        {"- 5 + A", "CBB", 0, "251", "A"},  // a blank after the sign
+        {"A & ~ 5", "BCB", 7, "A", "250"},
+        {"A - 1.5E-3", "BCB", 1, "A", "1.5E-3"},  // a real literal read whole
         {"$FF | A", "CBB", 8, "255", "A"},
         {"%101 ^ A", "CBB", 9, "5", "A"},
         {"\"a\" + A", "CBB", 0, "97", "A"},  // the character as written
@@ -82,7 +85,6 @@ TEST(ExpressionParser, StopsAtAComparison) {
 
 TEST(ExpressionParser, ReadingErrors) {
     const std::pair<const char*, const char*> cases[] = {
-        {"- 5 + A", "Value Expected"},  // a blank after the prefix
         {"A ** B", "Value Expected"},
         {"(A + B", "Syntax error"},
         {"~1.5 + FL", "Cannot complement a FLOAT"},

@@ -64,35 +64,15 @@ bool Supported(char sign, const std::string& code) {
 }
 
 // The count that a code shifts by. A variable count is its low byte. A
-// constant count is taken whole (a negative one clears), except where the
-// value's width lets the shape read only its low byte (a byte or word left
-// into a byte, a bit or W; a byte or word right into W) or low word (a word
-// left into a word); a dword right into a word loops the count's low byte
-// times (256 for a 0) outside the whole-byte counts. Two constants fold
-// with the whole count, as a shift at run time would leave them.
-uint32_t CountOf(char sign, const std::string& code, uint32_t count) {
-    const char value = code[0], by = code[1], result = code[2];
-    if (by != 'C') return count & 0xFF;
-    if (value == 'C') return count;
-    const uint32_t whole = static_cast<int32_t>(count) < 0 ? 255 : count;
-    if (sign == '<') {
-        if (result == 'A' || result == 'B' || result == 'T') return count & 0xFF;
-        if (result == 'W' && value != 'B') return count & 0xFFFF;
-        return whole;
-    }
-    if (result == 'A' && value != 'D') return count & 0xFF;
-    if (value == 'D' && result == 'W' && !(whole <= 32 && whole % 8 == 0))
-        return (count & 0xFF) == 0 ? 256 : count & 0xFF;
-    return whole;
-}
+// constant count is taken whole and unsigned, whatever the widths: 32 or
+// more (256, 65536, 0xFFFFFFFF) shifts every bit out.
+uint32_t CountOf(const std::string& code, uint32_t count) { return code[1] == 'C' ? count : count & 0xFF; }
 
 // What the target holds: the shifted value cut to the target's width; a
-// bit takes bit 0, or, for two constants folded, is set by a non-zero low
-// byte.
+// bit takes bit 0, folded or not.
 uint32_t Expected(char sign, const std::string& code, uint32_t value, uint32_t count) {
-    const uint32_t n = CountOf(sign, code, count);
+    const uint32_t n = CountOf(code, count);
     const uint32_t shifted = n >= 32 ? 0 : sign == '<' ? value << n : value >> n;
-    if (code[2] == 'T' && code[0] == 'C' && code[1] == 'C') return (shifted & 0xFF) != 0;
     return shifted & MaskOf(code[2]);
 }
 

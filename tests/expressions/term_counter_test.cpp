@@ -52,6 +52,12 @@ TEST(TermCounter, CountsOnePlusTheBinaryOperators) {
         {"A : B = C + 1", 1},
         {"A ' + B", 1},
         {"1.5 * A", 2},
+        {"1.5E-3", 1},          // the exponent's sign belongs to the literal
+        {"2.5E+3 - A", 2},
+        {"1.5E-A", 2},          // no digit after the sign: an operator
+        {"$1E-3", 2},           // hexadecimal: a subtraction
+        {"- 5 + A", 2},         // a blank after a unary sign
+        {"~ 1 & A", 2},
     };
     for (const auto& [rightSide, count] : cases) {
         PrepareRightSide(rightSide);
@@ -85,9 +91,11 @@ TEST(ExpressionReader, NumbersAndNames) {
         const char* value;
     } numbers[] = {
         {"$FF", ' ', "255"}, {"0X1F", ' ', "31"},  {"%1010", ' ', "10"}, {"12", ' ', "12"},
-        {"4294967295", ' ', "-1"},  // signed 32-bit text
+        {"4294967295", ' ', "4294967295"},  // written without a sign: its unsigned value
         {"\"a\"", ' ', "97"},       // as written, not upper-cased
+        {"\"\xE9\"", ' ', "233"},  // a character code is 0 to 255
         {"1.5E3", ' ', "1.5E3"},    {"2.5", '-', "-2.5"},
+        {"1.5E-3", ' ', "1.5E-3"},  {"2.5E+3", '-', "-2.5E+3"}, {".5E-1", ' ', ".5E-1"},
     };
     for (const auto& n : numbers) {
         PrepareRightSide(n.text);

@@ -1,7 +1,7 @@
 // The unary negate and complement generators line by line where the form
 // matters: constants through W or the constant loads, in-place forms, the
 // borrow chains, the byte negated into a word in one bank and across two,
-// and a bit complemented into a bit.
+// a byte negated into a float, and a bit complemented into a bit.
 #include "driver/symbols.h"
 #include "expressions/unary_generators.h"
 #include "support/codegen_fixture.h"
@@ -53,17 +53,24 @@ TEST(UnaryGenerators, WriteTheLinesOfTheirForms) {
         {Neg_WW, "w = -v", "V", 0, "U", 0,
          {"    movf V,0,0", "    sublw 0", "    movlb 1", "    movwf U", "    movlw 0", "    subfwb VH,0,0",
           "    movwf UH"}},
-        {Neg_BD, "d = -b: widened by the sign", "X", 0, "Q", 0,
-         {"    movf X,0,0", "    sublw 0", "    movwf Q,0", "    movlw 0", "    btfsc Q,7,0", "    movlw 255",
+        // Into a wider target the upper bytes are all ones unless the
+        // source is 0 (-200 is 0xFFFFFF38, not 56): the borrow of the
+        // negation, tested in STATUS, so the word's bytes may lie in any
+        // banks.
+        {Neg_BD, "d = -b: the borrow widens", "X", 0, "Q", 0,
+         {"    movf X,0,0", "    sublw 0", "    movwf Q,0", "    movlw 0", "    btfss STATUS,0,0", "    movlw 255",
           "    movwf QH,0", "    movwf QHH,0", "    movwf QHHH,0"}},
-        // The byte into a word: the sign of the negated byte, tested on the
-        // stored byte in one bank, on W where the word's bytes lie apart.
         {Neg_BW, "w = -b, one bank", "X", 0, "U", 0,
-         {"    movf X,0,0", "    sublw 0", "    movlb 1", "    movwf U", "    clrf UH", "    btfsc U,7",
-          "    decf UH,1"}},
+         {"    movf X,0,0", "    sublw 0", "    movlb 1", "    movwf U", "    movlw 0", "    btfss STATUS,0,0",
+          "    movlw 255", "    movwf UH"}},
         {Neg_BW, "w = -b, two banks", "X", 0, "S", 0,
-         {"    comf X,0,0", "    addlw 1", "    movlb 2", "    clrf SH", "    movlb 1", "    movwf S", "    movlb 2",
-          "    btfsc WREG,7,0", "    decf SH,1"}},
+         {"    movf X,0,0", "    sublw 0", "    movlb 1", "    movwf S", "    movlw 0", "    btfss STATUS,0,0",
+          "    movlw 255", "    movlb 2", "    movwf SH"}},
+        // Into a FLOAT: the unsigned value converted, its sign turned unless
+        // it is zero.
+        {Neg_BF, "f = -b", "X", 0, "QM_SV5", 0,
+         {"    movf X,0,0", "NOP;#REQ#_CALL QM_U8_FLOAT", "    movf QM_SV5,0,0", "    btfss STATUS,2,0",
+          "    btg QM_SV5H,7,0"}},
         {Compl_TT, "t2 = ~t1", "X", 3, "K", 1,
          {"    clrf WREG,0", "    btfss X,3,0", "    addlw 1", "    movlb 1", "    btfsc STATUS,2,0", "    bcf K,1",
           "    btfss STATUS,2,0", "    bsf K,1"}},

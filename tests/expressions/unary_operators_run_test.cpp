@@ -3,12 +3,12 @@
 // target kind (byte, bit, word, dword, float), in place (`X = -X`), with
 // sources and targets in the access bank, in banked RAM and across bank
 // boundaries. Each target must hold the value worked out here from the
-// source: the two's complement or the complement in the source's width,
-// narrowed to the target's low bytes or widened (a negated variable by its
-// own sign, a constant in the target's width, a bit as 0 or all ones, a
-// complement with ones); into a float through the integer (unsigned from a
-// byte or word, signed from a dword), exactly as the float model converts;
-// a float negated by its sign bit and truncated toward zero into integers.
+// source's unsigned value: its two's complement in the target's width (a
+// bit as 0 or all ones), or its complement in the source's width, narrowed
+// to the target's low bytes or widened with ones (a constant complemented
+// in the target's width); into a float the exact negative number, or the
+// complement converted unsigned, exactly as the float model converts; a
+// float negated by its sign bit and truncated toward zero into integers.
 #include "support/case_program.h"
 #include "support/float_model.h"
 
@@ -62,27 +62,20 @@ struct Source {
 int Width(char letter) { return letter == 'B' ? 8 : letter == 'W' ? 16 : letter == 'T' ? 1 : 32; }
 uint32_t Mask(int width) { return width == 32 ? 0xFFFFFFFF : (1u << width) - 1; }
 
-// The integer a unary operator leaves in a target of `width` bits.
+// The integer a unary operator leaves in a target of `width` bits: -200
+// into a word is 65336.
 uint32_t IntegerResult(char prefix, const Source& s, int width) {
     if (prefix == '~') return ~s.value & Mask(width);
-    if (s.letter == 'C') return (0u - s.value) & Mask(width);
-    if (s.letter == 'T') return s.value ? Mask(width) : 0;
-    const int own = Width(s.letter);
-    uint32_t negated = (0u - s.value) & Mask(own);
-    if (width > own && (negated >> (own - 1)) & 1) negated |= ~Mask(own);
-    return negated & Mask(width);
+    return (0u - s.value) & Mask(width);
 }
 
-// Into a float: a constant as the literal the compiler writes, anything
-// else through the integer of the source's width (a bit's as a byte).
+// Into a float: a negation the exact negative number (-200.0 from a byte
+// 200); a complement in the source's width (a bit's as a byte), or in 32
+// bits for a constant, converted unsigned.
 Float4 FloatResult(char prefix, const Source& s) {
-    if (s.letter == 'C') {
-        if (prefix == '~') return AsFloat4(static_cast<float>(~s.value));
-        return AsFloat4(static_cast<float>(-static_cast<int64_t>(static_cast<int32_t>(s.value))));
-    }
-    const int width = s.letter == 'T' ? 8 : Width(s.letter);
-    const uint32_t integer = IntegerResult(prefix, s, width);
-    return ModelFromInt(width == 32 ? static_cast<int64_t>(static_cast<int32_t>(integer)) : integer, true);
+    if (prefix == '-') return ModelFromInt(-static_cast<int64_t>(s.value), true);
+    const int width = s.letter == 'T' ? 8 : s.letter == 'C' ? 32 : Width(s.letter);
+    return ModelFromInt(IntegerResult(prefix, s, width), true);
 }
 
 std::vector<uint8_t> Bytes(uint32_t value, int count) {
@@ -143,15 +136,17 @@ public:
         cases.push_back({"", name + " = -" + s.text + "\nTARGET = " + name, 'W', Bytes(IntegerResult('-', s, 16), 2)});
     }
 
-    // A constant whose negation or complement the target can hold: the
-    // assignment refuses one that it would have to cut.
+    // A constant the assignment takes: a negated one the target can hold,
+    // a complemented one that fits the target itself (the complement is
+    // taken in the target's width); it refuses one it would have to cut.
+    // A literal without a minus sign is its unsigned value.
     Source PickConstantFor(char prefix, char target) {
         const std::map<char, std::pair<int64_t, int64_t>> kRanges = {
             {'B', {-128, 255}}, {'T', {-128, 255}}, {'W', {-32768, 65535}}, {'D', {INT32_MIN, UINT32_MAX}}};
         for (;;) {
             const Source s = Pick('C');
-            const int64_t k = static_cast<int32_t>(s.value);
-            const int64_t value = prefix == '-' ? -k : ~k;
+            const int64_t k = s.value;
+            const int64_t value = prefix == '-' ? -k : k;
             if (target == 'F' || (value >= kRanges.at(target).first && value <= kRanges.at(target).second)) return s;
         }
     }

@@ -5,29 +5,14 @@
 // where the test suite compiles it again.
 #include "support/fuzz_compile.h"
 
-#include "platform/paths.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-
-namespace {
-
-std::string WorkDir;
-
-}  // namespace
+#include "fuzz/fuzz_work_directory.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    WorkDir = MakeWorkDirectory();
-    if (WorkDir.empty()) {
-        std::fprintf(stderr, "kvc_fuzz: cannot make a work directory\n");
-        std::abort();
-    }
-    std::atexit([] { RemoveWorkDirectory(WorkDir); });
+    MakeFuzzWorkDirectory("kvc_fuzz");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CompileFuzzInput(data, size, WorkDir, KVC_BINARY_DIR);
+    CompileFuzzInput(data, size, FuzzWorkDirectory, KVC_BINARY_DIR);
     return 0;
 }

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Runs the fuzz target of a KVC_FUZZ build for a bounded time, seeded with
-# the shipped examples, the inputs kept in tests/fuzz/regressions/ and the
-# programs of the test suite (KVC_FUZZ_SEEDS, filled by a test run).
+# Runs the two fuzz targets of a KVC_FUZZ build for a bounded time in all,
+# three fifths for the compile's target and the rest for the listing
+# stage's.
+# The compile's target is seeded with the shipped examples, the inputs kept
+# in tests/fuzz/regressions/ and the programs of the test suite
+# (KVC_FUZZ_SEEDS, filled by a test run); the listing stage's with the
+# first listings of the examples and of a sample of those programs, made
+# once here, and the inputs kept in tests/fuzz/listing-regressions/.
 # Fails on any crash, leak or hang and names the input that caused it.
 #
 #   tests/fuzz/run.sh <fuzz build directory> [seconds] [seed directory]
@@ -10,10 +15,12 @@ cd "$(dirname "$0")/../.."
 build=$1
 seconds=${2:-60}
 seeds=${3:-}
+# Programs of the test suite whose first listings seed the listing stage.
+listing_sample=40
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/seeds" "$work/artifacts"
+mkdir -p "$work/corpus" "$work/seeds" "$work/listing-corpus" "$work/listing-seeds" "$work/artifacts"
 # The examples, plain (form byte 0) and in the container (form byte 1).
 for example in examples/*.txt; do
   case "$example" in *.inf.txt) continue ;; esac
@@ -23,20 +30,50 @@ for example in examples/*.txt; do
 done
 cp tests/fuzz/regressions/* "$work/seeds/" 2>/dev/null || true
 
+sample=("$work"/seeds/*)
+if [ -n "$seeds" ]; then
+  mapfile -t -O ${#sample[@]} sample < <(find "$seeds" -maxdepth 1 -type f | sort | head -n "$listing_sample")
+fi
+cp tests/fuzz/listing-regressions/* "$work/listing-seeds/" 2>/dev/null || true
+# The listing seeds are made while the compile's target runs: they cost no
+# time of the minute.
+"$build/kvc_listing_seeds" "$build" "$work/listing-seeds" "${sample[@]}" >"$work/listing-seeds.log" 2>&1 &
+seeding=$!
+
 status=0
-# libFuzzer stops itself; the outer limit catches a fuzzer that does not.
-timeout --kill-after=10 $((seconds + 120)) "$build/kvc_fuzz" -max_total_time="$seconds" -timeout=10 \
-  -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 -artifact_prefix="$work/artifacts/" \
-  "$work/corpus" "$work/seeds" ${seeds:+"$seeds"} >"$work/log" 2>&1 || status=$?
-grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$work/log" || true
+# fuzz <target> <seconds> <corpus and seed directories>...
+fuzz() {
+  local target=$1 time=$2
+  shift 2
+  # libFuzzer stops itself; the outer limit catches a fuzzer that does not.
+  timeout --kill-after=10 $((time + 120)) "$build/$target" -max_total_time="$time" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
+    "$@" >"$work/$target.log" 2>&1 || status=$?
+  echo "$target:"
+  grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|Done|stat::number_of_executed_units|stat::average_exec_per_sec)' \
+    "$work/$target.log" || true
+  [ "$status" -eq 0 ] || tail -n 60 "$work/$target.log"
+}
+start=$SECONDS
+fuzz kvc_fuzz $((seconds * 3 / 5)) -max_len=8192 "$work/corpus" "$work/seeds" ${seeds:+"$seeds"}
+wait "$seeding" || status=$?
+cat "$work/listing-seeds.log"
+# The first target's run of its seeds is not bounded by its time and takes
+# longer on a busy machine: the listing stage gets what is left of the
+# whole, but at least a fifth of it.
+listing_time=$((seconds - (SECONDS - start)))
+[ "$listing_time" -ge $((seconds / 5)) ] || listing_time=$((seconds / 5))
+# Listings are long: the longest seed sets the longest input.
+fuzz kvc_listing_fuzz "$listing_time" "$work/listing-corpus" "$work/listing-seeds"
+
 if [ "$status" -ne 0 ] || ls "$work/artifacts/"* >/dev/null 2>&1; then
-  tail -n 60 "$work/log"
   for artifact in "$work/artifacts/"*; do
     [ -e "$artifact" ] || continue
     name=$(basename "$artifact")
     mkdir -p build-fuzz-findings
     cp "$artifact" "build-fuzz-findings/$name"
-    echo "fuzzing found $name (kept in build-fuzz-findings/): add it to tests/fuzz/regressions/ and mend the fault"
+    echo "fuzzing found $name (kept in build-fuzz-findings/): add it to tests/fuzz/regressions/" \
+      "(kvc_fuzz) or tests/fuzz/listing-regressions/ (kvc_listing_fuzz) and mend the fault"
   done
   echo "fuzzing failed (status $status)" >&2
   exit 1

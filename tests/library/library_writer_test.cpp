@@ -23,7 +23,7 @@ namespace {
 void WorkIn(const TempDir& dir, const std::string& device) {
     ResetCompilerState();
     Device.DeviceName = device;
-    Files.INCLUDES_DIRECTORY = dir.path() + "\\";
+    Files.INCLUDES_DIRECTORY = dir.path() + "/";
     Files.DEVICE_FILENAME = Files.INCLUDES_DIRECTORY + device + ".BAS";
     Files.LIBRARY_FILENAME = dir / "ASL_LIB.QML";
     Files.REGISTER_FILENAME = dir / "ASL_REG.INC";
@@ -89,7 +89,7 @@ TEST(LibraryWriter, DefaultDeviceFile) {
                                   " errorlevel 2",
                                   " expand",
                                   " LIST  f = INHX32, x = on, mm = ON, n = 0, c = 255",
-                                  "; device file: " + dir.path() + "\\18F4520.BAS",
+                                  "; device file: " + dir.path() + "/18F4520.BAS",
                                   "; SPECIAL FUNCTION REGISTERS",
                                   "WREG EQU 0xFE8",
                                   "STATUS EQU 0xFD8",
@@ -143,7 +143,7 @@ TEST(LibraryWriter, ExtendedCoreDeviceFile) {
                                   " errorlevel -302",
                                   " expand",
                                   " LIST  f = INHX32, x = on, mm = ON, n = 0, c = 255",
-                                  "; device file: " + dir.path() + "\\18F27Q43.BAS",
+                                  "; device file: " + dir.path() + "/18F27Q43.BAS",
                                   "; SPECIAL FUNCTION REGISTERS",
                                   "WREG EQU 0xFE8",
                                   "STATUS EQU 0xFD8",
@@ -240,7 +240,7 @@ TEST(LibraryWriter, DeviceIncludeInsteadOfRegisterInclude) {
     TempDir dir;
     DefaultDevice(dir);
     Config.UseAslInc = 0;
-    const std::string heading = "; device include: " + dir.path() + "\\P18F4520.INC";
+    const std::string heading = "; device include: " + dir.path() + "/P18F4520.INC";
     WriteLibraryFile();
     EXPECT_EQ(Between(Written(), heading, " #define _CLOCK 4000000"), TextList{heading});
 

@@ -190,20 +190,26 @@ TEST(Paths, MapWindowsNamesOntoTheDisk) {
     TempDir dir;
     WriteFile(dir / "p18f4520.inc", "x");
     WriteFile(dir / "tool", "x");
-    EXPECT_EQ(NativePath(dir.path() + "\\p18f4520.inc"), dir / "p18f4520.inc");
     EXPECT_EQ(NativePath(dir / "P18F4520.INC"), dir / "p18f4520.inc");  // case fallback
     EXPECT_EQ(NativePath(dir / "tool.exe"), dir / "tool");               // .exe fallback
     EXPECT_EQ(NativePath(dir / "TOOL.EXE"), dir / "tool");
-    EXPECT_EQ(NativePath(dir / "none\\x"), dir / "none/x");
-    EXPECT_TRUE(FileExists(dir.path() + "\\\\P18F4520.INC"));  // repeated separators are harmless
+    EXPECT_TRUE(FileExists(dir.path() + "//P18F4520.INC"));  // repeated separators are harmless
     EXPECT_FALSE(FileExists(dir / "missing"));
+    // Only a path of the settings is written with `\`; a Linux name keeps it.
+    EXPECT_EQ(SettingsPath(dir.path() + "\\inc\\p18f4520.inc"), dir / "inc/p18f4520.inc");
+    EXPECT_FALSE(FileExists(dir.path() + "\\p18f4520.inc"));
+    WriteFile(dir / "back\\slash.imc", "x");
+    EXPECT_EQ(NativePath(dir / "back\\slash.imc"), dir / "back\\slash.imc");
 }
 
 TEST(Paths, FileNameParts) {
-    EXPECT_EQ(ChangeFileExt("d\\x.dat", ".IMC"), "d\\x.IMC");
+    EXPECT_EQ(ChangeFileExt("d/x.dat", ".IMC"), "d/x.IMC");
     EXPECT_EQ(ChangeFileExt("d.dir/x", ".QRE"), "d.dir/x.QRE");
     EXPECT_EQ(ChangeFileExt("a.b.c", ".asm"), "a.b.asm");
-    EXPECT_EQ(ExtractFileDir("/a/b\\c.qma"), "/a/b");
+    EXPECT_EQ(ChangeFileExt("d.x\\y", ".QRE"), "d.QRE");  // a backslash is part of the name
+    EXPECT_EQ(ExtractFileDir("/a/b/c.qma"), "/a/b");
+    EXPECT_EQ(ExtractFileDir("/a/b\\c.qma"), "/a");
+    EXPECT_EQ(ExtractFileName("/a/b\\c.qma"), "b\\c.qma");
     EXPECT_EQ(ExtractFileDir("c.qma"), "");
 }
 
@@ -212,20 +218,21 @@ TEST(Paths, RenameAcrossDirectoriesAndWorkDirectory) {
     ASSERT_FALSE(work.empty());
     TempDir dir;
     WriteFile(work + "/ASL.LST", "listing");
-    EXPECT_TRUE(RenameFile(work + "\\asl.lst", dir / "x.lst"));
+    EXPECT_TRUE(RenameFile(work + "/asl.lst", dir / "x.lst"));
     EXPECT_EQ(ReadFile(dir / "x.lst"), "listing");
     RemoveWorkDirectory(work);
     EXPECT_FALSE(Exists(work));
 }
 
 TEST(Process, RunsWithoutAShellAndReportsMissingPrograms) {
-    ProcessResult missing = RunProcess("/nonexistent/mpasmx.exe", " /q \"x\"");
+    ProcessResult missing = RunProcess("/nonexistent/mpasmx.exe", {"/q", "x"});
     EXPECT_FALSE(missing.started);
     TempDir dir;
-    ProcessResult run = RunProcess("/bin/sh", " -c \"echo $0 > '" + dir.path() + "/out'; exit 3\" \"a b\"");
+    // Each argument reaches the program as it stands: blanks and quotes too.
+    ProcessResult run = RunProcess("/bin/sh", {"-c", "echo \"$0|$1\" > '" + dir.path() + "/out'; exit 3", "a b", "\"c\""});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(ReadFile(dir / "out"), "a b\n");
+    EXPECT_EQ(ReadFile(dir / "out"), "a b|\"c\"\n");
 }
 
 TEST(Registry, ReadsTheIniStandIn) {

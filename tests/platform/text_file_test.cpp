@@ -8,7 +8,7 @@
 TEST(TextFileWriter, WritesLinesWithLineEnds) {
     TempDir dir;
     TextFileWriter file;
-    ASSERT_TRUE(file.Create(dir.path() + "\\out.txt"));
+    ASSERT_TRUE(file.Create(dir.path() + "/out.txt"));
     EXPECT_TRUE(file.WriteLine("a"));
     EXPECT_TRUE(file.WriteLine(""));
     EXPECT_TRUE(file.Close());

@@ -60,6 +60,11 @@ TEST(Assignment, LinesOfTheFormsItChooses) {
         {"F = -5", {"    clrf FHHH,0", "    clrf FHH,0", "    movlw 160", "    movwf FH,0", "    movlw 129",
                     "    movwf F,0"}},
         {"F = ~5", {"    clrf FHHH,0", "    clrf FHH,0", "    clrf FH,0", "    movlw 159", "    movwf F,0"}},
+        // Written without a minus sign, 3000000000 is 3000000000.0, not negative.
+        {"F = 3000000000", {"    movlw 94", "    movwf FHHH,0", "    movlw 208", "    movwf FHH,0", "    movlw 50",
+                            "    movwf FH,0", "    movlw 158", "    movwf F,0"}},
+        // A complement in the target's width.
+        {"X = ~$F0", {"    movlw 15", "    movwf X,0"}},
         {"F = -2.5", {"    clrf FHHH,0", "    clrf FHH,0", "    movlw 160", "    movwf FH,0", "    movlw 128",
                       "    movwf F,0"}},
         // A negated floating-point literal into an integer keeps its sign.
@@ -111,6 +116,16 @@ TEST(Assignment, BadRightSides) {
         {"D = 1.0E10", {"Constant 1.0E10 out of range for the DWORD D"}},
         {"D = 4294967295.0", {}},
         {"X = VARPTR(Z)", {"Constant VARPTR(Z) = 291 out of range for the BYTE X"}},
+        // A literal written without a minus sign is its unsigned value.
+        {"X = $FFFFFFFF", {"Constant $FFFFFFFF out of range for the BYTE X"}},
+        {"W = -4294967295", {"Constant -4294967295 out of range for the WORD W"}},
+        {"D = $FFFFFFFF", {}},
+        // A complement is taken in the target's width: the constant must fit.
+        {"X = ~$F0", {}},
+        {"X = ~128", {}},
+        {"W = ~$8000", {}},
+        {"X = ~300", {"Constant ~300 out of range for the BYTE X"}},
+        {"X.0 = ~255", {}},
         // Values a target cannot take.
         {"X = ~1.5", {"Cannot complement a FLOAT"}},
         {"F = ~1.5", {"Cannot complement a FLOAT"}},

@@ -3,6 +3,7 @@
 // itself and its operands in its error), pass gating, labels, and lines
 // that must not crash the scanner or the dispatcher.
 #include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
 #include "driver/compile_driver.h"
 #include "driver/driver_state.h"
 #include "driver/labels.h"
@@ -243,6 +244,16 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     Asm.CurrentBank = 2;
     CompileLine();
     EXPECT_EQ(Driver.CodeList, (TextList{"START", "    movlb 0"}));
+    // An interrupt handler starts from whatever bank the interrupted code
+    // had: no movlb at its label, and the first banked access selects one.
+    for (const char* name : {"ISR", "isr"}) {
+        PrepareProgram({"ISR:"}, 4);
+        Stmt.LowIntHandlerName = name;
+        Asm.CurrentBank = 0;
+        CompileLine();
+        EXPECT_EQ(Driver.CodeList, TextList{"ISR"}) << name;
+        EXPECT_EQ(Asm.CurrentBank, kUnknownBank) << name;
+    }
 
     CompileFirstLine({"L1: GOTO MAIN"}, 4);
     EXPECT_EQ(Driver.CodeList, (TextList{"L1", "NOP;#REQ#_GOTO MAIN"}));

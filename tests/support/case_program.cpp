@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 void CaseProgram::Declare(const std::string& name, const char* type, uint32_t address) {
     declarations += name + ", " + std::to_string(address) + ", " + type + "\n";
+    const std::string kind = type;
+    declared.push_back({address, address + (kind == "BYTE" ? 1 : kind == "WORD" ? 2 : 4)});
 }
 
 void CaseProgram::Set(const std::string& name, const char* type, uint32_t address, uint32_t value) {
@@ -82,8 +85,8 @@ private:
 }  // namespace
 
 void RunTargetCases(const std::vector<TargetCase>& cases, const std::function<void(CaseProgram&)>& pools,
-                    std::span<const AddressRange> free) {
-    KvcWorkspace ws;
+                    std::span<const AddressRange> free, const std::string& settings) {
+    KvcWorkspace ws(settings);
     for (size_t next = 0; next < cases.size();) {
         CaseProgram p;
         pools(p);
@@ -118,6 +121,11 @@ void RunTargetCases(const std::vector<TargetCase>& cases, const std::function<vo
         ASSERT_FALSE(placed.empty()) << "no room for the case " << cases[next].statement;
         const std::vector<uint8_t> ram = RunCaseProgram(ws, p);
         ASSERT_FALSE(ram.empty());
+        for (uint32_t at = CaseProgram::kFirstFree; at < CaseProgram::kRamEnd; ++at) {
+            const bool covered = std::any_of(p.declared.begin(), p.declared.end(),
+                                             [&](const AddressRange& r) { return at >= r.first && at < r.second; });
+            EXPECT_TRUE(covered || ram[at] == 0) << "a stray write to " << at << " (" << +ram[at] << ")";
+        }
         for (const Placed& t : placed) {
             const std::vector<uint8_t> got(ram.begin() + t.target, ram.begin() + t.target + t.c->expected.size());
             EXPECT_EQ(HexBytes(got), HexBytes(t.c->expected)) << t.statement << " at " << t.target;

@@ -14,11 +14,14 @@
 #include <utility>
 #include <vector>
 
+using AddressRange = std::pair<uint32_t, uint32_t>;  // [first, end)
+
 struct CaseProgram {
     // The system variables QM_SV0 to QM_SV7 take the first 25 bytes.
     static constexpr uint32_t kFirstFree = 25, kRamEnd = 0x600;
 
     std::string declarations, code;
+    std::vector<AddressRange> declared;  // the bytes each declaration covers
 
     // A BYTE, WORD, DWORD or FLOAT at `address`; names may share addresses.
     void Declare(const std::string& name, const char* type, uint32_t address);
@@ -49,11 +52,11 @@ struct TargetCase {
     uint8_t status = 64;
 };
 
-using AddressRange = std::pair<uint32_t, uint32_t>;  // [first, end)
-
 // Runs the cases in as few programs as RAM allows. Each program first
 // declares and loads the operands through `pools`, then places each target
 // and a status byte after it one after the other in the `free` ranges
-// (some thus cross a bank boundary).
+// (some thus cross a bank boundary). RAM that no declaration covers must
+// still read 0 afterwards: no statement may write beside its target.
+// `settings` go into kvc.ini.
 void RunTargetCases(const std::vector<TargetCase>& cases, const std::function<void(CaseProgram&)>& pools,
-                    std::span<const AddressRange> free);
+                    std::span<const AddressRange> free, const std::string& settings = "");

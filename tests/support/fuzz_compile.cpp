@@ -30,11 +30,11 @@ int CompileFuzzInput(const uint8_t* data, size_t size, const std::string& workDi
     ResetCompilerState();
     Config.ImcDecode = form == FuzzInputForm::Plain ? 0 : 1;
     Files.COMPILER_DIRECTORY = dataDir;
-    Files.INCLUDES_DIRECTORY = dataDir + "/devices\\";
+    Files.INCLUDES_DIRECTORY = dataDir + "/devices/";
     // The database lies beside the assembler, which is missing on purpose.
-    Files.MPASM_exe = dataDir + "\\no-assembler-while-fuzzing";
+    Files.MPASM_exe = dataDir + "/no-assembler-while-fuzzing";
     Files.MPASM_commandline = "/e+ /l+ /x- /w2 /c- /m+ /q";
-    Files.ASM_DIRECTORY = workDir + "\\";
+    Files.ASM_DIRECTORY = workDir + "/";
     Files.BASIC_FILENAME = workDir + "/fuzz.imc";
     DeriveFileNames();
 

@@ -102,6 +102,10 @@ std::vector<std::string> ServeFrontEnd(int fd, const std::function<void(const st
 KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFrontEnd,
                             const std::function<void(const std::string&)>& onMessage,
                             const std::string& hangUpAt) const {
+    return Finish(Start(args, withFrontEnd), onMessage, hangUpAt);
+}
+
+KvcProcess KvcWorkspace::Start(const std::vector<std::string>& args, bool withFrontEnd, const std::string& cwd) const {
     int channel[2] = {-1, -1};
     if (withFrontEnd && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
         throw std::runtime_error("socketpair failed");
@@ -125,23 +129,45 @@ KvcResult KvcWorkspace::Run(const std::vector<std::string>& args, bool withFront
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     if (withFrontEnd) posix_spawn_file_actions_adddup2(&actions, channel[1], kChannelFd);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid;
     int rc = ::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(errPipe[1]);
     if (withFrontEnd) ::close(channel[1]);
     if (rc != 0) throw std::runtime_error("cannot start kvc");
+    return {pid, channel[0], errPipe[0]};
+}
 
+KvcResult KvcWorkspace::Finish(const KvcProcess& process, const std::function<void(const std::string&)>& onMessage,
+                               const std::string& hangUpAt) {
     KvcResult result;
-    if (withFrontEnd) {
-        result.messages = ServeFrontEnd(channel[0], onMessage, hangUpAt);
-        ::close(channel[0]);
+    if (process.channel >= 0) {
+        result.messages = ServeFrontEnd(process.channel, onMessage, hangUpAt);
+        ::close(process.channel);
     }
-    result.stderrText = ReadAll(errPipe[0]);
-    ::close(errPipe[0]);
+    result.stderrText = ReadAll(process.errors);
+    ::close(process.errors);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(process.pid, &status, 0) < 0 && errno == EINTR) {
     }
+    result.killedBySignal = WIFSIGNALED(status);
     result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+std::string ValueProgram(int value, int padding) {
+    std::string text = "DEVICE 18F4520\nDF\nRESULT, 0, WORD\nEDF\nSTART:\nGOSUB SETIT\nGOTO DONE\nSETIT:\n";
+    text += "RESULT = " + std::to_string(value) + "\n";
+    for (int i = 0; i < padding; ++i) text += "ASM#NOP\n";
+    return text + "RETURN\nDONE:\nRETURN\n";
+}
+
+Compiled CompileAt(const KvcWorkspace& ws, const std::string& relative, const std::string& program,
+                   const std::string& hangUpAt) {
+    const std::string input = ws / relative;
+    fs::create_directories(fs::path(input).parent_path());
+    WriteFile(input, MakeImcContainer(program));
+    WriteFile(fs::path(input).replace_extension(".INF").string(), MakeImcContainer("MAXRAM=1536\nMAXROM=32768\n"));
+    return {ws.Run({input}, true, nullptr, hangUpAt), fs::path(input).replace_extension().string()};
 }

@@ -9,12 +9,20 @@
 #include <vector>
 
 struct KvcResult {
-    int exitStatus = -1;
+    int exitStatus = -1;           // 128 + the signal when a signal killed it
+    bool killedBySignal = false;   // it did not exit by itself
     std::vector<std::string> messages;  // "<name> <wParam> <lParam>" per message
     std::string stderrText;
 
     // The notification codes received, in order.
     std::vector<int> Notifications() const;
+};
+
+// A kvc that has been started and not yet waited for.
+struct KvcProcess {
+    int pid = -1;
+    int channel = -1;  // the front end's end of the channel, or -1
+    int errors = -1;   // the read end of kvc's stderr
 };
 
 class KvcWorkspace {
@@ -45,6 +53,30 @@ public:
                   const std::function<void(const std::string&)>& onMessage = nullptr,
                   const std::string& hangUpAt = "") const;
 
+    // Run in two halves, for a test that acts on the running kvc: Start
+    // begins it (in `cwd` when given), Finish serves the front end and
+    // waits for it to end.
+    KvcProcess Start(const std::vector<std::string>& args, bool withFrontEnd = true,
+                     const std::string& cwd = "") const;
+    static KvcResult Finish(const KvcProcess& process,
+                            const std::function<void(const std::string&)>& onMessage = nullptr,
+                            const std::string& hangUpAt = "");
+
 private:
     TempDir dir_;
 };
+
+// A program whose variable RESULT ends up holding `value`, with `padding`
+// further instructions so that no two programs have the same size, and a
+// call and a jump for the listing stage to size; it stops at DONE.
+std::string ValueProgram(int value, int padding);
+
+struct Compiled {
+    KvcResult run;
+    std::string base;  // the input's path without extension
+};
+
+// Writes `program` (in the container, with its companion file) at
+// `relative` in the workspace and compiles it there with a front end.
+Compiled CompileAt(const KvcWorkspace& ws, const std::string& relative, const std::string& program,
+                   const std::string& hangUpAt = "");

@@ -64,7 +64,7 @@ std::string AssembleBench(const TempDir& dir, std::vector<std::string> source) {
 RoutineBench::RoutineBench(const std::vector<Routine>& requested, int showLibVar) {
     TempDir dir;
     ResetCompilerState();
-    Files.INCLUDES_DIRECTORY = dir.path() + "\\";
+    Files.INCLUDES_DIRECTORY = dir.path() + "/";
     Files.DEVICE_FILENAME = Files.INCLUDES_DIRECTORY + "18F4520.BAS";
     Files.LIBRARY_FILENAME = dir / "ASL_LIB.QML";
     Files.REGISTER_FILENAME = dir / "ASL_REG.INC";

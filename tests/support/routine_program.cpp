@@ -65,8 +65,8 @@ uint64_t Results::Next(int bytes) {
 
 void PrepareLibraryState(const TempDir& dir, const LibrarySettings& settings) {
     ResetCompilerState();
-    Files.INCLUDES_DIRECTORY = std::string(KVC_BINARY_DIR) + "/devices\\";
-    Files.MPASM_exe = std::string(KVC_BINARY_DIR) + "\\mpasmx.exe";
+    Files.INCLUDES_DIRECTORY = std::string(KVC_BINARY_DIR) + "/devices/";
+    Files.MPASM_exe = std::string(KVC_BINARY_DIR) + "/mpasmx.exe";
     Files.REGISTER_FILENAME = dir / "ASL_REG.INC";
     Files.LIBRARY_FILENAME = dir / "ASL_LIB.QML";
     LoadProgramLines({"DEVICE " + settings.device});

@@ -14,12 +14,14 @@
 #include "platform/text_list.h"
 #include "statements/statement_state.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <thread>
 
 TempDir::TempDir() {
     const char* tmp = std::getenv("TMPDIR");
@@ -53,6 +55,17 @@ std::vector<std::string> ReadLines(const std::string& path) {
     TextList lines;
     LoadTextList(path, lines);
     return lines;
+}
+
+bool ProcessGone(int pid, int waitMs) {
+    for (int waited = 0;; waited += 10) {
+        const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (stat.empty() || (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z'))
+            return true;
+        if (waited >= waitMs) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 void ResetCompilerState() {

@@ -23,6 +23,10 @@ std::string ReadFile(const std::string& path);  // "" when missing
 bool Exists(const std::string& path);
 std::vector<std::string> ReadLines(const std::string& path);  // CR LF or LF
 
+// True when the process `pid` has ended (a zombie counts as ended: whoever
+// adopted it may not reap it at once), waiting up to `waitMs` for it.
+bool ProcessGone(int pid, int waitMs = 2000);
+
 // Puts every process-wide table and variable of the compiler back to the
 // state of a fresh process.
 void ResetCompilerState();

@@ -59,9 +59,9 @@ protected:
     // the device reader uses is reset: the loops below load every device.
     bool Load(const std::string& device) {
         ResetDeviceState();
-        Files.INCLUDES_DIRECTORY = kDevices + "\\";
-        Files.REGISTER_FILENAME = work.path() + "\\ASL_REG.INC";
-        Files.MPASM_exe = kBuild + "\\mpasmx";
+        Files.INCLUDES_DIRECTORY = kDevices + "/";
+        Files.REGISTER_FILENAME = work.path() + "/ASL_REG.INC";
+        Files.MPASM_exe = kBuild + "/mpasmx";
         LoadProgramLines({"DEVICE " + device, "START:"});
         return ReadDeviceFile();
     }
@@ -149,7 +149,7 @@ TEST_F(DeviceDataTest, EveryPartFindsItsOwnDatabaseLine) {
             EXPECT_EQ(lines[j].find(device), std::string::npos) << device << " is found again in " << lines[j];
 
         ResetDeviceState();
-        Files.MPASM_exe = kBuild + "\\mpasmx";
+        Files.MPASM_exe = kBuild + "/mpasmx";
         Device.DeviceName = device;
         ReadDeviceDatabase();
         ASSERT_EQ(Driver.ErrorCount, 0u) << lines[i];

@@ -3,8 +3,10 @@
 #include "support/run_program.h"
 #include "support/test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +26,15 @@ ProgramOutput Assemble(const std::string& switches, const std::string& source) {
     for (const std::string& w : Words(switches)) argv.push_back(w);
     argv.push_back(source);
     return RunProgram(argv);
+}
+
+// The lines of a file whose name is taken as it stands (the tests' own
+// reader takes `\` for a separator).
+std::vector<std::string> LinesOf(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
 }
 
 bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
@@ -51,13 +62,18 @@ void ExpectReadableListing(const std::vector<std::string>& lst, const std::strin
     }
 }
 
-// The count after "Program Memory Bytes Used:", read as the compiler reads
-// it (from two characters after the colon); -1 when there is no such line.
-long ListedBytes(const std::vector<std::string>& lst) {
+// The count after a summary label, read as the compiler reads it (from two
+// characters after the colon); -1 when there is no such line.
+long ListedFigure(const std::vector<std::string>& lst, const std::string& label) {
     for (const std::string& l : lst)
-        if (l.rfind("Program Memory Bytes Used:", 0) == 0) return std::stol(l.substr(l.find(':') + 2));
+        if (l.rfind(label, 0) == 0) return std::stol(l.substr(l.find(':') + 2));
     return -1;
 }
+
+long ListedBytes(const std::vector<std::string>& lst) { return ListedFigure(lst, "Program Memory Bytes Used:"); }
+
+// The program memory of the PIC18F4520 the sources name.
+const long kCodeArea = 32768;
 
 struct AdapterCase {
     const char* name;
@@ -129,6 +145,8 @@ TEST_F(MpasmxTest, SourcesToErrorFileAndListing) {
         for (const std::string& text : c.lstLacks) EXPECT_FALSE(AnyLineHas(lst, text)) << c.name << ": " << text;
         if (c.programBytes >= 0) {
             EXPECT_EQ(ListedBytes(lst), c.programBytes) << c.name;
+            // Bytes free are what the part holds beyond the bytes used.
+            EXPECT_EQ(ListedFigure(lst, "Program Memory Bytes Free:"), kCodeArea - c.programBytes) << c.name;
         }
         EXPECT_EQ(Exists(dir / "prog.hex"), c.exitStatus == 0) << c.name;
     }
@@ -182,30 +200,122 @@ TEST_F(MpasmxTest, OldOutputsOfAnyCaseAreRemoved) {
     EXPECT_NE(ReadFile(dir / "prog.ERR"), "stale");
 }
 
-TEST_F(MpasmxTest, QuotedPathWithBackslash) {
-    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
-    // As the compiler writes it: the work directory ends in a backslash.
-    EXPECT_EQ(Assemble("/e+ /w2", "\"" + dir.path() + "\\prog.asm\"").exitStatus, 0);
-    EXPECT_TRUE(Exists(dir / "prog.hex"));
-    EXPECT_EQ(ListedBytes(Lst()), 2);
+// The compiler passes the source's path as one argument, a Linux path: a
+// backslash or a blank in it is part of a name.
+TEST_F(MpasmxTest, PathWithBackslashAndBlank) {
+    const std::string sub = dir / "back\\slash dir";
+    ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
+    WriteFile(sub + "/prog.asm", std::string(kHeader) + "    nop\n    END\n");
+    EXPECT_EQ(Assemble("/e+ /w2", sub + "/prog.asm").exitStatus, 0);
+    EXPECT_TRUE(Exists(sub + "/prog.hex"));
+    EXPECT_EQ(ListedBytes(ReadLines(sub + "/prog.LST")), 2);
 }
 
-TEST_F(MpasmxTest, UsageErrorsAndMissingGpasm) {
-    EXPECT_EQ(RunProgram({kMpasmx}).exitStatus, 2);
-    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
-    ProgramOutput out = Assemble("/e+ /z", Source());
-    EXPECT_EQ(out.exitStatus, 2);
-    EXPECT_NE(out.err.find("/z"), std::string::npos) << out.err;
-    EXPECT_EQ(Assemble("/w7", Source()).exitStatus, 2);
+// Run in the source's directory, as a user at the shell would: no argument
+// that is not a source may leave a file there (an option once became the
+// source "--help" and left "--help.ERR").
+TEST_F(MpasmxTest, CommandLines) {
+    const struct {
+        std::vector<std::string> args;
+        int exitStatus;
+        const char* out;  // a text on stdout, "" for none
+        const char* err;  // a text on stderr, "" for none
+    } cases[] = {
+        {{}, 2, "", "usage"},
+        {{"--help"}, 0, "usage: mpasmx", ""},
+        {{"--version"}, 0, "mpasmx V", ""},
+        {{"-h"}, 2, "", "-h"},
+        {{"--help", "prog.asm"}, 2, "", "--help"},
+        {{"/e+", "--help"}, 2, "", "--help"},
+        {{"/e+", "--version"}, 2, "", "--version"},
+        {{"/e+", "-x", "prog.asm"}, 2, "", "-x"},
+        {{"/e+", "/z", "prog.asm"}, 2, "", "/z"},
+        {{"/w7", "prog.asm"}, 2, "", "/w7"},
+        {{"/e+", "\"\""}, 2, "", "no source"},
+        // A source named like an output would be overwritten by it.
+        {{"/e+", "prog.lst"}, 2, "", "prog.lst"},
+        {{"/e+", "prog.ERR"}, 2, "", "prog.ERR"},
+    };
+    for (const auto& c : cases) {
+        TempDir here;
+        WriteFile(here / "prog.asm", std::string(kHeader) + "    nop\n    END\n");
+        for (const char* name : {"prog.lst", "prog.ERR"}) WriteFile(here / name, "the user's");
+        std::string command = "cd '" + here.path() + "' && exec " + kMpasmx;
+        for (const std::string& a : c.args) command += " '" + a + "'";
+        const ProgramOutput out = RunProgram({"sh", "-c", command});
+        const std::string what = c.args.empty() ? "no arguments" : c.args.back();
+        EXPECT_EQ(out.exitStatus, c.exitStatus) << what;
+        EXPECT_EQ(out.out.empty(), !*c.out) << what << ": " << out.out;
+        EXPECT_NE(out.out.find(c.out), std::string::npos) << what << ": " << out.out;
+        EXPECT_EQ(out.err.empty(), !*c.err) << what << ": " << out.err;
+        EXPECT_NE(out.err.find(c.err), std::string::npos) << what << ": " << out.err;
+        const auto entries = std::distance(std::filesystem::directory_iterator(here.path()), {});
+        EXPECT_EQ(entries, 3) << what << ": a file was left beside the source";
+        EXPECT_EQ(ReadFile(here / "prog.lst"), "the user's") << what;
+    }
+}
 
+TEST_F(MpasmxTest, MissingGpasmAndNoErrorFile) {
+    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
     TempDir emptyPath;
-    out = RunProgram({kMpasmx, "/e+", Source()}, {"PATH=" + emptyPath.path()});
+    ProgramOutput out = RunProgram({kMpasmx, "/e+", Source()}, {"PATH=" + emptyPath.path()});
     EXPECT_EQ(out.exitStatus, 3);
     EXPECT_FALSE(Exists(dir / "prog.ERR"));  // the compiler then reports the failed run
 
     EXPECT_EQ(Assemble("/e- /w2", Source()).exitStatus, 0);
     EXPECT_FALSE(Exists(dir / "prog.ERR"));
     EXPECT_TRUE(Exists(dir / "prog.LST"));
+}
+
+// Linux names hold any character but `/`: the source path reaches gpasm as
+// an argument of its own, never split or read as an option, and the
+// outputs land beside the source under its own name.
+TEST_F(MpasmxTest, SourceNamesWithAnyCharacters) {
+    const struct {
+        const char* subdirectory;
+        const char* name;
+    } cases[] = {
+        {"with blanks", "my prog.asm"},
+        {"it's \"quoted\"", "q\"d.asm"},
+        {"back\\slash", "a\\b.asm"},
+        {"dash", "-dash.asm"},
+        {"dots", "two.dots.asm"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::create_directories(dir / c.subdirectory);
+        const std::string folder = dir / c.subdirectory;
+        const std::string source = folder + "/" + c.name;
+        const std::string base = source.substr(0, source.rfind('.'));
+        WriteFile(source, std::string(kHeader) + "    nop\n    END\n");
+        const ProgramOutput out = RunProgram({kMpasmx, "/e+", "/w2", source});
+        EXPECT_EQ(out.exitStatus, 0) << source << "\n" << out.err;
+        EXPECT_TRUE(Exists(base + ".hex")) << source;
+        EXPECT_FALSE(HasErrorLine(LinesOf(base + ".ERR"))) << ReadFile(base + ".ERR");
+        const std::vector<std::string> lst = LinesOf(base + ".LST");
+        EXPECT_EQ(ListedBytes(lst), 2) << source;
+        ASSERT_FALSE(lst.empty()) << source;
+        EXPECT_NE(lst[0].find(std::string(" ") + c.name + " "), std::string::npos) << lst[0];
+        const auto entries = std::distance(std::filesystem::directory_iterator(folder), {});
+        EXPECT_EQ(entries, 5) << source << ": the source, .ERR, .LST, .hex and .cod";
+    }
+}
+
+// Links planted at the outputs' names, or at the names of temporaries an
+// earlier version wrote through, are removed or left alone; what they point
+// to is never written.
+TEST_F(MpasmxTest, PlantedLinksAreNeverFollowed) {
+    const std::string victim = dir / "victim.txt";
+    WriteFile(victim, "the user's");
+    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
+    const char* planted[] = {"prog.ERR", "prog.LST", "prog.err", "prog.lst", "prog.hex",
+                             "prog.cod", "prog.ERR.part", "prog.LST.part"};
+    for (const char* name : planted) std::filesystem::create_symlink(victim, dir / name);
+    EXPECT_EQ(Assemble("/e+ /w2", Source()).exitStatus, 0);
+    EXPECT_EQ(ReadFile(victim), "the user's");
+    for (const char* name : {"prog.ERR", "prog.LST", "prog.hex", "prog.cod"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / name))) << name;
+    }
+    EXPECT_EQ(ListedBytes(Lst()), 2);
 }
 
 TEST_F(MpasmxTest, MissingSourceIsAnError) {

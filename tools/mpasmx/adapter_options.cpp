@@ -1,6 +1,9 @@
 #include "tools/mpasmx/adapter_options.h"
 
+#include "platform/paths.h"
+
 #include <cctype>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,11 +59,9 @@ bool ApplySwitch(const std::string& text, AdapterOptions& options) {
     return false;
 }
 
-std::string SourcePath(std::string text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-    for (char& c : text)
-        if (c == '\\') c = '/';
-    return text;
+bool IsFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -71,21 +72,36 @@ bool ParseAdapterArguments(const std::vector<std::string>& args, AdapterOptions&
         problem = "no source file named";
         return false;
     }
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
+        options.request = args[0] == "--help" ? AdapterRequest::Help : AdapterRequest::Version;
+        return true;
+    }
     for (size_t i = 0; i + 1 < args.size(); ++i) {
         if (!ApplySwitch(args[i], options)) {
             problem = "unknown switch " + args[i];
             return false;
         }
     }
-    options.source = SourcePath(args.back());
-    if (options.source.empty()) {
+    options.source = args.back();
+    if (options.source.empty() || options.source == "\"\"") {
         problem = "no source file named";
+        return false;
+    }
+    if (options.source[0] == '-') {
+        problem = "unknown option " + options.source;
         return false;
     }
     return true;
 }
 
-std::vector<std::string> GpasmArguments(const AdapterOptions& options) {
+std::string LocateSource(const std::string& argument) {
+    if (IsFile(argument)) return argument;
+    std::string text = argument;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
+    return NativePath(text);
+}
+
+std::vector<std::string> GpasmArguments(const AdapterOptions& options, const std::string& sourceName) {
     std::vector<std::string> args{"-e", "OFF"};
     if (options.errorFile) args.push_back("-k");
     if (options.ignoreCase) args.push_back("-i");
@@ -93,6 +109,8 @@ std::vector<std::string> GpasmArguments(const AdapterOptions& options) {
         args.push_back("-w");
         args.push_back(options.warningLevel);
     }
-    args.push_back(options.source);
+    // Whatever the name starts with, it is the source, never an option.
+    args.push_back("--");
+    args.push_back(sourceName);
     return args;
 }

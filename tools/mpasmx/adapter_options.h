@@ -4,18 +4,29 @@
 #include <string>
 #include <vector>
 
+enum class AdapterRequest { Assemble, Help, Version };
+
 struct AdapterOptions {
-    std::string source;         // the source as a Linux path
+    AdapterRequest request = AdapterRequest::Assemble;
+    std::string source;         // the source argument, as given
     bool errorFile = true;      // an error file is written unless /e- says no
     bool ignoreCase = false;    // /c-: labels and names in any letter case
     std::string warningLevel;   // /w<n>: gpasm's message level; "" keeps its default
 };
 
-// Reads the arguments after the program name. The last one is the source
-// (enclosing quotes stripped, `\` turned into `/`); all before it are
-// switches. False, with `problem` set, on a usage error.
+// Reads the arguments after the program name. The last one is the source;
+// all before it are switches. `--help` or `--version` alone asks for that
+// text. False, with `problem` set, on a usage error; an argument starting
+// with `-` is never taken for the source.
 bool ParseAdapterArguments(const std::vector<std::string>& args, AdapterOptions& options,
                            std::string& problem);
 
-// gpasm's arguments for the options, the source last.
-std::vector<std::string> GpasmArguments(const AdapterOptions& options);
+// The source file the argument names: as it stands when that exists (a
+// Linux path, whatever characters it holds); else read as the compiler's
+// design writes it, enclosing quotes stripped, `\` as the separator and the
+// name in any letter case.
+std::string LocateSource(const std::string& argument);
+
+// gpasm's arguments for the options, with `sourceName` (the source's name
+// in gpasm's working directory) last.
+std::vector<std::string> GpasmArguments(const AdapterOptions& options, const std::string& sourceName);

@@ -1,25 +1,27 @@
 #include "tools/mpasmx/error_file.h"
 
+#include "platform/text_list.h"
+
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 std::string Count(int n, const char* word) { return std::to_string(n) + " " + word; }
 
 }  // namespace
 
-TextList AdapterErrorLines(const std::string& sourceName, const TextList& gpasmLines, int gpasmStatus) {
+std::string AdapterErrorText(const std::string& sourceName, std::string_view gpasmText, int gpasmStatus) {
     int errors = 0, warnings = 0, messages = 0;
-    for (const std::string& line : gpasmLines) {
+    std::string lines;
+    for (std::string_view line : SplitLines(gpasmText)) {
         errors += StartsWith(line, "Error");
         warnings += StartsWith(line, "Warning");
         messages += StartsWith(line, "Message");
+        lines.append(line).push_back('\n');
     }
-    TextList lines{"Message[000] " + sourceName + " : gpasm: " + Count(errors, "errors") + ", " +
-                   Count(warnings, "warnings") + ", " + Count(messages, "messages")};
-    lines.insert(lines.end(), gpasmLines.begin(), gpasmLines.end());
+    std::string text = "Message[000] " + sourceName + " : gpasm: " + Count(errors, "errors") + ", " +
+                       Count(warnings, "warnings") + ", " + Count(messages, "messages") + "\n" + lines;
     if (gpasmStatus != 0 && errors == 0)
-        lines.push_back("Error[000] " + sourceName + " : gpasm failed with exit status " +
-                        std::to_string(gpasmStatus));
-    return lines;
+        text += "Error[000] " + sourceName + " : gpasm failed with exit status " + std::to_string(gpasmStatus) + "\n";
+    return text;
 }

@@ -3,11 +3,10 @@
 // compiler never reads the first line of the file; so the file starts with
 // one information line of its own, followed by gpasm's lines.
 #pragma once
-#include "platform/text_list.h"
-
 #include <string>
+#include <string_view>
 
-// `gpasmLines` is gpasm's error file; `gpasmStatus` its exit status. A run
+// `gpasmText` is gpasm's error file; `gpasmStatus` its exit status. A run
 // that failed without saying why gets an error line of its own, so that it
 // is never read as a success.
-TextList AdapterErrorLines(const std::string& sourceName, const TextList& gpasmLines, int gpasmStatus);
+std::string AdapterErrorText(const std::string& sourceName, std::string_view gpasmText, int gpasmStatus);

@@ -3,11 +3,12 @@
 // (<base>.ERR), the listing (<base>.LST), the hex and the cod file in the
 // forms the compiler reads back.
 //
-// Exit status: gpasm's (0 assembled, 1 errors); 2 usage; 3 gpasm could not
-// be started (then no error file is written, and the compiler reports the
-// failed run).
+// Exit status: gpasm's (0 assembled, 1 errors), or 1 when a file of the run
+// could not be written; 2 usage; 3 gpasm could not be started (then no
+// error file is written, and the compiler reports the failed run).
 #include "platform/application.h"
-#include "platform/paths.h"
+#include "platform/mapped_file.h"
+#include "platform/output_file.h"
 #include "platform/process.h"
 #include "platform/text_list.h"
 #include "tools/mpasmx/adapter_options.h"
@@ -20,47 +21,94 @@
 namespace {
 
 const char* const kUsage = "usage: mpasmx [/e+|/e-] [/w0|/w1|/w2] [/c+|/c-] [/l /x /m /q /s] \"source\"\n";
+const char* const kHelp =
+    "Assembles a PIC18 source with gpasm and leaves the error file (.ERR), the\n"
+    "listing (.LST), the hex and the cod file beside it, in the forms kvc reads.\n"
+    "  /e+ /e-          write the error file, or not (written unless /e-)\n"
+    "  /w0 /w1 /w2      report messages and up, warnings and up, errors only\n"
+    "  /c+ /c-          labels and names case-sensitive, or in any letter case\n"
+    "  /l /x /m /q /s   accepted; they change nothing\n";
+const char* const kVersion = "mpasmx V1.2.0.7, the assembler adapter of kvc (runs gpasm)\n";
+const int kExitFailed = 1;
 const int kExitUsage = 2;
 const int kExitNoAssembler = 3;
 
+// The files of one run. gpasm, given the source's bare name, writes its own
+// beside it, named after the source up to its last `.`.
+struct RunFiles {
+    std::string dir;   // the source's directory
+    std::string name;  // the source's name in it
+    std::string stem;  // the name up to its last `.`
+
+    explicit RunFiles(const std::string& source) {
+        const size_t slash = source.find_last_of('/');
+        dir = slash == std::string::npos ? "." : slash == 0 ? "/" : source.substr(0, slash);
+        name = slash == std::string::npos ? source : source.substr(slash + 1);
+        stem = name.substr(0, name.find_last_of('.'));
+    }
+    std::string With(const char* ext) const { return (dir == "/" ? "" : dir) + "/" + stem + ext; }
+};
+
+const char* const kOutputs[] = {".ERR", ".LST", ".HEX", ".COD"};
+
+// A source named like one of the run's outputs would be overwritten by it.
+bool NamedLikeAnOutput(const RunFiles& files) {
+    for (const char* ext : kOutputs)
+        if (LowerCase(files.name) == LowerCase(files.stem + ext)) return true;
+    return false;
+}
+
 // Outputs of an earlier run, in any letter case, must not pass for this
-// run's when gpasm writes none.
-void DeleteOldOutputs(const std::string& base) {
-    for (const char* ext : {".ERR", ".LST", ".HEX", ".COD"})
-        while (DeleteFile(base + ext)) {
-        }
+// run's when gpasm writes none; a link planted at one of their names is
+// removed, so that gpasm writes a file of its own there.
+void RemoveOldOutputs(const RunFiles& files) {
+    std::vector<std::string> names;
+    for (const char* ext : kOutputs) names.push_back(files.stem + ext);
+    RemoveInAnyCase(files.dir, names);
 }
 
-void WriteErrorFile(const std::string& base, const std::string& sourceName, int gpasmStatus) {
-    TextList gpasmLines;
-    const std::string gpasmFile = base + ".err";
-    LoadTextList(gpasmFile, gpasmLines);
-    DeleteFile(gpasmFile);
-    SaveTextList(base + ".ERR", AdapterErrorLines(sourceName, gpasmLines, gpasmStatus));
+bool WriteErrorFile(const RunFiles& files, int gpasmStatus) {
+    const std::string gpasmFile = files.With(".err");
+    MappedFile gpasmErrors;
+    gpasmErrors.Open(gpasmFile);  // none: gpasm stopped before writing one
+    const bool written =
+        WriteOutputFile(files.With(".ERR"), AdapterErrorText(files.name, gpasmErrors.Text(), gpasmStatus));
+    RemoveFile(gpasmFile);
+    return written;
 }
 
-// The byte count the compiler reads: the code, plus the EEPROM data rounded
-// up to whole words, as the compiler subtracts its EEPROM data count rounded
-// the same way. gpasm's own count also holds the configuration bytes.
-std::optional<uint32_t> ProgramBytes(const std::string& base, const TextList& listing) {
-    TextList hex;
-    if (!LoadTextList(base + ".hex", hex)) return std::nullopt;
-    const uint32_t codeEnd = ListedCodeAreaSize(listing).value_or(kEepromBase);
+// The bytes the compiler counts: the code, plus the EEPROM data rounded up
+// to whole words, as the compiler subtracts its EEPROM data count rounded
+// the same way. gpasm's own count also holds the configuration bytes. Used
+// and free then add up to the code area, as gpasm's own figures do.
+std::optional<ProgramMemory> CountedMemory(const RunFiles& files, std::string_view listing) {
+    const std::optional<uint32_t> codeArea = ListedCodeAreaSize(listing);
+    MappedFile hex;
     HexBytes bytes;
-    if (!CountHexBytes(hex, codeEnd, bytes)) return std::nullopt;
-    return bytes.flash + bytes.eeprom + bytes.eeprom % 2;
+    if (!codeArea || !hex.Open(files.With(".hex")) || !CountHexBytes(hex.Text(), *codeArea, bytes))
+        return std::nullopt;
+    ProgramMemory memory;
+    memory.used = bytes.flash + bytes.eeprom + bytes.eeprom % 2;
+    memory.free = *codeArea > memory.used ? *codeArea - memory.used : 0;
+    return memory;
 }
 
-void WriteListing(const std::string& base, const AdapterOptions& options) {
-    TextList listing;
-    const std::string gpasmFile = base + ".lst";
-    if (!LoadTextList(gpasmFile, listing)) return;
-    DeleteFile(gpasmFile);
+bool WriteListing(const RunFiles& files, const AdapterOptions& options) {
+    const std::string gpasmFile = files.With(".lst");
+    MappedFile listing;
+    if (!listing.Open(gpasmFile)) return true;  // gpasm stopped before writing one
     ListingFixes fixes;
     fixes.upperCaseSymbols = options.ignoreCase;
-    fixes.programBytes = ProgramBytes(base, listing);
+    fixes.memory = CountedMemory(files, listing.Text());
     fixes.pageDate = SourceDate();
-    SaveTextList(base + ".LST", FixListing(listing, fixes));
+    OutputFile out(files.With(".LST"));
+    bool written = out.Open();
+    if (written) {
+        FixListing(listing.Text(), fixes, out);
+        written = out.Commit();
+    }
+    RemoveFile(gpasmFile);
+    return written;
 }
 
 }  // namespace
@@ -72,22 +120,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mpasmx: %s\n%s", problem.c_str(), kUsage);
         return kExitUsage;
     }
-    options.source = NativePath(options.source);
-    const std::string base = ChangeFileExt(options.source, "");
-    DeleteOldOutputs(base);
+    if (options.request == AdapterRequest::Help) {
+        std::printf("%s%s", kUsage, kHelp);
+        return 0;
+    }
+    if (options.request == AdapterRequest::Version) {
+        std::fputs(kVersion, stdout);
+        return 0;
+    }
+    const RunFiles files(LocateSource(options.source));
+    if (NamedLikeAnOutput(files)) {
+        std::fprintf(stderr, "mpasmx: the source %s has the name of an output file\n", files.name.c_str());
+        return kExitUsage;
+    }
+    RemoveOldOutputs(files);
 
     // gpasm runs beside the source and gets its bare name: its page headers
     // then name the source without the compiler's private work directory,
     // whose name changes from run to run.
-    AdapterOptions besideSource = options;
-    besideSource.source = ExtractFileName(options.source);
-    const ProcessResult gpasm =
-        RunTool("gpasm", GpasmArguments(besideSource), nullptr, ExtractFileDir(options.source));
+    const ProcessResult gpasm = RunTool("gpasm", GpasmArguments(options, files.name), nullptr, files.dir);
     if (!gpasm.started) {
         std::fprintf(stderr, "mpasmx: cannot start gpasm\n");
         return kExitNoAssembler;
     }
-    if (options.errorFile) WriteErrorFile(base, ExtractFileName(options.source), gpasm.exitCode);
-    WriteListing(base, options);
+    bool written = !options.errorFile || WriteErrorFile(files, gpasm.exitCode);
+    written = WriteListing(files, options) && written;
+    if (!written) {
+        std::fprintf(stderr, "mpasmx: cannot write the error file or the listing beside %s\n", files.name.c_str());
+        return kExitFailed;
+    }
     return gpasm.exitCode;
 }
