@@ -187,7 +187,7 @@ TEST_F(ListingStageTest, FailuresAreRecordedAndNoSecondRunHappens) {
     ASSERT_TRUE(AssembleFirst({"QMCDSTD", "NOP;#REQ#_GOTO QMCDSTD", " END", "    nop"}));
     EXPECT_FALSE(FinaliseFromListing());
     EXPECT_EQ(Driver.ErrorList, Lines{"The assembly stopped before the end of the program: the listing " +
-                                      dir.path() + "\\ASL.LST has no QM#ASMEND line"});
+                                      dir.path() + "/ASL.LST has no QM#ASMEND line"});
 
     // Bit jump requests that cannot be read.
     Driver.ErrorList.clear();
