@@ -147,7 +147,8 @@ bool ReadListingSize() {
         Line.LineText = Line.LineTextOrig = upper;  // scanned untrimmed
         Line.LineLen = static_cast<uint32_t>(upper.size());
         // The scan starts two characters after the colon (at the second
-        // character when there is none), as the design does.
+        // character when there is none), where the front end's lines put
+        // the first operand.
         size_t colon = upper.find(':');
         Line.LinePos = colon == std::string::npos ? 1 : static_cast<uint32_t>(colon + 2);
         GetName();

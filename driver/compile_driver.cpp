@@ -413,8 +413,8 @@ void RemoveEarlierResults() {
     }
 }
 
-// Unlike the design, a file is not made writable before it is deleted or
-// replaced: Linux needs no such step, and through a link it would change
+// A file is not made writable before it is deleted or replaced: Linux
+// needs no such step, and through a link it would change
 // the mode of whatever file the link names.
 std::vector<std::string> MoveResultFiles(bool compiled) {
     RemoveEarlierResults();

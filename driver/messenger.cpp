@@ -37,7 +37,7 @@ void TQMMessage::SetTotal(int32_t n) {
     if (n > 0) total_ = n;
 }
 
-// Computed as the design did, in 80-bit extended precision: 100 / total,
+// Computed as the front end expects it, in 80-bit extended precision: 100 / total,
 // rounded, times the position, rounded again, then truncated. With a total
 // of 97, position 97 gives 99.
 int32_t TQMMessage::Percent(int32_t pos) const {

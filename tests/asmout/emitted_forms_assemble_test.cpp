@@ -3,7 +3,7 @@
 // shorthands, the bank and MOVFF lines, every placeholder and bit-jump form,
 // and every typed move between every pair of kinds. The program must
 // assemble with the real assembler with no error and no warning beyond the
-// two the design accepts, its encodings must be those of the PIC18
+// two kvc accepts, its encodings must be those of the PIC18
 // instruction set, and the bank checker must find nothing in its listing.
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
@@ -270,7 +270,7 @@ std::string AssembleShowingWarnings(const std::string& source, TextList& diagnos
     return base;
 }
 
-// The warnings the design accepts: a placeholder's NOP in column 1, and a
+// The warnings kvc accepts: a placeholder's NOP in column 1, and a
 // folded constant above a byte whose movlw keeps its text.
 bool AcceptedWarning(const std::string& diagnostic, const TextList& source) {
     unsigned number = 0, line = 0;

@@ -209,7 +209,7 @@ TEST_F(DeviceReaderTest, UnknownDeviceIsReportedAtItsStatement) {
                                                  dir.path() + "/18F4520.BAS ***"});
     // An includes directory given with its own separator doubles none.
     SetUp();
-    Files.INCLUDES_DIRECTORY = dir.path() + "/\\";
+    Files.INCLUDES_DIRECTORY = dir.path() + "/";
     EXPECT_FALSE(Load({"START:"}));
     ReportUnknownDevice();
     EXPECT_EQ(Errors(), std::vector<std::string>{"Error: *** Unknown device 18F4520: no declaration file " +

@@ -22,8 +22,8 @@ TEST(Errors, LineTexts) {
         {61, "FLOAT", "Error at Line [5]\t*** Not supported with FLOAT! ***"},
         {62, "X", "Error at Line [5]\t*** X ! ***"},
         {70, "A", "Error at Line [5]\t*** Quotes missing A Declare! ***"},
-        // Every line says what is wrong, the codes without a message of
-        // their own in the design included.
+        // Every line says what is wrong, the codes that once had no
+        // message of their own included.
         {9, "BITWISE AND", "Error at Line [5]\t*** Not supported with a FLOAT: BITWISE AND! ***"},
         {21, "FLOAT", "Error at Line [5]\t*** Invalid operand type: FLOAT! ***"},
         {47, "", "Error at Line [5]\t*** String not allowed here! ***"},

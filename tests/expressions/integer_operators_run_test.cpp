@@ -696,12 +696,11 @@ void AddOverlapCases(std::vector<TargetCase>& cases, char letter, uint32_t whole
     const std::string src = "TARGET" + source.suffix;
     const bool bit = source.letter == 'T';
     if (!op) {
-        // A copy widens with zeros; a negation by the sign of its source's
-        // width (a bit as 0 or all ones), a complement with ones.
-        const uint32_t negated = (0u - s) & MaskOf(source.letter);
-        const bool negative = bit ? s != 0 : (negated >> (8 * SizeOf(source.letter) - 1)) & 1;
+        // A copy widens with zeros; a negation is the two's complement in
+        // the destination's width (a set bit counts 1), a complement fills
+        // with ones.
         add(src, s);
-        add("-" + src, negative ? negated | ~MaskOf(source.letter) : negated);
+        add("-" + src, 0u - s);
         add("~" + src, ~s);
         return;
     }

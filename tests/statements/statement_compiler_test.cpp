@@ -91,7 +91,7 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 }
 
 // Every word reaches its handler, never the assignment (except LET, whose
-// handler it is); only the words that compile nothing by design may pass
+// handler it is); only the words that compile nothing on purpose may pass
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
     // DEVICE and the interrupt statements write no line either: they only
@@ -413,8 +413,8 @@ TEST(StatementCompiler, HostileLinesDoNotCrash) {
     }
 }
 
-// Statements whose errors have no message of their own in the design: each
-// line still says what is wrong.
+// Statements whose errors once had no message of their own: each line
+// still says what is wrong.
 TEST(StatementCompiler, ErrorLinesSayWhatIsWrong) {
     const struct {
         const char* line;

@@ -22,8 +22,8 @@ bool ParseAdapterArguments(const std::vector<std::string>& args, AdapterOptions&
                            std::string& problem);
 
 // The source file the argument names: as it stands when that exists (a
-// Linux path, whatever characters it holds); else read as the compiler's
-// design writes it, enclosing quotes stripped, `\` as the separator and the
+// Linux path, whatever characters it holds); else read in the form a
+// Windows-style caller writes it, enclosing quotes stripped, `\` as the separator and the
 // name in any letter case.
 std::string LocateSource(const std::string& argument);
 
