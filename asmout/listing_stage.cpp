@@ -29,6 +29,22 @@ std::string TrimmedSource(const std::string& line) {
     return start == std::string::npos ? std::string() : Trim(line.substr(start));
 }
 
+// The first assembly's listing, read whole: `text` holds it, `file` its
+// lines. False (the reason recorded) when it cannot be read.
+bool ReadListing(const std::string& path, std::string& text, LineViews& file) {
+    if (ReadWholeFile(path, text)) file = SplitLines(text);
+    return !file.empty() || Fail("Cannot read the listing " + path);
+}
+
+// The program's lines of the listing, up to the end label. A listing that
+// stops short is a program the assembler did not take in whole: its
+// missing part must not pass for compiled.
+bool LoadWholeProgram(const LineViews& file, const LineViews& firstSource, Listing& listing,
+                      const std::string& path) {
+    return LoadListingLines(file, firstSource, listing) ||
+           Fail("The assembly stopped before the end of the program: the listing " + path + " has no QM#ASMEND line");
+}
+
 }  // namespace
 
 bool TidyListing() {
@@ -44,23 +60,29 @@ bool TidyListing() {
     return SaveTextList(path, tidy);
 }
 
+bool CheckListingReachesEnd() {
+    const std::string listingFile = WorkFile(".LST");
+    std::string listingText;
+    LineViews file;
+    if (!ReadListing(listingFile, listingText, file)) return false;
+    Listing listing;
+    const bool whole = LoadWholeProgram(file, LineViews(), listing, listingFile);
+    Driver.CodeList.clear();
+    return whole;
+}
+
 bool FinaliseFromListing() {
     const std::string listingFile = WorkFile(".LST");
     // Both files are read whole and their lines seen in place: only the
     // kept lines are copied.
     std::string listingText;
     LineViews file;  // read once for both the symbols and the lines
-    if (ReadWholeFile(listingFile, listingText)) file = SplitLines(listingText);
-    if (file.empty()) return Fail("Cannot read the listing " + listingFile);
+    if (!ReadListing(listingFile, listingText, file)) return false;
     Listing listing;
     if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + listingFile);
     std::string firstSourceText;
     ReadWholeFile(Files.ASM_FILENAME, firstSourceText);
-    // A listing that stops short is a program the assembler did not take
-    // in whole: its missing part must not pass for compiled.
-    if (!LoadListingLines(file, SplitLines(firstSourceText), listing))
-        return Fail("The assembly stopped before the end of the program: the listing " + listingFile +
-                    " has no QM#ASMEND line");
+    if (!LoadWholeProgram(file, SplitLines(firstSourceText), listing, listingFile)) return false;
     // Both files are done with: what follows reuses their memory instead
     // of touching fresh pages.
     LineViews().swap(file);

@@ -11,3 +11,9 @@ bool OptimiseCodeList();
 // the reason in ErrorList and ErrorCount raised) when the listing could not
 // be read or the source not written; no second run happens then.
 bool FinaliseFromListing();
+
+// Without the listing stage the first assembly is the final one: true when
+// its listing reaches the program's end label. False (with the reason in
+// ErrorList and ErrorCount raised) when the assembly stopped short of it or
+// the listing could not be read.
+bool CheckListingReachesEnd();

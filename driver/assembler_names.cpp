@@ -43,6 +43,11 @@ const ReservedNames kReserved[] = {
       "INLINE_DELAYUS"}},
 };
 
+// Every name the compiler writes itself starts with one of these: its
+// system variables, runtime routines, generated labels and start label
+// carry QM, and two routines' local labels their own prefix.
+const std::string_view kCompilerPrefixes[] = {"QM", "DIV_S_32X32_", "DIV_U_32X32_"};
+
 const char* KindText(NameKind kind) {
     switch (kind) {
     case NameKind::Instruction: return "the instruction ";
@@ -63,5 +68,8 @@ std::string AssemblerNameClash(const std::string& name) {
     }();
     const std::string upper = UpperCase(name);
     const auto found = index.find(upper);
-    return found == index.end() ? "" : KindText(found->second) + upper;
+    if (found != index.end()) return KindText(found->second) + upper;
+    for (std::string_view prefix : kCompilerPrefixes)
+        if (upper.starts_with(prefix)) return "a name the compiler uses";
+    return "";
 }

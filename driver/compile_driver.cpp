@@ -139,7 +139,8 @@ void AssembleFirstTime() {
 
 // The listing stage rewrites the placeholders and assembles again. Without
 // it every branch and call request stays a NOP: such a program is not one
-// that runs, so it must not pass for compiled.
+// that runs, so it must not pass for compiled; nor may one whose assembly
+// stopped before its end.
 void AssembleSecondTime() {
     IdeMessenger.Notify(4);
     const bool sized = Config.SkipOptimize == 0 || Config.SkipOptimize == 1;
@@ -147,6 +148,7 @@ void AssembleSecondTime() {
     else if (Driver.PlaceholderCount > 0)
         Fail(std::to_string(Driver.PlaceholderCount) + " branch and call requests left as NOPs: skip_optimize=" +
              std::to_string(Config.SkipOptimize) + " turns the listing stage off");
+    else CheckListingReachesEnd();
     switch (CheckAssemblerErrors()) {
     case 2: FailAssembler({"ASSEMBLER ERROR/s!"}); break;
     case 1: FailAssembler({"ERROR", "MPASM failed"}); break;
@@ -338,7 +340,10 @@ void ResetPass() {
     for (int r = 0; r < RoutineCount; ++r)
         if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
     Stmt.EeDataUsed = 0;
-    Stmt.XtalActualSeen = Stmt.ConfigSeen = Stmt.WatchdogOn = 0;
+    Stmt.XtalActualSeen = Stmt.ConfigSeen = 0;
+    // Code before the CONFIG block clears the watchdog too.
+    if (Driver.PassNumber != 4) Stmt.WatchdogConfigured = 0;
+    Stmt.WatchdogOn = Stmt.WatchdogConfigured;
     Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 0;
     Stmt.GlobalLabelCounter = Stmt.CompareLabelCounter = Stmt.LabelCounter = Stmt.StringLabelCounter = 1;
     Line.LinePos = 0;

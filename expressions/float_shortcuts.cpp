@@ -1,21 +1,26 @@
 // The exponent shortcuts of a float variable times or divided by a power of
 // two (2 to 2^22, and 0.25 and 0.5 through the other operation): the
 // mantissa bytes are copied (nothing in place) and the exponent byte moves
-// by n. A product that passes exponent 255 stays at 255 and sets the
-// overflow bit; a quotient whose exponent would drop to 0 or below becomes
-// zero and sets the underflow bit. A zero stays zero, with no bit.
+// by n. They give what the routines give for the same values: a product
+// past exponent 255 is the overflow result (exponent 255, the mantissa
+// cleared, the sign kept) with the overflow bit; a quotient whose exponent
+// would drop to 0 or below becomes zero and sets the underflow bit. A zero
+// stays zero, with no bit.
 //
 // The branches are relative, so nothing between a branch and its target
 // may select a bank: the instructions they skip touch QM_SV7 (access RAM),
-// W, or the register already selected. A branch may land on the bank
-// selection of the final store into D, which both paths then run.
+// W, or the register already selected, and D's mantissa only through
+// movff, which needs no bank. A branch may land on the bank selection of
+// the final store into D, which both paths then run.
 #include "expressions/float_shortcuts.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/float_moves.h"
+#include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
 #include "expressions/float_conventions.h"
 #include "expressions/integer_conventions.h"
@@ -40,27 +45,32 @@ void CopyMantissa(const std::string& src, const std::string& dst) {
     for (int k = 3; k >= 1; --k) Move8(ByteName(src, k), ByteName(dst, k));
 }
 
-// D's exponent = R's + 1, saturated at 255. A zero R (exponent 0) branches
-// straight to the store with W = 0.
-void DoubleExponent(const std::string& r, const std::string& d) {
-    AsmMovf(r, ToW);
-    AsmBz("$ + 10");
-    AsmIncfsz(r, ToW);
-    AsmBra("$ + 6");
+// The overflow result in D, whose mantissa bytes are R's: the sign stays,
+// the mantissa is cleared, and W holds the exponent 255 for the store.
+// Only movff touches D, which selects no bank (but the fix for the movff
+// errata may).
+void SaturateProduct(const std::string& d) {
     AsmBsf(kStatus, kOverflow);
-    AsmMovf(r, ToW);
-    AsmMovwf(d);
+    AsmMovff(ByteName(d, 1), "WREG", "");
+    AsmAndlw("128");
+    AsmMovff("WREG", ByteName(d, 1), "");
+    MovlwValue(0);
+    AsmMovff("WREG", ByteName(d, 2), "");
+    AsmMovff("WREG", ByteName(d, 3), "");
+    MovlwValue(255);
 }
 
-// D's exponent = R's + n, saturated at 255; a zero R stays zero.
+// D's exponent = R's + n; past 255 the overflow result. A zero R (exponent
+// 0) branches straight to the store with W = 0.
 void RaiseExponent(const std::string& r, int n, const std::string& d) {
+    const std::string store = FloatNewLabel();
     AsmMovf(r, ToW);
-    AsmBz("$ + 12");
-    MovlwValue(n);
-    AsmAddwf(r, ToW);
-    AsmBnc("$ + 6");
-    AsmBsf(kStatus, kOverflow);
-    MovlwValue(255);
+    AsmBz(store);
+    AsmAddlw(std::to_string(n));
+    AsmBnc(store);
+    const uint32_t bankOnJump = Asm.CurrentBank;
+    SaturateProduct(d);
+    JoinLabel(store, bankOnJump);
     AsmMovwf(d);
 }
 
@@ -100,8 +110,7 @@ void FloatMul_CFF(const std::string& k, const std::string& r, const std::string&
         return;
     }
     if (!inPlace) CopyMantissa(r, d);
-    if (n == 1) DoubleExponent(r, d);
-    else RaiseExponent(r, n, d);
+    RaiseExponent(r, n, d);
 }
 
 void FloatDiv_FCF(const std::string& l, const std::string& k, const std::string& d) {

@@ -121,6 +121,7 @@ std::string DivNewLabel() { return CountFirst("QM_D_LBL"); }
 std::string ShlNewLabel() { return AddFirst("QML_LBL"); }
 std::string ShrNewLabel() { return AddFirst("QMR_LBL"); }
 std::string SubNewLabel() { return AddFirst("QM_S_LBL"); }
+std::string FloatNewLabel() { return AddFirst("QM_F_LBL"); }
 
 void PlaceLocalLabel(const std::string& label) { EmitLine(label); }
 

@@ -68,6 +68,7 @@ std::string DivNewLabel();
 std::string ShlNewLabel();
 std::string ShrNewLabel();
 std::string SubNewLabel();
+std::string FloatNewLabel();
 // The label line, from column 1, of a loop's top, which the loop's own
 // branch reaches with the bank its body selected last.
 void PlaceLocalLabel(const std::string& label);

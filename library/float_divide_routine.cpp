@@ -5,7 +5,10 @@
 // passes and one more when A's mantissa is the smaller; the divisor is
 // subtracted from the remainder (QM_SV3) only once a comparison shows that
 // it fits. With rounding on (QM_SV7 bit 6) the next quotient bit rounds the
-// result half away from zero.
+// result half away from zero. Exponent 255 is in range: an exponent of 256
+// before normalising is known to fit only once the quotient is. It stands
+// as exponent 0 with bit 0 of QM_SV4H set, and becomes 255 when the
+// quotient, below 1, takes the extra pass.
 #include "library/float_routines.h"
 #include "library/routine_lines.h"
 
@@ -16,6 +19,7 @@ void WriteFloatDivide(TextList& out) {
                                "    movf {QM_SV5H},0,0",
                                "    movwf {QM_SV3HH},0",
                                "    xorwf {QM_SV6H},0,0",
+                               "    andlw 128",
                                "    movwf {QM_SV4H},0",
                                "    movf {QM_SV6},0,0",
                                "    bz QM_FLOAT_DIVIDEDIV0",
@@ -30,7 +34,11 @@ void WriteFloatDivide(TextList& out) {
                                "    bra QM_FLOAT_DIVIDEUNDERFLOW",
                                "QM_FLOAT_DIVIDE1",
                                "    addwf {QM_SV5},1,0",
-                               "    bc QM_FLOAT_DIVIDEOVERFLOW1",
+                               "    bnc QM_FLOAT_DIVIDE2",
+                               // Above 256 the quotient is out of range whatever it is.
+                               "    movf {QM_SV5},1,0",
+                               "    bnz QM_FLOAT_DIVIDEOVERFLOW1",
+                               "    bsf {QM_SV4H},0,0",
                                "QM_FLOAT_DIVIDE2",
                                "    movff {QM_SV5HHH},{QM_SV3}",
                                "    movff {QM_SV5HH},{QM_SV3H}",
@@ -81,18 +89,24 @@ void WriteFloatDivide(TextList& out) {
                                "    decfsz {QM_SV4},1,0",
                                "    bra QM_FLOAT_DIVIDELOOP",
                                // A quotient below 1 takes one more pass at the next lower
-                               // exponent; the carry waits in bit 7 of QM_SV4H meanwhile.
+                               // exponent; the carry waits in bit 7 of QM_SV4H meanwhile, and
+                               // bit 0 comes back clear (the incf leaves no carry): an
+                               // exponent of 256 is 255 from then on.
                                "    btfsc {QM_SV5H},7,0",
                                "    bra QM_FLOAT_DIVIDE9",
                                "    movf {QM_SV5},1,0",
+                               "    btfss {QM_SV4H},0,0",
                                "    bz QM_FLOAT_DIVIDEUNDERFLOW",
                                "    rrcf {QM_SV4H},1,0",
                                "    decf {QM_SV5},1,0",
                                "    incf {QM_SV4},1,0",
                                "    rlcf {QM_SV4H},1,0",
                                "    bra QM_FLOAT_DIVIDELOOP",
+                               // A quotient of 1 or more keeps the exponent, which 256 passes.
                                // Round up when twice the remainder reaches the divisor.
                                "QM_FLOAT_DIVIDE9",
+                               "    btfsc {QM_SV4H},0,0",
+                               "    bra QM_FLOAT_DIVIDEOVERFLOW1",
                                "    btfss {QM_SV7},6,0",
                                "    bra QM_FLOAT_DIVIDE11",
                                "    bc QM_FLOAT_DIVIDE10",

@@ -6,7 +6,10 @@
 // the multiplier and collects the low product bits that fall out of
 // QM_SV5. The upper 24 bits are normalised and, with rounding on (QM_SV7
 // bit 6), rounded half away from zero on the first bit below them.
-// Overflow sets QM_SV7 bit 1, underflow bit 2.
+// Overflow sets QM_SV7 bit 1, underflow bit 2; exponent 255 is in range.
+// An exponent sum of 382 is known to fit only once the product is: it
+// stands as exponent 0 with bit 0 of QM_SV4H set, and becomes 255 when the
+// product, below 2, moves up a bit.
 #include "library/float_routines.h"
 #include "library/routine_lines.h"
 
@@ -17,6 +20,7 @@ void WriteFloatMultiply(TextList& out) {
                                "    movf {QM_SV5H},0,0",
                                "    movwf {QM_SV3HH},0",
                                "    xorwf {QM_SV6H},0,0",
+                               "    andlw 128",
                                "    movwf {QM_SV4H},0",
                                "    movf {QM_SV5},0,0",
                                "    btfss {STATUS},2,0",
@@ -28,7 +32,11 @@ void WriteFloatMultiply(TextList& out) {
                                "    bnc QM_FLOAT_MULTIPLY1",
                                "    subwf {QM_SV5},1,0",
                                "    bnc QM_FLOAT_MULTIPLY2",
-                               "    bra QM_FLOAT_MULTIPLYOVERFLOW",
+                               // A sum above 382 is out of range whatever the product.
+                               "    movf {QM_SV5},1,0",
+                               "    bnz QM_FLOAT_MULTIPLYOVERFLOW",
+                               "    bsf {QM_SV4H},0,0",
+                               "    bra QM_FLOAT_MULTIPLY2",
                                "QM_FLOAT_MULTIPLY1",
                                "    subwf {QM_SV5},1,0",
                                "    bnc QM_FLOAT_MULTIPLYUNDERFLOW",
@@ -60,13 +68,19 @@ void WriteFloatMultiply(TextList& out) {
                                "    rrcf {QM_SV5HHH},1,0",
                                "    decfsz {QM_SV4},1,0",
                                "    bra QM_FLOAT_MULTIPLY3",
-                               // A product below 2 moves up a bit; the carry becomes the rounding bit.
-                               "    btfsc {QM_SV5H},7,0",
+                               // A product of 2 or more keeps the exponent, which 256 passes.
+                               "    btfss {QM_SV5H},7,0",
+                               "    bra QM_FLOAT_MULTIPLY7",
+                               "    btfsc {QM_SV4H},0,0",
+                               "    bra QM_FLOAT_MULTIPLYOVERFLOW",
                                "    bra QM_FLOAT_MULTIPLY5",
+                               // A product below 2 moves up a bit; the carry becomes the rounding bit.
+                               "QM_FLOAT_MULTIPLY7",
                                "    rlcf {QM_SV5HHH},1,0",
                                "    rlcf {QM_SV5HH},1,0",
                                "    rlcf {QM_SV5H},1,0",
                                "    movf {QM_SV5},1,0",
+                               "    btfss {QM_SV4H},0,0",
                                "    bz QM_FLOAT_MULTIPLYUNDERFLOW",
                                "    decf {QM_SV5},1,0",
                                "    rlcf {QM_SV3HH},0,0",

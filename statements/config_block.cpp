@@ -84,9 +84,10 @@ bool SettingsEnableWatchdog() {
 
 }  // namespace
 
+// Pass 3 reads the block as pass 4 does, so that its errors stop the
+// compile and the watchdog is known before pass 4 writes any code; only the
+// settings collected in pass 4 are written.
 void CollectConfig() {
-    // In pass 3 the setting lines pass as CONFIG statements that do nothing.
-    if (Driver.PassNumber != 4) return;
     const int32_t configLine = Line.LineNumber;
     struct SettingLine {
         int32_t lineNumber;
@@ -121,7 +122,8 @@ void CollectConfig() {
         const std::string setting = UpperCase(line.text);
         if (setting != "ENDCONFIG") AddSetting(setting);  // endconfig is no setting either
     }
-    if (SettingsEnableWatchdog()) Stmt.WatchdogOn = 1;
+    Stmt.WatchdogConfigured = SettingsEnableWatchdog() ? 1 : 0;
+    if (Stmt.WatchdogConfigured) Stmt.WatchdogOn = 1;
     Line.LineNumber = lastLine;
 }
 

@@ -135,10 +135,12 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
 }
 
 // A variable whose name, or the name of one of its bytes, the assembler
-// keeps for itself would be read as something else in the assembly
-// source: it is refused here, at its line. It is still entered, so that
-// its uses add no errors of their own.
+// or the compiler keeps for itself would be read as something else in the
+// assembly source: it is refused here, at its line. It is still entered,
+// so that its uses add no errors of their own. A system variable declared
+// again is the compiler's own name: its place and type decide.
 void CheckAssemblerName(const std::string& name, std::span<const BytePart> parts) {
+    if (IsSystemVariable(name)) return;
     std::string clash = AssemblerNameClash(name);
     for (const BytePart& part : parts)
         if (clash.empty()) clash = AssemblerNameClash(name + part.suffix);

@@ -20,7 +20,7 @@ enum class OperandForm : uint8_t {
     QuietOperand,        // resolved silently, may be empty: handler(OperandText)
     Token,               // one name as written: handler(TokenText)
     BareToken,           // as Token, may be empty
-    RawRest,             // the rest of the statement as written
+    RawRest,             // the rest of the statement, numbers in decimal (AssemblerLiteral)
     Mnemonic,            // nothing read: handler(lower-case instruction name)
     OperandPair,         // operand, comma, operand: handler(first, second)
     OperandAndRawRest,   // operand, comma, raw rest: handler(first, rest)

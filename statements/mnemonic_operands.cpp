@@ -8,6 +8,7 @@
 #include "driver/symbols.h"
 #include "platform/text_list.h"
 #include "statements/constant_evaluation.h"
+#include "statements/operand_readers.h"
 
 #include <cstring>
 #include <string>
@@ -26,18 +27,21 @@ void Resolve(int report, const std::string& text) {
     ResolveOperand(report, text);
 }
 
-// A literal in brackets goes to the assembler as written, with the rest of
-// the statement.
+// A literal in brackets goes to the assembler with the rest of the
+// statement, for it to evaluate: as written but for its numbers, which go
+// in decimal.
 bool TakeBracketedLiteral() {
     if (PeekChar() != '(') return false;
     GetRawText();
+    Line.TokenText = AssemblerLiteral(Line.TokenText);
     PeekChar();
     return true;
 }
 
-// A register in brackets goes to the assembler as written, through its
-// closing bracket: the destination or comma after it is still read, so
-// that it cannot end up as the bank operand of the instruction.
+// A register in brackets goes to the assembler through its closing
+// bracket, its numbers in decimal: the destination or comma after it is
+// still read, so that it cannot end up as the bank operand of the
+// instruction.
 bool TakeBracketedRegister() {
     if (PeekChar() != '(') return false;
     Line.TokenText.clear();
@@ -48,6 +52,7 @@ bool TakeBracketedRegister() {
         if (c == '(') ++depth;
         if (c == ')' && --depth == 0) break;
     }
+    Line.TokenText = AssemblerLiteral(Line.TokenText);
     return true;
 }
 

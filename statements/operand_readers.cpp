@@ -7,6 +7,9 @@
 #include "platform/text_list.h"
 #include "statements/statement_state.h"
 
+#include <cctype>
+#include <cstdlib>
+
 namespace {
 
 bool ReadOperands(int count) {
@@ -25,18 +28,79 @@ bool ReadOperands(int count) {
     return true;
 }
 
+bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The run of a name or number from `start`: letters, digits and `_`.
+size_t RunEnd(const std::string& text, size_t start) {
+    size_t end = start;
+    while (end < text.size() && (IsNameStart(text[end]) || IsDigit(text[end]))) ++end;
+    return end;
+}
+
+// A number starts with a digit anywhere. `$` and `%` start one only where
+// an operand is expected: after an operand `%` is the assembler's
+// remainder, and a `$` not followed by a digit or letter is the current
+// address.
+bool NumberStartsAt(const std::string& text, size_t i, bool operandExpected) {
+    const char c = text[i];
+    if (IsDigit(c)) return true;
+    if (!operandExpected) return false;
+    if (c == '%') return true;
+    return c == '$' && RunEnd(text, i + 1) > i + 1;
+}
+
+// The words after which an operand follows, as after an operator.
+bool IsOperatorWord(const std::string& word) {
+    const std::string upper = UpperCase(word);
+    return upper == "HIGH" || upper == "LOW" || upper == "UPPER";
+}
+
+// One number in any of the compiler's notations, in unsigned decimal (a
+// negative text would put two minus signs side by side); one the literal
+// reader cannot read is reported.
+std::string DecimalNumber(const std::string& number) {
+    ResolveOperand(1, UpperCase(number));  // raw text keeps its letters: 0x80
+    return std::to_string(static_cast<uint32_t>(std::strtoll(CurrentOperand.OperandText.c_str(), nullptr, 10)));
+}
+
 }  // namespace
 
 bool ReadTwoOperands() { return ReadOperands(2); }
 
 bool ReadThreeOperands() { return ReadOperands(3); }
 
-std::string AssemblerLiteral(const std::string& written) {
-    const std::string text = Trim(written);
-    const size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (start >= text.size() || !IsNumberStart(text[start])) return written;
-    for (size_t i = start; i < text.size(); ++i)
-        if (!IsNameChar(text[i])) return written;
-    ResolveOperand(1, UpperCase(text));  // raw text keeps its letters: 0x80
-    return CurrentOperand.OperandText;
+std::string AssemblerLiteral(const std::string& operand) {
+    const std::string written = Trim(operand);
+    std::string text;
+    bool operandExpected = true;
+    for (size_t i = 0; i < written.size();) {
+        const char c = written[i];
+        if (IsNameStart(c)) {
+            const size_t end = RunEnd(written, i);
+            text += written.substr(i, end - i);
+            operandExpected = IsOperatorWord(written.substr(i, end - i));
+            i = end;
+        } else if (c == '"') {
+            // A character constant "c" is its code; the assembler's own
+            // quotes would start a comment in the program.
+            if (i + 2 >= written.size() || written[i + 2] != '"' || written[i + 1] == '\\') {
+                ReportError(1, "Invalid character constant: " + written.substr(i));
+                return written;
+            }
+            text += std::to_string(static_cast<unsigned char>(written[i + 1]));
+            operandExpected = false;
+            i += 3;
+        } else if (NumberStartsAt(written, i, operandExpected)) {
+            const size_t end = RunEnd(written, i + 1);
+            text += DecimalNumber(written.substr(i, end - i));
+            operandExpected = false;
+            i = end;
+        } else {
+            text += c;
+            ++i;
+            if (c == ')' || c == '$') operandExpected = false;
+            else if (c != ' ' && c != '\t') operandExpected = true;
+        }
+    }
+    return text;
 }

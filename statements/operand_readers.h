@@ -8,8 +8,8 @@
 bool ReadTwoOperands();
 bool ReadThreeOperands();
 
-// An operand for the assembler: a lone number in any of the compiler's
-// notations (the assembler reads neither `$` nor `%`) as decimal text, an
-// unreadable one reported; anything else (a name, an expression) as
-// written.
-std::string AssemblerLiteral(const std::string& written);
+// An operand for the assembler, a lone number or an expression: every
+// number in it, in any of the compiler's notations (the assembler reads
+// neither `$` nor `%`), as decimal text, an unreadable one reported; names,
+// operators, brackets and inner blanks as written.
+std::string AssemblerLiteral(const std::string& operand);

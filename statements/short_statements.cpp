@@ -12,6 +12,7 @@
 #include "statements/condition_compiler.h"
 #include "statements/inline_assembly.h"
 #include "statements/line_writers.h"
+#include "statements/operand_readers.h"
 #include "statements/statement_state.h"
 #include "statements/switches.h"
 
@@ -29,7 +30,8 @@ void CompileAsmKeyword() {
     CompileAsmBlock(Line.LineNumber);
 }
 
-// A variable selects its own bank; any other text is left to BANKSEL.
+// A variable selects its own bank; any other text is left to BANKSEL, a
+// number in decimal.
 void CompileSetBank() {
     PeekName();
     CurrentOperand.OperandType = TypeNone;
@@ -39,7 +41,7 @@ void CompileSetBank() {
         SetBankFor(CurrentOperand.OperandText);
     } else {
         GetRawText();
-        AsmBanksel(Line.TokenText);
+        AsmBanksel(AssemblerLiteral(Line.TokenText));
     }
 }
 

@@ -79,7 +79,7 @@ void RunAction(const StatementAction& action) {
         return;
     case OperandForm::RawRest:
         GetRawText();
-        std::get<Handler1>(h)(Line.TokenText);
+        std::get<Handler1>(h)(AssemblerLiteral(Line.TokenText));
         return;
     case OperandForm::Mnemonic:
         std::get<Handler1>(h)(LowerCase(std::string(action.word.substr(action.word.find('#') + 1))));

@@ -36,6 +36,9 @@ struct StatementState {
     uint8_t XtalActualSeen = 0;
     uint8_t ConfigSeen = 0;
     uint8_t WatchdogOn = 0;
+    // The CONFIG settings leave the watchdog running. A fact of the whole
+    // program: learned in pass 3, it holds from the start of pass 4.
+    uint8_t WatchdogConfigured = 0;
     uint8_t HighIntHandlerUsed = 0;
     uint8_t LowIntHandlerUsed = 0;
     std::string HighIntHandlerName;

@@ -202,6 +202,35 @@ TEST_F(ListingStageTest, FailuresAreRecordedAndNoSecondRunHappens) {
     EXPECT_EQ(Driver.ErrorCount, 4u);
 }
 
+// Without the listing stage the first assembly is the final one, and its
+// listing must reach the program's end just the same.
+TEST_F(ListingStageTest, WithoutTheStageTheListingMustReachTheEnd) {
+    const std::string missing = "Cannot read the listing " + dir.path() + "/ASL.LST";
+    const std::string stopped = "The assembly stopped before the end of the program: the listing " + dir.path() +
+                                "/ASL.LST has no QM#ASMEND line";
+    const struct {
+        Lines program;  // empty: no assembly, so no listing
+        bool whole;
+        Lines errors;
+    } cases[] = {
+        {{"QMCDSTD", "    nop"}, true, {}},
+        {{"QMCDSTD", "    nop", " END", "    nop"}, false, {stopped}},
+        {{}, false, {missing}},
+    };
+    for (const auto& c : cases) {
+        Driver.ErrorList.clear();
+        Driver.ErrorCount = 0;
+        DeleteFile(dir / "ASL.LST");
+        if (!c.program.empty()) {
+            ASSERT_TRUE(AssembleFirst(c.program));
+        }
+        EXPECT_EQ(CheckListingReachesEnd(), c.whole) << c.program.size();
+        EXPECT_EQ(Driver.ErrorList, c.errors);
+        EXPECT_EQ(Driver.ErrorCount, c.errors.size());
+        EXPECT_TRUE(Driver.CodeList.empty());
+    }
+}
+
 TEST_F(ListingStageTest, ASecondRunThatNeverStartsLeavesNoErrorFile) {
     ASSERT_TRUE(AssembleFirst({"QMCDSTD", "NOP;#REQ#_GOTO QMCDSTD"}));
     ASSERT_EQ(CheckAssemblerErrors(), 0);

@@ -106,6 +106,38 @@ TEST(DeviceStatementsRun, ConfigurationBlockReachesTheConfigurationWords) {
                                         " CONFIG WDTPS = 256"}));
 }
 
+// The watchdog on at its shortest period (gpsim resets the device 90,000
+// cycles after the last clrwdt and ends the run there): STOP keeps it
+// cleared wherever the CONFIG block stands, after it or before it. The
+// control, with the WATCHDOG switch off before STOP, is reset.
+TEST(DeviceStatementsRun, StopClearsTheWatchdogWhereverTheBlockStands) {
+    const std::string block = "CONFIG\nCONFIG WDT = ON\nCONFIG WDTPS = 1\nENDCONFIG\n";
+    const std::string stop = "START:\nSTOP\nDONE:\nRETURN\n";
+    const struct {
+        const char* what;
+        std::string program;
+        bool clears;
+    } cases[] = {
+        {"block first", "DEVICE 18F4520\n" + block + stop, true},
+        {"block last", "DEVICE 18F4520\n" + stop + block, true},
+        {"switched off", "DEVICE 18F4520\nWATCHDOG OFF\n" + stop + block, false},
+    };
+    constexpr uint64_t kPeriod = 90000, kCap = 4 * kPeriod;
+    KvcWorkspace ws;
+    for (const auto& c : cases) {
+        CompiledProgram compiled = CompileProgramIn(ws, "watchdog.imc", {c.program});
+        ASSERT_TRUE(compiled.Succeeded()) << c.what << ": " << compiled.run.stderrText;
+        const SimulationRun run = Simulation(compiled.base).RunTo("DONE", {}, kCap);
+        EXPECT_FALSE(run.reachedStop) << c.what;
+        if (c.clears) {
+            EXPECT_GE(run.cycles, kCap) << c.what << ": reset at pc " << run.pc;
+        } else {
+            EXPECT_EQ(run.pc, 0u) << c.what;
+            EXPECT_LE(run.cycles, kPeriod + 1) << c.what;
+        }
+    }
+}
+
 // DEVICE names the device: its registers, its RAM, its program memory. A
 // word in bank 11 runs on the 18F4620 and exhausts the 18F4520's RAM.
 TEST(DeviceStatementsRun, DeviceSwitchesTheDeviceAndItsMemoryLimits) {
@@ -199,6 +231,8 @@ TEST(DeviceStatementsRun, BadInputGivesClearErrors) {
          ErrorLine(3, "Device 18F8722 differs from 18F4520, the device this program is compiled for")},
         {"redeclared variable", "DF\nX, 0, BYTE\nY, 1, WORD\nX, 2, BYTE\nEDF\n",
          ErrorLine(4, "Variable X redeclared: it is already at address 25")},
+        {"a name the compiler writes", "DF\nX, 0, BYTE\nQMGLB2, 1, BYTE\nEDF\nSTART:\nSTOP\n",
+         ErrorLine(3, "Variable QMGLB2 clashes with a name the compiler uses")},
         {"RAM exhausted", "DF\nX, 0, BYTE\nY, 1511, BYTE\nEDF\n",
          ErrorLine(3, "RAM exhausted: variable Y needs address 1536, the last RAM address of the 18F4520 is 1535")},
         {"constant out of range", "DF\nX, 0, BYTE\nEDF\nSTART:\nX = 256\n",

@@ -119,7 +119,8 @@ TEST(KvcToolchain, CompanionRegistersNeedTheDeviceInclude) {
 
 // Without the listing stage every branch and call request would stay a NOP:
 // such a program is refused, with the count of its requests (one for each
-// GOSUB, GOTO and END here); a program without one still compiles.
+// GOSUB, GOTO and END here); a program without one still compiles, unless
+// its assembly stopped before its end.
 TEST(KvcToolchain, ListingStageOffRefusesBranches) {
     const std::string branches = "START:\nGOSUB SUB1\nGOTO LAST\nSUB1:\nRETURN\nLAST:\nEND\n";
     for (int skip : {2, 3}) {
@@ -133,5 +134,12 @@ TEST(KvcToolchain, ListingStageOffRefusesBranches) {
 
         p = CompileProgramIn(ws, "plain.imc", {"START:\nASM#NOP\n@ nop\n"});
         EXPECT_TRUE(p.Succeeded()) << skip << ": " << ReadFile(p.base + ".QRE");
+
+        p = CompileProgramIn(ws, "short.imc", {"START:\nASM#NOP\n@ end\nASM#NOP\n"});
+        EXPECT_EQ(p.run.exitStatus, 1) << skip;
+        ASSERT_EQ(p.resultList.size(), 2u) << skip;
+        EXPECT_EQ(p.resultList[0], "ERROR");
+        EXPECT_EQ(p.resultList[1].rfind("The assembly stopped before the end of the program: the listing ", 0), 0u)
+            << p.resultList[1];
     }
 }

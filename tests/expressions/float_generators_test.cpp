@@ -53,6 +53,15 @@ void ExpectCases(const LinesCase (&cases)[N]) {
     }
 }
 
+// Past exponent 255 a product is the routine's overflow result: the
+// overflow bit, the sign kept, the mantissa cleared (by movff, which needs
+// no bank), exponent 255 in W for the store.
+TextList OverflowLines(const std::string& d) {
+    return {"    bsf QM_SV7,1,0",          "    movff " + d + "H,WREG",   "    andlw 128",
+            "    movff WREG," + d + "H",   "    movlw 0",                 "    movff WREG," + d + "HH",
+            "    movff WREG," + d + "HHH", "    movlw 255"};
+}
+
 }  // namespace
 
 TEST(FloatGenerators, WriteTheLinesOfTheirShapes) {
@@ -135,12 +144,13 @@ TEST(FloatGenerators, ExponentShortcuts) {
         {FloatMul, "CFF", {"1.0"}, {"F"}, {"G"}, FloatCopy("F", "G"), {}},
         {FloatMul, "FCF", {"F"}, {"1"}, {"F"}, {}, {}},
         {FloatMul, "CFF", {"2.0"}, {"F"}, {"G"},
-         {"    movff FHHH,GHHH", "    movff FHH,GHH", "    movff FH,GH", "    movf F,0,0", "NOP;[BZ#] $ + 10",
-          "    incfsz F,0,0", "NOP;[BRA#] $ + 6", "    bsf QM_SV7,1,0", "    movf F,0,0", "    movwf G,0"},
+         Join({{"    movff FHHH,GHHH", "    movff FHH,GHH", "    movff FH,GH", "    movf F,0,0", "NOP;[BZ#] QM_F_LBL2",
+                "    addlw 1", "NOP;[BNC#] QM_F_LBL2"},
+               OverflowLines("G"), {"QM_F_LBL2", "    movwf G,0"}}),
          {}},
         {FloatMul, "FCF", {"H"}, {"1024"}, {"H"},
-         {"    movlb 1", "    movf H,0", "NOP;[BZ#] $ + 12", "    movlw 10", "    addwf H,0", "NOP;[BNC#] $ + 6",
-          "    bsf QM_SV7,1,0", "    movlw 255", "    movwf H"},
+         Join({{"    movlb 1", "    movf H,0", "NOP;[BZ#] QM_F_LBL2", "    addlw 10", "NOP;[BNC#] QM_F_LBL2"},
+               OverflowLines("H"), {"QM_F_LBL2", "    movwf H"}}),
          {}},
         {FloatMul, "CFF", {"0.0"}, {"F"}, {"G"},
          Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    clrf QM_SV5H,0", "    clrf QM_SV5,0"},
@@ -166,8 +176,8 @@ TEST(FloatGenerators, ExponentShortcuts) {
                 "    bsf QM_SV7,2,0", "    movlw 0", "    movwf G,0"}}),
          {}},
         {FloatDiv, "FCF", {"F"}, {"0.5"}, {"F"},
-         {"    movf F,0,0", "NOP;[BZ#] $ + 10", "    incfsz F,0,0", "NOP;[BRA#] $ + 6", "    bsf QM_SV7,1,0",
-          "    movf F,0,0", "    movwf F,0"},
+         Join({{"    movf F,0,0", "NOP;[BZ#] QM_F_LBL2", "    addlw 1", "NOP;[BNC#] QM_F_LBL2"}, OverflowLines("F"),
+               {"QM_F_LBL2", "    movwf F,0"}}),
          {}},
         {FloatDiv, "FCF", {"F"}, {"-2"}, {"G"},
          Join({{"    clrf QM_SV6HHH,0", "    clrf QM_SV6HH,0", "    movlw 128", "    movwf QM_SV6H,0",

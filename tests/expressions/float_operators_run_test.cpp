@@ -30,8 +30,9 @@ namespace {
 // 0, 1, -1, 0.5, -0.5, 1.5, -2.25, 3, 100, 0.1, 12345.678, -0.0078125,
 // 1e10, -3e-5, 1.7e38, 1e-37, 16777215, the float just above 1, 300.7,
 // -3e9, 7; then 1.5 x 2^128 (exponent 255), 2^-126 (exponent 1), a zero
-// with the sign bit, a zero with mantissa bits, the largest single, 1e37
-// and the float just below -1 (the last two in bank 0, past the access bank).
+// with the sign bit, a zero with mantissa bits, the largest single, 1e37,
+// the float just below -1 and 1.5 x 2^127, whose double has exponent 255
+// (the last three in bank 0, past the access bank).
 const std::vector<Float4>& FloatPool() {
     static const std::vector<Float4> pool = [] {
         std::vector<Float4> p;
@@ -42,6 +43,7 @@ const std::vector<Float4>& FloatPool() {
             p.push_back(FromHex(raw));
         p.push_back(FromIeee(1e37f));
         p.push_back(FromIeee(std::nextafter(-1.0f, -2.0f)));
+        p.push_back(FromHex("FE 40 00 00"));
         return p;
     }();
     return pool;
@@ -67,6 +69,7 @@ const std::pair<size_t, size_t> kSpecialPairs[] = {
     {1, 15},  {17, 1},  {1, 17},  {27, 2},  {5, 5},   {6, 6},   {10, 10}, {14, 14}, {15, 15}, {15, 26},
     {26, 15}, {5, 0},   {2, 23},  {23, 1},  {24, 7},  {21, 21}, {21, 22}, {22, 21}, {22, 22}, {25, 25},
     {25, 1},  {16, 1},  {18, 9},  {19, 11}, {8, 9},   {13, 12}, {25, 3},  {22, 3},  {26, 26}, {15, 16},
+    {28, 6},  {28, 7},  {6, 28},
 };
 
 struct Operand {
@@ -155,24 +158,23 @@ int PowerOfTwo(double v) {
 
 FloatOutcome DivideShortcut(const Float4& x, const std::string& k);
 
-// A float times a constant power of two: the exponent raised, the mantissa
-// kept; past 255 the exponent stays 255 with the overflow bit; a zero stays
-// as it is.
+// A float times a constant power of two gives what the routine gives for
+// the same values, the overflow result past exponent 255 included; a zero
+// stays as it is (the routine's zero has its mantissa bits cleared), and
+// times 1 the float is copied.
 FloatOutcome MultiplyShortcut(const std::string& k, const Float4& x) {
     const double v = std::strtod(k.c_str(), nullptr);
     if (v == 0.25) return DivideShortcut(x, "4");
     if (v == 0.5) return DivideShortcut(x, "2");
     if (v == 1) return {x};
-    const int n = PowerOfTwo(v);
-    if (n == 0) return ModelMultiply(ConstantFloat(k), x, true);
-    if (x[0] == 0) return {x};
-    if (x[0] + n > 255) return {{255, x[1], x[2], x[3]}, kOverflowBit};
-    return {{static_cast<uint8_t>(x[0] + n), x[1], x[2], x[3]}};
+    if (PowerOfTwo(v) != 0 && x[0] == 0) return {x};
+    return ModelMultiply(ConstantFloat(k), x, true);
 }
 
-// A float divided by a constant: 0 gives zero with no bit; a power of two
-// lowers the exponent, a zero stays as it is, and an exponent of n or less
-// becomes 0 with the underflow bit.
+// A float divided by a constant: 0 gives zero with no bit. A power of two
+// gives what the routine gives, except that a zero, or a quotient that
+// leaves the range at the bottom (exponent 0, the underflow bit), keeps the
+// mantissa bits: the value zero all the same.
 FloatOutcome DivideShortcut(const Float4& x, const std::string& k) {
     const double v = std::strtod(k.c_str(), nullptr);
     if (v == 0) return {{0, 0, 0, 0}};
@@ -180,8 +182,9 @@ FloatOutcome DivideShortcut(const Float4& x, const std::string& k) {
     const int n = PowerOfTwo(v);
     if (n == 0) return ModelDivide(x, ConstantFloat(k), true);
     if (x[0] == 0) return {x};
-    if (x[0] <= n) return {{0, x[1], x[2], x[3]}, kUnderflowBit};
-    return {{static_cast<uint8_t>(x[0] - n), x[1], x[2], x[3]}};
+    const FloatOutcome routine = ModelDivide(x, ConstantFloat(k), true);
+    if (routine.value[0] == 0) return {{0, x[1], x[2], x[3]}, routine.flags};
+    return routine;
 }
 
 // Two integer variables into a float, where + - * compute in integers.
@@ -262,7 +265,8 @@ private:
 
 void AddConstantsWithFloats(CaseMaker& make, const Operator& op) {
     for (const char* k : kShortcutConstants)
-        for (size_t x : {kZero, kOne, kMinusOne, kHalf, kExp255, kExp1, size_t{24}, size_t{8}, size_t{25}, size_t{26}}) {
+        for (size_t x : {kZero, kOne, kMinusOne, kHalf, kExp255, kExp1, size_t{24}, size_t{8}, size_t{25}, size_t{26},
+                         size_t{28}}) {
             const Operand constant{'C', k, ConstantFloat(k), 0};
             make.Add(op, "FCF", FloatOperand(x), constant);
             make.Add(op, "CFF", constant, FloatOperand(x));
@@ -345,10 +349,10 @@ TEST(FloatOperatorsRun, CyclesOfStatements) {
     } statements[] = {
         {"F3 = F1 + F2", 115},   // 101
         {"F3 = F1 - F2", 150},   // 136
-        {"F3 = F1 * F2", 380},   // 345
-        {"F3 = F1 / F2", 560},   // 507
+        {"F3 = F1 * F2", 380},   // 348
+        {"F3 = F1 / F2", 560},   // 510
         {"F3 = F1 * 2", 15},     // 12
-        {"F3 = F1 * 1024", 15},  // 13
+        {"F3 = F1 * 1024", 15},  // 12
         {"F3 = F1 / 4", 15},     // 13
         {"F1 = F1 / 2", 8},      // 7
     };

@@ -1,7 +1,7 @@
 // Float division on the simulated device, checked bit for bit: the
 // quotient's 24 bits, rounded half away from zero on the next quotient
-// bit, with the range judged on the exponent difference first and a zero
-// divisor reported apart.
+// bit, out of range only past exponent 255 or below 1, and a zero divisor
+// reported apart.
 #include "support/float_bench.h"
 
 #include <algorithm>
@@ -38,10 +38,13 @@ TEST(FloatDivision, HandWorkedCases) {
         {Div("7F 80 00 00", "80 40 00 00"), "7D AA AA AB", kRound},
         {Div("81 20 00 00", "80 40 00 00"), "7F 55 55 55", kRound},
         {Div("80 00 00 00", "7F 7F FF FF"), "7F 00 00 01", kRound},
-        // The top of the range: judged before the quotient is normalised.
+        // The top of the range: exponent 255 is in it, and an exponent of
+        // 256 before normalising fits when the quotient is below 1.
         {Div("FF 40 00 00", "7F 00 00 00"), "FF 40 00 00", kRound},
         {Div("FF 40 00 00", "7E 00 00 00"), "FF 00 00 00", kRound | kOverflowBit},
-        {Div("FF 00 00 00", "7E 40 00 00"), "FF 00 00 00", kRound | kOverflowBit},
+        {Div("FF 00 00 00", "7E 40 00 00"), "FF 2A AA AB", kRound},
+        {Div("FF 80 00 00", "7E 40 00 00", 0), "FF AA AA AA", 0},
+        {Div("FF 7F FF FF", "7E 7F FF FF"), "FF 00 00 00", kRound | kOverflowBit},
         {Div("FE 00 00 00", "7E 00 00 00"), "FF 00 00 00", kRound},
         // The bottom of the range: a quotient whose exponent comes out 0
         // (2^-126 / 2 among them) is below it too.

@@ -1,6 +1,6 @@
 // Float multiplication on the simulated device, checked bit for bit: the
 // upper 24 bits of the exact product, rounded half away from zero on the
-// bit below them, with the range judged on the exponent sum first.
+// bit below them, out of range only past exponent 255 or below 1.
 #include "support/float_bench.h"
 
 #include <algorithm>
@@ -36,11 +36,18 @@ TEST(FloatMultiplication, HandWorkedCases) {
         {Mul("7F 7F FF FE", "7F 00 00 01", 0), "7F 7F FF FF", 0},
         {Mul("7F 7F FF FF", "7F 7F FF FF"), "80 7F FF FE", kRound},
         {Mul("7F 7F FF FF", "7F 7F FF FF", 0), "80 7F FF FE", 0},
-        // Overflow: from the exponent sum, even where the product would fit.
+        // Exponent 255 is in range; only a product past it overflows. An
+        // exponent sum of 382 fits when the mantissas' product is below 2.
         {Mul("FF 40 00 00", "FF 40 00 00"), "FF 00 00 00", kRound | kOverflowBit},
         {Mul("FF 40 00 00", "7F C0 00 00"), "FF 80 00 00", kRound | kOverflowBit},
         {Mul("FE 40 00 00", "80 40 00 00"), "FF 00 00 00", kRound | kOverflowBit},
-        {Mul("FF 00 00 00", "7F 00 00 00"), "FF 00 00 00", kRound | kOverflowBit},
+        {Mul("FE 40 00 00", "80 00 00 00"), "FF 40 00 00", kRound},
+        {Mul("FE C0 00 00", "80 00 00 00"), "FF C0 00 00", kRound},
+        {Mul("FF 00 00 00", "7F 00 00 00"), "FF 00 00 00", kRound},
+        {Mul("FF 7F FF FF", "7F 00 00 00"), "FF 7F FF FF", kRound},
+        // Just below 2, the product rounds up past exponent 255.
+        {Mul("FE 00 03 E5", "80 7F F8 36"), "FF 00 00 00", kRound | kOverflowBit},
+        {Mul("FE 00 03 E5", "80 7F F8 36", 0), "FF 7F FF FF", 0},
         {Mul("FE 00 00 00", "7F 40 00 00"), "FE 40 00 00", kRound},
         // Underflow: on the exponent sum, and on a result whose exponent comes
         // out 0 (2^-126 * 0.5 among them), unless rounding lifts it to 1.

@@ -5,7 +5,8 @@
 // large integers are normalised over all 32 bits before they are rounded.
 // So do the conversion to an integer, which saturates by the sign, and the
 // subtraction, product and quotient, which report a result that leaves the
-// range at the bottom as an underflow.
+// range at the bottom as an underflow; the product and quotient overflow
+// only past exponent 255.
 #include "driver/driver_state.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
@@ -339,6 +340,7 @@ QM_FLOAT_ADDITION_EXIT
     movf QM_SV5H,0,0
     movwf QM_SV3HH,0
     xorwf QM_SV6H,0,0
+    andlw 128
     movwf QM_SV4H,0
     movf QM_SV6,0,0
     bz QM_FLOAT_DIVIDEDIV0
@@ -352,7 +354,10 @@ QM_FLOAT_ADDITION_EXIT
     bra QM_FLOAT_DIVIDEUNDERFLOW
 QM_FLOAT_DIVIDE1
     addwf QM_SV5,1,0
-    bc QM_FLOAT_DIVIDEOVERFLOW1
+    bnc QM_FLOAT_DIVIDE2
+    movf QM_SV5,1,0
+    bnz QM_FLOAT_DIVIDEOVERFLOW1
+    bsf QM_SV4H,0,0
 QM_FLOAT_DIVIDE2
     movff QM_SV5HHH,QM_SV3
     movff QM_SV5HH,QM_SV3H
@@ -403,6 +408,7 @@ QM_FLOAT_DIVIDESHIFT_IN_C
     btfsc QM_SV5H,7,0
     bra QM_FLOAT_DIVIDE9
     movf QM_SV5,1,0
+    btfss QM_SV4H,0,0
     bz QM_FLOAT_DIVIDEUNDERFLOW
     rrcf QM_SV4H,1,0
     decf QM_SV5,1,0
@@ -410,6 +416,8 @@ QM_FLOAT_DIVIDESHIFT_IN_C
     rlcf QM_SV4H,1,0
     bra QM_FLOAT_DIVIDELOOP
 QM_FLOAT_DIVIDE9
+    btfsc QM_SV4H,0,0
+    bra QM_FLOAT_DIVIDEOVERFLOW1
     btfss QM_SV7,6,0
     bra QM_FLOAT_DIVIDE11
     bc QM_FLOAT_DIVIDE10
@@ -462,6 +470,7 @@ QM_FLOAT_DIVIDESET_SIGN
     movf QM_SV5H,0,0
     movwf QM_SV3HH,0
     xorwf QM_SV6H,0,0
+    andlw 128
     movwf QM_SV4H,0
     movf QM_SV5,0,0
     btfss STATUS,2,0
@@ -472,7 +481,10 @@ QM_FLOAT_DIVIDESET_SIGN
     bnc QM_FLOAT_MULTIPLY1
     subwf QM_SV5,1,0
     bnc QM_FLOAT_MULTIPLY2
-    bra QM_FLOAT_MULTIPLYOVERFLOW
+    movf QM_SV5,1,0
+    bnz QM_FLOAT_MULTIPLYOVERFLOW
+    bsf QM_SV4H,0,0
+    bra QM_FLOAT_MULTIPLY2
 QM_FLOAT_MULTIPLY1
     subwf QM_SV5,1,0
     bnc QM_FLOAT_MULTIPLYUNDERFLOW
@@ -503,12 +515,17 @@ QM_FLOAT_MULTIPLY4
     rrcf QM_SV5HHH,1,0
     decfsz QM_SV4,1,0
     bra QM_FLOAT_MULTIPLY3
-    btfsc QM_SV5H,7,0
+    btfss QM_SV5H,7,0
+    bra QM_FLOAT_MULTIPLY7
+    btfsc QM_SV4H,0,0
+    bra QM_FLOAT_MULTIPLYOVERFLOW
     bra QM_FLOAT_MULTIPLY5
+QM_FLOAT_MULTIPLY7
     rlcf QM_SV5HHH,1,0
     rlcf QM_SV5HH,1,0
     rlcf QM_SV5H,1,0
     movf QM_SV5,1,0
+    btfss QM_SV4H,0,0
     bz QM_FLOAT_MULTIPLYUNDERFLOW
     decf QM_SV5,1,0
     rlcf QM_SV3HH,0,0

@@ -1,7 +1,8 @@
-// The configuration block: settings collected in pass 4 only, a later
+// The configuration block: settings read in passes 3 and 4, a later
 // setting of a name replacing the earlier one, the CONFIG lines written
-// after the program, the watchdog flag, and the errors of a block without
-// its end and of settings the device does not have.
+// after the program, the watchdog flag known before pass 4 writes any code,
+// and the errors of a block without its end and of settings the device
+// does not have.
 #include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
@@ -79,11 +80,40 @@ TEST(ConfigBlock, StopClearsTheWatchdogTheSettingsSwitchOn) {
               (TextList{"QMGLB2", "    clrwdt", "NOP;[BRA#] QMGLB2", " CONFIG WDT = ON"}));
 }
 
-TEST(ConfigBlock, PassThreeCollectsNothing) {
+// Pass 3 writes nothing, but learns what the settings say of the watchdog,
+// so that code before the block clears it too.
+TEST(ConfigBlock, PassThreeLearnsTheWatchdogAndWritesNothing) {
     EXPECT_EQ(Pass4({"CONFIG", "CONFIG WDT = ON", "ENDCONFIG", "X = 1"}, 3), TextList{});
     EXPECT_EQ(TakeErrors(), TextList{});
-    EXPECT_EQ(Stmt.ConfigSeen, 0);
-    EXPECT_EQ(Stmt.WatchdogOn, 0);
+    EXPECT_EQ(Stmt.WatchdogConfigured, 1);
+}
+
+TEST(ConfigBlock, CodeBeforeTheBlockClearsTheWatchdog) {
+    const TextList stop = {"QMGLB2", "    clrwdt", "NOP;[BRA#] QMGLB2"};
+    const struct {
+        std::vector<std::string> program;
+        bool clears;
+    } cases[] = {
+        {{"STOP", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"}, true},
+        {{"STOP", "CONFIG", "CONFIG WDTEN = NOSLP", "ENDCONFIG"}, true},
+        // The last setting, in whichever block, decides.
+        {{"STOP", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG", "CONFIG", "CONFIG WDT = OFF", "ENDCONFIG"}, false},
+        {{"STOP", "CONFIG", "CONFIG WDT = OFF", "ENDCONFIG", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"}, true},
+        // The switch still acts from its place on.
+        {{"WATCHDOG OFF", "STOP", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"}, false},
+    };
+    for (const auto& c : cases) {
+        PrepareCodegen(3);
+        DeclareAt(0, "X", 0x20);
+        LoadProgramLines(c.program);
+        ResetPass();
+        RunPass();
+        Driver.PassNumber = 4;
+        ResetPass();
+        RunPass();
+        ASSERT_EQ(TakeErrors(), TextList{}) << c.program[2];
+        EXPECT_EQ(TakeCode(), c.clears ? stop : TextList({"QMGLB2", "NOP;[BRA#] QMGLB2"})) << c.program[2];
+    }
 }
 
 TEST(ConfigBlock, ABlockWithoutItsEndIsAnError) {

@@ -175,9 +175,9 @@ TEST(Declarations, OffsetsInEveryNotation) {
     }
 }
 
-// A name the assembler keeps for itself, for the variable or one of its
-// bytes, is refused at the declaration's line; names it leaves free (the
-// STATUS flags, bit names) are not.
+// A name the assembler or the compiler keeps for itself, for the variable
+// or one of its bytes, is refused at the declaration's line; names they
+// leave free (the STATUS flags, bit names) are not.
 TEST(Declarations, NamesTheAssemblerKeeps) {
     const struct {
         const char* line;
@@ -195,6 +195,19 @@ TEST(Declarations, NamesTheAssemblerKeeps) {
         {"GIE, 0, BYTE", {}},
         {"ACCESS, 0, WORD", {}},
         {"PUS, 0, BYTE", {}},
+        // The names the compiler writes itself: the QM prefix, and the local
+        // labels of two division routines.
+        {"QM_SV0X, 0, BYTE", {"Variable QM_SV0X clashes with a name the compiler uses"}},
+        {"QMCDSTD, 0, BYTE", {"Variable QMCDSTD clashes with a name the compiler uses"}},
+        {"QMGLB2, 0, WORD", {"Variable QMGLB2 clashes with a name the compiler uses"}},
+        {"QM, 0, FLOAT", {"Variable QM clashes with a name the compiler uses"}},
+        {"DIV_U_32X32_LOOP, 0, BYTE", {"Variable DIV_U_32X32_LOOP clashes with a name the compiler uses"}},
+        {"SQM_SV0, 0, BYTE", {}},
+        {"DIV_U_32X32, 0, DWORD", {}},
+        // A system variable declared at its own place and type is itself;
+        // anywhere else it is redeclared.
+        {"QM_SV0, -25, BYTE", {}},
+        {"QM_SV1, -21, WORD", {"Variable QM_SV1 redeclared: it is already at address 4"}},
     };
     for (const auto& c : cases) {
         DeclarePass3({"DF", c.line, "EDF"});

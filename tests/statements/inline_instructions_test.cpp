@@ -208,6 +208,20 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#MOVLW -5", {"    movlw -5"}},
         {"ASM#MOVLW +N", {"    movlw +5"}},
         {"ASM#MOVLW (X+1)", {"    movlw (X+1)"}},
+        // In brackets every number in any notation goes in decimal, which
+        // the assembler reads; names, operators, `%` after an operand (the
+        // remainder) and `$` alone (the current address) stay as written.
+        {"ASM#MOVLW ($41+1)", {"    movlw (65+1)"}},
+        {"ASM#MOVLW (%101 | $10) : ASM#NOP", {"    movlw (5 | 16)", "    nop"}},
+        {"ASM#MOVLW (0X2A+0B11-\"A\")", {"    movlw (42+3-65)"}},
+        {"ASM#MOVLW (HIGH $1234)", {"    movlw (HIGH 4660)"}},
+        {"ASM#MOVLW (low($1234) + ~%1)", {"    movlw (low(4660) + ~1)"}},
+        {"ASM#MOVLW (N % 3)", {"    movlw (N % 3)"}},
+        {"ASM#MOVLW ((X)%%11)", {"    movlw ((X)%3)"}},
+        {"ASM#MOVLW (X2+$FFFFFFFF)", {"    movlw (X2+4294967295)"}},
+        {"ASM#ADDWF ($20+X),W", {"    addwf (32+X),0"}},
+        {"ASM#CALL $100", {"    call 256"}},
+        {"ASM#BRA $+%100", {"NOP;[BRA#] $+4"}},
         {"ASM#MOVLW LOW TABLE", {"    movlw LOW TABLE"}},
         {"ASM#MOVLW %1010 : ASM#NOP", {"    movlw 10", "    nop"}},
         // Bit operands.
@@ -244,6 +258,28 @@ TEST(InlineInstructions, OperandForms) {
     }
 }
 
+// Bracketed operands whose numbers are written in the compiler's
+// notations, run in gpsim: each value is the expression worked by hand.
+TEST(InlineInstructions, BracketedNumbersInEveryNotationRun) {
+    const std::string program =
+        "DF\nR1, 0, BYTE\nR2, 1, BYTE\nR3, 2, BYTE\nR4, 3, BYTE\nR5, 4, BYTE\nR6, 5, BYTE\nEDF\n"
+        "ADF\nRX, $40, BYTE\nEADF\nSTART:\n"
+        "ASM#MOVLW ($41+1)\nASM#MOVWF R1\n"                 // 66
+        "ASM#MOVLW (%101 | $10)\nASM#MOVWF R2\n"            // 21
+        "ASM#MOVLW (HIGH($1234) + 0B1)\nASM#MOVWF R3\n"     // 19
+        "ASM#MOVLW (100 % 7)\nASM#MOVWF R4\n"               // 2, the remainder
+        "ASM#MOVLW (\"A\"+0X2)\nASM#MOVWF R5\n"             // 67
+        "ASM#MOVLW 9\nASM#MOVWF RX\nASM#INCF ($20+$20),F\n"  // RX at 64: 10
+        "LOAD#EA 0, ($3F+%1)\nASM#MOVF INDF0,W\nASM#MOVWF R6\n"  // RX again
+        "DONE:\nRETURN\n";
+    KvcWorkspace ws;
+    const std::optional<DoneRun> done = CompileAndRunToDone(ws, "bracketed.imc", {program}, {"R1", 40});
+    ASSERT_TRUE(done);
+    const std::pair<const char*, uint64_t> expected[] = {{"R1", 66}, {"R2", 21}, {"R3", 19}, {"R4", 2},
+                                                         {"R5", 67}, {"RX", 10}, {"R6", 10}};
+    for (const auto& [name, value] : expected) EXPECT_EQ(done->ValueOf(name, 1), value) << name;
+}
+
 TEST(InlineInstructions, BadOperandsAreReported) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"ASM#MOVWF FLAG", {"BIT variables not compatible with mnemonic"}},
@@ -269,6 +305,10 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         {"ASM#BSF FLAG+1", {"Unexpected text after the operand: +1"}},
         {"ASM#LFSR 0,BUFFER+2", {"Unexpected text after the operand: +2"}},
         {"ASM#LFSR(1,TABLE+2)", {"Unexpected text after the operand: +2)"}},
+        {"ASM#MOVLW ($4G+1)", {"Invalid number: $4G"}},
+        {"ASM#MOVLW (12AB)", {"Invalid number: 12AB"}},
+        {"ASM#ADDWF (%12+X),W", {"Invalid number: %12"}},
+        {"ASM#MOVLW (\"AB\"+1)", {"Invalid character constant: \"AB\"+1)"}},
         {"ASM#MOVFF", {"Value Missing"}},
         {"ASM#MOVFF X", {"Comma missing"}},
         {"ASM#MOVFF X,", {"Value Missing"}},

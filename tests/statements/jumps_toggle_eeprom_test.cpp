@@ -47,6 +47,9 @@ TEST(Jumps, RequestsAfterTheDefaultBank) {
         {{"GOSUB SUB1"}, {"NOP;#REQ#_CALL SUB1"}, {}},
         {{"SET_BANK X", "GOTO MAIN"}, {"    movlb 1", "    movlb 0", "NOP;#REQ#_GOTO MAIN"}, {}},
         {{"SET_BANK X", "GOSUB Sub1"}, {"    movlb 1", "    movlb 0", "NOP;#REQ#_CALL SUB1"}, {}},
+        // An address in any notation reaches BANKSEL in decimal.
+        {{"SET_BANK $200", "GOTO MAIN"}, {"    BANKSEL 512", "    movlb 0", "NOP;#REQ#_GOTO MAIN"}, {}},
+        {{"SET_BANK %100000000", "GOTO MAIN"}, {"    BANKSEL 256", "    movlb 0", "NOP;#REQ#_GOTO MAIN"}, {}},
         // The next statement of the line still compiles.
         {{"GOSUB A : GOTO B"}, {"NOP;#REQ#_CALL A", "NOP;#REQ#_GOTO B"}, {}},
         {{"GOTO"}, {}, {"GOTO without a label"}},

@@ -432,15 +432,20 @@ TEST(StatementCompiler, ErrorLinesSayWhatIsWrong) {
 }
 
 // A label's line in the assembly source must define it: a name the
-// assembler reads as an instruction, a directive or a defined name, or a
-// register's name, is refused at the label's line in pass 1.
+// assembler reads as an instruction, a directive or a defined name, a
+// register's name, or a name the compiler writes itself, is refused at the
+// label's line in pass 1.
 TEST(StatementCompiler, LabelsTheAssemblerWouldReadAsSomethingElse) {
     PrepareCodegen(1);
-    LoadProgramLines({"NOP:", "LOOP: ' fine", "END: ' the end", "A:", "PORTA:", "C:"});
+    LoadProgramLines({"NOP:", "LOOP: ' fine", "END: ' the end", "A:", "PORTA:", "C:", "QMGLB2:", "QM_SV0:",
+                      "DIV_S_32X32_EXIT:", "SQM:"});
     RunPass();
     EXPECT_EQ(Driver.ErrorList, (TextList{ErrorAtLine(1, "Label NOP clashes with the instruction NOP"),
                                           ErrorAtLine(3, "Label END clashes with the assembler directive END"),
                                           ErrorAtLine(4, "Label A clashes with the assembler name A"),
-                                          ErrorAtLine(5, "Label PORTA clashes with the register PORTA")}));
-    EXPECT_EQ(Symbols.LabelTable, (std::vector<std::string>{"LOOP", "C"}));
+                                          ErrorAtLine(5, "Label PORTA clashes with the register PORTA"),
+                                          ErrorAtLine(7, "Label QMGLB2 clashes with a name the compiler uses"),
+                                          ErrorAtLine(8, "Label QM_SV0 clashes with a name the compiler uses"),
+                                          ErrorAtLine(9, "Label DIV_S_32X32_EXIT clashes with a name the compiler uses")}));
+    EXPECT_EQ(Symbols.LabelTable, (std::vector<std::string>{"LOOP", "C", "SQM"}));
 }

@@ -122,12 +122,6 @@ FloatOutcome ModelSubtract(const Float4& a, const Float4& b, bool round) { retur
 FloatOutcome ModelMultiply(const Float4& a, const Float4& b, bool round) {
     const bool negative = IsNegative(a) != IsNegative(b);
     if (IsZero(a) || IsZero(b)) return {ZeroResult(negative)};
-    // The range is judged on the exponent sum before the product is known
-    // to be below 2: from 382 up it overflows even where the result would
-    // have exponent 255, and below 126 it underflows.
-    const int sum = a[0] + b[0];
-    if (sum >= 382) return {OverflowResult(negative), kOverflowBit};
-    if (sum < 126) return {ZeroResult(negative), kUnderflowBit};
     const double product = std::fabs(ToDouble(a) * ToDouble(b));  // exact: 48 bits
     return RangeChecked(negative, Round24(product, round));
 }
@@ -136,10 +130,6 @@ FloatOutcome ModelDivide(const Float4& a, const Float4& b, bool round) {
     const bool negative = IsNegative(a) != IsNegative(b);
     if (IsZero(b)) return {OverflowResult(negative), kDivideByZeroBit};
     if (IsZero(a)) return {ZeroResult(negative)};
-    // Judged before the quotient is known to be below 1, as for products.
-    const int provisional = a[0] - b[0] + 127;
-    if (provisional < 0) return {ZeroResult(negative), kUnderflowBit};
-    if (provisional > 255) return {OverflowResult(negative), kOverflowBit};
     // The quotient truncated to 40 fraction bits: the 24 bits kept and the
     // one below them are exact, and they are all that rounding looks at.
     const uint64_t q = (static_cast<uint64_t>(Mantissa(a)) << 40) / Mantissa(b);
