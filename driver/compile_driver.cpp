@@ -246,7 +246,8 @@ int CompileRun() {
     IdeMessenger.SetTotal(static_cast<int32_t>(Driver.SourceLineCount));
 
     ClearDeviceConstants();
-    ReadInfoFile(Config.UseInf);
+    // A missing companion file is allowed; one that is there must be sound.
+    if (!ReadInfoFile(Config.UseInf, &problem) && !problem.empty()) ReportError(0, problem);
     // Registers from the companion file (use_inf) let a compile go on
     // without the declaration file; without either the device is unknown.
     // A name that is no part name is unknown either way: it would name the
