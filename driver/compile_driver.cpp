@@ -341,8 +341,13 @@ void ResetPass() {
         if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
     Stmt.EeDataUsed = 0;
     Stmt.XtalActualSeen = Stmt.ConfigSeen = 0;
-    // Code before the CONFIG block clears the watchdog too.
-    if (Driver.PassNumber != 4) Stmt.WatchdogConfigured = 0;
+    // What pass 3 learns of the whole program holds from the start of pass
+    // 4: code before the CONFIG block clears the watchdog too, and a label
+    // before the inline jump to it already knows of the jump.
+    if (Driver.PassNumber != 4) {
+        Stmt.WatchdogConfigured = 0;
+        Stmt.InlineJumpTargets.clear();
+    }
     Stmt.WatchdogOn = Stmt.WatchdogConfigured;
     Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 0;
     Stmt.GlobalLabelCounter = Stmt.CompareLabelCounter = Stmt.LabelCounter = Stmt.StringLabelCounter = 1;

@@ -1,6 +1,7 @@
 // Process-wide state of statement compilation.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 
 constexpr int kEeDataSize = 1024;
@@ -39,6 +40,10 @@ struct StatementState {
     // The CONFIG settings leave the watchdog running. A fact of the whole
     // program: learned in pass 3, it holds from the start of pass 4.
     uint8_t WatchdogConfigured = 0;
+    // The labels (upper case) that inline code jumps to or calls: reached
+    // with whatever bank the inline code selected. Learned in pass 3, it
+    // holds from the start of pass 4, where labels before the jump need it.
+    std::set<std::string> InlineJumpTargets;
     uint8_t HighIntHandlerUsed = 0;
     uint8_t LowIntHandlerUsed = 0;
     std::string HighIntHandlerName;
