@@ -3,6 +3,7 @@
 // sum and goes to the integer addition; a wider one extends each operand
 // by its sign while the carry runs up through the destination's bytes.
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/emitters.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
@@ -63,20 +64,20 @@ void AddLowBytes(const SignedOperands& o) {
 void AddBytesInto16(const SignedOperands& o) {
     AddLowBytes(o);
     SignToW(o.B);
-    SignInto(F, o.A, Byte(o.D, 1));
-    AsmAddwfc(Byte(o.D, 1), ToF);
+    SignInto(F, o.A, ByteName(o.D, 1));
+    AsmAddwfc(ByteName(o.D, 1), ToF);
 }
 
 void AddBytesInto32(const SignedOperands& o) {
     AddBytesInto16(o);
-    FillWithSign(Byte(o.D, 1), {Byte(o.D, 2), Byte(o.D, 3)});
+    FillWithSign(ByteName(o.D, 1), {ByteName(o.D, 2), ByteName(o.D, 3)});
 }
 
 // The constant's low word K16, added as the 16-bit value it is: 200 adds
 // 200, as every other signed opcode reads a constant, and -56 adds -56.
 void AddByteConstantInto16(const SignedOperands& o) {
     const uint32_t k16 = ConstantValue(o.B) & 0xFFFF;
-    const std::string DH = Byte(o.D, 1);
+    const std::string DH = ByteName(o.D, 1);
     if (k16 == 0) {
         Move8(o.A, o.D);
         SignInto(F, o.A, DH);
@@ -117,18 +118,18 @@ void AddByteConstantInto32(const SignedOperands& o) {
     AsmMovwf(D);
     auto signOf = [&](int bit) { return (k >> bit) & 1 ? 255u : 0u; };
     if (s >= -127 && s <= 127) {
-        AddIntoSign(signOf(7), A, Byte(D, 1));
-        FillWithSign(Byte(D, 1), {Byte(D, 2), Byte(D, 3)});
+        AddIntoSign(signOf(7), A, ByteName(D, 1));
+        FillWithSign(ByteName(D, 1), {ByteName(D, 2), ByteName(D, 3)});
     } else if (s >= -32767 && s <= 32767) {
-        AddIntoSign(ByteOf(k, 1), A, Byte(D, 1));
-        AddIntoSign(signOf(15), A, Byte(D, 2));
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        AddIntoSign(ByteOf(k, 1), A, ByteName(D, 1));
+        AddIntoSign(signOf(15), A, ByteName(D, 2));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
     } else if (s >= -8388607 && s <= 8388607) {
-        AddIntoSign(ByteOf(k, 1), A, Byte(D, 1));
-        AddIntoSign(ByteOf(k, 2), A, Byte(D, 2));
-        AddIntoSign(signOf(23), A, Byte(D, 3));
+        AddIntoSign(ByteOf(k, 1), A, ByteName(D, 1));
+        AddIntoSign(ByteOf(k, 2), A, ByteName(D, 2));
+        AddIntoSign(signOf(23), A, ByteName(D, 3));
     } else {
-        for (int j = 1; j <= 3; ++j) AddIntoSign(ByteOf(k, j), A, Byte(D, j));
+        for (int j = 1; j <= 3; ++j) AddIntoSign(ByteOf(k, j), A, ByteName(D, j));
     }
 }
 
@@ -136,12 +137,12 @@ void AddByteConstantInto32(const SignedOperands& o) {
 void AddWordConstantInto32(const SignedOperands& o) {
     const uint32_t k = ConstantValue(o.B);
     const std::string &A = o.A, &D = o.D;
-    const std::string AH = Byte(A, 1);
+    const std::string AH = ByteName(A, 1);
     if (k == 0) {
         Move8(A, D);
-        Move8(AH, Byte(D, 1));
-        SignInto(F, AH, Byte(D, 2));
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        Move8(AH, ByteName(D, 1));
+        SignInto(F, AH, ByteName(D, 2));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
         return;
     }
     if (k == 1) {
@@ -153,16 +154,16 @@ void AddWordConstantInto32(const SignedOperands& o) {
     AsmMovwf(D);
     MovlwValue(ByteOf(k, 1));
     AsmAddwfc(AH, ToW);
-    AsmMovwf(Byte(D, 1));
+    AsmMovwf(ByteName(D, 1));
     if (k <= 255) {
         MovlwValue(0);
-        SignInto(F, AH, Byte(D, 2));
-        AsmAddwfc(Byte(D, 2), ToF);
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        SignInto(F, AH, ByteName(D, 2));
+        AsmAddwfc(ByteName(D, 2), ToF);
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
         return;
     }
-    AddIntoSign(ByteOf(k, 2), AH, Byte(D, 2));
-    AddIntoSign(ByteOf(k, 3), AH, Byte(D, 3));
+    AddIntoSign(ByteOf(k, 2), AH, ByteName(D, 2));
+    AddIntoSign(ByteOf(k, 3), AH, ByteName(D, 3));
 }
 
 void AddWordsInto32(const SignedOperands& o) {

@@ -13,6 +13,7 @@
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "driver/driver_state.h"
@@ -34,7 +35,7 @@ uint32_t KByte(int64_t value, int k) { return ByteOf(static_cast<uint32_t>(value
 void SubtractConstant(const std::string& X, int64_t value, int width) {
     for (int k = 0; k < width; ++k) {
         MovlwValue(KByte(value, k));
-        (k == 0 ? AsmSubwf : AsmSubwfb)(Byte(X, k), ToW);
+        (k == 0 ? AsmSubwf : AsmSubwfb)(ByteName(X, k), ToW);
     }
 }
 
@@ -118,11 +119,11 @@ int64_t SignedConstant(const std::string& text, int width) {
 void SignedDifference(const std::string& minuend, const std::string& subtrahend, const SignedOperands& o) {
     const int width = o.form.left;
     for (int k = 0; k < width; ++k) {
-        MoveToW(Byte(subtrahend, k));
-        (k == 0 ? AsmSubwf : AsmSubwfb)(Byte(minuend, k), ToW);
+        MoveToW(ByteName(subtrahend, k));
+        (k == 0 ? AsmSubwf : AsmSubwfb)(ByteName(minuend, k), ToW);
     }
-    MoveToW(Byte(o.A, width - 1));
-    AsmXorwf(Byte(o.B, width - 1), ToW);
+    MoveToW(ByteName(o.A, width - 1));
+    AsmXorwf(ByteName(o.B, width - 1), ToW);
     AsmSkpnc();
     AsmXorlw("128");
 }
@@ -307,7 +308,7 @@ void LessConstantByte(const SignedOperands& o) {
 
 // A <= k, words.
 void LessEWordConstant(const SignedOperands& o) {
-    const std::string &A = o.A, AH = Byte(A, 1);
+    const std::string &A = o.A, AH = ByteName(A, 1);
     const int64_t k = SignedConstant(o.B, 2);
     Jumps j(o.D);
     if (k == -1) {
@@ -348,7 +349,7 @@ void LessEWordConstant(const SignedOperands& o) {
 
 // k <= B, words.
 void LessEConstantWord(const SignedOperands& o) {
-    const std::string &Bv = o.B, BH = Byte(Bv, 1);
+    const std::string &Bv = o.B, BH = ByteName(Bv, 1);
     const int64_t k = SignedConstant(o.A, 2);
     Jumps j(o.D);
     if (k == 0) {
@@ -388,7 +389,7 @@ void LessEConstantWord(const SignedOperands& o) {
 
 // A < k, words.
 void LessWordConstant(const SignedOperands& o) {
-    const std::string &A = o.A, AH = Byte(A, 1);
+    const std::string &A = o.A, AH = ByteName(A, 1);
     const int64_t k = SignedConstant(o.B, 2);
     Jumps j(o.D);
     if (k < 0) {
@@ -410,7 +411,7 @@ void LessWordConstant(const SignedOperands& o) {
 
 // k < B, words.
 void LessConstantWord(const SignedOperands& o) {
-    const std::string &Bv = o.B, BH = Byte(Bv, 1);
+    const std::string &Bv = o.B, BH = ByteName(Bv, 1);
     const int64_t k = SignedConstant(o.A, 2);
     Jumps j(o.D);
     if (k == -1) {
@@ -451,7 +452,7 @@ void LessConstantWord(const SignedOperands& o) {
 
 // A <= k, dwords.
 void LessEDwordConstant(const SignedOperands& o) {
-    const std::string &A = o.A, AHHH = Byte(A, 3);
+    const std::string &A = o.A, AHHH = ByteName(A, 3);
     const int64_t k = SignedConstant(o.B, 4);
     Jumps j(o.D);
     if (k >= -1) {
@@ -466,7 +467,7 @@ void LessEDwordConstant(const SignedOperands& o) {
 
 // k <= B, dwords.
 void LessEConstantDword(const SignedOperands& o) {
-    const std::string &Bv = o.B, BHHH = Byte(Bv, 3);
+    const std::string &Bv = o.B, BHHH = ByteName(Bv, 3);
     const int64_t k = SignedConstant(o.A, 4);
     Jumps j(o.D);
     if (k == 0) {
@@ -487,16 +488,16 @@ void LessDwordConstant(const SignedOperands& o) {
     const int64_t k = SignedConstant(o.B, 4);
     Jumps j(o.D);
     if (k < 0) {
-        j.Jp(0, Byte(A, 3), 7);
+        j.Jp(0, ByteName(A, 3), 7);
         j.CompareConstant(A, k, 4, 0);
         j.End();
         return;
     }
-    j.J(1, Byte(A, 3), 7);
+    j.J(1, ByteName(A, 3), 7);
     if (k == 0) return;
     for (int i = 3; i >= 1; --i) {
         MovlwValue(KByte(k, i));
-        AsmSubwf(Byte(A, i), ToW);
+        AsmSubwf(ByteName(A, i), ToW);
         j.J(0, "STATUS", 0);
         j.Jp(0, "STATUS", 2);
     }
@@ -508,7 +509,7 @@ void LessDwordConstant(const SignedOperands& o) {
 
 // A > k, dwords. P is drawn first and placed last, whether used or not.
 void GtrDwordConstant(const SignedOperands& o) {
-    const std::string &A = o.A, AH = Byte(A, 1), AHH = Byte(A, 2), AHHH = Byte(A, 3);
+    const std::string &A = o.A, AH = ByteName(A, 1), AHH = ByteName(A, 2), AHHH = ByteName(A, 3);
     const int64_t k = SignedConstant(o.B, 4);
     Jumps j(o.D);
     j.P();
@@ -516,8 +517,8 @@ void GtrDwordConstant(const SignedOperands& o) {
     else j.J(0, AHHH, 7);
     // Z clear after ORing the bytes from `from` up: A has bits above them.
     auto upperBytesSet = [&](int from) {
-        MoveToW(Byte(A, from));
-        for (int i = from + 1; i <= 3; ++i) AsmIorwf(Byte(A, i), ToW);
+        MoveToW(ByteName(A, from));
+        for (int i = from + 1; i <= 3; ++i) AsmIorwf(ByteName(A, i), ToW);
         j.J(0, "STATUS", 2);
     };
     const uint32_t k0 = KByte(k, 0);
@@ -557,7 +558,7 @@ void GtrDwordConstant(const SignedOperands& o) {
         j.CompareConstant(A, k + 1, 4, 1);
     } else {
         for (int i = 3; i >= 1; --i) {
-            MoveToW(Byte(A, i));
+            MoveToW(ByteName(A, i));
             AsmSublw(Text(KByte(k, i)));
             j.J(0, "STATUS", 0);
             AsmBnz(j.ToP());

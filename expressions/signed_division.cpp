@@ -12,6 +12,7 @@
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
@@ -131,7 +132,7 @@ void StoreQuotient16(const SignedOperands& o) {
         MoveToW("QM_SV0H");
         AsmAndwf("PRODH", ToF);
         Move16("QM_SV0", D);
-        FillWithSign("PRODH", {Byte(D, 2), Byte(D, 3)});
+        FillWithSign("PRODH", {ByteName(D, 2), ByteName(D, 3)});
     } else {
         Move16("QM_SV0", D);
         EmitSignExtend16To32(D, D);
@@ -188,28 +189,28 @@ void QuotientByPowerOfTwo(const SignedOperands& o, int shift) {
     const uint32_t bias = (1u << shift) - 1;
     Move32(o.A, D);
     const std::string label = DivNewLabel();
-    AsmBtfssBanked(Byte(D, 3), 7);
+    AsmBtfssBanked(ByteName(D, 3), 7);
     const uint32_t bankOnJump = Asm.CurrentBank;
     AsmBra(label);
     MovlwValue(ByteOf(bias, 0));
     AsmAddwf(D, ToF);
     MovlwValue(ByteOf(bias, 1));
-    AsmAddwfc(Byte(D, 1), ToF);
+    AsmAddwfc(ByteName(D, 1), ToF);
     if (bias > 255) AsmMovlw("0");
-    AsmAddwfc(Byte(D, 2), ToF);
-    AsmAddwfc(Byte(D, 3), ToF);
+    AsmAddwfc(ByteName(D, 2), ToF);
+    AsmAddwfc(ByteName(D, 3), ToF);
     JoinLabel(label, bankOnJump);
     // Whole bytes down, the sign into the bytes left above them.
     const int bytes = shift / 8;
     if (bytes > 0) {
-        for (int j = 0; j + bytes <= 3; ++j) Move8(Byte(D, j + bytes), Byte(D, j));
-        if (bytes == 1) FillWithSign(Byte(D, 2), {Byte(D, 3)});
-        else FillWithSign(Byte(D, 1), {Byte(D, 2), Byte(D, 3)});
+        for (int j = 0; j + bytes <= 3; ++j) Move8(ByteName(D, j + bytes), ByteName(D, j));
+        if (bytes == 1) FillWithSign(ByteName(D, 2), {ByteName(D, 3)});
+        else FillWithSign(ByteName(D, 1), {ByteName(D, 2), ByteName(D, 3)});
     }
     // Then bit by bit, the sign entering at the top.
     for (int bit = shift % 8; bit > 0; --bit) {
-        AsmRlcf(Byte(D, 3), ToW);
-        for (int j = 3; j >= 0; --j) AsmRrcf(Byte(D, j), ToF);
+        AsmRlcf(ByteName(D, 3), ToW);
+        for (int j = 3; j >= 0; --j) AsmRrcf(ByteName(D, j), ToF);
     }
 }
 

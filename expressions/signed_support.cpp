@@ -24,8 +24,6 @@ void NeedDivS8x8() { LibraryNeeded[QM_DIV_S_8X8] = 1; }
 void NeedDivS16x16() { LibraryNeeded[QM_DIV_S_16X16] = 1; }
 void NeedSdvd32x32() { LibraryNeeded[QM_SDVD32x32] = 1; }
 
-std::string Byte(const std::string& name, int k) { return k == 0 ? name : ByteName(name, k); }
-
 namespace {
 
 // T := the sign byte of S: by a skip over setf when no movlb can fall
@@ -42,16 +40,16 @@ void SignByteInto(const std::string& S, const std::string& T) {
 
 }  // namespace
 
-void EmitSignExtend8To16(const std::string& S, const std::string& T) { SignByteInto(S, Byte(T, 1)); }
+void EmitSignExtend8To16(const std::string& S, const std::string& T) { SignByteInto(S, ByteName(T, 1)); }
 
 void EmitSignExtend8To32(const std::string& S, const std::string& T) {
-    SignByteInto(S, Byte(T, 1));
-    FillWithSign(Byte(T, 1), {Byte(T, 2), Byte(T, 3)});
+    SignByteInto(S, ByteName(T, 1));
+    FillWithSign(ByteName(T, 1), {ByteName(T, 2), ByteName(T, 3)});
 }
 
 void EmitSignExtend16To32(const std::string& S, const std::string& T) {
-    SignByteInto(Byte(S, 1), Byte(T, 2));
-    SignByteInto(Byte(T, 2), Byte(T, 3));
+    SignByteInto(ByteName(S, 1), ByteName(T, 2));
+    SignByteInto(ByteName(T, 2), ByteName(T, 3));
 }
 
 const SignFamily kSignedAddition{'A', ForceResetBank};

@@ -89,5 +89,3 @@ void ForwardToInteger(Generator family, const char* code, const std::string& lef
 
 // Byte k (0 = lowest) of a value.
 inline uint32_t ByteOf(uint32_t value, int k) { return (value >> (8 * k)) & 0xFF; }
-// The byte names X, XH, XHH, XHHH.
-std::string Byte(const std::string& name, int k);
