@@ -577,39 +577,39 @@ void GtrDwordConstant(const SignedOperands& o) {
 // The operand texts, as the statement compiler passes them.
 using Arg = const std::string&;
 
-void LessESigned_0808(Arg a, Arg b, Arg l) { RunSigned("0808", LessEVariables, {a, b, l}); }
-void LessESigned_08CV(Arg a, Arg b, Arg l) { RunSigned("08CV", LessEByteConstant, {a, b, l}); }
-void LessESigned_CV08(Arg a, Arg b, Arg l) { RunSigned("CV08", LessEConstantByte, {a, b, l}); }
-void LessESigned_1616(Arg a, Arg b, Arg l) { RunSigned("1616", LessEVariables, {a, b, l}); }
-void LessESigned_16CV(Arg a, Arg b, Arg l) { RunSigned("16CV", LessEWordConstant, {a, b, l}); }
-void LessESigned_CV16(Arg a, Arg b, Arg l) { RunSigned("CV16", LessEConstantWord, {a, b, l}); }
-void LessESigned_3232(Arg a, Arg b, Arg l) { RunSigned("3232", LessEVariables, {a, b, l}); }
-void LessESigned_32CV(Arg a, Arg b, Arg l) { RunSigned("32CV", LessEDwordConstant, {a, b, l}); }
-void LessESigned_CV32(Arg a, Arg b, Arg l) { RunSigned("CV32", LessEConstantDword, {a, b, l}); }
-void GtrESigned_0808(Arg a, Arg b, Arg l) { RunSigned("0808", GtrEVariables, {a, b, l}); }
-void GtrESigned_08CV(Arg a, Arg b, Arg l) { RunSigned("CV08", LessEConstantByte, {b, a, l}); }
-void GtrESigned_CV08(Arg a, Arg b, Arg l) { RunSigned("08CV", LessEByteConstant, {b, a, l}); }
-void GtrESigned_1616(Arg a, Arg b, Arg l) { RunSigned("1616", GtrEVariables, {a, b, l}); }
-void GtrESigned_16CV(Arg a, Arg b, Arg l) { RunSigned("CV16", LessEConstantWord, {b, a, l}); }
-void GtrESigned_CV16(Arg a, Arg b, Arg l) { RunSigned("16CV", LessEWordConstant, {b, a, l}); }
-void GtrESigned_3232(Arg a, Arg b, Arg l) { RunSigned("3232", GtrEVariables, {a, b, l}); }
-void GtrESigned_32CV(Arg a, Arg b, Arg l) { RunSigned("CV32", LessEConstantDword, {b, a, l}); }
-void GtrESigned_CV32(Arg a, Arg b, Arg l) { RunSigned("32CV", LessEDwordConstant, {b, a, l}); }
-void LessSigned_0808(Arg a, Arg b, Arg l) { RunSigned("0808", LessVariables, {a, b, l}); }
-void LessSigned_08CV(Arg a, Arg b, Arg l) { RunSigned("08CV", LessByteConstant, {a, b, l}); }
-void LessSigned_CV08(Arg a, Arg b, Arg l) { RunSigned("CV08", LessConstantByte, {a, b, l}); }
-void LessSigned_1616(Arg a, Arg b, Arg l) { RunSigned("1616", LessVariables, {a, b, l}); }
-void LessSigned_16CV(Arg a, Arg b, Arg l) { RunSigned("16CV", LessWordConstant, {a, b, l}); }
-void LessSigned_CV16(Arg a, Arg b, Arg l) { RunSigned("CV16", LessConstantWord, {a, b, l}); }
-void LessSigned_3232(Arg a, Arg b, Arg l) { RunSigned("3232", LessVariables, {a, b, l}); }
-void LessSigned_32CV(Arg a, Arg b, Arg l) { RunSigned("32CV", LessDwordConstant, {a, b, l}); }
-void LessSigned_CV32(Arg a, Arg b, Arg l) { RunSigned("32CV", GtrDwordConstant, {b, a, l}); }
-void GtrSigned_0808(Arg a, Arg b, Arg l) { RunSigned("0808", LessVariables, {b, a, l}); }
-void GtrSigned_08CV(Arg a, Arg b, Arg l) { RunSigned("CV08", LessConstantByte, {b, a, l}); }
-void GtrSigned_CV08(Arg a, Arg b, Arg l) { RunSigned("08CV", LessByteConstant, {b, a, l}); }
-void GtrSigned_1616(Arg a, Arg b, Arg l) { RunSigned("1616", LessVariables, {b, a, l}); }
-void GtrSigned_16CV(Arg a, Arg b, Arg l) { RunSigned("CV16", LessConstantWord, {b, a, l}); }
-void GtrSigned_CV16(Arg a, Arg b, Arg l) { RunSigned("16CV", LessWordConstant, {b, a, l}); }
-void GtrSigned_3232(Arg a, Arg b, Arg l) { RunSigned("3232", LessVariables, {b, a, l}); }
-void GtrSigned_32CV(Arg a, Arg b, Arg l) { RunSigned("32CV", GtrDwordConstant, {a, b, l}); }
-void GtrSigned_CV32(Arg a, Arg b, Arg l) { RunSigned("32CV", LessDwordConstant, {b, a, l}); }
+void LessESigned_0808(Arg a, Arg b, Arg l) { RunSigned({"", {1, 1, 0}, LessEVariables}, a, b, l); }
+void LessESigned_08CV(Arg a, Arg b, Arg l) { RunSigned({"", {1, 0, 0}, LessEByteConstant}, a, b, l); }
+void LessESigned_CV08(Arg a, Arg b, Arg l) { RunSigned({"", {0, 1, 0}, LessEConstantByte}, a, b, l); }
+void LessESigned_1616(Arg a, Arg b, Arg l) { RunSigned({"", {2, 2, 0}, LessEVariables}, a, b, l); }
+void LessESigned_16CV(Arg a, Arg b, Arg l) { RunSigned({"", {2, 0, 0}, LessEWordConstant}, a, b, l); }
+void LessESigned_CV16(Arg a, Arg b, Arg l) { RunSigned({"", {0, 2, 0}, LessEConstantWord}, a, b, l); }
+void LessESigned_3232(Arg a, Arg b, Arg l) { RunSigned({"", {4, 4, 0}, LessEVariables}, a, b, l); }
+void LessESigned_32CV(Arg a, Arg b, Arg l) { RunSigned({"", {4, 0, 0}, LessEDwordConstant}, a, b, l); }
+void LessESigned_CV32(Arg a, Arg b, Arg l) { RunSigned({"", {0, 4, 0}, LessEConstantDword}, a, b, l); }
+void GtrESigned_0808(Arg a, Arg b, Arg l) { RunSigned({"", {1, 1, 0}, GtrEVariables}, a, b, l); }
+void GtrESigned_08CV(Arg a, Arg b, Arg l) { RunSigned({"", {0, 1, 0}, LessEConstantByte}, b, a, l); }
+void GtrESigned_CV08(Arg a, Arg b, Arg l) { RunSigned({"", {1, 0, 0}, LessEByteConstant}, b, a, l); }
+void GtrESigned_1616(Arg a, Arg b, Arg l) { RunSigned({"", {2, 2, 0}, GtrEVariables}, a, b, l); }
+void GtrESigned_16CV(Arg a, Arg b, Arg l) { RunSigned({"", {0, 2, 0}, LessEConstantWord}, b, a, l); }
+void GtrESigned_CV16(Arg a, Arg b, Arg l) { RunSigned({"", {2, 0, 0}, LessEWordConstant}, b, a, l); }
+void GtrESigned_3232(Arg a, Arg b, Arg l) { RunSigned({"", {4, 4, 0}, GtrEVariables}, a, b, l); }
+void GtrESigned_32CV(Arg a, Arg b, Arg l) { RunSigned({"", {0, 4, 0}, LessEConstantDword}, b, a, l); }
+void GtrESigned_CV32(Arg a, Arg b, Arg l) { RunSigned({"", {4, 0, 0}, LessEDwordConstant}, b, a, l); }
+void LessSigned_0808(Arg a, Arg b, Arg l) { RunSigned({"", {1, 1, 0}, LessVariables}, a, b, l); }
+void LessSigned_08CV(Arg a, Arg b, Arg l) { RunSigned({"", {1, 0, 0}, LessByteConstant}, a, b, l); }
+void LessSigned_CV08(Arg a, Arg b, Arg l) { RunSigned({"", {0, 1, 0}, LessConstantByte}, a, b, l); }
+void LessSigned_1616(Arg a, Arg b, Arg l) { RunSigned({"", {2, 2, 0}, LessVariables}, a, b, l); }
+void LessSigned_16CV(Arg a, Arg b, Arg l) { RunSigned({"", {2, 0, 0}, LessWordConstant}, a, b, l); }
+void LessSigned_CV16(Arg a, Arg b, Arg l) { RunSigned({"", {0, 2, 0}, LessConstantWord}, a, b, l); }
+void LessSigned_3232(Arg a, Arg b, Arg l) { RunSigned({"", {4, 4, 0}, LessVariables}, a, b, l); }
+void LessSigned_32CV(Arg a, Arg b, Arg l) { RunSigned({"", {4, 0, 0}, LessDwordConstant}, a, b, l); }
+void LessSigned_CV32(Arg a, Arg b, Arg l) { RunSigned({"", {4, 0, 0}, GtrDwordConstant}, b, a, l); }
+void GtrSigned_0808(Arg a, Arg b, Arg l) { RunSigned({"", {1, 1, 0}, LessVariables}, b, a, l); }
+void GtrSigned_08CV(Arg a, Arg b, Arg l) { RunSigned({"", {0, 1, 0}, LessConstantByte}, b, a, l); }
+void GtrSigned_CV08(Arg a, Arg b, Arg l) { RunSigned({"", {1, 0, 0}, LessByteConstant}, b, a, l); }
+void GtrSigned_1616(Arg a, Arg b, Arg l) { RunSigned({"", {2, 2, 0}, LessVariables}, b, a, l); }
+void GtrSigned_16CV(Arg a, Arg b, Arg l) { RunSigned({"", {0, 2, 0}, LessConstantWord}, b, a, l); }
+void GtrSigned_CV16(Arg a, Arg b, Arg l) { RunSigned({"", {2, 0, 0}, LessWordConstant}, b, a, l); }
+void GtrSigned_3232(Arg a, Arg b, Arg l) { RunSigned({"", {4, 4, 0}, LessVariables}, b, a, l); }
+void GtrSigned_32CV(Arg a, Arg b, Arg l) { RunSigned({"", {4, 0, 0}, GtrDwordConstant}, a, b, l); }
+void GtrSigned_CV32(Arg a, Arg b, Arg l) { RunSigned({"", {4, 0, 0}, LessDwordConstant}, b, a, l); }

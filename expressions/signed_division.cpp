@@ -228,62 +228,63 @@ void QuotientOfDwordByConstant(const SignedOperands& o) {
     Quotient(o);
 }
 
+const SignedOpcode kDivisionRows[] = {
+    {"DIV#SIGNED_0808_08", {1, 1, 1}, Quotient},
+    {"DIV#SIGNED_0808_16", {1, 1, 2}, Quotient},
+    {"DIV#SIGNED_0808_32", {1, 1, 4}, Quotient},
+    {"DIV#SIGNED_08CV_08", {1, 0, 1}, Quotient},
+    {"DIV#SIGNED_08CV_16", {1, 0, 2}, Quotient},
+    {"DIV#SIGNED_08CV_32", {1, 0, 4}, Quotient},
+    {"DIV#SIGNED_CV08_08", {0, 1, 1}, Quotient},
+    {"DIV#SIGNED_CV08_16", {0, 1, 2}, Quotient},
+    {"DIV#SIGNED_CV08_32", {0, 1, 4}, Quotient},
+    {"DIV#SIGNED_1616_08", {2, 2, 1}, Quotient},
+    {"DIV#SIGNED_1616_16", {2, 2, 2}, Quotient},
+    {"DIV#SIGNED_1616_32", {2, 2, 4}, Quotient},
+    {"DIV#SIGNED_16CV_08", {2, 0, 1}, Quotient},
+    {"DIV#SIGNED_16CV_16", {2, 0, 2}, Quotient},
+    {"DIV#SIGNED_16CV_32", {2, 0, 4}, Quotient},
+    {"DIV#SIGNED_CV16_08", {0, 2, 1}, Quotient},
+    {"DIV#SIGNED_CV16_16", {0, 2, 2}, Quotient},
+    {"DIV#SIGNED_CV16_32", {0, 2, 4}, Quotient},
+    {"DIV#SIGNED_3232_08", {4, 4, 1}, Quotient},
+    {"DIV#SIGNED_3232_16", {4, 4, 2}, Quotient},
+    {"DIV#SIGNED_3232_32", {4, 4, 4}, Quotient},
+    {"DIV#SIGNED_32CV_08", {4, 0, 1}, Quotient},
+    {"DIV#SIGNED_32CV_16", {4, 0, 2}, Quotient},
+    {"DIV#SIGNED_32CV_32", {4, 0, 4}, QuotientOfDwordByConstant},
+    {"DIV#SIGNED_CV32_08", {0, 4, 1}, Quotient},
+    {"DIV#SIGNED_CV32_16", {0, 4, 2}, Quotient},
+    {"DIV#SIGNED_CV32_32", {0, 4, 4}, Quotient},
+    {"MOD#SIGNED_0808_08", {1, 1, 1}, Remainder},
+    {"MOD#SIGNED_0808_16", {1, 1, 2}, Remainder},
+    {"MOD#SIGNED_0808_32", {1, 1, 4}, Remainder},
+    {"MOD#SIGNED_08CV_08", {1, 0, 1}, Remainder},
+    {"MOD#SIGNED_08CV_16", {1, 0, 2}, Remainder},
+    {"MOD#SIGNED_08CV_32", {1, 0, 4}, Remainder},
+    {"MOD#SIGNED_CV08_08", {0, 1, 1}, Remainder},
+    {"MOD#SIGNED_CV08_16", {0, 1, 2}, Remainder},
+    {"MOD#SIGNED_CV08_32", {0, 1, 4}, Remainder},
+    {"MOD#SIGNED_1616_08", {2, 2, 1}, Remainder},
+    {"MOD#SIGNED_1616_16", {2, 2, 2}, Remainder},
+    {"MOD#SIGNED_1616_32", {2, 2, 4}, Remainder},
+    {"MOD#SIGNED_16CV_08", {2, 0, 1}, Remainder},
+    {"MOD#SIGNED_16CV_16", {2, 0, 2}, Remainder},
+    {"MOD#SIGNED_16CV_32", {2, 0, 4}, Remainder},
+    {"MOD#SIGNED_CV16_08", {0, 2, 1}, Remainder},
+    {"MOD#SIGNED_CV16_16", {0, 2, 2}, Remainder},
+    {"MOD#SIGNED_CV16_32", {0, 2, 4}, Remainder},
+    {"MOD#SIGNED_3232_08", {4, 4, 1}, Remainder},
+    {"MOD#SIGNED_3232_16", {4, 4, 2}, Remainder},
+    {"MOD#SIGNED_3232_32", {4, 4, 4}, Remainder},
+    {"MOD#SIGNED_32CV_08", {4, 0, 1}, Remainder},
+    {"MOD#SIGNED_32CV_16", {4, 0, 2}, Remainder},
+    {"MOD#SIGNED_32CV_32", {4, 0, 4}, Remainder},
+    {"MOD#SIGNED_CV32_08", {0, 4, 1}, Remainder},
+    {"MOD#SIGNED_CV32_16", {0, 4, 2}, Remainder},
+    {"MOD#SIGNED_CV32_32", {0, 4, 4}, Remainder},
+};
+
 }  // namespace
 
-// The operand texts, as the statement compiler passes them.
-using Arg = const std::string&;
-
-void DivSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", Quotient, {a, b, d}); }
-void DivSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", Quotient, {a, b, d}); }
-void DivSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", Quotient, {a, b, d}); }
-void DivSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", Quotient, {a, b, d}); }
-void DivSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", Quotient, {a, b, d}); }
-void DivSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", Quotient, {a, b, d}); }
-void DivSigned_CV08_08(Arg a, Arg b, Arg d) { RunSigned("CV08_08", Quotient, {a, b, d}); }
-void DivSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", Quotient, {a, b, d}); }
-void DivSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", Quotient, {a, b, d}); }
-void DivSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", Quotient, {a, b, d}); }
-void DivSigned_1616_16(Arg a, Arg b, Arg d) { RunSigned("1616_16", Quotient, {a, b, d}); }
-void DivSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", Quotient, {a, b, d}); }
-void DivSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", Quotient, {a, b, d}); }
-void DivSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", Quotient, {a, b, d}); }
-void DivSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", Quotient, {a, b, d}); }
-void DivSigned_CV16_08(Arg a, Arg b, Arg d) { RunSigned("CV16_08", Quotient, {a, b, d}); }
-void DivSigned_CV16_16(Arg a, Arg b, Arg d) { RunSigned("CV16_16", Quotient, {a, b, d}); }
-void DivSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", Quotient, {a, b, d}); }
-void DivSigned_3232_08(Arg a, Arg b, Arg d) { RunSigned("3232_08", Quotient, {a, b, d}); }
-void DivSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", Quotient, {a, b, d}); }
-void DivSigned_3232_32(Arg a, Arg b, Arg d) { RunSigned("3232_32", Quotient, {a, b, d}); }
-void DivSigned_32CV_08(Arg a, Arg b, Arg d) { RunSigned("32CV_08", Quotient, {a, b, d}); }
-void DivSigned_32CV_16(Arg a, Arg b, Arg d) { RunSigned("32CV_16", Quotient, {a, b, d}); }
-void DivSigned_32CV_32(Arg a, Arg b, Arg d) { RunSigned("32CV_32", QuotientOfDwordByConstant, {a, b, d}); }
-void DivSigned_CV32_08(Arg a, Arg b, Arg d) { RunSigned("CV32_08", Quotient, {a, b, d}); }
-void DivSigned_CV32_16(Arg a, Arg b, Arg d) { RunSigned("CV32_16", Quotient, {a, b, d}); }
-void DivSigned_CV32_32(Arg a, Arg b, Arg d) { RunSigned("CV32_32", Quotient, {a, b, d}); }
-void ModSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", Remainder, {a, b, d}); }
-void ModSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", Remainder, {a, b, d}); }
-void ModSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", Remainder, {a, b, d}); }
-void ModSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", Remainder, {a, b, d}); }
-void ModSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", Remainder, {a, b, d}); }
-void ModSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", Remainder, {a, b, d}); }
-void ModSigned_CV08_08(Arg a, Arg b, Arg d) { RunSigned("CV08_08", Remainder, {a, b, d}); }
-void ModSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", Remainder, {a, b, d}); }
-void ModSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", Remainder, {a, b, d}); }
-void ModSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", Remainder, {a, b, d}); }
-void ModSigned_1616_16(Arg a, Arg b, Arg d) { RunSigned("1616_16", Remainder, {a, b, d}); }
-void ModSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", Remainder, {a, b, d}); }
-void ModSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", Remainder, {a, b, d}); }
-void ModSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", Remainder, {a, b, d}); }
-void ModSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", Remainder, {a, b, d}); }
-void ModSigned_CV16_08(Arg a, Arg b, Arg d) { RunSigned("CV16_08", Remainder, {a, b, d}); }
-void ModSigned_CV16_16(Arg a, Arg b, Arg d) { RunSigned("CV16_16", Remainder, {a, b, d}); }
-void ModSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", Remainder, {a, b, d}); }
-void ModSigned_3232_08(Arg a, Arg b, Arg d) { RunSigned("3232_08", Remainder, {a, b, d}); }
-void ModSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", Remainder, {a, b, d}); }
-void ModSigned_3232_32(Arg a, Arg b, Arg d) { RunSigned("3232_32", Remainder, {a, b, d}); }
-void ModSigned_32CV_08(Arg a, Arg b, Arg d) { RunSigned("32CV_08", Remainder, {a, b, d}); }
-void ModSigned_32CV_16(Arg a, Arg b, Arg d) { RunSigned("32CV_16", Remainder, {a, b, d}); }
-void ModSigned_32CV_32(Arg a, Arg b, Arg d) { RunSigned("32CV_32", Remainder, {a, b, d}); }
-void ModSigned_CV32_08(Arg a, Arg b, Arg d) { RunSigned("CV32_08", Remainder, {a, b, d}); }
-void ModSigned_CV32_16(Arg a, Arg b, Arg d) { RunSigned("CV32_16", Remainder, {a, b, d}); }
-void ModSigned_CV32_32(Arg a, Arg b, Arg d) { RunSigned("CV32_32", Remainder, {a, b, d}); }
+std::span<const SignedOpcode> SignedDivisionRows() { return kDivisionRows; }

@@ -415,26 +415,30 @@ void MultiplyDwordsInto16(const SignedOperands& o) {
     AsmAddwf(DH, ToF);
 }
 
+// A result no wider than the narrower operand: the integer code.
+void Unsigned(const SignedOperands& o) { ForwardToInteger(IntMul, o); }
+
+const SignedOpcode kMultiplicationRows[] = {
+    {"MULT#SIGNED_0808_08", {1, 1, 1}, Unsigned},
+    {"MULT#SIGNED_08CV_08", {1, 0, 1}, Unsigned},
+    {"MULT#SIGNED_0808_16", {1, 1, 2}, MultiplyBytesInto16, true},
+    {"MULT#SIGNED_08CV_16", {1, 0, 2}, MultiplyByteByConstantInto16, true},
+    {"MULT#SIGNED_0808_32", {1, 1, 4}, MultiplyBytesInto32, true},
+    {"MULT#SIGNED_08CV_32", {1, 0, 4}, MultiplyByteByConstantInto32, true},
+    {"MULT#SIGNED_1616_08", {2, 2, 1}, MultiplyWordsIntoByte},
+    {"MULT#SIGNED_16CV_08", {2, 0, 1}, MultiplyWordByConstantIntoByte},
+    {"MULT#SIGNED_1616_16", {2, 2, 2}, Unsigned},
+    {"MULT#SIGNED_16CV_16", {2, 0, 2}, MultiplyWordByConstantInto16},
+    {"MULT#SIGNED_1616_32", {2, 2, 4}, MultiplyWordsInto32},
+    {"MULT#SIGNED_16CV_32", {2, 0, 4}, MultiplyWordByConstantInto32, true},
+    {"MULT#SIGNED_3232_08", {4, 4, 1}, Unsigned},
+    {"MULT#SIGNED_32CV_08", {4, 0, 1}, Unsigned},
+    {"MULT#SIGNED_3232_16", {4, 4, 2}, MultiplyDwordsInto16, true},
+    {"MULT#SIGNED_32CV_16", {4, 0, 2}, Unsigned},
+    {"MULT#SIGNED_3232_32", {4, 4, 4}, Unsigned},
+    {"MULT#SIGNED_32CV_32", {4, 0, 4}, Unsigned},
+};
+
 }  // namespace
 
-// The operand texts, as the statement compiler passes them.
-using Arg = const std::string&;
-
-void MultSigned_0808_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "BBB", a, b, d); }
-void MultSigned_08CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "BCB", a, b, d); }
-void MultSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", MultiplyBytesInto16, {a, b, d}, true); }
-void MultSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", MultiplyByteByConstantInto16, {a, b, d}, true); }
-void MultSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", MultiplyBytesInto32, {a, b, d}, true); }
-void MultSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", MultiplyByteByConstantInto32, {a, b, d}, true); }
-void MultSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", MultiplyWordsIntoByte, {a, b, d}); }
-void MultSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", MultiplyWordByConstantIntoByte, {a, b, d}); }
-void MultSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "WWW", a, b, d); }
-void MultSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", MultiplyWordByConstantInto16, {a, b, d}); }
-void MultSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", MultiplyWordsInto32, {a, b, d}); }
-void MultSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", MultiplyWordByConstantInto32, {a, b, d}, true); }
-void MultSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DDB", a, b, d); }
-void MultSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCB", a, b, d); }
-void MultSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", MultiplyDwordsInto16, {a, b, d}, true); }
-void MultSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCW", a, b, d); }
-void MultSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DDD", a, b, d); }
-void MultSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCD", a, b, d); }
+std::span<const SignedOpcode> SignedMultiplicationRows() { return kMultiplicationRows; }

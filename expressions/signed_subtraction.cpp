@@ -83,7 +83,7 @@ void SubtractConstantFromByteInto32(const SignedOperands& o) {
         return;
     }
     if (s < -32640 || s > 32639) {
-        AddSigned_08CV_32(o.A, std::to_string(static_cast<int32_t>(0u - k)), o.D);
+        AddByteConstantInto32({o.A, std::to_string(static_cast<int32_t>(0u - k)), o.D, o.form});
         return;
     }
     SubtractConstantFromByteInto16(o);
@@ -209,35 +209,39 @@ void SubtractWordFromConstantInto32(const SignedOperands& o) {
     ConstantMinusSign(k, ByteName(B, 1), D, 2, 3);
 }
 
+// A result no wider than the narrower operand: the integer code.
+void Unsigned(const SignedOperands& o) { ForwardToInteger(IntSub, o); }
+
+const SignedOpcode kSubtractionRows[] = {
+    {"SUB#SIGNED_0808_08", {1, 1, 1}, Unsigned},
+    {"SUB#SIGNED_08CV_08", {1, 0, 1}, Unsigned},
+    {"SUB#SIGNED_CV08_08", {0, 1, 1}, Unsigned},
+    {"SUB#SIGNED_0808_16", {1, 1, 2}, SubtractBytesInto16, true},
+    {"SUB#SIGNED_08CV_16", {1, 0, 2}, SubtractConstantFromByteInto16, true},
+    {"SUB#SIGNED_CV08_16", {0, 1, 2}, SubtractByteFromConstantInto16, true},
+    {"SUB#SIGNED_0808_32", {1, 1, 4}, SubtractBytesInto32, true},
+    {"SUB#SIGNED_08CV_32", {1, 0, 4}, SubtractConstantFromByteInto32, true},
+    {"SUB#SIGNED_CV08_32", {0, 1, 4}, SubtractByteFromConstantInto32, true},
+    {"SUB#SIGNED_1616_08", {2, 2, 1}, Unsigned},
+    {"SUB#SIGNED_16CV_08", {2, 0, 1}, Unsigned},
+    {"SUB#SIGNED_CV16_08", {0, 2, 1}, Unsigned},
+    {"SUB#SIGNED_1616_16", {2, 2, 2}, Unsigned},
+    {"SUB#SIGNED_16CV_16", {2, 0, 2}, Unsigned},
+    {"SUB#SIGNED_CV16_16", {0, 2, 2}, Unsigned},
+    {"SUB#SIGNED_1616_32", {2, 2, 4}, SubtractWordsInto32, true},
+    {"SUB#SIGNED_16CV_32", {2, 0, 4}, SubtractConstantFromWordInto32, true},
+    {"SUB#SIGNED_CV16_32", {0, 2, 4}, SubtractWordFromConstantInto32, true},
+    {"SUB#SIGNED_3232_08", {4, 4, 1}, Unsigned},
+    {"SUB#SIGNED_32CV_08", {4, 0, 1}, Unsigned},
+    {"SUB#SIGNED_CV32_08", {0, 4, 1}, Unsigned},
+    {"SUB#SIGNED_3232_16", {4, 4, 2}, Unsigned},
+    {"SUB#SIGNED_32CV_16", {4, 0, 2}, Unsigned},
+    {"SUB#SIGNED_CV32_16", {0, 4, 2}, Unsigned},
+    {"SUB#SIGNED_3232_32", {4, 4, 4}, Unsigned},
+    {"SUB#SIGNED_32CV_32", {4, 0, 4}, Unsigned},
+    {"SUB#SIGNED_CV32_32", {0, 4, 4}, Unsigned},
+};
+
 }  // namespace
 
-// The operand texts, as the statement compiler passes them.
-using Arg = const std::string&;
-
-void SubSigned_0808_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "BBB", a, b, d); }
-void SubSigned_08CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "BCB", a, b, d); }
-void SubSigned_CV08_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CBB", a, b, d); }
-void SubSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", SubtractBytesInto16, {a, b, d}, true); }
-void SubSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", SubtractConstantFromByteInto16, {a, b, d}, true); }
-void SubSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", SubtractByteFromConstantInto16, {a, b, d}, true); }
-void SubSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", SubtractBytesInto32, {a, b, d}, true); }
-void SubSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", SubtractConstantFromByteInto32, {a, b, d}, true); }
-void SubSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", SubtractByteFromConstantInto32, {a, b, d}, true); }
-void SubSigned_1616_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WWB", a, b, d); }
-void SubSigned_16CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WCB", a, b, d); }
-void SubSigned_CV16_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CWB", a, b, d); }
-void SubSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WWW", a, b, d); }
-void SubSigned_16CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WCW", a, b, d); }
-void SubSigned_CV16_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CWW", a, b, d); }
-void SubSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", SubtractWordsInto32, {a, b, d}, true); }
-void SubSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", SubtractConstantFromWordInto32, {a, b, d}, true); }
-void SubSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", SubtractWordFromConstantInto32, {a, b, d}, true); }
-void SubSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDB", a, b, d); }
-void SubSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCB", a, b, d); }
-void SubSigned_CV32_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDB", a, b, d); }
-void SubSigned_3232_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDW", a, b, d); }
-void SubSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCW", a, b, d); }
-void SubSigned_CV32_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDW", a, b, d); }
-void SubSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDD", a, b, d); }
-void SubSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCD", a, b, d); }
-void SubSigned_CV32_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDD", a, b, d); }
+std::span<const SignedOpcode> SignedSubtractionRows() { return kSubtractionRows; }

@@ -13,7 +13,6 @@
 #include "library/routine_flags.h"
 #include "statements/statement_state.h"
 
-#include <cstring>
 
 std::string NewSignedLabel(char kind) {
     if (kind == 'C') return "QMCPLBL" + std::to_string(++Stmt.CompareLabelCounter);
@@ -108,17 +107,6 @@ void DecrementInto(const SignFamily& family, const std::string& X, const std::st
     ClearThenWhenNegative(family, X, T, [&] { AsmDecf(T, ToF); });
 }
 
-SignedForm ParseSignedForm(const char* form) {
-    auto width = [](const char* field) {
-        return std::strncmp(field, "CV", 2) == 0 ? 0 : ((field[0] - '0') * 10 + (field[1] - '0')) / 8;
-    };
-    SignedForm f;
-    f.left = width(form);
-    f.right = width(form + 2);
-    if (form[4] == '_') f.dest = width(form + 5);
-    return f;
-}
-
 namespace {
 
 // Byte operands that are WREG itself read from a copy in QM_SV6.
@@ -134,24 +122,23 @@ void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool right
 
 }  // namespace
 
-void RunSigned(const char* form, SignedShape shape, const SignedOperands& operands, bool writesFirst) {
-    const SignedForm f = ParseSignedForm(form);
-    SignedOperands o = operands;
-    o.form = f;
+void RunSigned(const SignedOpcode& opcode, const std::string& left, const std::string& right,
+               const std::string& dest) {
+    const SignedForm& f = opcode.form;
+    SignedOperands o{left, right, dest, f};
     KeepWreg(o.A, f.left == 1, o.B, f.right == 1);
-    if (writesFirst && (BytesOverlap(o.D, f.dest, o.A, f.left) || BytesOverlap(o.D, f.dest, o.B, f.right))) {
-        const std::string dest = o.D;
+    if (opcode.writesFirst &&
+        (BytesOverlap(o.D, f.dest, o.A, f.left) || BytesOverlap(o.D, f.dest, o.B, f.right))) {
         o.D = "QM_SV3";
-        shape(o);
+        opcode.shape(o);
         (f.dest == 2 ? Move16 : Move32)("QM_SV3", dest);
         return;
     }
-    shape(o);
+    opcode.shape(o);
 }
 
-void ForwardToInteger(Generator family, const char* code, const std::string& left, const std::string& right,
-                      const std::string& dest) {
-    Operation op{code, {left}, {right}, {dest}};
-    KeepWreg(op.left.text, code[0] == 'B', op.right.text, code[1] == 'B');
-    family(op);
+void ForwardToInteger(Generator family, const SignedOperands& o) {
+    auto letter = [](int width) { return width == 0 ? 'C' : width == 1 ? 'B' : width == 2 ? 'W' : 'D'; };
+    const char code[] = {letter(o.form.left), letter(o.form.right), letter(o.form.dest), '\0'};
+    family(Operation{code, {o.A}, {o.B}, {o.D}});
 }

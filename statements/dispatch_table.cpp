@@ -23,6 +23,7 @@
 #include "statements/toggle.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -190,124 +191,7 @@ const StatementAction kStatementDispatchTable[] = {
     {"RESTORE#SYSTEM", OperandForm::Rejected, {}},
     {"SB#PR", OperandForm::Rejected, {}},
     {"RB#PR", OperandForm::Rejected, {}},
-    // Signed arithmetic and comparison.
-    {"ADD#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_0808_08}},
-    {"ADD#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_08CV_08}},
-    {"ADD#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_0808_16}},
-    {"ADD#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_08CV_16}},
-    {"ADD#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_0808_32}},
-    {"ADD#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_08CV_32}},
-    {"ADD#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_1616_08}},
-    {"ADD#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_16CV_08}},
-    {"ADD#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_1616_16}},
-    {"ADD#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_16CV_16}},
-    {"ADD#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_1616_32}},
-    {"ADD#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_16CV_32}},
-    {"ADD#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_3232_08}},
-    {"ADD#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_32CV_08}},
-    {"ADD#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_3232_16}},
-    {"ADD#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_32CV_16}},
-    {"ADD#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_3232_32}},
-    {"ADD#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_32CV_32}},
-    {"MULT#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_0808_08}},
-    {"MULT#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_08CV_08}},
-    {"MULT#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_0808_16}},
-    {"MULT#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_08CV_16}},
-    {"MULT#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_0808_32}},
-    {"MULT#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_08CV_32}},
-    {"MULT#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_1616_08}},
-    {"MULT#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_16CV_08}},
-    {"MULT#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_1616_16}},
-    {"MULT#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_16CV_16}},
-    {"MULT#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_1616_32}},
-    {"MULT#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_16CV_32}},
-    {"MULT#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_3232_08}},
-    {"MULT#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_32CV_08}},
-    {"MULT#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_3232_16}},
-    {"MULT#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_32CV_16}},
-    {"MULT#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_3232_32}},
-    {"MULT#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_32CV_32}},
-    {"SUB#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_0808_08}},
-    {"SUB#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_08CV_08}},
-    {"SUB#SIGNED_CV08_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV08_08}},
-    {"SUB#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_0808_16}},
-    {"SUB#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_08CV_16}},
-    {"SUB#SIGNED_CV08_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV08_16}},
-    {"SUB#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_0808_32}},
-    {"SUB#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_08CV_32}},
-    {"SUB#SIGNED_CV08_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV08_32}},
-    {"SUB#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_1616_08}},
-    {"SUB#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_16CV_08}},
-    {"SUB#SIGNED_CV16_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV16_08}},
-    {"SUB#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_1616_16}},
-    {"SUB#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_16CV_16}},
-    {"SUB#SIGNED_CV16_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV16_16}},
-    {"SUB#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_1616_32}},
-    {"SUB#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_16CV_32}},
-    {"SUB#SIGNED_CV16_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV16_32}},
-    {"SUB#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_3232_08}},
-    {"SUB#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_32CV_08}},
-    {"SUB#SIGNED_CV32_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV32_08}},
-    {"SUB#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_3232_16}},
-    {"SUB#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_32CV_16}},
-    {"SUB#SIGNED_CV32_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV32_16}},
-    {"SUB#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_3232_32}},
-    {"SUB#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_32CV_32}},
-    {"SUB#SIGNED_CV32_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV32_32}},
-    {"DIV#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_0808_08}},
-    {"DIV#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_08CV_08}},
-    {"DIV#SIGNED_CV08_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV08_08}},
-    {"DIV#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_0808_16}},
-    {"DIV#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_08CV_16}},
-    {"DIV#SIGNED_CV08_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV08_16}},
-    {"DIV#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_0808_32}},
-    {"DIV#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_08CV_32}},
-    {"DIV#SIGNED_CV08_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV08_32}},
-    {"DIV#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_1616_08}},
-    {"DIV#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_16CV_08}},
-    {"DIV#SIGNED_CV16_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV16_08}},
-    {"DIV#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_1616_16}},
-    {"DIV#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_16CV_16}},
-    {"DIV#SIGNED_CV16_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV16_16}},
-    {"DIV#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_1616_32}},
-    {"DIV#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_16CV_32}},
-    {"DIV#SIGNED_CV16_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV16_32}},
-    {"DIV#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_3232_08}},
-    {"DIV#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_32CV_08}},
-    {"DIV#SIGNED_CV32_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV32_08}},
-    {"DIV#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_3232_16}},
-    {"DIV#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_32CV_16}},
-    {"DIV#SIGNED_CV32_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV32_16}},
-    {"DIV#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_3232_32}},
-    {"DIV#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_32CV_32}},
-    {"DIV#SIGNED_CV32_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV32_32}},
-    {"MOD#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_0808_08}},
-    {"MOD#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_08CV_08}},
-    {"MOD#SIGNED_CV08_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV08_08}},
-    {"MOD#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_0808_16}},
-    {"MOD#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_08CV_16}},
-    {"MOD#SIGNED_CV08_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV08_16}},
-    {"MOD#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_0808_32}},
-    {"MOD#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_08CV_32}},
-    {"MOD#SIGNED_CV08_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV08_32}},
-    {"MOD#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_1616_08}},
-    {"MOD#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_16CV_08}},
-    {"MOD#SIGNED_CV16_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV16_08}},
-    {"MOD#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_1616_16}},
-    {"MOD#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_16CV_16}},
-    {"MOD#SIGNED_CV16_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV16_16}},
-    {"MOD#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_1616_32}},
-    {"MOD#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_16CV_32}},
-    {"MOD#SIGNED_CV16_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV16_32}},
-    {"MOD#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_3232_08}},
-    {"MOD#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_32CV_08}},
-    {"MOD#SIGNED_CV32_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV32_08}},
-    {"MOD#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_3232_16}},
-    {"MOD#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_32CV_16}},
-    {"MOD#SIGNED_CV32_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV32_16}},
-    {"MOD#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_3232_32}},
-    {"MOD#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_32CV_32}},
-    {"MOD#SIGNED_CV32_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV32_32}},
+    // Signed comparison.
     {"LESS#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{LessSigned_0808}},
     {"LESS#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{LessSigned_08CV}},
     {"LESS#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{LessSigned_CV08}},
@@ -437,13 +321,23 @@ const StatementAction kStatementDispatchTable[] = {
 
 }  // namespace
 
-std::span<const StatementAction> StatementDispatchTable() { return kStatementDispatchTable; }
+// The words above, then the rows of the signed families as they are.
+std::span<const StatementAction> StatementDispatchTable() {
+    static const std::vector<StatementAction> actions = [] {
+        std::vector<StatementAction> all(std::begin(kStatementDispatchTable), std::end(kStatementDispatchTable));
+        for (std::span<const SignedOpcode> family :
+             {SignedAdditionRows(), SignedSubtractionRows(), SignedMultiplicationRows(), SignedDivisionRows()})
+            for (const SignedOpcode& opcode : family) all.push_back({opcode.word, OperandForm::SignedRow, &opcode});
+        return all;
+    }();
+    return actions;
+}
 
-// The index is built once from the constant table and never changes.
+// The index is built once from the constant tables and never changes.
 const StatementAction* FindStatementAction(std::string_view word) {
     static const std::unordered_map<std::string_view, const StatementAction*> index = [] {
         std::unordered_map<std::string_view, const StatementAction*> map;
-        for (const StatementAction& action : kStatementDispatchTable) map.emplace(action.word, &action);
+        for (const StatementAction& action : StatementDispatchTable()) map.emplace(action.word, &action);
         return map;
     }();
     auto found = index.find(word);
