@@ -15,7 +15,6 @@
 
 
 std::string NewSignedLabel(char kind) {
-    if (kind == 'C') return "QMCPLBL" + std::to_string(++Stmt.CompareLabelCounter);
     return std::string("QM_") + kind + "_LBL" + std::to_string(++Stmt.LabelCounter);
 }
 

@@ -15,8 +15,7 @@
 #include <string>
 
 // A local label of the signed shapes: "QM_<kind>_LBL" and LabelCounter,
-// or for kind C "QMCPLBL" and CompareLabelCounter, the counter advanced
-// before it is used.
+// the counter advanced before it is used.
 std::string NewSignedLabel(char kind);
 
 void NeedDivS8x8();

@@ -43,8 +43,17 @@ std::span<const CompareRule> GreaterRules();
 // with a FLOAT operand goes to CompileFloatComparison (float_comparisons.h).
 void CondJump(const std::string& code, const CompareOperands& operands);
 
-// The two generators that the signed comparisons call directly: K is a
-// decimal text, D a 32-bit variable; they jump when D, read as unsigned,
-// is at least (LECD) or at most (LEDC) K.
-void CondJump_LECD(const std::string& constant, const std::string& dword, const std::string& label);
-void CondJump_LEDC(const std::string& dword, const std::string& constant, const std::string& label);
+// The rule table of the signed comparisons (compare_signed.cpp): the codes
+// LE, GE, L and G over B, W, D and C with the operands read as
+// two's-complement values, K the constant read so at the variable's width;
+// their cases may test `rel` (the branch mode alone).
+std::span<const CompareRule> SignedRules();
+
+// The signed comparison opcodes (LESSE#SIGNED_0808 ...) as rows of the
+// signed family.
+struct SignedOpcode;
+std::span<const SignedOpcode> SignedComparisonRows();
+
+// Compiles one signed condition code by its row, or by the row of the
+// mirrored code with the operands exchanged.
+void SignedCondJump(const std::string& code, const CompareOperands& operands, int64_t K);

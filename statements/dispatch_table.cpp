@@ -5,6 +5,7 @@
 #include "asmout/placeholders.h"
 #include "expressions/signed_maths.h"
 #include "statements/address_loaders.h"
+#include "statements/comparisons.h"
 #include "statements/condition_compiler.h"
 #include "statements/config_block.h"
 #include "statements/declarations.h"
@@ -191,43 +192,6 @@ const StatementAction kStatementDispatchTable[] = {
     {"RESTORE#SYSTEM", OperandForm::Rejected, {}},
     {"SB#PR", OperandForm::Rejected, {}},
     {"RB#PR", OperandForm::Rejected, {}},
-    // Signed comparison.
-    {"LESS#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{LessSigned_0808}},
-    {"LESS#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{LessSigned_08CV}},
-    {"LESS#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{LessSigned_CV08}},
-    {"LESS#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{LessSigned_1616}},
-    {"LESS#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{LessSigned_16CV}},
-    {"LESS#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{LessSigned_CV16}},
-    {"LESS#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{LessSigned_3232}},
-    {"LESS#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{LessSigned_32CV}},
-    {"LESS#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{LessSigned_CV32}},
-    {"LESSE#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{LessESigned_0808}},
-    {"LESSE#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{LessESigned_08CV}},
-    {"LESSE#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{LessESigned_CV08}},
-    {"LESSE#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{LessESigned_1616}},
-    {"LESSE#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{LessESigned_16CV}},
-    {"LESSE#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{LessESigned_CV16}},
-    {"LESSE#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{LessESigned_3232}},
-    {"LESSE#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{LessESigned_32CV}},
-    {"LESSE#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{LessESigned_CV32}},
-    {"GTR#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{GtrSigned_0808}},
-    {"GTR#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{GtrSigned_08CV}},
-    {"GTR#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{GtrSigned_CV08}},
-    {"GTR#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{GtrSigned_1616}},
-    {"GTR#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{GtrSigned_16CV}},
-    {"GTR#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{GtrSigned_CV16}},
-    {"GTR#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{GtrSigned_3232}},
-    {"GTR#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{GtrSigned_32CV}},
-    {"GTR#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{GtrSigned_CV32}},
-    {"GTRE#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{GtrESigned_0808}},
-    {"GTRE#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{GtrESigned_08CV}},
-    {"GTRE#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{GtrESigned_CV08}},
-    {"GTRE#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{GtrESigned_1616}},
-    {"GTRE#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{GtrESigned_16CV}},
-    {"GTRE#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{GtrESigned_CV16}},
-    {"GTRE#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{GtrESigned_3232}},
-    {"GTRE#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{GtrESigned_32CV}},
-    {"GTRE#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{GtrESigned_CV32}},
     // Single instructions.
     {"ASM#SLEEP", OperandForm::Mnemonic, Handler1{CompileBareInstruction}},
     {"ASM#ANDWF", OperandForm::Mnemonic, Handler1{CompileFileDestInstruction}},
@@ -326,7 +290,8 @@ std::span<const StatementAction> StatementDispatchTable() {
     static const std::vector<StatementAction> actions = [] {
         std::vector<StatementAction> all(std::begin(kStatementDispatchTable), std::end(kStatementDispatchTable));
         for (std::span<const SignedOpcode> family :
-             {SignedAdditionRows(), SignedSubtractionRows(), SignedMultiplicationRows(), SignedDivisionRows()})
+             {SignedAdditionRows(), SignedSubtractionRows(), SignedMultiplicationRows(), SignedDivisionRows(),
+              SignedComparisonRows()})
             for (const SignedOpcode& opcode : family) all.push_back({opcode.word, OperandForm::SignedRow, &opcode});
         return all;
     }();

@@ -7,6 +7,7 @@
 #include "expressions/signed_maths.h"
 #include "expressions/signed_support.h"
 #include "library/routine_flags.h"
+#include "statements/comparisons.h"
 #include "statements/dispatch_table.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
@@ -64,7 +65,8 @@ TEST(SignedRows, WidthsAreThoseTheWordNames) {
         return field == "CV" ? 0 : ((field[0] - '0') * 10 + field[1] - '0') / 8;
     };
     for (std::span<const SignedOpcode> family :
-         {SignedAdditionRows(), SignedSubtractionRows(), SignedMultiplicationRows(), SignedDivisionRows()})
+         {SignedAdditionRows(), SignedSubtractionRows(), SignedMultiplicationRows(), SignedDivisionRows(),
+          SignedComparisonRows()})
         for (const SignedOpcode& row : family) {
             const std::string_view form = row.word.substr(row.word.find('_') + 1);
             EXPECT_EQ(row.form.left, width(form.substr(0, 2))) << row.word;
@@ -74,14 +76,12 @@ TEST(SignedRows, WidthsAreThoseTheWordNames) {
         }
 }
 
-TEST(SignedSupport, LabelsCountFromTwoAndShareTheirCounters) {
+TEST(SignedSupport, LabelsCountFromTwoAndShareTheirCounter) {
     PrepareVariables();
     EXPECT_EQ(NewSignedLabel('A'), "QM_A_LBL2");
     EXPECT_EQ(DivNewLabel(), "QM_D_LBL2");
     EXPECT_EQ(NewSignedLabel('M'), "QM_M_LBL4");
     EXPECT_EQ(NewSignedLabel('S'), "QM_S_LBL5");
-    // The comparisons' labels continue the condition compiler's counter.
-    EXPECT_EQ(NewSignedLabel('C'), "QMCPLBL2");
     EXPECT_EQ(Stmt.LabelCounter, 5);
 }
 
@@ -217,17 +217,17 @@ TEST(SignedConversions, NoCopyWhereASideIsQmSv5) {
 TEST(SignedComparisons, ShapesOfTheEdgeConstants) {
     ExpectLines({
         {"GTR#SIGNED_32CV Q, 511: AH against 2 once the upper bytes are zero",
-         [] { GtrSigned_32CV("Q", "511", "LBL"); },
+         [] { RunOpcode("GTR#SIGNED_32CV", "Q", "511", "LBL"); },
          {"    btfsc QHHH,7,0", "NOP;[BRA#] QMCPLBL2", "    movf QHH,0,0", "    iorwf QHHH,0,0",
           "NOP;#REQ#_BJUMP 0,STATUS,2,LBL", "    movlw 2", "    subwf QH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LBL",
           "QMCPLBL2", "    movlb 0"}},
         {"LESSE#SIGNED_16CV V, -257: V - (-256) from a negative V",
-         [] { LessESigned_16CV("V", "-257", "LBL"); },
+         [] { RunOpcode("LESSE#SIGNED_16CV", "V", "-257", "LBL"); },
          {"NOP;#REQ#_BJUMP 0,VH,7,QMCPLBL2", "    movlw 0", "    subwf V,0,0", "    movlw 255", "    subwfb VH,0,0",
           "NOP;#REQ#_BJUMP 0,STATUS,0,LBL", "QMCPLBL2", "    movlb 0"}},
-        {"LESS#SIGNED_08CV X, -128: never holds, no line", [] { LessSigned_08CV("X", "-128", "LBL"); }, {}},
+        {"LESS#SIGNED_08CV X, -128: never holds, no line", [] { RunOpcode("LESS#SIGNED_08CV", "X", "-128", "LBL"); }, {}},
         {"LESSE#SIGNED_0808 X, Y: N from Y - X corrected by the signs",
-         [] { LessESigned_0808("X", "Y", "LBL"); },
+         [] { RunOpcode("LESSE#SIGNED_0808", "X", "Y", "LBL"); },
          {"    movf X,0,0", "    subwf Y,0,0", "    movf X,0,0", "    xorwf Y,0,0", "    btfsc STATUS,0,0",
           "    xorlw 128", "NOP;#REQ#_BJUMP 1,STATUS,4,LBL"}},
     });

@@ -325,15 +325,15 @@ TEST(ConditionCompiler, Errors) {
     }
 }
 
-// The two comparisons that the signed comparisons call directly: D at
-// least K, and D at most K, read unsigned.
+// The two unsigned comparisons that the signed dword rows run as items: D
+// at least K, and D at most K.
 TEST(ConditionCompiler, ConstantAgainstDwordEntries) {
     PrepareIf(0);
-    CondJump_LECD("300", "D", "LOOP");
+    CondJump("LECD", {"300", 0, "D", 0, "LOOP"});
     EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movf DHH,0,0",
                                     "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movlw 44", "    subwf D,0,0", "    movlw 1",
                                     "    subwfb DH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}));
-    CondJump_LEDC("D", "255", "LOOP");
+    CondJump("LEDC", {"D", 0, "255", 0, "LOOP"});
     EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,1,0", "NOP;[BNZ#] QMCPLBL2", "    movf DHH,0,0",
                                     "NOP;[BNZ#] QMCPLBL2", "    movf DH,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP",
                                     "QMCPLBL2", "    movlb 0"}));
