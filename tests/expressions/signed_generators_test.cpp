@@ -2,6 +2,7 @@
 // the sign-extension forms by bank, the label forms and their numbers, the
 // constant shortcuts, the in-place word products, the conversions next to
 // QM_SV5, the sign of a wider quotient, and the flags of the routines.
+#include "driver/driver_state.h"
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
@@ -225,7 +226,31 @@ TEST(SignedComparisons, ShapesOfTheEdgeConstants) {
          [] { RunOpcode("LESSE#SIGNED_16CV", "V", "-257", "LBL"); },
          {"NOP;#REQ#_BJUMP 0,VH,7,QMCPLBL2", "    movlw 0", "    subwf V,0,0", "    movlw 255", "    subwfb VH,0,0",
           "NOP;#REQ#_BJUMP 0,STATUS,0,LBL", "QMCPLBL2", "    movlb 0"}},
-        {"LESS#SIGNED_08CV X, -128: never holds, no line", [] { RunOpcode("LESS#SIGNED_08CV", "X", "-128", "LBL"); }, {}},
+        {"LESS#SIGNED_08CV X, -128: never holds, no line",
+         [] { RunOpcode("LESS#SIGNED_08CV", "X", "-128", "LBL"); },
+         {}},
+        {"LESSE#SIGNED_16CV V, 300: past the local label when VH is above 1",
+         [] { RunOpcode("LESSE#SIGNED_16CV", "V", "300", "LBL"); },
+         {"NOP;#REQ#_BJUMP 1,VH,7,LBL", "    movf VH,0,0", "    sublw 1", "NOP;[BNC#] QMCPLBL2",
+          "NOP;#REQ#_BJUMP 0,STATUS,2,LBL", "    movf V,0,0", "    sublw 44", "NOP;#REQ#_BJUMP 1,STATUS,0,LBL",
+          "QMCPLBL2", "    movlb 0"}},
+        {"GTRE#SIGNED_CV32 5, Q: a negative Q jumps, else Q at most 5 unsigned",
+         [] { RunOpcode("GTRE#SIGNED_CV32", "5", "Q", "LBL"); },
+         {"NOP;#REQ#_BJUMP 1,QHHH,7,LBL", "    movf QHHH,1,0", "NOP;[BNZ#] QMCPLBL2", "    movf QHH,0,0",
+          "NOP;[BNZ#] QMCPLBL2", "    movf QH,0,0", "NOP;[BNZ#] QMCPLBL2", "    movlw 6", "    subwf Q,0,0",
+          "NOP;#REQ#_BJUMP 0,STATUS,0,LBL", "QMCPLBL2", "    movlb 0"}},
+        {"LESS#SIGNED_CV08 -3, X in relative branch mode: cpfslt",
+         [] {
+             Driver.RelativeBranchMode = 1;
+             RunOpcode("LESS#SIGNED_CV08", "-3", "X", "LBL");
+         },
+         {"NOP;#REQ#_BJUMP 0,X,7,LBL", "    movlw -2", "    cpfslt X", "NOP;#REQ#_GOTO LBL"}},
+        {"LESS#SIGNED_CV08 -3, X: by the sign flipped",
+         [] {
+             Driver.RelativeBranchMode = 0;
+             RunOpcode("LESS#SIGNED_CV08", "-3", "X", "LBL");
+         },
+         {"    movf X,0,0", "    xorlw 128", "    sublw 125", "NOP;#REQ#_BJUMP 0,STATUS,0,LBL"}},
         {"LESSE#SIGNED_0808 X, Y: N from Y - X corrected by the signs",
          [] { RunOpcode("LESSE#SIGNED_0808", "X", "Y", "LBL"); },
          {"    movf X,0,0", "    subwf Y,0,0", "    movf X,0,0", "    xorwf Y,0,0", "    btfsc STATUS,0,0",
