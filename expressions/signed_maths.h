@@ -1,6 +1,8 @@
 // The signed opcodes as rows (ADD#SIGNED_0808_16: the word, the widths of
 // its operands and destination, the shape that writes its code), which the
-// statement compiler's dispatch table enters as they are. And the
+// statement compiler's dispatch table enters as they are. The rows of the
+// arithmetic are here; those of the comparisons, whose code is written as
+// compare-script rules, in statements/compare_signed.cpp. And the
 // conversions between signed integers and FLOAT.
 #pragma once
 #include <span>
@@ -13,6 +15,9 @@
 struct SignedForm {
     int left = 0, right = 0, dest = 0;
 };
+
+// The type letter of a width, as the integer and comparison codes write it.
+constexpr char TypeLetter(int width) { return width == 0 ? 'C' : width == 1 ? 'B' : width == 2 ? 'W' : 'D'; }
 
 // The texts of one signed opcode: left, right and destination (or label),
 // and its form.

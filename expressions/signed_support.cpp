@@ -13,7 +13,6 @@
 #include "library/routine_flags.h"
 #include "statements/statement_state.h"
 
-
 std::string NewSignedLabel(char kind) {
     return std::string("QM_") + kind + "_LBL" + std::to_string(++Stmt.LabelCounter);
 }
@@ -137,7 +136,6 @@ void RunSigned(const SignedOpcode& opcode, const std::string& left, const std::s
 }
 
 void ForwardToInteger(Generator family, const SignedOperands& o) {
-    auto letter = [](int width) { return width == 0 ? 'C' : width == 1 ? 'B' : width == 2 ? 'W' : 'D'; };
-    const char code[] = {letter(o.form.left), letter(o.form.right), letter(o.form.dest), '\0'};
+    const char code[] = {TypeLetter(o.form.left), TypeLetter(o.form.right), TypeLetter(o.form.dest), '\0'};
     family(Operation{code, {o.A}, {o.B}, {o.D}});
 }

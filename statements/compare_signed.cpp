@@ -184,7 +184,6 @@ int64_t SignedConstant(const std::string& text, int width) {
 // The condition code of a relation over the opcode's form; the constant,
 // read at the variable's width, is handed on as its signed value.
 void Compare(const char* relation, const SignedOperands& o) {
-    auto letter = [](int width) { return width == 0 ? 'C' : width == 1 ? 'B' : width == 2 ? 'W' : 'D'; };
     CompareOperands ops{o.A, 0, o.B, 0, o.D};
     int64_t K = 0;
     if (o.form.left == 0 || o.form.right == 0) {
@@ -192,7 +191,7 @@ void Compare(const char* relation, const SignedOperands& o) {
         K = SignedConstant(constant, o.form.left + o.form.right);
         constant = std::to_string(K);
     }
-    SignedCondJump(std::string(relation) + letter(o.form.left) + letter(o.form.right), ops, K);
+    SignedCondJump(std::string(relation) + TypeLetter(o.form.left) + TypeLetter(o.form.right), ops, K);
 }
 
 void LessOrEqual(const SignedOperands& o) { Compare("LE", o); }
@@ -201,25 +200,41 @@ void Less(const SignedOperands& o) { Compare("L", o); }
 void Greater(const SignedOperands& o) { Compare("G", o); }
 
 const SignedOpcode kComparisonRows[] = {
-    {"LESSE#SIGNED_0808", {1, 1, 0}, LessOrEqual}, {"LESSE#SIGNED_08CV", {1, 0, 0}, LessOrEqual},
-    {"LESSE#SIGNED_CV08", {0, 1, 0}, LessOrEqual}, {"LESSE#SIGNED_1616", {2, 2, 0}, LessOrEqual},
-    {"LESSE#SIGNED_16CV", {2, 0, 0}, LessOrEqual}, {"LESSE#SIGNED_CV16", {0, 2, 0}, LessOrEqual},
-    {"LESSE#SIGNED_3232", {4, 4, 0}, LessOrEqual}, {"LESSE#SIGNED_32CV", {4, 0, 0}, LessOrEqual},
+    {"LESSE#SIGNED_0808", {1, 1, 0}, LessOrEqual},
+    {"LESSE#SIGNED_08CV", {1, 0, 0}, LessOrEqual},
+    {"LESSE#SIGNED_CV08", {0, 1, 0}, LessOrEqual},
+    {"LESSE#SIGNED_1616", {2, 2, 0}, LessOrEqual},
+    {"LESSE#SIGNED_16CV", {2, 0, 0}, LessOrEqual},
+    {"LESSE#SIGNED_CV16", {0, 2, 0}, LessOrEqual},
+    {"LESSE#SIGNED_3232", {4, 4, 0}, LessOrEqual},
+    {"LESSE#SIGNED_32CV", {4, 0, 0}, LessOrEqual},
     {"LESSE#SIGNED_CV32", {0, 4, 0}, LessOrEqual},
-    {"GTRE#SIGNED_0808", {1, 1, 0}, GreaterOrEqual}, {"GTRE#SIGNED_08CV", {1, 0, 0}, GreaterOrEqual},
-    {"GTRE#SIGNED_CV08", {0, 1, 0}, GreaterOrEqual}, {"GTRE#SIGNED_1616", {2, 2, 0}, GreaterOrEqual},
-    {"GTRE#SIGNED_16CV", {2, 0, 0}, GreaterOrEqual}, {"GTRE#SIGNED_CV16", {0, 2, 0}, GreaterOrEqual},
-    {"GTRE#SIGNED_3232", {4, 4, 0}, GreaterOrEqual}, {"GTRE#SIGNED_32CV", {4, 0, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_0808", {1, 1, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_08CV", {1, 0, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_CV08", {0, 1, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_1616", {2, 2, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_16CV", {2, 0, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_CV16", {0, 2, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_3232", {4, 4, 0}, GreaterOrEqual},
+    {"GTRE#SIGNED_32CV", {4, 0, 0}, GreaterOrEqual},
     {"GTRE#SIGNED_CV32", {0, 4, 0}, GreaterOrEqual},
-    {"LESS#SIGNED_0808", {1, 1, 0}, Less}, {"LESS#SIGNED_08CV", {1, 0, 0}, Less},
-    {"LESS#SIGNED_CV08", {0, 1, 0}, Less}, {"LESS#SIGNED_1616", {2, 2, 0}, Less},
-    {"LESS#SIGNED_16CV", {2, 0, 0}, Less}, {"LESS#SIGNED_CV16", {0, 2, 0}, Less},
-    {"LESS#SIGNED_3232", {4, 4, 0}, Less}, {"LESS#SIGNED_32CV", {4, 0, 0}, Less},
+    {"LESS#SIGNED_0808", {1, 1, 0}, Less},
+    {"LESS#SIGNED_08CV", {1, 0, 0}, Less},
+    {"LESS#SIGNED_CV08", {0, 1, 0}, Less},
+    {"LESS#SIGNED_1616", {2, 2, 0}, Less},
+    {"LESS#SIGNED_16CV", {2, 0, 0}, Less},
+    {"LESS#SIGNED_CV16", {0, 2, 0}, Less},
+    {"LESS#SIGNED_3232", {4, 4, 0}, Less},
+    {"LESS#SIGNED_32CV", {4, 0, 0}, Less},
     {"LESS#SIGNED_CV32", {0, 4, 0}, Less},
-    {"GTR#SIGNED_0808", {1, 1, 0}, Greater}, {"GTR#SIGNED_08CV", {1, 0, 0}, Greater},
-    {"GTR#SIGNED_CV08", {0, 1, 0}, Greater}, {"GTR#SIGNED_1616", {2, 2, 0}, Greater},
-    {"GTR#SIGNED_16CV", {2, 0, 0}, Greater}, {"GTR#SIGNED_CV16", {0, 2, 0}, Greater},
-    {"GTR#SIGNED_3232", {4, 4, 0}, Greater}, {"GTR#SIGNED_32CV", {4, 0, 0}, Greater},
+    {"GTR#SIGNED_0808", {1, 1, 0}, Greater},
+    {"GTR#SIGNED_08CV", {1, 0, 0}, Greater},
+    {"GTR#SIGNED_CV08", {0, 1, 0}, Greater},
+    {"GTR#SIGNED_1616", {2, 2, 0}, Greater},
+    {"GTR#SIGNED_16CV", {2, 0, 0}, Greater},
+    {"GTR#SIGNED_CV16", {0, 2, 0}, Greater},
+    {"GTR#SIGNED_3232", {4, 4, 0}, Greater},
+    {"GTR#SIGNED_32CV", {4, 0, 0}, Greater},
     {"GTR#SIGNED_CV32", {0, 4, 0}, Greater},
 };
 
