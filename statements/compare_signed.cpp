@@ -11,7 +11,6 @@
 // sign, by unsigned byte arithmetic. Relative branch mode (`rel`) gives
 // some byte and word shapes the compare-and-skip instructions. Codes
 // without rows are the mirrored code with the operands exchanged.
-#include "asmout/byte_names.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "statements/comparisons.h"

@@ -3,7 +3,8 @@
 // Relations are E, NE, G, L, GE and LE; type letters B (byte), W (word),
 // D (32-bit), T (bit), C (constant) and F (FLOAT). Every variable is
 // unsigned, and a constant is the number written: the comparisons are those
-// of the numbers the operands stand for.
+// of the numbers the operands stand for. The signed rows at the end read
+// their operands as two's-complement values instead.
 //
 // Each generator is a row of a rule table (compare_*.cpp): the condition
 // code, the case it covers (the constant's value or bytes, the code form
