@@ -61,6 +61,7 @@ size_t ArityOf(OperandForm form) {
     case OperandForm::TwoOperandReader: return 3;
     case OperandForm::OperandTriple:
     case OperandForm::ThreeOperandReader: return 4;
+    case OperandForm::SignedRow: return 5;
     case OperandForm::Rejected: return 0;
     }
     return 99;
