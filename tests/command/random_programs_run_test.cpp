@@ -31,9 +31,9 @@ std::string Mismatches(KvcWorkspace& ws, const RandomProgram& program, const std
     if (ram.size() < kModelRamEnd) return "no RAM read back";
     std::string differences;
     for (uint32_t at = CaseProgram::kFirstFree; at < kModelRamEnd; ++at) {
-        if (ram[at] == (*expected)[at]) continue;
+        if (expected->open[at] || ram[at] == expected->bytes[at]) continue;
         char line[64];
-        std::snprintf(line, sizeof line, "  0x%03X: want %02X, got %02X\n", at, (*expected)[at], ram[at]);
+        std::snprintf(line, sizeof line, "  0x%03X: want %02X, got %02X\n", at, expected->bytes[at], ram[at]);
         differences += line;
     }
     return differences;

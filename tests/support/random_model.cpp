@@ -3,13 +3,19 @@
 uint32_t ReadInteger(const ModelRam& ram, const ModelOperand& o) {
     switch (o.kind) {
     case ModelOperand::Constant: return static_cast<uint32_t>(o.number);
-    case ModelOperand::Bit: return (ram.at(o.First()) >> (o.bit % 8)) & 1;
+    case ModelOperand::Bit: return (ram.bytes.at(o.First()) >> (o.bit % 8)) & 1;
     case ModelOperand::FloatConstant: return 0;
     case ModelOperand::Memory: break;
     }
     uint32_t value = 0;
-    for (int k = o.width - 1; k >= 0; --k) value = value << 8 | ram.at(o.address + k);
+    for (int k = o.width - 1; k >= 0; --k) value = value << 8 | ram.bytes.at(o.address + k);
     return value;
+}
+
+bool Known(const ModelRam& ram, const ModelOperand& o) {
+    for (uint32_t at = o.First(); at < o.End(); ++at)
+        if (ram.open.at(at)) return false;
+    return true;
 }
 
 int64_t ComparedNumber(const ModelRam& ram, const ModelOperand& o) {
@@ -18,21 +24,28 @@ int64_t ComparedNumber(const ModelRam& ram, const ModelOperand& o) {
 
 Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o) {
     if (o.kind == ModelOperand::FloatConstant) return o.floating;
-    return {ram.at(o.address), ram.at(o.address + 1), ram.at(o.address + 2), ram.at(o.address + 3)};
+    return {ram.bytes.at(o.address), ram.bytes.at(o.address + 1), ram.bytes.at(o.address + 2), ram.bytes.at(o.address + 3)};
 }
 
 void WriteInteger(ModelRam& ram, const ModelOperand& destination, uint32_t value) {
     if (destination.kind == ModelOperand::Bit) {
-        uint8_t& byte = ram.at(destination.First());
+        // A bit written into an open byte leaves the byte open.
+        uint8_t& byte = ram.bytes.at(destination.First());
         const uint8_t mask = static_cast<uint8_t>(1u << destination.bit % 8);
         byte = value & 1 ? byte | mask : byte & ~mask;
         return;
     }
-    for (int k = 0; k < destination.width; ++k) ram.at(destination.address + k) = static_cast<uint8_t>(value >> 8 * k);
+    for (int k = 0; k < destination.width; ++k) {
+        ram.bytes.at(destination.address + k) = static_cast<uint8_t>(value >> 8 * k);
+        ram.open.at(destination.address + k) = false;
+    }
 }
 
 void WriteFloat(ModelRam& ram, const ModelOperand& destination, const Float4& value) {
-    for (int k = 0; k < 4; ++k) ram.at(destination.address + k) = value[k];
+    for (int k = 0; k < 4; ++k) {
+        ram.bytes.at(destination.address + k) = value[k];
+        ram.open.at(destination.address + k) = k > 0 && value[0] == 0;
+    }
 }
 
 std::optional<uint32_t> ModelIntegerOperation(const std::string& op, uint32_t a, uint32_t b) {

@@ -11,9 +11,16 @@
 #include <optional>
 #include <string>
 
-// RAM from address 0 up to the 18F4520's end of general-purpose RAM.
+// RAM from address 0 up to the 18F4520's end of general-purpose RAM, as
+// far as the model knows it. Of a FLOAT zero only the exponent byte is
+// known: the routines and the shortcuts for a power of two leave the sign
+// and mantissa bits of a zero as they come, and every such value reads as
+// zero. A statement that reads an open byte as an integer is left out.
 constexpr uint32_t kModelRamEnd = 0x600;
-using ModelRam = std::array<uint8_t, kModelRamEnd>;
+struct ModelRam {
+    std::array<uint8_t, kModelRamEnd> bytes{};
+    std::array<bool, kModelRamEnd> open{};
+};
 
 // An operand or a destination as the model reads and writes it.
 struct ModelOperand {
@@ -37,11 +44,14 @@ struct ModelOperand {
 // 32-bit pattern (a negative literal in two's complement, which gives the
 // right low bits whatever width the result takes).
 uint32_t ReadInteger(const ModelRam& ram, const ModelOperand& o);
+// No byte the operand reads is open.
+bool Known(const ModelRam& ram, const ModelOperand& o);
 // The number an operand stands for in a comparison: a constant as written.
 int64_t ComparedNumber(const ModelRam& ram, const ModelOperand& o);
 Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o);
 
-// Stores a result: cut to the destination's width, a bit takes bit 0.
+// Stores a result: cut to the destination's width, a bit takes bit 0. A
+// FLOAT zero leaves its sign and mantissa bytes open.
 void WriteInteger(ModelRam& ram, const ModelOperand& destination, uint32_t value);
 void WriteFloat(ModelRam& ram, const ModelOperand& destination, const Float4& value);
 

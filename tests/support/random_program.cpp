@@ -33,13 +33,14 @@ struct Choice {
     bool whole = false;  // a whole integer variable
 };
 
-// The parts of a WORD or DWORD that kvc reads and writes.
+// The parts of a WORD or DWORD that kvc reads and writes. HIGHBYTE is the
+// top byte: of a DWORD, the same as BYTE3.
 struct Part {
     const char* suffix;
-    int offset, width;
-    bool ofWord;  // a WORD has it too
+    int offset, width;  // an offset of -1: the top byte
+    bool ofWord;        // a WORD has it too
 };
-const Part kParts[] = {{"LOWBYTE", 0, 1, true}, {"HIGHBYTE", 1, 1, true}, {"BYTE1", 1, 1, true},
+const Part kParts[] = {{"LOWBYTE", 0, 1, true}, {"HIGHBYTE", -1, 1, true}, {"BYTE1", 1, 1, true},
                        {"BYTE2", 2, 1, false},  {"BYTE3", 3, 1, false},   {"LOWWORD", 0, 2, true},
                        {"HIGHWORD", 2, 2, false}};
 
@@ -139,7 +140,8 @@ void Generator::Declare(const Var& v) {
     memory_.push_back({v.name, whole, true});
     for (const Part& p : kParts)
         if (width == 4 || (width == 2 && p.ofWord))
-            memory_.push_back({v.name + "." + p.suffix, {ModelOperand::Memory, v.address + p.offset, p.width}});
+            memory_.push_back({v.name + "." + p.suffix,
+                               {ModelOperand::Memory, v.address + (p.offset < 0 ? width - 1 : p.offset), p.width}});
     for (int k = 0; k < 2; ++k) {
         const int bit = static_cast<int>(Below(8 * width));
         ModelOperand b{ModelOperand::Bit, v.address};
@@ -271,6 +273,7 @@ RandomStatement Generator::Binary() {
     const bool flagTest = bitTarget && op == "&" && (left.model.IsSingleBitConstant() || right.model.IsSingleBitConstant());
     return {{target.text + " = " + left.text + " " + op + " " + right.text},
             [=](ModelRam& ram) {
+                if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
                 const uint32_t a = ReadInteger(ram, left.model);
                 uint32_t b = ReadInteger(ram, right.model);
                 if (shift) b = ShiftCountOf(right.model, b);
@@ -290,6 +293,7 @@ RandomStatement Generator::Unary() {
     while (operand.model.kind == ModelOperand::Constant ? !FitsDestination(target.model, operand.model) : !operand.whole)
         operand = Memory(nullptr, false);
     return {{target.text + " = " + (negate ? "-" : "~") + operand.text}, [=](ModelRam& ram) {
+                if (!Known(ram, operand.model)) return false;
                 const uint32_t v = ReadInteger(ram, operand.model);
                 WriteInteger(ram, target.model, negate ? 0u - v : ~v);
                 return true;
@@ -302,6 +306,7 @@ RandomStatement Generator::Copy() {
     while (source.model.kind == ModelOperand::Constant && !FitsDestination(target.model, source.model))
         source = Operand(&target, true, true);
     return {{target.text + " = " + source.text}, [=](ModelRam& ram) {
+                if (!Known(ram, source.model)) return false;
                 WriteInteger(ram, target.model, ReadInteger(ram, source.model));
                 return true;
             }};
@@ -316,6 +321,7 @@ RandomStatement Generator::ThroughWreg() {
         source = Operand(nullptr, false, false);
     const Choice target = Target();
     return {{"WREG = " + source.text, target.text + " = WREG"}, [=](ModelRam& ram) {
+                if (!Known(ram, source.model)) return false;
                 WriteInteger(ram, target.model, ReadInteger(ram, source.model));
                 return true;
             }};
@@ -330,11 +336,11 @@ RandomStatement Generator::If() {
     const uint32_t step = 1 + static_cast<uint32_t>(Below(100));
     const std::string label = NewLabel();
     std::string condition;
-    std::function<bool(const ModelRam&)> holds;
+    std::function<std::optional<bool>(const ModelRam&)> holds;
     if (!floats_.empty() && Chance(20)) {
         const Choice left = FloatOperand(false), right = FloatOperand(true);
         condition = left.text + " " + relation + " " + right.text;
-        holds = [=](const ModelRam& ram) {
+        holds = [=](const ModelRam& ram) -> std::optional<bool> {
             return ModelRelationHolds(relation, ModelCompare(ReadFloat(ram, left.model), ReadFloat(ram, right.model)), 0);
         };
     } else {
@@ -342,7 +348,8 @@ RandomStatement Generator::If() {
         const Choice left = Operand(nullptr, true, true);
         const Choice right = Operand(nullptr, true, true, left.model.kind != ModelOperand::Constant);
         condition = left.text + " " + relation + " " + right.text;
-        holds = [=](const ModelRam& ram) {
+        holds = [=](const ModelRam& ram) -> std::optional<bool> {
+            if (!Known(ram, left.model) || !Known(ram, right.model)) return std::nullopt;
             return ModelRelationHolds(relation, ComparedNumber(ram, left.model), ComparedNumber(ram, right.model));
         };
     }
@@ -350,7 +357,9 @@ RandomStatement Generator::If() {
     return {{"IF " + condition + " THEN " + label, marker.name + " = " + marker.name + " + " + std::to_string(step),
              label + ":"},
             [=](ModelRam& ram) {
-                if (!holds(ram)) WriteInteger(ram, m, ReadInteger(ram, m) + step);
+                const std::optional<bool> jumps = holds(ram);
+                if (!jumps) return false;
+                if (!*jumps) WriteInteger(ram, m, ReadInteger(ram, m) + step);
                 return true;
             }};
 }
@@ -367,6 +376,7 @@ RandomStatement Generator::FloatStatement() {
         const Choice source = Memory(nullptr, false);
         if (!source.whole) return FloatStatement();
         return {{kRound, target.text + " = " + source.text}, [=](ModelRam& ram) {
+                    if (!Known(ram, source.model)) return false;
                     WriteFloat(ram, target.model, ModelFromInt(ReadInteger(ram, source.model), true));
                     return true;
                 }};
