@@ -27,6 +27,14 @@ Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o) {
     return {ram.bytes.at(o.address), ram.bytes.at(o.address + 1), ram.bytes.at(o.address + 2), ram.bytes.at(o.address + 3)};
 }
 
+Float4 AsFloat(const ModelRam& ram, const ModelOperand& o) {
+    if (IsFloatOperand(o)) return ReadFloat(ram, o);
+    if (o.kind == ModelOperand::Constant) return FromIeee(static_cast<float>(o.number));
+    return ModelFromInt(ReadInteger(ram, o), true);
+}
+
+bool IsFloatOperand(const ModelOperand& o) { return o.isFloat || o.kind == ModelOperand::FloatConstant; }
+
 void WriteInteger(ModelRam& ram, const ModelOperand& destination, uint32_t value) {
     if (destination.kind == ModelOperand::Bit) {
         // A bit written into an open byte leaves the byte open.

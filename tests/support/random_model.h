@@ -49,6 +49,11 @@ bool Known(const ModelRam& ram, const ModelOperand& o);
 // The number an operand stands for in a comparison: a constant as written.
 int64_t ComparedNumber(const ModelRam& ram, const ModelOperand& o);
 Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o);
+// An operand beside a FLOAT, or into one, as the float routines take it: an
+// integer variable or bit converted unsigned (rounded to 24 bits), a
+// constant the nearest single to the number written, a negated one too.
+Float4 AsFloat(const ModelRam& ram, const ModelOperand& o);
+bool IsFloatOperand(const ModelOperand& o);
 
 // Stores a result: cut to the destination's width, a bit takes bit 0. A
 // FLOAT zero leaves its sign and mantissa bytes open.

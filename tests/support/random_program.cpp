@@ -89,14 +89,17 @@ private:
     Choice Operand(const Choice* target, bool bitAllowed, bool negativeAllowed, bool constantAllowed = true);
     Choice Target();
     Choice FloatOperand(bool literalAllowed);
+    Choice FloatSide(bool constantAllowed);
     std::string NewLabel() { return "J" + std::to_string(labels_++); }
 
     RandomStatement Binary();
+    RandomStatement FoldedTwin();
     RandomStatement Unary();
     RandomStatement Copy();
     RandomStatement ThroughWreg();
     RandomStatement If();
     RandomStatement FloatStatement();
+    RandomStatement FloatArithmetic();
     RandomStatement Add(RandomStatement s);
 
     Rng rng_;
@@ -156,11 +159,11 @@ void Generator::Declare(const Var& v) {
 void Generator::Layout() {
     // With nothing in bank 0 the compiler keeps relative branch mode 1.
     bankZero_ = !Chance(30);
-    static const char kTypes[] = "BBBWWWDDDF";
+    static const char kTypes[] = "BBBWWWDDDFF";
     const int count = 8 + static_cast<int>(Below(5));
     std::vector<Var> primary;
     for (int i = 0; i < count; ++i) {
-        const char type = kTypes[Below(10)];
+        const char type = kTypes[Below(std::size(kTypes) - 1)];
         primary.push_back({"V" + std::to_string(i), type, Place(WidthOf(type))});
     }
     for (int i = 0; i < 2; ++i) markers_.push_back({"M" + std::to_string(i), 'B', Place(1)});
@@ -254,6 +257,38 @@ bool FitsDestination(const ModelOperand& destination, const ModelOperand& consta
     return constant.number >= -(int64_t{1} << (bits - 1)) && constant.number < (int64_t{1} << bits);
 }
 
+// An operand beside a FLOAT: a FLOAT variable or literal, or any integer
+// operand.
+Choice Generator::FloatSide(bool constantAllowed) {
+    const size_t kind = Below(100);
+    if (kind < 45) return FloatOperand(false);
+    if (kind < 60 && constantAllowed) return FloatOperand(true);
+    if (kind < 85 || !constantAllowed) return Memory(nullptr, true);
+    return Constant(true);
+}
+
+bool IsConstant(const ModelOperand& o) {
+    return o.kind == ModelOperand::Constant || o.kind == ModelOperand::FloatConstant;
+}
+
+// What T = L op R does to RAM.
+std::function<bool(ModelRam&)> BinaryEffect(const std::string& op, const ModelOperand& target, const ModelOperand& left,
+                                            const ModelOperand& right) {
+    const bool flagTest = target.kind == ModelOperand::Bit && op == "&" &&
+                          (left.IsSingleBitConstant() || right.IsSingleBitConstant());
+    const bool shift = op == "<<" || op == ">>";
+    return [=](ModelRam& ram) {
+        if (!Known(ram, left) || !Known(ram, right)) return false;
+        const uint32_t a = ReadInteger(ram, left);
+        uint32_t b = ReadInteger(ram, right);
+        if (shift) b = ShiftCountOf(right, b);
+        const std::optional<uint32_t> r = ModelIntegerOperation(op, a, b);
+        if (!r) return false;
+        WriteInteger(ram, target, flagTest ? (a & b) != 0 : *r);
+        return true;
+    };
+}
+
 // T = L op R, the operands constants (both of them: folded), variables,
 // parts or bits, often overlapping the destination.
 RandomStatement Generator::Binary() {
@@ -270,17 +305,34 @@ RandomStatement Generator::Binary() {
     const bool leftConstant = left.model.kind == ModelOperand::Constant;
     const Choice right = Operand(&target, !noBits, negatives && !leftConstant,
                                  !left.model.IsNegativeConstant() && !(bitTarget && op == "&" && leftConstant));
-    const bool flagTest = bitTarget && op == "&" && (left.model.IsSingleBitConstant() || right.model.IsSingleBitConstant());
     return {{target.text + " = " + left.text + " " + op + " " + right.text},
+            BinaryEffect(op, target.model, left.model, right.model)};
+}
+
+// A folded expression beside the same computed at run time: C1 op C2 into
+// one destination, V op C2 into another, V a DWORD just given C1.
+RandomStatement Generator::FoldedTwin() {
+    const std::string op = kOperators[Below(std::size(kOperators))];
+    std::vector<const Choice*> dwords;
+    for (const Choice& c : memory_)
+        if (c.whole && c.model.width == 4) dwords.push_back(&c);
+    if (dwords.empty()) return Binary();
+    const Choice v = *dwords[Below(dwords.size())];
+    const Choice left = Constant(false), right = Constant(false);
+    // No bit destinations: << writes them cleared, and & of two constants
+    // into a bit is both a flag test and bit 0.
+    Choice folded = Target(), computed = Target();
+    while (folded.model.kind == ModelOperand::Bit) folded = Target();
+    while (computed.model.kind == ModelOperand::Bit) computed = Target();
+    const std::function<bool(ModelRam&)> fold = BinaryEffect(op, folded.model, left.model, right.model);
+    const std::function<bool(ModelRam&)> compute = BinaryEffect(op, computed.model, v.model, right.model);
+    const ModelOperand set = v.model;
+    const uint32_t first = static_cast<uint32_t>(left.model.number);
+    return {{v.text + " = " + left.text, folded.text + " = " + left.text + " " + op + " " + right.text,
+             computed.text + " = " + v.text + " " + op + " " + right.text},
             [=](ModelRam& ram) {
-                if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
-                const uint32_t a = ReadInteger(ram, left.model);
-                uint32_t b = ReadInteger(ram, right.model);
-                if (shift) b = ShiftCountOf(right.model, b);
-                const std::optional<uint32_t> r = ModelIntegerOperation(op, a, b);
-                if (!r) return false;
-                WriteInteger(ram, target.model, flagTest ? (a & b) != 0 : *r);
-                return true;
+                WriteInteger(ram, set, first);
+                return fold(ram) && compute(ram);
             }};
 }
 
@@ -337,11 +389,14 @@ RandomStatement Generator::If() {
     const std::string label = NewLabel();
     std::string condition;
     std::function<std::optional<bool>(const ModelRam&)> holds;
-    if (!floats_.empty() && Chance(20)) {
-        const Choice left = FloatOperand(false), right = FloatOperand(true);
+    if (!floats_.empty() && Chance(25)) {
+        Choice left = FloatOperand(false), right = FloatSide(true);
+        if (Chance(50)) std::swap(left, right);
         condition = left.text + " " + relation + " " + right.text;
         holds = [=](const ModelRam& ram) -> std::optional<bool> {
-            return ModelRelationHolds(relation, ModelCompare(ReadFloat(ram, left.model), ReadFloat(ram, right.model)), 0);
+            if (!Known(ram, left.model) || !Known(ram, right.model)) return std::nullopt;
+            const int order = ModelCompare(AsFloat(ram, left.model), AsFloat(ram, right.model));
+            return ModelRelationHolds(relation, order, 0);
         };
     } else {
         // Two constants are left out: the IF then compares nothing at run time.
@@ -373,17 +428,17 @@ RandomStatement Generator::FloatStatement() {
     const Choice target{f.name, {ModelOperand::Memory, f.address, 4, true}};
     switch (Below(5)) {
     case 0: {
-        const Choice source = Memory(nullptr, false);
-        if (!source.whole) return FloatStatement();
+        const Choice source = Chance(25) ? Constant(true) : Memory(nullptr, true);
         return {{kRound, target.text + " = " + source.text}, [=](ModelRam& ram) {
                     if (!Known(ram, source.model)) return false;
-                    WriteFloat(ram, target.model, ModelFromInt(ReadInteger(ram, source.model), true));
+                    WriteFloat(ram, target.model, AsFloat(ram, source.model));
                     return true;
                 }};
     }
     case 1: {
+        // A bit destination is left out: what a float gives a bit is not
+        // settled by the number's rules.
         const Choice destination = Memory(nullptr, false);
-        if (!destination.whole) return FloatStatement();
         return {{destination.text + " = " + target.text}, [=](ModelRam& ram) {
                     const IntOutcome v = ModelToInt(ReadFloat(ram, target.model));
                     if (v.flags & kOverflowBit) return false;
@@ -400,27 +455,58 @@ RandomStatement Generator::FloatStatement() {
                     return true;
                 }};
     }
-    default: {
-        static const char kSigns[] = "+-*/";
-        const char sign = kSigns[Below(4)];
-        const Choice left = FloatOperand(true);
-        const Choice right = FloatOperand(left.model.kind != ModelOperand::FloatConstant);
-        return {{kRound, target.text + " = " + left.text + " " + sign + " " + right.text}, [=](ModelRam& ram) {
-                    const Float4 a = ReadFloat(ram, left.model), b = ReadFloat(ram, right.model);
-                    FloatOutcome r;
+    default: return FloatArithmetic();
+    }
+}
+
+// L op R with a FLOAT taking part, as operand or destination: operands
+// convert to floats, and an integer destination takes the result truncated
+// toward zero. Two integer variables into a FLOAT are added, subtracted
+// and multiplied in integers (the difference read as signed 32 bits), then
+// converted. Left out: two constants (folded in other precisions), a
+// constant beside two integers (a float literal there counts truncated),
+// integers into an integer destination (plain integer arithmetic), zero
+// divisors and results beyond the integer range.
+RandomStatement Generator::FloatArithmetic() {
+    static const char kSigns[] = "+-*/";
+    const char sign = kSigns[Below(4)];
+    const Choice left = FloatSide(true);
+    const Choice right = FloatSide(!IsConstant(left.model));
+    const bool floatOperand = IsFloatOperand(left.model) || IsFloatOperand(right.model);
+    const bool integerRoad = !floatOperand && sign != '/';
+    if (!floatOperand && (IsConstant(left.model) || IsConstant(right.model))) return FloatArithmetic();
+    Choice target = FloatOperand(false);
+    if (floatOperand && left.model.kind != ModelOperand::FloatConstant &&
+        right.model.kind != ModelOperand::FloatConstant && Chance(30))
+        target = Memory(nullptr, false);
+    return {{"QM_SV7 = 64", target.text + " = " + left.text + " " + sign + " " + right.text},
+            [=](ModelRam& ram) {
+                if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
+                Float4 r;
+                if (integerRoad) {
+                    const uint32_t a = ReadInteger(ram, left.model), b = ReadInteger(ram, right.model);
+                    r = ModelFromInt(sign == '-' ? int64_t{static_cast<int32_t>(a - b)} : sign == '+' ? a + b : a * b,
+                                     true);
+                } else {
+                    const Float4 a = AsFloat(ram, left.model), b = AsFloat(ram, right.model);
                     switch (sign) {
-                    case '+': r = ModelAdd(a, b, true); break;
-                    case '-': r = ModelSubtract(a, b, true); break;
-                    case '*': r = ModelMultiply(a, b, true); break;
+                    case '+': r = ModelAdd(a, b, true).value; break;
+                    case '-': r = ModelSubtract(a, b, true).value; break;
+                    case '*': r = ModelMultiply(a, b, true).value; break;
                     default:
                         if (IsZero(b)) return false;
-                        r = ModelDivide(a, b, true);
+                        r = ModelDivide(a, b, true).value;
                     }
-                    WriteFloat(ram, target.model, r.value);
+                }
+                if (target.model.isFloat) {
+                    WriteFloat(ram, target.model, r);
                     return true;
-                }};
-    }
-    }
+                }
+                const IntOutcome v = ModelToInt(r);
+                if (v.flags & kOverflowBit) return false;
+                WriteInteger(ram, target.model, v.value);
+                return true;
+            }};
 }
 
 // Keeps a statement when the model covers it from the state reached.
@@ -448,7 +534,8 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
     const size_t first = program_.statements.size();
     while (program_.statements.size() < first + count) {
         const size_t kind = Below(100);
-        if (kind < 40) Add(Binary());
+        if (kind < 36) Add(Binary());
+        else if (kind < 40) Add(FoldedTwin());
         else if (kind < 50) Add(Copy());
         else if (kind < 58) Add(Unary());
         else if (kind < 63) Add(ThroughWreg());
