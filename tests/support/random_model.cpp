@@ -13,6 +13,9 @@ uint32_t ReadInteger(const ModelRam& ram, const ModelOperand& o) {
 }
 
 bool Known(const ModelRam& ram, const ModelOperand& o) {
+    // A float with a known exponent of 0 is zero whatever its other bytes.
+    if (o.kind == ModelOperand::Memory && o.isFloat && !ram.open.at(o.address) && ram.bytes.at(o.address) == 0)
+        return true;
     for (uint32_t at = o.First(); at < o.End(); ++at)
         if (ram.open.at(at)) return false;
     return true;

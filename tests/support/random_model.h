@@ -44,7 +44,7 @@ struct ModelOperand {
 // 32-bit pattern (a negative literal in two's complement, which gives the
 // right low bits whatever width the result takes).
 uint32_t ReadInteger(const ModelRam& ram, const ModelOperand& o);
-// No byte the operand reads is open.
+// No byte the operand reads is open (of a FLOAT zero, the exponent byte).
 bool Known(const ModelRam& ram, const ModelOperand& o);
 // The number an operand stands for in a comparison: a constant as written.
 int64_t ComparedNumber(const ModelRam& ram, const ModelOperand& o);

@@ -440,6 +440,7 @@ RandomStatement Generator::FloatStatement() {
         // settled by the number's rules.
         const Choice destination = Memory(nullptr, false);
         return {{destination.text + " = " + target.text}, [=](ModelRam& ram) {
+                    if (!Known(ram, target.model)) return false;
                     const IntOutcome v = ModelToInt(ReadFloat(ram, target.model));
                     if (v.flags & kOverflowBit) return false;
                     WriteInteger(ram, destination.model, v.value);
@@ -450,6 +451,7 @@ RandomStatement Generator::FloatStatement() {
         const Choice source = FloatOperand(false);
         const bool negate = Chance(50);
         return {{target.text + " = " + (negate ? "-" : "") + source.text}, [=](ModelRam& ram) {
+                    if (!Known(ram, source.model)) return false;
                     const Float4 v = ReadFloat(ram, source.model);
                     WriteFloat(ram, target.model, negate ? Negated(v) : v);
                     return true;
