@@ -27,7 +27,9 @@ int64_t ComparedNumber(const ModelRam& ram, const ModelOperand& o) {
 
 Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o) {
     if (o.kind == ModelOperand::FloatConstant) return o.floating;
-    return {ram.bytes.at(o.address), ram.bytes.at(o.address + 1), ram.bytes.at(o.address + 2), ram.bytes.at(o.address + 3)};
+    Float4 value;
+    for (int k = 0; k < 4; ++k) value[k] = ram.bytes.at(o.address + k);
+    return value;
 }
 
 Float4 AsFloat(const ModelRam& ram, const ModelOperand& o) {

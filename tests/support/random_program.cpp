@@ -119,7 +119,9 @@ uint32_t Generator::Place(int width) {
     for (;;) {
         uint32_t a;
         switch (Below(4)) {
-        case 0: a = CaseProgram::kFirstFree + static_cast<uint32_t>(Below(0x80 - CaseProgram::kFirstFree - width + 1)); break;
+        case 0:
+            a = CaseProgram::kFirstFree + static_cast<uint32_t>(Below(0x80 - CaseProgram::kFirstFree - width + 1));
+            break;
         case 1: a = 0x80 + static_cast<uint32_t>(Below(0x80 - width + 1)); break;
         case 2: a = static_cast<uint32_t>(0x100 * (1 + Below(5)) + Below(0x100 - width + 1)); break;
         default:
@@ -342,8 +344,11 @@ RandomStatement Generator::Unary() {
     const bool negate = Chance(50);
     const Choice target = Target();
     Choice operand = !negate && Chance(25) ? Constant(false) : Memory(Chance(40) ? &target : nullptr, false);
-    while (operand.model.kind == ModelOperand::Constant ? !FitsDestination(target.model, operand.model) : !operand.whole)
-        operand = Memory(nullptr, false);
+    auto usable = [&] {
+        return operand.model.kind == ModelOperand::Constant ? FitsDestination(target.model, operand.model)
+                                                            : operand.whole;
+    };
+    while (!usable()) operand = Memory(nullptr, false);
     return {{target.text + " = " + (negate ? "-" : "~") + operand.text}, [=](ModelRam& ram) {
                 if (!Known(ram, operand.model)) return false;
                 const uint32_t v = ReadInteger(ram, operand.model);
