@@ -4,10 +4,10 @@
 // by its sign while the carry runs up through the destination's bytes.
 #include "asmout/byte_moves.h"
 #include "asmout/emitters.h"
+#include "asmout/sign_extension.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "expressions/signed_support.h"
-#include "statements/memory_opcodes.h"
 
 namespace {
 

@@ -11,13 +11,12 @@
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
 
 #include <cstring>
 
 std::string NewSignedLabel(char kind) {
-    if (kind == 'C') return "QMCPLBL" + std::to_string(++Stmt.CompareLabelCounter);
-    return std::string("QM_") + kind + "_LBL" + std::to_string(++Stmt.LabelCounter);
+    if (kind == 'C') return "QMCPLBL" + std::to_string(++Asm.CompareLabelCounter);
+    return std::string("QM_") + kind + "_LBL" + std::to_string(++Asm.LabelCounter);
 }
 
 void NeedDivS8x8() { LibraryNeeded[QM_DIV_S_8X8] = 1; }

@@ -2,12 +2,12 @@
 // the sign-extension forms by bank, the label forms and their numbers, the
 // constant shortcuts, the in-place word products, the conversions next to
 // QM_SV5, the sign of a wider quotient, and the flags of the routines.
+#include "asmout/asm_state.h"
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "expressions/signed_support.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ TEST(SignedSupport, LabelsCountFromTwoAndShareTheirCounters) {
     EXPECT_EQ(NewSignedLabel('S'), "QM_S_LBL5");
     // The comparisons' labels continue the condition compiler's counter.
     EXPECT_EQ(NewSignedLabel('C'), "QMCPLBL2");
-    EXPECT_EQ(Stmt.LabelCounter, 5);
+    EXPECT_EQ(Asm.LabelCounter, 5);
 }
 
 TEST(SignedSupport, SignExtensionBySkipOnlyWithinOneBank) {
