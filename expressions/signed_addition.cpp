@@ -5,10 +5,10 @@
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
 #include "asmout/emitters.h"
+#include "asmout/sign_extension.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "expressions/signed_support.h"
-#include "statements/memory_opcodes.h"
 
 namespace {
 

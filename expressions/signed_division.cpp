@@ -16,10 +16,10 @@
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
+#include "asmout/sign_extension.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "expressions/signed_support.h"
-#include "statements/memory_opcodes.h"
 
 #include <algorithm>
 

@@ -11,10 +11,9 @@
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
 
 std::string NewSignedLabel(char kind) {
-    return std::string("QM_") + kind + "_LBL" + std::to_string(++Stmt.LabelCounter);
+    return std::string("QM_") + kind + "_LBL" + std::to_string(++Asm.LabelCounter);
 }
 
 void NeedDivS8x8() { LibraryNeeded[QM_DIV_S_8X8] = 1; }

@@ -2,6 +2,7 @@
 // the sign-extension forms by bank, the label forms and their numbers, the
 // constant shortcuts, the in-place word products, the conversions next to
 // QM_SV5, the sign of a wider quotient, and the flags of the routines.
+#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
@@ -10,7 +11,6 @@
 #include "library/routine_flags.h"
 #include "statements/comparisons.h"
 #include "statements/dispatch_table.h"
-#include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST(SignedSupport, LabelsCountFromTwoAndShareTheirCounter) {
     EXPECT_EQ(DivNewLabel(), "QM_D_LBL2");
     EXPECT_EQ(NewSignedLabel('M'), "QM_M_LBL4");
     EXPECT_EQ(NewSignedLabel('S'), "QM_S_LBL5");
-    EXPECT_EQ(Stmt.LabelCounter, 5);
+    EXPECT_EQ(Asm.LabelCounter, 5);
 }
 
 TEST(SignedSupport, SignExtensionBySkipOnlyWithinOneBank) {

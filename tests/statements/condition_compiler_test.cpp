@@ -2,6 +2,7 @@
 // condition code, the exact lines of a few comparisons in each code form,
 // constants beyond their variable's range, and the errors. Whether the
 // comparisons branch right is proven in gpsim (command/comparisons_run_test).
+#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
 #include "driver/symbols.h"
 #include "statements/comparisons.h"
@@ -343,7 +344,7 @@ TEST(ConditionCompiler, ConstantAgainstDwordEntries) {
 TEST(ConditionCompiler, FirstCompareLabelOfAPassIsTwo) {
     PrepareIf(0);
     CompileLines({"IF A = TOTAL THEN L1"});
-    EXPECT_EQ(Stmt.CompareLabelCounter, 2);
+    EXPECT_EQ(Asm.CompareLabelCounter, 2);
 }
 
 // Every row of the rule tables reads as a script (a fault in a row would
