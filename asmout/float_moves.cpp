@@ -16,12 +16,14 @@ const char* const kSV6 = "QM_SV6";
 // The routine goes into the library; set in every pass, like all flags.
 void Need(Routine routine) { LibraryNeeded[routine] = 1; }
 
-// A float truncated to an integer: the source through QM_SV5.
-void TruncateFloatInSV5(const std::string& src) {
-    Need(QM_FLOAT_SIGN_32);
+// A float truncated to an integer by `routine`: the source through QM_SV5.
+void Truncate(const std::string& src, Routine routine, const char* name) {
+    Need(routine);
     LoadSV5(src);
-    CallRoutine("QM_FLOAT_SIGN_32");
+    CallRoutine(name);
 }
+
+void TruncateFloatInSV5(const std::string& src) { Truncate(src, QM_FLOAT_SIGN_32, "QM_FLOAT_SIGN_32"); }
 
 }  // namespace
 
@@ -64,8 +66,9 @@ void MoveFloatTo16(const std::string& src, const std::string& dst) {
     StoreInt32ResultTo16(dst);
 }
 
+// A DWORD is unsigned: 3000000000.0 becomes 3000000000, not 2147483647.
 void MoveFloatTo32(const std::string& src, const std::string& dst) {
-    TruncateFloatInSV5(src);
+    Truncate(src, QM_FLOAT_U32, "QM_FLOAT_U32");
     StoreInt32ResultTo32(dst);
 }
 

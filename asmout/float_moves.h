@@ -8,7 +8,8 @@
 // unsigned 32-bit integer in QM_SV5 to QM_SV5HHH; each leaves the float in
 // QM_SV5 to QM_SV5HHH. QM_FLOAT_SIGN_32 takes a float there and leaves the
 // integer truncated toward zero with its most significant byte in QM_SV5,
-// then QM_SV5H, QM_SV5HH, and the least significant byte in W.
+// then QM_SV5H, QM_SV5HH, and the least significant byte in W; QM_FLOAT_U32
+// alike, with the values of 2^31 up to below 2^32 unsigned.
 #pragma once
 #include <cstdint>
 #include <string>

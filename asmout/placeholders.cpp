@@ -6,7 +6,6 @@
 #include "asmout/movff_rules.h"
 #include "driver/banks.h"
 #include "driver/errors.h"
-#include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 
@@ -24,19 +23,6 @@ void WriteBitJumpRequest(uint8_t sense, const std::string& reg, uint8_t bit, con
 
 void WritePlaceholder(Placeholder kind, const std::string& target) {
     EmitLine(kPlaceholderPrefixes[static_cast<size_t>(kind)] + target);
-}
-
-void AsmGotoFromLine() {
-    if (!WritesCode()) return;
-    PeekChar();
-    std::string label;
-    while (Line.LinePos < Line.LineLen && !IsStatementEnd(Line.At(Line.LinePos))) label += Line.At(Line.LinePos++);
-    Line.TokenText = label;
-    if (label.empty()) {
-        ReportError(2, "");
-        return;
-    }
-    AsmGoto(label);
 }
 
 void GotoLabel(const std::string& label) { RequestGoto(label); }

@@ -40,10 +40,6 @@ inline constexpr auto AsmGoto = &PlaceholderWriter<Placeholder::Goto>;
 inline constexpr auto RequestGoto = &PlaceholderWriter<Placeholder::RequestGoto>;
 inline constexpr auto RequestCall = &PlaceholderWriter<Placeholder::RequestCall>;
 
-// The goto of an inline instruction: the label is the rest of the statement
-// (blanks skipped before it, kept inside it); none is "Syntax Error".
-void AsmGotoFromLine();
-
 // A jump that keeps the bank (the code at the target does not rely on it).
 void GotoLabel(const std::string& label);
 // The default bank, then the jump or call: the GOTO and GOSUB statements.

@@ -95,16 +95,20 @@ void Load(const Loaders& into, const OperationOperand& operand, char letter) {
     }
 }
 
+// The conversion of a float result into the result's integer kind: a
+// DWORD keeps the unsigned values of 2^31 and more.
+Routine TruncationFor(const Operation& op) { return op.ResultLetter() == 'D' ? QM_FLOAT_U32 : QM_FLOAT_SIGN_32; }
+
 // The arithmetic routine's call; with an integer result also the call of
-// QM_FLOAT_SIGN_32, and then the store by the result letter.
+// the conversion, and then the store by the result letter.
 void CallAndStore(const FloatUnit& unit, const Operation& op) {
     CallRoutine(RoutineName(unit.routine));
-    if (op.ResultLetter() != 'F') CallRoutine("QM_FLOAT_SIGN_32");
+    if (op.ResultLetter() != 'F') CallRoutine(RoutineName(TruncationFor(op)));
     StoreResult(op);
 }
 
 void RunFloatRoad(const FloatUnit& unit, const Operation& op, FloatShape shape) {
-    if (op.ResultLetter() != 'F') LibraryNeeded[QM_FLOAT_SIGN_32] = 1;
+    if (op.ResultLetter() != 'F') LibraryNeeded[TruncationFor(op)] = 1;
     unit.need();
     const char l = op.LeftLetter(), r = op.RightLetter();
     switch (shape) {

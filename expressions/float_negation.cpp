@@ -8,6 +8,7 @@
 #include "asmout/placeholders.h"
 #include "driver/symbols.h"
 #include "expressions/unary_generators.h"
+#include "library/routine_catalogue.h"
 #include "library/routine_flags.h"
 
 namespace {
@@ -18,18 +19,19 @@ void FlipSign(const std::string& floatName) {
 }
 
 // The routine leaves the integer with its low byte in W; the source itself
-// is not changed, only its copy in QM_SV5.
-void TruncateNegated(const std::string& source) {
-    LibraryNeeded[QM_FLOAT_SIGN_32] = 1;
+// is not changed, only its copy in QM_SV5. A DWORD target takes the
+// routine that keeps the unsigned values of 2^31 and more.
+void TruncateNegated(const std::string& source, Routine routine = QM_FLOAT_SIGN_32) {
+    LibraryNeeded[routine] = 1;
     LoadSV5(source);
     FlipSign("QM_SV5");
-    CallRoutine("QM_FLOAT_SIGN_32");
+    CallRoutine(RoutineName(routine));
 }
 
 }  // namespace
 
 void NegFloatToInt(const std::string& source, const std::string& target, uint8_t targetType) {
-    TruncateNegated(source);
+    TruncateNegated(source, targetType == TypeDword ? QM_FLOAT_U32 : QM_FLOAT_SIGN_32);
     switch (targetType) {
     case TypeWord: StoreInt32ResultTo16(target); break;
     case TypeDword: StoreInt32ResultTo32(target); break;

@@ -20,6 +20,7 @@ void WriteFloatAddition(TextList& out);
 void WriteFloatDivide(TextList& out);
 void WriteFloatMultiply(TextList& out);
 
+void WriteFloatU32(TextList& out);
 void WriteFloatSign32(TextList& out);
 
 void WriteU32Float(TextList& out);

@@ -9,6 +9,27 @@
 #include "library/float_routines.h"
 #include "library/routine_lines.h"
 
+// Float to a DWORD, which is unsigned: a positive float of 2^31 up to below
+// 2^32 (exponent 158) is its mantissa with the hidden 1, a byte up, and
+// fits. Every other float goes through QM_FLOAT_SIGN_32, so negative floats
+// and floats of 2^32 and more saturate as there.
+void WriteFloatU32(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_FLOAT_U32",
+                               "    movlw 158",
+                               "    cpfseq {QM_SV5},0",
+                               "    bra QM_FLOAT_SIGN_32",
+                               "    btfsc {QM_SV5H},7,0",
+                               "    bra QM_FLOAT_SIGN_32",
+                               "    movff {QM_SV5H},{QM_SV5}",
+                               "    bsf {QM_SV5},7,0",
+                               "    movff {QM_SV5HH},{QM_SV5H}",
+                               "    movff {QM_SV5HHH},{QM_SV5HH}",
+                               "    clrf {QM_SV5HHH},0",
+                               "    retlw 0",
+                           });
+}
+
 void WriteFloatSign32(TextList& out) {
     WriteRoutineLines(out, {
                                "QM_FLOAT_SIGN_32",

@@ -50,6 +50,7 @@ const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
     {QM_FLOAT_ADDITION, "QM_FLOAT_ADDITION", "", kNoForce, kNone, WriteFloatAddition},
     {QM_FLOAT_DIVIDE, "QM_FLOAT_DIVIDE", "", kNoForce, kNone, WriteFloatDivide},
     {QM_FLOAT_MULTIPLY, "QM_FLOAT_MULTIPLY", "", kNoForce, kNone, WriteFloatMultiply},
+    {QM_FLOAT_U32, "QM_FLOAT_U32", "", {QM_FLOAT_SIGN_32, kNone}, kNone, WriteFloatU32},
     {QM_FLOAT_SIGN_32, "QM_FLOAT_SIGN_32", "", kNoForce, kNone, WriteFloatSign32},
     {QM_U32_FLOAT, "QM_U32_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteU32Float},
     {QM_S8_FLOAT, "QM_S8_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteS8Float},

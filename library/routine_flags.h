@@ -35,6 +35,7 @@ enum Routine : uint8_t {
     QM_FLOAT_ADDITION,
     QM_FLOAT_DIVIDE,
     QM_FLOAT_MULTIPLY,
+    QM_FLOAT_U32,
     QM_FLOAT_SIGN_32,
     QM_U32_FLOAT,
     QM_S8_FLOAT,

@@ -1,10 +1,10 @@
 #include "library/routine_lines.h"
 
-#include "asmout/movff_range.h"
+#include "driver/banks.h"
 #include "driver/device.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
-#include "statements/statement_state.h"
 
 std::string LibReg(const std::string& name) {
     if (Config.ShowLibVar == 1) return name;
@@ -32,10 +32,10 @@ void WriteRoutineLines(TextList& out, std::initializer_list<const char*> lines) 
     for (const char* text : lines) out.push_back(RoutineLine(text));
 }
 
-void WriteWatchdogPad1(TextList& out) { out.push_back(Stmt.WatchdogOn ? "    clrwdt" : "    nop"); }
+void WriteWatchdogPad1(TextList& out) { out.push_back(Program.WatchdogOn ? "    clrwdt" : "    nop"); }
 
 void WriteWatchdogPad2(TextList& out) {
-    if (!Stmt.WatchdogOn) {
+    if (!Program.WatchdogOn) {
         out.push_back("    bra $ + 2");
         return;
     }
@@ -44,7 +44,7 @@ void WriteWatchdogPad2(TextList& out) {
 }
 
 void WriteShiftWatchdogLine(TextList& out) {
-    if (Stmt.WatchdogOn) out.push_back("    clrwdt");
+    if (Program.WatchdogOn) out.push_back("    clrwdt");
 }
 
 bool MovfflNeeded(RegisterPair tested) {

@@ -82,6 +82,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
         return;
     }
     if (word == "VARIABLE") Driver.AsmAliases.push_back(AliasEntry(Line.LineText));
+    NoteInlineJumpLine(text);
     if (word == "MOVFF" || word == "MOVFFL") CompileMovff();
     else EmitLine(text);
 }
@@ -113,6 +114,7 @@ void CompileAsmLine() {
     std::string text = Line.LineTextRaw;
     EraseFirstNoCase(text, "@");
     EraseFirstNoCase(text, "S_ASM");
+    NoteInlineJumpLine(text);
     EmitStartMarkers();
     if (const size_t at = MoveOperandsAt(Line.LineText); at != std::string::npos) {
         Line.LinePos = static_cast<uint32_t>(at);

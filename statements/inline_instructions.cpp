@@ -1,5 +1,6 @@
 #include "statements/inline_instructions.h"
 
+#include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "driver/errors.h"
@@ -9,6 +10,11 @@
 #include "statements/mnemonic_operands.h"
 #include "statements/operand_readers.h"
 
+#include "platform/text_list.h"
+#include "statements/statement_state.h"
+
+#include <algorithm>
+#include <sstream>
 #include <string_view>
 
 namespace {
@@ -45,6 +51,29 @@ const FixedLine kStatusPseudoInstructions[] = {
     {"skpnc", "    btfsc STATUS,0"}, {"skpndc", "    btfsc STATUS,1"}, {"skpnz", "    btfsc STATUS,2"},
 };
 
+void CallLine(const std::string& target) { EmitInstruction("call", target); }
+
+// The inline jumps and calls. bdc and bndc have no instruction of their
+// own: a skip on the DC flag, then a jump to the label.
+struct BranchEntry {
+    std::string_view mnemonic;
+    const char* skip;  // the line before the jump, or nullptr
+    void (*emit)(const std::string&);
+};
+
+const BranchEntry kBranches[] = {
+    {"goto", nullptr, AsmGoto}, {"bra", nullptr, AsmBra},   {"bz", nullptr, AsmBz},     {"bnz", nullptr, AsmBnz},
+    {"bc", nullptr, AsmBc},     {"bnc", nullptr, AsmBnc},   {"bn", nullptr, AsmBn},     {"bnn", nullptr, AsmBnn},
+    {"bov", nullptr, AsmBov},   {"bnov", nullptr, AsmBnov}, {"rcall", nullptr, AsmRcall}, {"call", nullptr, CallLine},
+    {"bdc", "    btfsc STATUS,1", AsmGoto}, {"bndc", "    btfss STATUS,1", AsmGoto},
+};
+
+const BranchEntry* FindBranch(std::string_view mnemonic) {
+    for (const BranchEntry& entry : kBranches)
+        if (entry.mnemonic == mnemonic) return &entry;
+    return nullptr;
+}
+
 // Where a word after RETURN or RETFIE asks for the fast register stack.
 bool FastWordFollows() {
     PeekChar();
@@ -68,6 +97,8 @@ void CompileFileDestInstruction(const std::string& mnemonic) {
 void CompileFileInstruction(const std::string& mnemonic) {
     CompileMnemonicOperands(MnemonicMode::File);
     EmitInstruction(mnemonic, Line.TokenText);
+    // The compiler does not follow the user's own bank selection.
+    if (mnemonic == "movlb") ForgetBank();
 }
 
 void CompileBitInstruction(const std::string& mnemonic) {
@@ -83,12 +114,40 @@ void CompileLiteralInstruction(const std::string& mnemonic) {
 
 void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mnemonic); }
 
-// bdc and bndc have no instruction of their own: a skip on the DC flag,
-// then a jump to the label.
-void CompileDecimalCarryJump(const std::string& mnemonic) {
-    EmitLine(mnemonic == "bdc" ? "    btfsc STATUS,1" : "    btfss STATUS,1");
-    AsmGotoFromLine();
+// The target is the rest of the statement, its numbers in decimal like
+// every other inline operand. A label reached from inline code is noted:
+// there the bank is what the inline code selected.
+void CompileBranchInstruction(const std::string& mnemonic) {
+    const BranchEntry* branch = FindBranch(mnemonic);
+    GetRawText();
+    const std::string target = AssemblerLiteral(Line.TokenText);
+    if (target.empty()) {
+        ReportError(2, "");
+        return;
+    }
+    NoteInlineJumpTarget(target);
+    if (branch->skip) EmitLine(branch->skip);
+    branch->emit(target);
+    // The routine called may leave any bank selected.
+    if (mnemonic == "call" || mnemonic == "rcall") ForgetBank();
 }
+
+void NoteInlineJumpTarget(const std::string& target) {
+    const std::string name = UpperCase(Trim(target.substr(0, target.find(','))));
+    // A target such as `L + 2` or `$ + 4` lands on no label.
+    if (!name.empty() && IsNameStart(name[0]) && std::all_of(name.begin(), name.end(), IsNameChar))
+        Stmt.InlineJumpTargets.insert(name);
+}
+
+void NoteInlineJumpLine(const std::string& text) {
+    std::istringstream words(text.substr(0, text.find(';')));
+    std::string first, second, third;
+    words >> first >> second >> third;
+    if (FindBranch(LowerCase(first))) NoteInlineJumpTarget(second);
+    else if (FindBranch(LowerCase(second))) NoteInlineJumpTarget(third);
+}
+
+bool IsInlineJumpTarget(const std::string& label) { return Stmt.InlineJumpTargets.count(UpperCase(label)) != 0; }
 
 // The table pointer mode (`*`, `*+`, `*-`, `+*`) with every blank removed.
 // The table write's instruction is tblwt: the opcode's own name is no
@@ -145,5 +204,3 @@ void CompileLfsr() {
 // Unlike the RETURN statement, no bank reset: inline code keeps BSR as the
 // user left it.
 void CompileReturnInstruction() { EmitLine(FastWordFollows() ? "    return 1" : "    return 0"); }
-
-void CompileCallInstruction(const std::string& target) { EmitInstruction("call", target); }

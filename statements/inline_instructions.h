@@ -8,12 +8,20 @@ void CompileFileInstruction(const std::string& mnemonic);
 void CompileBitInstruction(const std::string& mnemonic);
 void CompileLiteralInstruction(const std::string& mnemonic);
 void CompileBareInstruction(const std::string& mnemonic);
-void CompileDecimalCarryJump(const std::string& mnemonic);
+// The jumps and calls: goto, bra, the conditional branches, bdc, bndc,
+// rcall and call.
+void CompileBranchInstruction(const std::string& mnemonic);
 void CompileTableInstruction(const std::string& mnemonic);
 void CompilePseudoInstruction(const std::string& mnemonic);
 void CompileLfsr();
 void CompileReturnInstruction();
-void CompileCallInstruction(const std::string& target);
+// Notes the label that an inline jump or call names as its target (not
+// `L + 2`, `$ + 4` or an address): code after that label starts with an
+// unknown bank.
+void NoteInlineJumpTarget(const std::string& target);
+// The same for a line of inline assembly text, `[label] mnemonic target`.
+void NoteInlineJumpLine(const std::string& text);
+bool IsInlineJumpTarget(const std::string& label);
 // MOVFF and MOVFFL of an inline assembly line: everything after the
 // destination goes with the move.
 void CompileMovff();

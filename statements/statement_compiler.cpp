@@ -7,8 +7,10 @@
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
+#include "expressions/signed_maths.h"
 #include "statements/assignment.h"
 #include "statements/dispatch_table.h"
+#include "statements/inline_instructions.h"
 #include "statements/interrupt_statements.h"
 #include "statements/operand_readers.h"
 #include "statements/statement_state.h"
@@ -125,6 +127,10 @@ void RunAction(const StatementAction& action) {
         if (ReadThreeOperands())
             std::get<Handler3>(h)(Stmt.Operand1, Stmt.Operand2, CurrentOperand.OperandText);
         return;
+    case OperandForm::SignedRow:
+        if (ReadThreeOperands())
+            RunSigned(*std::get<SignedRow>(h), Stmt.Operand1, Stmt.Operand2, CurrentOperand.OperandText);
+        return;
     case OperandForm::Rejected:
         ReportError(1, std::string(action.word) + " not supported");
         return;
@@ -166,10 +172,12 @@ void ScanLabelAndKeyword(uint32_t start) {
     // Every jump restores the default bank before it leaves, so the code
     // after a label starts from the default bank (constant data selects no
     // bank). An interrupt handler is entered with whatever bank the
-    // interrupted code had: there the bank is unknown, and no movlb is
-    // written at the label itself, where the handler may still save BSR.
+    // interrupted code had, and a label that inline code jumps to with
+    // whatever bank that code selected: there the bank is unknown, and no
+    // movlb is written at the label itself, where a handler may still save
+    // BSR.
     EmitLine(Stmt.StatementKeyword);
-    if (IsInterruptHandler(Stmt.StatementKeyword)) ForgetBank();
+    if (IsInterruptHandler(Stmt.StatementKeyword) || IsInlineJumpTarget(Stmt.StatementKeyword)) ForgetBank();
     else if (!Driver.InConstBlock) ResetBank();
     AddLabel(Stmt.StatementKeyword);
     Stmt.StatementKeyword.clear();

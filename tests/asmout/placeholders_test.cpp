@@ -96,35 +96,3 @@ TEST(Placeholders, BitJump) {
     }
 }
 
-TEST(Placeholders, GotoFromTheLine) {
-    struct Case {
-        const char* line;
-        TextList lines;
-        TextList errors;
-        char stopsAt;
-    } cases[] = {
-        {"ASM#GOTO LOOP1", {"NOP;[GOTO#] LOOP1"}, {}, '\0'},
-        {"ASM#GOTO   L 2 : NOP", {"NOP;[GOTO#] L 2 "}, {}, ':'},
-        {"ASM#GOTO L;comment", {"NOP;[GOTO#] L"}, {}, ';'},
-        {"ASM#GOTO   ", {}, {"Syntax Error"}, '\0'},
-        {"ASM#GOTO : NOP", {}, {"Syntax Error"}, '\0'},
-    };
-    for (const Case& c : cases) {
-        PrepareVariables();
-        LoadProgramLines({c.line});
-        Line.LinePos = 8;
-        AsmGotoFromLine();
-        EXPECT_EQ(TakeCode(), c.lines) << c.line;
-        EXPECT_EQ(TakeErrors(), c.errors) << c.line;
-        if (c.errors.empty()) {
-            EXPECT_EQ(Line.At(Line.LinePos), c.stopsAt) << c.line;
-        }
-    }
-    // Other passes read nothing.
-    PrepareVariables(3);
-    LoadProgramLines({"ASM#GOTO   "});
-    Line.LinePos = 8;
-    AsmGotoFromLine();
-    EXPECT_EQ(Line.LinePos, 8u);
-    EXPECT_EQ(TakeErrors(), TextList{});
-}

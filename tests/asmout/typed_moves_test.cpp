@@ -276,13 +276,14 @@ TEST(TypedMoves, FloatConversions) {
          {"NOP;#REQ#_CALL QM_FLOAT_SIGN_32", "    movlb 1", "    movwf B1"}},
         {"float to word", [] { MoveFloatTo16("QM_SV5", "W"); },
          {"NOP;#REQ#_CALL QM_FLOAT_SIGN_32", "    movff QM_SV5HH,WH", "    movwf W,0"}},
+        // A DWORD is unsigned: its own entry keeps 2^31 and more.
         {"float to dword", [] { MoveFloatTo32("QM_SV5", "D"); },
-         {"NOP;#REQ#_CALL QM_FLOAT_SIGN_32", "    movff QM_SV5,DHHH", "    movff QM_SV5H,DHH",
+         {"NOP;#REQ#_CALL QM_FLOAT_U32", "    movff QM_SV5,DHHH", "    movff QM_SV5H,DHH",
           "    movff QM_SV5HH,DH", "    movwf D,0"}},
         // The result stays in the routine's layout.
         {"float to QM_SV5", [] { MoveFloatTo32("F", "QM_SV5"); },
          {"    movff FHHH,QM_SV5HHH", "    movff FHH,QM_SV5HH", "    movff FH,QM_SV5H", "    movff F,QM_SV5",
-          "NOP;#REQ#_CALL QM_FLOAT_SIGN_32"}},
+          "NOP;#REQ#_CALL QM_FLOAT_U32"}},
         {"float to bit", [] { MoveFloatToBit("QM_SV5", "A", 4); },
          {"NOP;#REQ#_CALL QM_FLOAT_SIGN_32", "    bsf A,4,0", "    btfss WREG,0,0", "    bcf A,4,0"}},
         {"accumulators", [] {
@@ -315,7 +316,7 @@ TEST(TypedMoves, FloatMovesSetTheirFlagsInEveryPass) {
         {[] { Move8ToFloat("A", "F"); }, QM_U8_FLOAT},     {[] { MoveBitToFloat("A", 1, "F"); }, QM_U8_FLOAT},
         {[] { Move16ToFloat("W", "F"); }, QM_U16_FLOAT},   {[] { Move32ToFloat("D", "F"); }, QM_U32_FLOAT},
         {[] { MoveFloatTo8("F", "A"); }, QM_FLOAT_SIGN_32}, {[] { MoveFloatTo16("F", "W"); }, QM_FLOAT_SIGN_32},
-        {[] { MoveFloatTo32("F", "D"); }, QM_FLOAT_SIGN_32}, {[] { MoveFloatToBit("F", "A", 0); }, QM_FLOAT_SIGN_32},
+        {[] { MoveFloatTo32("F", "D"); }, QM_FLOAT_U32}, {[] { MoveFloatToBit("F", "A", 0); }, QM_FLOAT_SIGN_32},
         {[] { U8ToFloatSV6("A"); }, QM_U8_FLOAT},          {[] { U16ToFloatSV5("W"); }, QM_U16_FLOAT},
         {[] { Int32ToFloatSV6("D"); }, QM_INT32_FLOAT},     {[] { BitToFloatSV6("A", 0); }, QM_U8_FLOAT},
     };

@@ -118,9 +118,10 @@ std::vector<Case> IntegerPairs() {
         // Unsigned: the extremes, the top bit, and values that round on
         // conversion.
         {'D',
-         {0, 200, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0xC0000080, 16777217, 123456789},
+         {0, 200, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0xC0000080, 16777217, 123456789, 3000000000u},
          {kZero, kMinusZero, FromIeee(-1.0f), FromIeee(1.0f), FromIeee(200.0f), FromIeee(16777216.0f),
           FromIeee(16777218.0f), FromIeee(2147483648.0f), FromIeee(-2147483648.0f), FromIeee(123456792.0f),
+          FromIeee(3e9f), FromIeee(-3e9f),
           FromIeee(3221225472.0f), FromIeee(3221225728.0f), FromIeee(4294967296.0f),
           FromIeee(std::nextafter(4294967296.0f, 0.0f))}},
         {'T', {0, 1}, {kZero, kMinusZero, kJunkZero, FromIeee(0.5f), FromIeee(1.0f), FromIeee(1.5f), FromIeee(-1.0f)}},

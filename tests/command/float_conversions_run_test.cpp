@@ -6,8 +6,9 @@
 // negative floats into unsigned targets, zeros of every form, and floats
 // that do not fit: 2^31 and beyond give 2147483647, below -2^31 -2147483648,
 // with the overflow bit, cut like any other value to a byte or a word
-// (-2^31 itself fits). Each target and the status byte QM_SV7 must equal the
-// float model.
+// (-2^31 itself fits). A DWORD is unsigned: 2^31 up to below 2^32 fit it
+// whole, and only 2^32 and beyond saturate there. Each target and the
+// status byte QM_SV7 must equal the float model.
 #include "support/case_program.h"
 #include "support/float_model.h"
 
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <span>
+#include <stdexcept>
 
 namespace {
 
@@ -30,7 +32,8 @@ const std::vector<Float4>& Floats() {
                                  FromHex("FF 40 00 00"), FromHex("FF C0 00 00")};
         for (float v : {0.5f, -0.5f, std::nextafter(1.0f, 0.0f), 1.0f, -1.0f, 1.5f, -1.5f, 255.0f, 255.9f, 256.0f,
                         300.7f, -300.7f, 65535.0f, 65536.0f, 70000.0f, 123456792.0f, -123456792.0f, 2147483520.0f,
-                        2147483648.0f, -2147483520.0f, -2147483648.0f, -3e9f, 1e10f})
+                        2147483648.0f, -2147483520.0f, -2147483648.0f, -3e9f, 1e10f, -1e10f, 3e9f,
+                        4294967040.0f, -4294967040.0f, 4294967296.0f})
             f.push_back(FromIeee(v));
         return f;
     }();
@@ -38,6 +41,12 @@ const std::vector<Float4>& Floats() {
 }
 
 std::string Name(const char* prefix, size_t i) { return prefix + std::to_string(i); }
+
+size_t IndexOf(const Float4& f) {
+    for (size_t i = 0; i < Floats().size(); ++i)
+        if (Floats()[i] == f) return i;
+    throw std::logic_error("no such float in the pool");
+}
 
 std::vector<uint8_t> Bytes(const Float4& f) { return {f.begin(), f.end()}; }
 
@@ -58,10 +67,10 @@ struct Width {
 
 const Width kWidths[] = {{'B', "BP", 1, kBytes}, {'W', "WP", 2, kWords}, {'D', "DP", 4, kDwords}};
 
-// TARGET = float into an integer of `w`: the model's integer, cut to the
-// width; the status byte keeps its overflow bit.
+// TARGET = float into an integer of `w`: the integer cut to the width; the
+// status byte keeps its overflow bit.
 TargetCase FloatInto(const Width& w, const std::string& source, const Float4& f) {
-    const IntOutcome i = ModelToInt(f);
+    const IntOutcome i = ModelToInt(f, w.letter);
     return {"TARGET = 0", "TARGET = " + source, w.letter, Bytes(i.value, w.size),
             static_cast<uint8_t>(kRoundingBit | i.flags)};
 }
@@ -79,6 +88,16 @@ std::vector<TargetCase> AllCases() {
             cases.push_back(back);
         }
         for (size_t i = 0; i < Floats().size(); ++i) cases.push_back(FloatInto(w, Name("FP", i), Floats()[i]));
+    }
+    // A float result and a negated float into a DWORD take the same unsigned
+    // range: 3e9 * 1.0 and -(-3e9) give 3000000000, -(-1e10) saturates.
+    const auto pool = [](float v) { return Name("FP", IndexOf(FromIeee(v))); };
+    const Width& dword = kWidths[2];
+    for (const auto& [statement, f] : {std::pair{pool(3e9f) + " * " + pool(1.0f), FromIeee(3e9f)},
+                                       {"-" + pool(-3e9f), FromIeee(3e9f)},
+                                       {"-" + pool(-4294967040.0f), FromIeee(4294967040.0f)},
+                                       {"-" + pool(-1e10f), FromIeee(1e10f)}}) {
+        cases.push_back(FloatInto(dword, statement, f));
     }
     // Bits into a float and floats into a bit: bit 0 of the truncated value.
     for (size_t i = 0; i < std::size(kBytes); ++i) {
@@ -100,8 +119,8 @@ std::vector<TargetCase> AllCases() {
 
 // The pools and FX, then targets with a status byte each, some across bank
 // boundaries.
-constexpr uint32_t kFloatsAt = CaseProgram::kFirstFree, kBytesAt = 0x98, kWordsAt = 0x1F9, kDwordsAt = 0x2F8;
-constexpr AddressRange kFree[] = {{0xA0, 0x1F9}, {0x207, 0x2F8}, {0x330, 0x600}};
+constexpr uint32_t kFloatsAt = CaseProgram::kFirstFree, kBytesAt = 0xB0, kWordsAt = 0x1F9, kDwordsAt = 0x2F8;
+constexpr AddressRange kFree[] = {{0xB8, 0x1F9}, {0x207, 0x2F8}, {0x330, 0x600}};
 
 void DeclarePools(CaseProgram& p) {
     for (size_t i = 0; i < Floats().size(); ++i) p.SetFloat(Name("FP", i), kFloatsAt + 4 * uint32_t(i), Floats()[i]);

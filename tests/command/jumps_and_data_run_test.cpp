@@ -211,3 +211,57 @@ TEST(InlineAssemblyRun, RejectedLineIsNamedByTheAssembler) {
     }
     EXPECT_EQ(rejected, (std::set<std::string>{" bogus 5", "  movlw"}));
 }
+
+// A label that inline code jumps to or calls is reached with whatever bank
+// the inline code left (here bank 2, selected for V): the first banked
+// access after the label must select its own bank. Each X lies in the
+// banked part of bank 0, its twin S in bank 2 at the same low address; a
+// write that trusted the default bank at the label would land in S. The
+// flag instruction before each conditional branch makes it taken; the
+// line after the branch is never run. After an inline call, and after the
+// user's own movlb, the bank is unknown too: `V = 6` must select bank 2
+// again, and so must the write to X after `ASM#MOVLB 2`.
+TEST(JumpsRun, InlineJumpsReachLabelsWithAnUnknownBank) {
+    const std::pair<const char*, const char*> jumps[] = {
+        {"", "ASM#GOTO"}, {"", "ASM#BRA"},       {"ASM#SETZ", "ASM#BZ"},   {"ASM#CLRZ", "ASM#BNZ"},
+        {"ASM#SETC", "ASM#BC"}, {"ASM#CLRC", "ASM#BNC"}, {"ASM#SETDC", "ASM#BDC"}, {"ASM#CLRDC", "ASM#BNDC"},
+        {"ASM#BSF STATUS,4", "ASM#BN"}, {"ASM#BCF STATUS,4", "ASM#BNN"},
+        {"ASM#BSF STATUS,3", "ASM#BOV"}, {"ASM#BCF STATUS,3", "ASM#BNOV"},
+        {"", "@ bra"}, {"", "@ goto"}, {"", "ASM#CALL"}, {"", "ASM#RCALL"},
+    };
+    std::string declarations = "ADF\nV, $2F0, BYTE\n", code = "START:\n", subs;
+    const int count = static_cast<int>(std::size(jumps));
+    for (int k = 0; k < count; ++k) {
+        const std::string n = std::to_string(k);
+        declarations += "X" + n + ", " + std::to_string(0xA0 + k) + ", BYTE\nS" + n + ", " +
+                        std::to_string(0x2A0 + k) + ", BYTE\n";
+        const auto& [flag, jump] = jumps[k];
+        const bool call = std::string(jump).find("CALL") != std::string::npos;
+        code += "V = 5\n" + std::string(flag) + (*flag ? "\n" : "") + jump + " L" + n + "\n";
+        if (call) {
+            code += "V = 6\n";
+            subs += "L" + n + ":\nX" + n + " = 7\nRETURN\n";
+        } else {
+            code += "X" + n + " = 99\nL" + n + ":\nX" + n + " = 7\n";
+        }
+    }
+    declarations += "XM, " + std::to_string(0xA0 + count) + ", BYTE\n";
+    code += "ASM#MOVLB 2\nXM = 9\n";
+    const std::string program = declarations + "EADF\n" + code + "DONE:\nEND\n" + subs;
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    std::vector<Variable> read = {{"V"}, {"XM"}};
+    for (int k = 0; k < count; ++k) {
+        read.push_back({"X" + std::to_string(k)});
+        read.push_back({"S" + std::to_string(k)});
+    }
+    SimulationRun run = Simulation(p.base).RunTo("DONE", read);
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_EQ(run.Value("V"), 6u);  // the calls return to `V = 6`
+    EXPECT_EQ(run.Value("XM"), 9u);
+    for (int k = 0; k < count; ++k) {
+        EXPECT_EQ(run.Value("X" + std::to_string(k)), 7u) << jumps[k].second;
+        EXPECT_EQ(run.Value("S" + std::to_string(k)), 0u) << jumps[k].second;
+    }
+}

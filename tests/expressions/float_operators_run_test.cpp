@@ -233,7 +233,7 @@ public:
         if (c.result == 'F') {
             c.expected.assign(outcome.value.begin(), outcome.value.end());
         } else {
-            const IntOutcome integer = ModelToInt(outcome.value);
+            const IntOutcome integer = ModelToInt(outcome.value, c.result);
             status |= integer.flags;
             value = integer.value;
             if (c.result == 'T') {

@@ -107,7 +107,7 @@ public:
             if (target == 'F') {
                 c.expected.assign(negated.begin(), negated.end());
             } else {
-                const IntOutcome integer = ModelToInt(negated);
+                const IntOutcome integer = ModelToInt(negated, target);
                 c.status |= integer.flags;
                 c.expected = Bytes(integer.value, size);
             }

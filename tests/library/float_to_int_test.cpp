@@ -20,14 +20,15 @@ struct Converted {
 // earlier operation, which must stay.
 constexpr uint8_t kStatus = kRoundingBit | kDivideByZeroBit;
 
-std::vector<Converted> Convert(const std::vector<Float4>& values, uint8_t status = kStatus) {
-    static const RoutineBench bench({QM_FLOAT_SIGN_32});
+std::vector<Converted> Convert(const std::vector<Float4>& values, uint8_t status = kStatus,
+                               const char* routine = "QM_FLOAT_SIGN_32") {
+    static const RoutineBench bench({QM_FLOAT_U32});
     std::vector<BenchCase> cases;
     for (const Float4& v : values) {
         BenchCall call;
         LoadFloat(call, "QM_SV5", v);
         call.loads.emplace_back("QM_SV7", status);
-        call.routine = "QM_FLOAT_SIGN_32";
+        call.routine = routine;
         call.kept = FloatBytes("QM_SV5");
         call.kept.push_back("WREG");
         call.kept.push_back("QM_SV7");
@@ -102,5 +103,30 @@ TEST(FloatToInteger, AgreesWithTheModelBitForBit) {
             EXPECT_EQ(results[i].w, static_cast<uint8_t>(m.value)) << Hex(values[i]);
             EXPECT_EQ(results[i].status, status | m.flags) << Hex(values[i]);
         }
+    }
+}
+
+// The entry for a DWORD, which is unsigned: 2^31 up to below 2^32 convert
+// exactly, without the overflow bit; everything else as above.
+TEST(FloatToInteger, DwordEntryKeepsTheUnsignedRange) {
+    const std::pair<Float4, Converted> cases[] = {
+        {FromIeee(2147483648.0f), {0x80000000, 0x00, kStatus}},
+        {FromIeee(3e9f), {3000000000u, 0x00, kStatus}},
+        {FromHex("9E 7F FF FF"), {0xFFFFFF00, 0x00, kStatus}},  // 4294967040, the largest below 2^32
+        {FromIeee(4294967296.0f), {0x7FFFFFFF, 0xFF, kStatus | kOverflowBit}},
+        {FromIeee(1e10f), {0x7FFFFFFF, 0xFF, kStatus | kOverflowBit}},
+        {FromIeee(-3e9f), {0x80000000, 0x00, kStatus | kOverflowBit}},
+        {FromHex("9E 80 00 00"), {0x80000000, 0x00, kStatus}},  // -2^31 fits, as a signed value
+        {FromIeee(-1.0f), {0xFFFFFFFF, 0xFF, kStatus}},
+        {FromIeee(5.7f), {5, 5, kStatus}},
+        {FromIeee(0.5f), {0, 0, kStatus}},
+    };
+    std::vector<Float4> values;
+    for (const auto& c : cases) values.push_back(c.first);
+    const std::vector<Converted> results = Convert(values, kStatus, "QM_FLOAT_U32");
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(results[i].value, cases[i].second.value) << Hex(values[i]);
+        EXPECT_EQ(results[i].w, cases[i].second.w) << Hex(values[i]);
+        EXPECT_EQ(results[i].status, cases[i].second.status) << Hex(values[i]);
     }
 }

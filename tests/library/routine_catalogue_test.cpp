@@ -37,7 +37,7 @@ RoutineBody FakeBody(Routine routine) { return NameBodyOf(routine, std::make_ind
 }  // namespace
 
 TEST(RoutineCatalogue, EntriesStandInFlagOrderWithTheirNames) {
-    ASSERT_EQ(RoutineCatalogue.size(), 37u);
+    ASSERT_EQ(RoutineCatalogue.size(), 38u);
     for (int i = 0; i < RoutineCount; ++i) EXPECT_EQ(RoutineCatalogue[i].routine, i);
     EXPECT_STREQ(RoutineName(QM_INDTOBIT), "QM_INDTOBIT");
     EXPECT_STREQ(RoutineName(QM_SDVD32x32), "QM_SDVD32x32");
@@ -64,6 +64,7 @@ TEST(RoutineCatalogue, RequestsToRoutinesWritten) {
         {{QMDLYUS}, {QMDLYUS}},
         {{QM_U8_FLOAT}, {QM_U8_FLOAT, QM_U16_FLOAT, QM_INT32_FLOAT}},
         {{QM_S16_FLOAT}, {QM_S16_FLOAT, QM_INT32_FLOAT}},
+        {{QM_FLOAT_U32}, {QM_FLOAT_U32, QM_FLOAT_SIGN_32}},
         {{QM_U32_FLOAT, QM_U16_FLOAT}, {QM_U32_FLOAT, QM_U16_FLOAT, QM_INT32_FLOAT}},
         {{QM_S8_FLOAT, QM_U8_FLOAT}, {QM_S8_FLOAT, QM_U8_FLOAT, QM_U16_FLOAT, QM_INT32_FLOAT}},
         {{QM_FLOAT_SUBTRACTION}, {QM_FLOAT_SUBTRACTION, QM_FLOAT_ADDITION}},

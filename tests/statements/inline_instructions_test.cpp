@@ -222,6 +222,13 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#ADDWF ($20+X),W", {"    addwf (32+X),0"}},
         {"ASM#CALL $100", {"    call 256"}},
         {"ASM#BRA $+%100", {"NOP;[BRA#] $+4"}},
+        // Every jump's target likewise, and it ends at the statement's end.
+        {"ASM#GOTO $100", {"NOP;[GOTO#] 256"}},
+        {"ASM#GOTO 0X1F0 : ASM#NOP", {"NOP;[GOTO#] 496", "    nop"}},
+        {"ASM#BZ %1000", {"NOP;[BZ#] 8"}},
+        {"ASM#BNDC $20", {"    btfss STATUS,1", "NOP;[GOTO#] 32"}},
+        {"ASM#RCALL 0B10000", {"NOP;[RCALL#] 16"}},
+        {"ASM#GOTO L;comment", {"NOP;[GOTO#] L"}},
         {"ASM#MOVLW LOW TABLE", {"    movlw LOW TABLE"}},
         {"ASM#MOVLW %1010 : ASM#NOP", {"    movlw 10", "    nop"}},
         // Bit operands.
@@ -315,6 +322,9 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         // The instruction jumps read their label in pass 4.
         {"ASM#BDC", {"Syntax Error"}},
         {"ASM#GOTO", {"Syntax Error"}},
+        {"ASM#GOTO : ASM#NOP", {"Syntax Error"}},
+        {"ASM#BRA", {"Syntax Error"}},
+        {"ASM#CALL", {"Syntax Error"}},
     };
     for (const auto& [statement, messages] : cases) {
         PrepareInstructions();

@@ -7,6 +7,7 @@
 #include "driver/compile_driver.h"
 #include "driver/driver_state.h"
 #include "driver/labels.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "statements/declarations.h"
@@ -61,6 +62,7 @@ size_t ArityOf(OperandForm form) {
     case OperandForm::TwoOperandReader: return 3;
     case OperandForm::OperandTriple:
     case OperandForm::ThreeOperandReader: return 4;
+    case OperandForm::SignedRow: return 5;
     case OperandForm::Rejected: return 0;
     }
     return 99;
@@ -248,7 +250,7 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     // had: no movlb at its label, and the first banked access selects one.
     for (const char* name : {"ISR", "isr"}) {
         PrepareProgram({"ISR:"}, 4);
-        Stmt.LowIntHandlerName = name;
+        Program.LowIntHandlerName = name;
         Asm.CurrentBank = 0;
         CompileLine();
         EXPECT_EQ(Driver.CodeList, TextList{"ISR"}) << name;

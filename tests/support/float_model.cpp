@@ -144,6 +144,12 @@ IntOutcome ModelToInt(const Float4& value) {
     return {static_cast<uint32_t>(static_cast<int32_t>(truncated)), 0};
 }
 
+IntOutcome ModelToInt(const Float4& value, char letter) {
+    const double truncated = std::trunc(ToDouble(value));
+    if (letter == 'D' && truncated >= 0x1p31 && truncated < 0x1p32) return {static_cast<uint32_t>(truncated), 0};
+    return ModelToInt(value);
+}
+
 Float4 ModelFromInt(int64_t value, bool round) {
     if (value == 0) return {0, 0, 0, 0};
     const Rounded r = Round24(std::fabs(static_cast<double>(value)), round);

@@ -58,6 +58,9 @@ struct IntOutcome {
     uint8_t flags = 0;
 };
 IntOutcome ModelToInt(const Float4& value);
+// The same into an integer of `letter` (B, T, W, D): a DWORD is unsigned,
+// so 2^31 up to below 2^32 fit it whole, without the overflow bit.
+IntOutcome ModelToInt(const Float4& value, char letter);
 
 // An integer to a float: exact below 2^24, above rounded like arithmetic.
 Float4 ModelFromInt(int64_t value, bool round);
