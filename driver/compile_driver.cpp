@@ -192,12 +192,17 @@ void WithdrawImages() {
 // A compiled program's files are put beside the input before the result
 // list says SUCCESS: one that cannot be put in place fails the compile.
 void DeliverResults() {
+    ProcessMessages();  // a compile ended by a signal delivers nothing
     for (const std::string& problem : MoveResultFiles(true)) Fail(problem);
     if (Driver.ErrorCount > 0) WithdrawImages();
 }
 
 // Steps 13-15: the result line, the result list file, the final code.
 int FinishRun() {
+    // Up to its result list file, a compile that a signal ends leaves no
+    // result, the failed one included: only one whose files are in place
+    // goes on to report them.
+    if (!Driver.ResultFilesMoved) ProcessMessages();
     int code;
     if (Driver.ErrorCount == 0) {
         Driver.ErrorList.insert(Driver.ErrorList.begin(),
@@ -247,7 +252,8 @@ int CompileRun() {
     IdeMessenger.SetTotal(static_cast<int32_t>(Driver.SourceLineCount));
 
     ClearDeviceConstants();
-    ReadInfoFile(Config.UseInf);
+    // A missing companion file is allowed; one that is there must be sound.
+    if (!ReadInfoFile(Config.UseInf, &problem) && !problem.empty()) ReportError(0, problem);
     // Registers from the companion file (use_inf) let a compile go on
     // without the declaration file; without either the device is unknown.
     // A name that is no part name is unknown either way: it would name the

@@ -102,28 +102,46 @@ void LoadInfoLine(int n) {
     SetCurrentLine(text);
 }
 
-int32_t ReadInfoValue(int n) {
+// The number after the `=` of line n; false when the line holds none.
+static bool ReadInfoNumber(int n, int& value) {
     LoadInfoLine(n);
     GetName();
     PeekChar();
     ++Line.LinePos;
     GetName();
-    int value;
-    return TryStrToInt(Line.TokenText, value) ? value : 0;
+    return TryStrToInt(Line.TokenText, value);
 }
 
-bool ReadInfoFile(int32_t useInf) {
+int32_t ReadInfoValue(int n) {
+    int value;
+    return ReadInfoNumber(n, value) ? value : 0;
+}
+
+// The front end writes both sizes as numbers: a file without them is cut
+// short or garbled (plain text read through the container decodes to
+// noise), and compiling on would take the device file's sizes unseen.
+static bool ReadInfoSizes(std::string* problem) {
+    static const char* const kSizes[] = {"data memory", "program memory"};
+    int values[2];
+    for (int n = 0; n < 2; ++n)
+        if (n >= static_cast<int>(Driver.LoadList.size()) || !ReadInfoNumber(n, values[n]))
+            return Fail(problem, Files.INF_FILENAME + " is not a valid companion file: line " +
+                                     std::to_string(n + 1) + " gives no " + kSizes[n] + " size");
+    Device.MaxRam = static_cast<uint32_t>(values[0]);
+    Device.MaxRom = static_cast<uint32_t>(values[1]);
+    return true;
+}
+
+bool ReadInfoFile(int32_t useInf, std::string* problem) {
     if (!FileExists(Files.INF_FILENAME)) return false;
-    if (!LoadTextFile(Files.INF_FILENAME, Driver.LoadList)) return false;
-    const size_t lines = Driver.LoadList.size();
-    if (lines > 0) Device.MaxRam = static_cast<uint32_t>(ReadInfoValue(0));
-    if (lines > 1) Device.MaxRom = static_cast<uint32_t>(ReadInfoValue(1));
-    if (useInf == 1) {
+    const bool read = LoadTextFile(Files.INF_FILENAME, Driver.LoadList, problem) && ReadInfoSizes(problem);
+    if (read && useInf == 1) {
+        const size_t lines = Driver.LoadList.size();
         size_t i = 0;
         while (i < lines && Driver.LoadList[i] != "** HARDWARE REGISTERS **") ++i;
         for (++i; i < lines && Driver.LoadList[i] != "** EOF **"; ++i)
             if (!Driver.LoadList[i].empty()) Device.HardwareRegisters.push_back(Driver.LoadList[i]);
     }
     Driver.LoadList.clear();
-    return true;
+    return read;
 }

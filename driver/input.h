@@ -27,7 +27,10 @@ bool LoadTextFile(const std::string& path, TextList& list, std::string* problem 
 bool LoadSource(std::string* problem = nullptr);
 
 // Reads MaxRam and MaxRom from the companion file and, with useInf, its
-// register section into HardwareRegisters.
-bool ReadInfoFile(int32_t useInf);
+// register section into HardwareRegisters. False when the file is missing
+// (it is optional), or is there but cannot be read, is not in the
+// container, or gives no number on either size line: `problem`, when
+// given, then says which.
+bool ReadInfoFile(int32_t useInf, std::string* problem = nullptr);
 int32_t ReadInfoValue(int n);
 void LoadInfoLine(int n);

@@ -1,5 +1,6 @@
 // kvc: compiles one intermediate-code program into PIC18 assembly, runs the
 // assembler and reports the outcome to the front end.
+#include "driver/driver_state.h"
 #include "driver/startup.h"
 #include "platform/application.h"
 #include "platform/termination.h"
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
         status = kExitInternal;
     }
     ShutDown();
-    // A signal that came after the compile's last safe point still ends it
-    // with its status; the results were complete by then.
-    if (const int signal = TerminationSignal()) status = kExitSignalBase + signal;
+    // 128 + the signal tells the caller that no result of this compile is
+    // left. A signal that came once the result list file was written found
+    // the compile complete: its status stands.
+    if (const int signal = TerminationSignal(); signal && Driver.FinalNotification == 0)
+        status = kExitSignalBase + signal;
     return status;
 }

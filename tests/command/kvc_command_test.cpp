@@ -1,5 +1,7 @@
 // The kvc command as a front end runs it: exit statuses, the result list
 // file, the notifications and the result files, with a stand-in assembler.
+#include "driver/input.h"
+#include "platform/paths.h"
 #include "support/kvc_command.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +248,44 @@ TEST(KvcCommand, ProgramMemoryCheck) {
         EXPECT_EQ(r.exitStatus, c.notifications.back() == 128 ? 0 : 1) << c.maxRom;
         EXPECT_EQ(r.Notifications(), c.notifications) << c.maxRom;
         EXPECT_EQ(Lines(ws / "prog.QRE"), c.resultList) << c.maxRom;
+    }
+}
+
+// The companion file is optional, but one that is there must give the
+// sizes: a file that cannot be read or decoded fails the compile and is
+// named, instead of the device file's sizes being taken unseen.
+TEST(KvcCommand, CompanionFileThatCannotBeReadFailsTheCompile) {
+    const std::string plain = kCompanion;
+    const struct {
+        const char* name;
+        std::string content;
+        const char* resultLine;
+    } cases[] = {
+        {"sound", MakeImcContainer(plain), nullptr},
+        {"plain text", plain, "prog.INF is not an intermediate-code container (wrong magic)"},
+        {"truncated", std::string("\x75\xCD"), "prog.INF is too short for an intermediate-code container"},
+        {"cut after one line", MakeImcContainer("MAXRAM=1536\n"),
+         "prog.INF is not a valid companion file: line 2 gives no program memory size"},
+        {"garbled", std::string("\x75\xCD\xAC\x01") + plain,
+         "prog.INF is not a valid companion file: line 1 gives no data memory size"},
+        {"empty", MakeImcContainer(""), "prog.INF is not a valid companion file: line 1 gives no data memory size"},
+    };
+    for (const auto& c : cases) {
+        KvcWorkspace ws(kSettings);
+        ws.InstallAssemblerScript(FakeAssembler());
+        ws.WriteProgram("prog.imc", kProgram, kCompanion);
+        WriteFile(ws / "prog.INF", c.content);
+        KvcResult r = ws.Run({ws / "prog.imc"});
+        std::vector<std::string> qre = Lines(ws / "prog.QRE");
+        if (!c.resultLine) {
+            EXPECT_EQ(r.exitStatus, 0) << c.name;
+            EXPECT_EQ(qre.back(), "SUCCESS") << c.name;
+            continue;
+        }
+        EXPECT_EQ(r.exitStatus, 1) << c.name;
+        EXPECT_EQ(r.Notifications(), std::vector<int>{130}) << c.name;
+        EXPECT_EQ(qre, (std::vector<std::string>{"ERROR", "Error: *** " + (ws / c.resultLine) + " ***"})) << c.name;
+        EXPECT_FALSE(FileExists(ws / "prog.hex")) << c.name;
     }
 }
 

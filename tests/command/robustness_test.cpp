@@ -262,3 +262,44 @@ TEST(Robustness, TerminationSignalWhileKvcWorks) {
         EXPECT_LT(r.Notifications().back(), 128) << c.message << ": no final notification";
     }
 }
+
+// A termination signal while kvc runs its own passes over a large program,
+// with no front end to wait for, in a compile that fails at its last line
+// and so never assembles: the compile stops where the signal finds it,
+// leaves no result list file and exits with 128 + the signal. The signals
+// go at points spread over the time an uninterrupted compile takes; one
+// that comes once the result list file is written finds the compile
+// complete, and its status stands.
+TEST(Robustness, TerminationSignalDuringThePasses) {
+    std::string program = ValueProgram(1, 1);
+    for (int i = 0; i < 150000; ++i) program += "RESULT = RESULT + " + std::to_string(i % 1000) + "\n";
+    program += "RESULT = NOWHERE\n";
+    KvcWorkspace reference;
+    WriteInput(reference, program);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(reference.Run({reference / "p/prog.imc"}, false).exitStatus, 1);
+    const auto whole = std::chrono::steady_clock::now() - start;
+
+    const struct {
+        int percent;
+        int signal;
+    } cases[] = {{10, SIGTERM}, {40, SIGINT}, {60, SIGHUP}, {70, SIGTERM}, {75, SIGINT}, {80, SIGHUP},
+                 {85, SIGTERM}, {90, SIGINT}, {95, SIGHUP}, {99, SIGTERM}};
+    int stopped = 0;
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.percent) + "%, signal " + std::to_string(c.signal);
+        KvcWorkspace ws;
+        const std::vector<std::string> userFiles = WriteInput(ws, program);
+        const KvcProcess process = StartIn(ws, ws / "tmp", false);
+        std::this_thread::sleep_for(whole * c.percent / 100);
+        ::kill(process.pid, c.signal);
+        const KvcResult r = KvcWorkspace::Finish(process);
+        if (r.exitStatus == 1) {  // complete before the signal came
+            EXPECT_EQ(ReadFile(ws / "p/prog.QRE").substr(0, 7), "ERROR\r\n") << what;
+            continue;
+        }
+        ++stopped;
+        ExpectCleanTermination(r, c.signal, what, ws / "tmp", ws / "p", userFiles, {});
+    }
+    EXPECT_GT(stopped, 0);
+}

@@ -124,13 +124,39 @@ TEST_F(InputTest, CompanionFile) {
     EXPECT_EQ(Device.HardwareRegisters, (TextList{"PORTA=$F80", "PORTB=3969"}));
 
     Device = DeviceFacts();
-    WriteFile(Files.INF_FILENAME, MakeImcContainer("MAXRAM=oops\n** HARDWARE REGISTERS **\nPORTA=1\n"));
+    WriteFile(Files.INF_FILENAME, MakeImcContainer("MAXRAM=0\nMAXROM=0\n** HARDWARE REGISTERS **\nPORTA=1\n"));
     ASSERT_TRUE(ReadInfoFile(1));  // a section without its end runs to the end
     EXPECT_EQ(Device.MaxRam, 0u);
     EXPECT_EQ(Device.HardwareRegisters, TextList{"PORTA=1"});
+}
 
-    Device = DeviceFacts();
-    WriteFile(Files.INF_FILENAME, "not a container");
-    EXPECT_FALSE(ReadInfoFile(0));
-    EXPECT_EQ(Device.MaxRom, 0u);
+// A companion file that is there but gives no sizes is refused and named;
+// a missing one is no problem to report.
+TEST_F(InputTest, CompanionFileThatCannotBeRead) {
+    const std::string inf = Files.INF_FILENAME;
+    const struct {
+        std::string content;
+        std::string problem;
+    } cases[] = {
+        {"MAXRAM=1536\nMAXROM=32768\n", inf + " is not an intermediate-code container (wrong magic)"},
+        {MakeImcContainer("MAXRAM=oops\nMAXROM=32768\n"),
+         inf + " is not a valid companion file: line 1 gives no data memory size"},
+        {MakeImcContainer("MAXRAM=1536\n** HARDWARE REGISTERS **\nPORTA=1\n"),
+         inf + " is not a valid companion file: line 2 gives no program memory size"},
+    };
+    Config.UseInf = 1;
+    for (const auto& c : cases) {
+        Device = DeviceFacts();
+        WriteFile(inf, c.content);
+        std::string problem;
+        EXPECT_FALSE(ReadInfoFile(1, &problem));
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(Device.MaxRam, 0u);
+        EXPECT_EQ(Device.MaxRom, 0u);
+        EXPECT_TRUE(Device.HardwareRegisters.empty());
+    }
+    DeleteFile(inf);
+    std::string problem;
+    EXPECT_FALSE(ReadInfoFile(1, &problem));
+    EXPECT_EQ(problem, "");
 }
