@@ -79,6 +79,14 @@ uint32_t ShiftCountOf(const ModelOperand& count, uint32_t value) {
     return count.kind == ModelOperand::Constant ? value : value & 0xFF;
 }
 
+std::optional<uint32_t> FloatToInteger(const Float4& value, int width) {
+    const double v = ToDouble(value);
+    if (width == 4 && v >= 2147483648.0 && v < 4294967296.0) return static_cast<uint32_t>(v);
+    const IntOutcome i = ModelToInt(value);
+    if (i.flags & kOverflowBit) return std::nullopt;
+    return i.value;
+}
+
 bool ModelRelationHolds(const std::string& relation, int64_t a, int64_t b) {
     if (relation == "=") return a == b;
     if (relation == "<>") return a != b;

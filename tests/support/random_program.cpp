@@ -56,7 +56,8 @@ const int64_t kNegatives[] = {-1, -2, -5, -127, -128, -255, -256, -32768, -65535
 // Float literals the float format holds exactly, so their text gives the
 // value here without a rounding question.
 const char* const kFloatLiterals[] = {"0.5", "1.5", "-2.25", "100.0", "1024.5", "-0.75", "3.0", "65536.0"};
-const float kFloatStarts[] = {0.0f, 1.0f, -1.5f, 2.5f, 100.25f, -300000.0f, 0.001f, 123456.5f, 65535.0f, 7.0f};
+const float kFloatStarts[] = {0.0f, 1.0f, -1.5f, 2.5f, 100.25f, -300000.0f, 0.001f, 123456.5f, 65535.0f, 7.0f,
+                              3000000000.0f, 2147483648.0f};
 
 const char* const kRelations[] = {"=", "<>", "<", "<=", ">", ">="};
 // Integer operators. / and // get no bit operand (kvc refuses a bit divisor
@@ -425,7 +426,7 @@ RandomStatement Generator::If() {
 }
 
 // Float arithmetic with rounding on (QM_SV7 bit 6, set by the statement),
-// integers into floats and floats into integers (those beyond the 32-bit
+// integers into floats and floats into integers (those beyond the integer
 // range are left out: a documented limit), copies and negations.
 RandomStatement Generator::FloatStatement() {
     static const char* const kRound = "QM_SV7 = 64";
@@ -446,9 +447,10 @@ RandomStatement Generator::FloatStatement() {
         const Choice destination = Memory(nullptr, false);
         return {{destination.text + " = " + target.text}, [=](ModelRam& ram) {
                     if (!Known(ram, target.model)) return false;
-                    const IntOutcome v = ModelToInt(ReadFloat(ram, target.model));
-                    if (v.flags & kOverflowBit) return false;
-                    WriteInteger(ram, destination.model, v.value);
+                    const std::optional<uint32_t> v =
+                        FloatToInteger(ReadFloat(ram, target.model), destination.model.width);
+                    if (!v) return false;
+                    WriteInteger(ram, destination.model, *v);
                     return true;
                 }};
     }
@@ -509,9 +511,9 @@ RandomStatement Generator::FloatArithmetic() {
                     WriteFloat(ram, target.model, r);
                     return true;
                 }
-                const IntOutcome v = ModelToInt(r);
-                if (v.flags & kOverflowBit) return false;
-                WriteInteger(ram, target.model, v.value);
+                const std::optional<uint32_t> v = FloatToInteger(r, target.model.width);
+                if (!v) return false;
+                WriteInteger(ram, target.model, *v);
                 return true;
             }};
 }
