@@ -1,17 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds kvc, then either compiles the shipped
-# example (default) or runs the whole test suite (`test`): once on the
-# normal build and once on a build with AddressSanitizer and UBSan, then
-# the two fuzz targets (clang, libFuzzer: the compile and the listing stage)
-# for a minute in all, seeded with the programs of the suite.
+# Installs what is missing (with apt-get: a Debian-family system), then
+# either builds what running a program needs (kvc, mpasmx, imc_pack, the
+# device files) and compiles the shipped example (default), or builds
+# everything and runs the whole test suite (`test`): once on the normal
+# build and once on a build with AddressSanitizer and UBSan, then the two
+# fuzz targets (clang, libFuzzer: the compile and the listing stage) for a
+# minute in all, seeded with the programs of the suite.
+# KVC_JOBS sets the number of parallel jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-example}
+case "$mode" in
+example | test) ;;
+*)
+  echo "usage: $0 [example|test]" >&2
+  exit 2
+  ;;
+esac
 
 packages=(g++ cmake libgtest-dev libmd-dev gputils gpsim)
 # The fuzz target needs clang's libFuzzer; clang 16 compiles the C++20 of
 # the compiler where bookworm's default clang 14 does not.
 [ "$mode" = test ] && packages+=(clang-16 libclang-rt-16-dev)
+if ! command -v dpkg >/dev/null || ! command -v apt-get >/dev/null; then
+  {
+    echo "build.sh: no dpkg or apt-get here: it installs what kvc needs on a Debian-family system."
+    echo "Elsewhere install the like of these by hand: ${packages[*]}"
+    echo "(a C++20 compiler, CMake, GoogleTest, libmd, gputils, gpsim), then build with"
+    echo "  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build"
+  } >&2
+  exit 1
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
@@ -23,12 +42,12 @@ if ((${#missing[@]})); then
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-jobs=$(nproc)
+jobs=${KVC_JOBS:-$(nproc)}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
 
 case "$mode" in
 example)
+  cmake --build build -j"$jobs" --target kvc mpasmx imc_pack device_data
   mkdir -p build/examples
   build/imc_pack examples/counter.txt build/examples/counter.imc
   build/imc_pack examples/counter.inf.txt build/examples/counter.INF
@@ -39,18 +58,17 @@ example)
   exit "$status"
   ;;
 test)
+  cmake --build build -j"$jobs"
   rm -rf build/fuzz-seeds
   mkdir -p build/fuzz-seeds
   KVC_FUZZ_SEEDS="$PWD/build/fuzz-seeds" ctest --test-dir build -j"$jobs" --output-on-failure
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKVC_SANITIZE=ON >/dev/null
   cmake --build build-asan -j"$jobs"
-  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure
+  # The sweeps over every part test the device data and the assembler, which
+  # the normal run has covered: the sanitizers watch the compiler.
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure -LE every_part
   cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVC_FUZZ=ON >/dev/null
   cmake --build build-fuzz -j"$jobs" --target kvc_fuzz kvc_listing_fuzz kvc_listing_seeds
   bash tests/fuzz/run.sh build-fuzz 60 build/fuzz-seeds
-  ;;
-*)
-  echo "usage: $0 [example|test]" >&2
-  exit 2
   ;;
 esac

@@ -48,7 +48,7 @@ void ExpandBitJump(TextList& out, const SizedPlaceholder& p) {
 
 void WriteAsmHeader(TextList& out) {
     out.push_back("; Quillmere Structured BASIC Compiler for PIC18");
-    out.push_back("; KVC V1.2.0.7");
+    out.push_back(std::string("; KVC ") + KvcVersion);
     out.push_back(";");
     out.push_back("; " + PrintableText(ChangeFileExt(Files.BASIC_FILENAME, ".BAS")) + " " + ShortDateText());
     out.push_back(";");

@@ -1,6 +1,7 @@
 #include "driver/assembler.h"
 
 #include "driver/driver_state.h"
+#include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/messenger.h"
 #include "driver/program_facts.h"
@@ -50,6 +51,25 @@ std::string DiagnosticsText(const std::string& commandLine) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// Where a name stands in an error-file line as a word of its own; npos
+// when it does not.
+size_t WordAt(const std::string& line, const std::string& name) {
+    size_t at = line.find(name);
+    while (at != std::string::npos && !((at == 0 || IsBlank(line[at - 1])) &&
+                                        (at + name.size() == line.size() || IsBlank(line[at + name.size()]))))
+        at = line.find(name, at + 1);
+    return at;
+}
+
+std::string AsmBesideProgram() { return NativePath(ChangeFileExt(Files.BASIC_FILENAME, ".asm")); }
+
+// " (program line n)" for an assembly line that came from a program line,
+// else "".
+std::string ProgramLineNote(uint32_t asmLine) {
+    const int32_t programLine = ProgramLineOfAsmLine(asmLine);
+    return programLine >= 0 ? " (program line " + std::to_string(programLine + 1) + ")" : "";
+}
+
 // An error-file line that names the work file, which the user never sees,
 // names the .asm beside the program instead (where the driver leaves the
 // source), and the program line its assembly line came from, where that
@@ -57,10 +77,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 std::string DescribeAssemblerLine(const std::string& line) {
     const std::string work = ExtractFileName(Files.ASM_FILENAME);
     if (work.empty()) return line;
-    size_t at = line.find(work);
-    while (at != std::string::npos && !((at == 0 || IsBlank(line[at - 1])) &&
-                                        (at + work.size() == line.size() || IsBlank(line[at + work.size()]))))
-        at = line.find(work, at + 1);
+    const size_t at = WordAt(line, work);
     if (at == std::string::npos) return line;
     size_t pos = at + work.size();
     while (pos < line.size() && IsBlank(line[pos])) ++pos;
@@ -68,10 +85,34 @@ std::string DescribeAssemblerLine(const std::string& line) {
     for (; pos < line.size() && line[pos] >= '0' && line[pos] <= '9' && asmLine < 100000000; ++pos)
         asmLine = asmLine * 10 + static_cast<uint32_t>(line[pos] - '0');
     std::string described = line;
-    described.replace(at, work.size(), NativePath(ChangeFileExt(Files.BASIC_FILENAME, ".asm")));
-    const int32_t programLine = ProgramLineOfAsmLine(asmLine);
-    if (programLine >= 0) described += " (program line " + std::to_string(programLine + 1) + ")";
-    return described;
+    described.replace(at, work.size(), AsmBesideProgram());
+    return described + ProgramLineNote(asmLine);
+}
+
+// An error line of the error file at the shell. The assembler writes
+// "Error[code] <file> <line> : <text>", or "Error[code] <text>" for an
+// error of no line; the work file is the .asm beside the program, and
+// that file is named for an error of no file too.
+void EchoAssemblerError(const std::string& line) {
+    const size_t close = line.find(']');
+    if (line.rfind("Error", 0) != 0 || close == std::string::npos) return;
+    const size_t start = line.find_first_not_of(" \t", close + 1);
+    const std::string rest = start == std::string::npos ? "" : line.substr(start);
+    const size_t colon = rest.find(" : ");
+    const size_t blank = colon == std::string::npos ? std::string::npos : rest.find_last_of(" \t", colon - 1);
+    const std::string number = blank == std::string::npos ? "" : rest.substr(blank + 1, colon - blank - 1);
+    if (number.empty() || number.size() > 8 || number.find_first_not_of("0123456789") != std::string::npos) {
+        WriteShellError(AsmBesideProgram(), 0, rest);
+        return;
+    }
+    std::string file = rest.substr(0, rest.find_last_not_of(" \t", blank) + 1);
+    std::string text = rest.substr(colon + 3);
+    const uint32_t asmLine = static_cast<uint32_t>(std::stoul(number));
+    if (file == ExtractFileName(Files.ASM_FILENAME)) {
+        file = AsmBesideProgram();
+        text += ProgramLineNote(asmLine);
+    }
+    WriteShellError(file, static_cast<int>(asmLine), text);
 }
 
 // The configured switches are split by the Windows command-line rules;
@@ -153,12 +194,15 @@ bool CountProgramBytes() {
     return true;
 }
 
-int32_t WriteAssemblerErrors() {
+bool WriteAssemblerErrors() {
     ProcessMessages();
-    if (Driver.AssemblerFailed != 1 || CheckAssemblerErrors() == 1) return 0;
+    if (Driver.AssemblerFailed != 1 || CheckAssemblerErrors() == 1) return false;
     TextList lines{"ASSEMBLER ERRORS"};
-    for (size_t i = 1; i < Driver.LoadList.size(); ++i) lines.push_back(DescribeAssemblerLine(Driver.LoadList[i]));
+    for (size_t i = 1; i < Driver.LoadList.size(); ++i) {
+        lines.push_back(DescribeAssemblerLine(Driver.LoadList[i]));
+        EchoAssemblerError(Driver.LoadList[i]);
+    }
     lines.push_back("ASSEMBLER ERRORS.");
     SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".QRE"), lines, "\r\n");
-    return 0;
+    return true;
 }

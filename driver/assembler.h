@@ -29,5 +29,6 @@ bool CountProgramBytes();
 // After a failed compile: rewrites the result list file with the
 // assembler's error lines, each naming the .asm beside the program and,
 // where known, the program line. The driver calls it before it tells the
-// front end the outcome, so that the file holds them by then.
-int32_t WriteAssemblerErrors();
+// front end the outcome, so that the file holds them by then. Its error
+// lines go to stderr as well. True when it rewrote the file.
+bool WriteAssemblerErrors();

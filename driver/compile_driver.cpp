@@ -218,6 +218,7 @@ int FinishRun() {
         Driver.ErrorList.insert(Driver.ErrorList.begin(), "ERROR");
         code = kNotifyError;
     }
+    const bool failed = code != kNotifySuccess;
     // A name in a line (the input's, a directory's) cannot add lines of its own.
     for (std::string& line : Driver.ErrorList) line = PrintableText(line);
     if (!SaveTextList(Files.ERROR_FILENAME, Driver.ErrorList, "\r\n")) {
@@ -228,8 +229,10 @@ int FinishRun() {
             code = kNotifyError;
         }
     }
-    // A front end that reads the file when told finds the assembler's lines.
-    if (code == kNotifyAssemblerError) WriteAssemblerErrors();
+    // A front end that reads the file when told finds the assembler's lines;
+    // the shell gets the lines the file holds in the end.
+    const bool rewritten = code == kNotifyAssemblerError && WriteAssemblerErrors();
+    if (failed && !rewritten) EchoResultList(Driver.ErrorList, NativePath(Files.BASIC_FILENAME));
     Driver.FinalNotification = code;
     IdeMessenger.Notify(code);
     Driver.ErrorList.clear();

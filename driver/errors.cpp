@@ -3,6 +3,8 @@
 #include "driver/driver_state.h"
 #include "driver/scanner.h"
 
+#include <cstdio>
+
 namespace {
 
 const unsigned kMaxRecordedErrors = 21;
@@ -71,6 +73,39 @@ std::string Message(int code, const std::string& text) {
     return Compose(("Error " + std::to_string(code)).c_str(), TextUse::AfterColon, text, "");
 }
 
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool EndsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The message of a numbered line, from ErrorLine's "Error at Line [n]\t***
+// <message>! ***"; false for a line of another form.
+bool ReadNumberedLine(std::string_view line, int& number, std::string_view& message) {
+    const std::string_view head = "Error at Line [", open = "]\t*** ", close = "! ***";
+    if (!StartsWith(line, head) || !EndsWith(line, close)) return false;
+    const size_t end = line.find(open, head.size());
+    if (end == std::string_view::npos || end == head.size() || end - head.size() > 9) return false;
+    number = 0;
+    for (char c : line.substr(head.size(), end - head.size())) {
+        if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
+    }
+    const size_t from = end + open.size();
+    if (from > line.size() - close.size()) return false;
+    message = line.substr(from, line.size() - close.size() - from);
+    return true;
+}
+
+// The text of an unnumbered line, from ErrorLine's "Error: *** <text> ***"
+// or, for the driver's own lines, the line without its indent.
+std::string_view UnnumberedText(std::string_view line) {
+    const std::string_view head = "Error: *** ", close = " ***";
+    if (StartsWith(line, head) && EndsWith(line, close) && line.size() >= head.size() + close.size())
+        return line.substr(head.size(), line.size() - head.size() - close.size());
+    const size_t first = line.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : line.substr(first);
+}
+
 }  // namespace
 
 std::string ErrorLine(int code, const std::string& text, int lineNumber) {
@@ -86,6 +121,21 @@ void ReportErrorAtLine(int code, const std::string& text, int lineNumber) {
     if (Driver.ErrorCount >= kMaxRecordedErrors) return;
     ++Driver.ErrorCount;
     Driver.ErrorList.push_back(ErrorLine(code, text, lineNumber));
+}
+
+void WriteShellError(const std::string& file, int line, std::string_view text) {
+    const std::string where = PrintableText(file) + (line > 0 ? ":" + std::to_string(line) : "");
+    std::fprintf(stderr, "%s: error: %s\n", where.c_str(), PrintableText(std::string(text)).c_str());
+}
+
+void EchoResultList(const TextList& lines, const std::string& program) {
+    for (size_t i = 1; i < lines.size(); ++i) {
+        int number;
+        std::string_view message;
+        if (ReadNumberedLine(lines[i], number, message)) WriteShellError(program, number, message);
+        else if (lines[i] != "ERROR" && !UnnumberedText(lines[i]).empty())
+            WriteShellError(program, 0, UnnumberedText(lines[i]));
+    }
 }
 
 void EmitLine(const std::string& line) {

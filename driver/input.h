@@ -1,21 +1,11 @@
 // Reading the intermediate-code program and its companion file, plain or
 // wrapped in the scrambled container.
 #pragma once
+#include "driver/imc_container.h"
 #include "platform/text_list.h"
 
 #include <cstdint>
 #include <string>
-
-// The container: a four-byte little-endian magic, then the text with byte i
-// combined (XOR) with ImcKeyTable[(i + 1) % 64].
-constexpr uint32_t kImcMagic = 0x01ACCD75;
-extern const uint8_t ImcKeyTable[64];
-
-// Scrambles or unscrambles a container payload in place (XOR is its own
-// inverse).
-void ScrambleImc(std::string& payload);
-// The whole container file for a text.
-std::string MakeImcContainer(const std::string& text);
 
 // Loads a file through the container rules (ImcDecode) into `list`. False
 // when the file is missing, unreadable, shorter than the magic or without

@@ -21,6 +21,26 @@ std::string PrivateWorkDirectory;
 const char* const kUsage =
     "usage: kvc <program> [-win<handle>]\n"
     "       kvc <program> <unused> <includes directory> <work directory> [-win<handle>]\n";
+const char* const kHelp =
+    "Compiles an intermediate-code program for a PIC18 into assembly and assembles it.\n"
+    "The outcome is in <program>.QRE; the .asm and .lst and, when the program compiled,\n"
+    "the .hex and .cod files go beside the program. Errors are on stderr as well.\n"
+    "Settings: kvc.ini beside kvc.\n"
+    "  <program>               the program, in the container (plain text with imc_decode=0)\n"
+    "  <includes directory>    where the device files are, in place of the settings'\n"
+    "  <work directory>        where the work files go, in place of a private one\n"
+    "  -win<handle>            the front end's window, told of progress and outcome\n"
+    "Exit status: 0 compiled, 1 not compiled (the .QRE says why), 2 usage,\n"
+    "3 internal error, 128+n ended by signal n.\n";
+
+// "--help" or "--version" as the only argument.
+bool AnswersInfoRequest() {
+    if (ParamCount() != 1) return false;
+    if (ParamStr(1) == "--help") std::printf("%s%s", kUsage, kHelp);
+    else if (ParamStr(1) == "--version") std::printf("kvc %s, the Quillmere Structured BASIC Compiler for PIC18\n", KvcVersion);
+    else return false;
+    return true;
+}
 
 void ReadCommandLine(int count) {
     if (count >= 3) {
@@ -113,6 +133,7 @@ bool StartUp() {
 int RunStartupTimer() {
     SymbolTable.SetSize(30000);
     if (Files.BASIC_FILENAME.empty()) {
+        if (AnswersInfoRequest()) return kExitSuccess;
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }

@@ -21,6 +21,8 @@ int ParamCount();                    // number of arguments after the program
 std::string ParamStr(int index);     // 0 is the program; "" when out of range
 
 extern const char* const ApplicationTitle;
+// The version of kvc and of the tools built with it.
+inline constexpr const char* KvcVersion = "V1.2.0.7";
 
 void ShowMessage(const std::string& text);  // the framework's simple box
 

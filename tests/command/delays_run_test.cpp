@@ -4,9 +4,10 @@
 // promise (delay_reference), and the millisecond pass within 1 % of a
 // millisecond at every clock from 4 MHz to 64 MHz. Each measurement is
 // printed against clock / 4 × time, and the worst millisecond pass of each
-// range of clocks at the end. With the watchdog on, the delays of every
+// range of clocks at the end of each shard of the clocks. With the watchdog on, the delays of every
 // band run through several watchdog periods without a reset.
 #include "support/delay_reference.h"
+#include "support/shards.h"
 #include "support/simulator.h"
 
 #include <algorithm>
@@ -140,7 +141,9 @@ struct Worst {
 
 }  // namespace
 
-TEST(DelaysRun, EveryBandAtItsLowestAndHighestClock) {
+class DelaysRunShard : public testing::TestWithParam<int> {};
+
+TEST_P(DelaysRunShard, EveryBandAtItsLowestAndHighestClock) {
     std::vector<uint32_t> clocks = {32768, 3600000};
     for (const UsBandFigures& band : AllUsBandFigures()) clocks.insert(clocks.end(), {BandLowHz(band), BandHighHz(band)});
     const std::vector<uint32_t> everyForm = {4000000, 20000000, 64000000};
@@ -148,7 +151,9 @@ TEST(DelaysRun, EveryBandAtItsLowestAndHighestClock) {
     Worst worst[] = {{"below 4 MHz", 1, 3999999}, {"4 to 64 MHz", 4000000, 64000000}, {"above 64 MHz", 64000001, 256000000}};
 
     KvcWorkspace ws;
-    for (uint32_t clock : clocks) {
+    for (size_t c = 0; c < clocks.size(); ++c) {
+        if (!InShard(c, GetParam())) continue;
+        const uint32_t clock = clocks[c];
         const bool every = std::find(everyForm.begin(), everyForm.end(), clock) != everyForm.end();
         const std::vector<Delay> delays = DelaysAt(clock, every);
         std::string code = "START:\n" + std::string(kValues);
@@ -184,6 +189,8 @@ TEST(DelaysRun, EveryBandAtItsLowestAndHighestClock) {
     for (const Worst& range : worst)
         std::printf("millisecond pass, worst %-12s %+.3f %% at %u Hz\n", range.range, range.error, range.clock);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clocks, DelaysRunShard, AllShards());
 
 // The watchdog on: every band's delays must clear it. gpsim's watchdog
 // bites a fixed number of cycles after the last clrwdt, whatever the clock

@@ -3,6 +3,7 @@
 #include "driver/input.h"
 #include "platform/paths.h"
 #include "support/kvc_command.h"
+#include "support/run_program.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,6 +47,18 @@ TEST(KvcCommand, NoInputIsAUsageError) {
     EXPECT_NE(r.stderrText.find("usage: kvc"), std::string::npos);
     r = ws.Run({"-win5"}, false);  // only arguments beginning with '-'
     EXPECT_EQ(r.exitStatus, 2);
+    r = ws.Run({"--help", "-win5"}, false);  // asked for alone, or not at all
+    EXPECT_EQ(r.exitStatus, 2);
+}
+
+TEST(KvcCommand, HelpAndVersion) {
+    KvcWorkspace ws;
+    for (const auto& [request, start] : {std::pair{"--help", "usage: kvc"}, {"--version", "kvc V"}}) {
+        const ProgramOutput r = RunProgram({ws.kvc(), request});
+        EXPECT_EQ(r.exitStatus, 0) << request;
+        EXPECT_EQ(r.out.rfind(start, 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "") << request;
+    }
 }
 
 TEST(KvcCommand, FullSequenceEndsInSuccess) {
@@ -54,6 +67,7 @@ TEST(KvcCommand, FullSequenceEndsInSuccess) {
     ws.WriteProgram("prog.imc", kProgram, kCompanion);
     KvcResult r = ws.Run({ws / "prog.imc"});
     EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(r.stderrText, "");  // success is quiet
     EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 128}));  // two assembler runs
     EXPECT_EQ(ReadFile(ws / "prog.QRE"), "18F4520,36,0,4000000\r\nSUCCESS\r\n");
     for (const char* ext : {".asm", ".lst", ".err", ".hex", ".cod"})
@@ -103,11 +117,15 @@ TEST(KvcCommand, BadInputGivesAnErrorResult) {
     }
 }
 
+// The result list's error lines are on stderr too, in the form of a
+// compiler at the shell: with the program line where there is one.
 TEST(KvcCommand, MissingInputAndHugeLines) {
     KvcWorkspace ws(kSettings);
     KvcResult r = ws.Run({ws / "none.imc"});
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(Lines(ws / "none.QRE").at(1), "    BASIC file not found!");
+    const std::string input = ws / "none.imc";
+    EXPECT_EQ(r.stderrText, input + ": error: BASIC file not found!\n" + input + ": error: No such file: " + input + "\n");
 
     ws.WriteProgram("long.imc", "START:\n" + std::string(100000, 'X') + "\n", kCompanion);
     r = ws.Run({ws / "long.imc"});
@@ -116,6 +134,8 @@ TEST(KvcCommand, MissingInputAndHugeLines) {
     EXPECT_EQ(Lines(ws / "long.QRE"),
               (std::vector<std::string>{
                   "ERROR", "Error at Line [2]\t*** Line too long: 100000 characters, at most 349 are allowed! ***"}));
+    EXPECT_EQ(r.stderrText,
+              (ws / "long.imc") + ":2: error: Line too long: 100000 characters, at most 349 are allowed\n");
 }
 
 TEST(KvcCommand, ErrorsOfPassOneStopTheRun) {
@@ -126,6 +146,7 @@ TEST(KvcCommand, ErrorsOfPassOneStopTheRun) {
     EXPECT_EQ(r.Notifications(), std::vector<int>{130});
     EXPECT_EQ(Lines(ws / "prog.QRE"),
               (std::vector<std::string>{"ERROR", "Error at Line [2]\t*** Syntax Error! ***"}));
+    EXPECT_EQ(r.stderrText, (ws / "prog.imc") + ":2: error: Syntax Error\n");
 }
 
 // The assembler's lines are in the result list file when the front end is
@@ -147,6 +168,7 @@ TEST(KvcCommand, AssemblerErrorsAreWrittenBeforeTheFrontEndIsTold) {
         "ASSEMBLER ERRORS."};
     EXPECT_EQ(whenTold, expected);
     EXPECT_EQ(Lines(ws / "prog.QRE"), expected);
+    EXPECT_EQ(r.stderrText, (ws / "prog.asm") + ":12: error: Symbol not previously defined\n");
 }
 
 // A listing stage that cannot finish leaves the first assembly, whose
@@ -172,6 +194,7 @@ TEST(KvcCommand, SecondAssemblerRunThatNeverStarts) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 129}));
     EXPECT_EQ(Lines(ws / "prog.QRE"), (std::vector<std::string>{"ASSEMBLER ERROR", "ERROR", "MPASM failed"}));
+    EXPECT_EQ(r.stderrText, (ws / "prog.imc") + ": error: MPASM failed\n");
 }
 
 TEST(KvcCommand, MissingAssembler) {

@@ -3,13 +3,12 @@
 // every generated device under the settings that change the library's text.
 #include "platform/paths.h"
 #include "support/run_program.h"
+#include "support/shards.h"
 #include "support/simulator.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -74,25 +73,26 @@ TEST(LibraryEndToEnd, SmallestProgramStartsAtTheStartLabel) {
 
 // Every generated device, with the register include and with the device
 // include, names or addresses in the library's register operands and the
-// pseudo-instruction defines: the library assembles with the program.
-TEST(LibraryEndToEnd, EmptyProgramAssemblesForEveryDevice) {
+// pseudo-instruction defines: the library assembles with the program. A
+// test of the device data and the assembler more than of the compiler, run
+// in shards of the devices.
+class EveryDeviceLibrary : public testing::TestWithParam<int> {};
+
+// Each device is compiled twice, by kvc and the assembler.
+constexpr int kLibraryShards = 2 * kShards;
+
+TEST_P(EveryDeviceLibrary, EmptyProgramAssembles) {
     const std::vector<std::string> devices = GeneratedDevices();
     ASSERT_GT(devices.size(), 250u);
     for (const char* settings : {"", "[OPTIONS]\nuse_asl_inc=0\nshow_lib_var=0\nadd_library_macros=1\n"}) {
         SCOPED_TRACE(settings);
         KvcWorkspace ws(settings);
-        for (const std::string& device : devices)
-            ws.WriteProgram(device + ".imc", "DEVICE " + device + "\nSTART:\n", kDefaultCompanion);
-
-        std::vector<std::string> failures(devices.size());
-        std::atomic<size_t> next{0};
-        auto work = [&] {
-            for (size_t i; (i = next++) < devices.size();) failures[i] = CompileFails(ws, devices[i]);
-        };
-        std::vector<std::thread> workers;
-        for (unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u); n > 0; --n)
-            workers.emplace_back(work);
-        for (std::thread& t : workers) t.join();
-        for (size_t i = 0; i < devices.size(); ++i) EXPECT_EQ(failures[i], "") << devices[i];
+        for (size_t i = 0; i < devices.size(); ++i) {
+            if (!InShard(i, GetParam(), kLibraryShards)) continue;
+            ws.WriteProgram(devices[i] + ".imc", "DEVICE " + devices[i] + "\nSTART:\n", kDefaultCompanion);
+            EXPECT_EQ(CompileFails(ws, devices[i]), "") << devices[i];
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPart, EveryDeviceLibrary, AllShards(kLibraryShards));

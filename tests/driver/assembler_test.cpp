@@ -77,7 +77,7 @@ TEST_F(AssemblerFilesTest, ErrorRewriteAfterAFailedRun) {
     EXPECT_EQ(ReadFile(dir / "prog.QRE"), "ASSEMBLER ERRORS\r\nASSEMBLER ERRORS.\r\n");
     Driver.AssemblerFailed = 0;
     WriteFile(dir / "prog.QRE", "kept");
-    WriteAssemblerErrors();
+    EXPECT_FALSE(WriteAssemblerErrors());
     EXPECT_EQ(ReadFile(dir / "prog.QRE"), "kept");
 }
 
@@ -96,7 +96,9 @@ TEST_F(AssemblerFilesTest, ErrorLinesNameTheAsmFileAndTheProgramLine) {
               "Warning[202]   ASL.QMA 1 : Argument out of range\n"
               "Error[125]   Illegal condition: EOF encountered before END.\n"
               "Error[105]   P18F4520.INC 12 : Cannot open file (Include File \"ASL.QMA2\" not found)\n");
-    WriteAssemblerErrors();
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(WriteAssemblerErrors());
+    const std::string shell = testing::internal::GetCapturedStderr();
     const std::string asmFile = dir / "prog.asm";
     EXPECT_EQ(ReadLines(dir / "prog.QRE"),
               (std::vector<std::string>{
@@ -108,6 +110,11 @@ TEST_F(AssemblerFilesTest, ErrorLinesNameTheAsmFileAndTheProgramLine) {
                   "Error[105]   P18F4520.INC 12 : Cannot open file (Include File \"ASL.QMA2\" not found)",
                   "ASSEMBLER ERRORS.",
               }));
+    // Only the error lines, at the shell; one of no line names the .asm.
+    EXPECT_EQ(shell, asmFile + ":4: error: Symbol not previously defined: \"X\" (program line 5)\n" +
+                         asmFile + ":3: error: Parser error (program line 3)\n" + asmFile +
+                         ": error: Illegal condition: EOF encountered before END.\n"
+                         "P18F4520.INC:12: error: Cannot open file (Include File \"ASL.QMA2\" not found)\n");
 }
 
 TEST(SourceMap, FirstSourceOrigins) {

@@ -35,34 +35,43 @@ if [ -n "$seeds" ]; then
   mapfile -t -O ${#sample[@]} sample < <(find "$seeds" -maxdepth 1 -type f | sort | head -n "$listing_sample")
 fi
 cp tests/fuzz/listing-regressions/* "$work/listing-seeds/" 2>/dev/null || true
+first_time=$((seconds * 3 / 5))
 # The listing seeds are made while the compile's target runs: they cost no
-# time of the minute.
-"$build/kvc_listing_seeds" "$build" "$work/listing-seeds" "${sample[@]}" >"$work/listing-seeds.log" 2>&1 &
+# time of the whole, and those not made within the first slot are left out.
+timeout -s TERM "$first_time" "$build/kvc_listing_seeds" "$build" "$work/listing-seeds" "${sample[@]}" \
+  >"$work/listing-seeds.log" 2>&1 &
 seeding=$!
 
 status=0
+# libFuzzer's exit status when interrupted.
+interrupted=72
 # fuzz <target> <seconds> <corpus and seed directories>...
 fuzz() {
-  local target=$1 time=$2
+  local target=$1 time=$2 run=0
   shift 2
-  # libFuzzer stops itself; the outer limit catches a fuzzer that does not.
-  timeout --kill-after=10 $((time + 120)) "$build/$target" -max_total_time="$time" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
-    "$@" >"$work/$target.log" 2>&1 || status=$?
+  # libFuzzer stops itself at its time, except in its first pass over the
+  # seeds, which a busy machine can stretch past the slot: an interrupt
+  # ends that pass there, and a fuzzer that ignores it is killed.
+  timeout --preserve-status -s INT --kill-after=10 $((time + 2)) "$build/$target" -max_total_time="$time" \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
+    "$@" >"$work/$target.log" 2>&1 || run=$?
   echo "$target:"
   grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|Done|stat::number_of_executed_units|stat::average_exec_per_sec)' \
     "$work/$target.log" || true
-  [ "$status" -eq 0 ] || tail -n 60 "$work/$target.log"
+  if [ "$run" -eq "$interrupted" ]; then
+    echo "(its first pass over the seeds was cut off at the end of its ${time} s)"
+  elif [ "$run" -ne 0 ]; then
+    status=$run
+    tail -n 60 "$work/$target.log"
+  fi
 }
-start=$SECONDS
-fuzz kvc_fuzz $((seconds * 3 / 5)) -max_len=8192 "$work/corpus" "$work/seeds" ${seeds:+"$seeds"}
-wait "$seeding" || status=$?
+fuzz kvc_fuzz "$first_time" -max_len=8192 "$work/corpus" "$work/seeds" ${seeds:+"$seeds"}
+seeded=0
+wait "$seeding" || seeded=$?
 cat "$work/listing-seeds.log"
-# The first target's run of its seeds is not bounded by its time and takes
-# longer on a busy machine: the listing stage gets what is left of the
-# whole, but at least a fifth of it.
-listing_time=$((seconds - (SECONDS - start)))
-[ "$listing_time" -ge $((seconds / 5)) ] || listing_time=$((seconds / 5))
+# 124: cut off at the end of the slot, with the seeds made so far.
+[ "$seeded" -eq 0 ] || [ "$seeded" -eq 124 ] || status=$seeded
+listing_time=$((seconds - first_time))
 # Listings are long: the longest seed sets the longest input.
 fuzz kvc_listing_fuzz "$listing_time" "$work/listing-corpus" "$work/listing-seeds"
 

@@ -10,6 +10,7 @@
 #include "support/delay_reference.h"
 #include "support/library_fixture.h"
 #include "support/routine_program.h"
+#include "support/shards.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -161,10 +162,14 @@ TEST(DelayRoutines, RegisterOperandsAsAddresses) {
 // Every band at its lower bound: counts at QMDLYUS and QMDLYUS16, and the
 // millisecond pass, which hands MsInnerCount to QMDLYUS16 and must keep
 // its own count in QM_SV1/QM_SV1H.
-TEST(DelayRoutines, EveryBandKeepsItsTimingInGpsim) {
+class DelayRoutinesShard : public testing::TestWithParam<int> {};
+
+TEST_P(DelayRoutinesShard, EveryBandKeepsItsTimingInGpsim) {
     const std::vector<uint32_t> counts8 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 15, 16, 30, 31, 37, 100, 101, 102, 103, 200, 254, 255};
     const std::vector<uint32_t> counts16 = {256, 257, 300, 511, 512, 513, 1000, 4660};
-    for (const UsBandFigures& band : AllUsBandFigures()) {
+    for (size_t b = 0; b < AllUsBandFigures().size(); ++b) {
+        if (!InShard(b, GetParam())) continue;
+        const UsBandFigures& band = AllUsBandFigures()[b];
         const uint32_t clock = band.lowMHz == 0 ? 3600000 : BandLowHz(band);
         Caller caller;
         std::vector<std::string> labels;
@@ -227,6 +232,8 @@ TEST(DelayRoutines, EveryBandKeepsItsTimingInGpsim) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Bands, DelayRoutinesShard, AllShards());
 
 // The largest count at QMDLYUS16: 65,535 microseconds, with the cycles
 // from the entry to the end of the return.

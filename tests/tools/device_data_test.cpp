@@ -9,15 +9,14 @@
 #include "driver/symbols.h"
 #include "platform/paths.h"
 #include "support/run_program.h"
+#include "support/shards.h"
 #include "support/test_support.h"
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -192,25 +191,6 @@ std::string AssembleFails(const std::string& source, long expectedBytes) {
     return "";
 }
 
-// Assembles the sources on a few threads: a few hundred short runs.
-std::vector<std::string> AssembleAll(const std::vector<std::pair<std::string, long>>& sources) {
-    std::vector<std::string> failures(sources.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i; (i = next++) < sources.size();) {
-            try {
-                failures[i] = AssembleFails(sources[i].first, sources[i].second);
-            } catch (const std::exception& e) {
-                failures[i] = e.what();
-            }
-        }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u); n > 0; --n) workers.emplace_back(work);
-    for (std::thread& t : workers) t.join();
-    return failures;
-}
-
 }  // namespace
 
 // The names that a file of `NAME EQU value` lines defines.
@@ -224,17 +204,25 @@ std::set<std::string> EquateNames(const std::string& path) {
     return names;
 }
 
-TEST_F(DeviceDataTest, EveryDevicesTrivialProgramAssembles) {
+// Run in shards of the devices, in the normal build only: a test of the
+// device data and the assembler, not of the compiler's memory safety.
+class EveryDeviceData : public DeviceDataTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryDeviceData, TrivialProgramAssembles) {
     // Each device's source holds both forms of the register equates: the
     // register include file that the compiler's device reader writes
     // (use_asl_inc=1) and the device include file (use_asl_inc=0), which
     // also gives EEPGD on devices with a data EEPROM. The assembler accepts
     // an equate defined twice only with the same value, so one run proves
     // both forms and their agreement.
-    std::vector<std::pair<std::string, long>> sources;
-    for (const auto& entry : fs::directory_iterator(kDevices)) {
-        if (entry.path().extension() != ".BAS") continue;
-        const std::string device = entry.path().stem().string();
+    std::vector<std::string> devices;
+    for (const auto& entry : fs::directory_iterator(kDevices))
+        if (entry.path().extension() == ".BAS") devices.push_back(entry.path().stem().string());
+    std::sort(devices.begin(), devices.end());
+    ASSERT_GT(devices.size(), 250u);
+    for (size_t d = 0; d < devices.size(); ++d) {
+        if (!InShard(d, GetParam())) continue;
+        const std::string& device = devices[d];
         SCOPED_TRACE(device);
         ASSERT_TRUE(Load(device));
         ASSERT_EQ(Driver.ErrorCount, 0u);
@@ -272,10 +260,9 @@ TEST_F(DeviceDataTest, EveryDevicesTrivialProgramAssembles) {
             WriteFile(source, " LIST\n processor PIC" + device + "\n radix DEC\n errorlevel 2\n" +
                                   ReadFile(deviceInclude) + ReadFile(work / "ASL_REG.INC") +
                                   program.substr(0, program.find("    END")) + config + "    END\n");
-            sources.push_back({source, bytes});
+            EXPECT_EQ(AssembleFails(source, bytes), "") << source;
         }
     }
-    EXPECT_GT(sources.size(), 250u);
-    const std::vector<std::string> failures = AssembleAll(sources);
-    for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(failures[i], "") << sources[i].first;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPart, EveryDeviceData, AllShards());

@@ -28,7 +28,7 @@ const char* const kHelp =
     "  /w0 /w1 /w2      report messages and up, warnings and up, errors only\n"
     "  /c+ /c-          labels and names case-sensitive, or in any letter case\n"
     "  /l /x /m /q /s   accepted; they change nothing\n";
-const char* const kVersion = "mpasmx V1.2.0.7, the assembler adapter of kvc (runs gpasm)\n";
+const std::string kVersion = std::string("mpasmx ") + KvcVersion + ", the assembler adapter of kvc (runs gpasm)\n";
 const int kExitFailed = 1;
 const int kExitUsage = 2;
 const int kExitNoAssembler = 3;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.request == AdapterRequest::Version) {
-        std::fputs(kVersion, stdout);
+        std::fputs(kVersion.c_str(), stdout);
         return 0;
     }
     const RunFiles files(LocateSource(options.source));
