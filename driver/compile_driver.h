@@ -7,6 +7,10 @@
 
 // True exactly when the run ends with notification 128.
 bool CompileProgram();
+// Everything one compile builds, back to its state before the first pass:
+// the settings and file names that the start-up read stay. The passes
+// begin with ResetPass, which sets back what each pass builds anew.
+void ResetCompileState();
 bool RunPass();
 void CompileLine();
 void ResetPass();
