@@ -1,6 +1,11 @@
 // The compile run: loading, the three passes, the checks between them, the
 // library and assembler stages, the result list file and the final
 // notification.
+//
+// With startup.cpp this is the orchestrator, the only driver code that
+// includes the subsystems above the driver. Every other include points one
+// way: statements -> expressions -> asmout -> library -> driver -> platform
+// (a folder may use any below it), and only platform/ talks to the system.
 #pragma once
 #include <string>
 #include <vector>

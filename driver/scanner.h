@@ -72,7 +72,7 @@ int ReadStringLiteral();
 // A string literal, or a name or number (letters, digits, _ " $ % ~ - #) in
 // upper case: LinePos ends right after it.
 void GetName();
-// GetName with dots inside the name too (structure members, bit numbers).
+// GetName with `.` read as part of the name too.
 void GetDottedName();
 // What GetDottedName would read, LinePos left where it was;
 // at the end of the line when the look-ahead found a broken literal.
