@@ -23,39 +23,20 @@ std::string ByteName(const std::string& name, int byte) {
 void MakeHighByteName1(const std::string& name) { Asm.HighByteName1 = ByteName(name, 1); }
 void MakeHighByteName2(const std::string& name) { Asm.HighByteName2 = ByteName(name, 1); }
 
-void MakeByteNameA_H(const std::string& name) { Asm.ByteNamesA.H = ByteName(name, 1); }
-void MakeByteNameA_HH(const std::string& name) { Asm.ByteNamesA.HH = ByteName(name, 2); }
-void MakeByteNameA_HHH(const std::string& name) { Asm.ByteNamesA.HHH = ByteName(name, 3); }
-void MakeByteNameB_H(const std::string& name) { Asm.ByteNamesB.H = ByteName(name, 1); }
-void MakeByteNameB_HH(const std::string& name) { Asm.ByteNamesB.HH = ByteName(name, 2); }
-void MakeByteNameB_HHH(const std::string& name) { Asm.ByteNamesB.HHH = ByteName(name, 3); }
-void MakeByteNameC_H(const std::string& name) { Asm.ByteNamesC.H = ByteName(name, 1); }
-void MakeByteNameC_HH(const std::string& name) { Asm.ByteNamesC.HH = ByteName(name, 2); }
-void MakeByteNameC_HHH(const std::string& name) { Asm.ByteNamesC.HHH = ByteName(name, 3); }
-void MakeByteNameD_H(const std::string& name) { Asm.ByteNamesD.H = ByteName(name, 1); }
-void MakeByteNameD_HH(const std::string& name) { Asm.ByteNamesD.HH = ByteName(name, 2); }
-void MakeByteNameD_HHH(const std::string& name) { Asm.ByteNamesD.HHH = ByteName(name, 3); }
+namespace {
 
-void MakeLongByteNamesA(const std::string& name) {
-    MakeByteNameA_H(name);
-    MakeByteNameA_HH(name);
-    MakeByteNameA_HHH(name);
+void FillByteNames(ByteNameSet& set, const std::string& name) {
+    set.H = ByteName(name, 1);
+    set.HH = ByteName(name, 2);
+    set.HHH = ByteName(name, 3);
 }
-void MakeLongByteNamesB(const std::string& name) {
-    MakeByteNameB_H(name);
-    MakeByteNameB_HH(name);
-    MakeByteNameB_HHH(name);
-}
-void MakeLongByteNamesC(const std::string& name) {
-    MakeByteNameC_H(name);
-    MakeByteNameC_HH(name);
-    MakeByteNameC_HHH(name);
-}
-void MakeLongByteNamesD(const std::string& name) {
-    MakeByteNameD_H(name);
-    MakeByteNameD_HH(name);
-    MakeByteNameD_HHH(name);
-}
+
+}  // namespace
+
+void MakeLongByteNamesA(const std::string& name) { FillByteNames(Asm.ByteNamesA, name); }
+void MakeLongByteNamesB(const std::string& name) { FillByteNames(Asm.ByteNamesB, name); }
+void MakeLongByteNamesC(const std::string& name) { FillByteNames(Asm.ByteNamesC, name); }
+void MakeLongByteNamesD(const std::string& name) { FillByteNames(Asm.ByteNamesD, name); }
 
 uint32_t DecimalTextValue(const std::string& text) {
     size_t i = 0;

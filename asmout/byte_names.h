@@ -13,19 +13,6 @@ std::string ByteName(const std::string& name, int byte);
 void MakeHighByteName1(const std::string& name);
 void MakeHighByteName2(const std::string& name);
 
-void MakeByteNameA_H(const std::string& name);
-void MakeByteNameA_HH(const std::string& name);
-void MakeByteNameA_HHH(const std::string& name);
-void MakeByteNameB_H(const std::string& name);
-void MakeByteNameB_HH(const std::string& name);
-void MakeByteNameB_HHH(const std::string& name);
-void MakeByteNameC_H(const std::string& name);
-void MakeByteNameC_HH(const std::string& name);
-void MakeByteNameC_HHH(const std::string& name);
-void MakeByteNameD_H(const std::string& name);
-void MakeByteNameD_HH(const std::string& name);
-void MakeByteNameD_HHH(const std::string& name);
-
 // All three names of a set, in the order H, HH, HHH.
 void MakeLongByteNamesA(const std::string& name);
 void MakeLongByteNamesB(const std::string& name);

@@ -8,13 +8,14 @@
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/input.h"
-#include "driver/labels.h"
+#include "driver/literals.h"
 #include "driver/messenger.h"
 #include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
+#include "expressions/expression_state.h"
 #include "library/library_writer.h"
 #include "library/routine_flags.h"
 #include "platform/application.h"
@@ -240,11 +241,6 @@ int FinishRun() {
 }
 
 int CompileRun() {
-    Driver.AssemblerFailed = 0;
-    Driver.CodeList.clear();
-    Driver.ErrorCount = 0;
-    ClearLabels();
-
     std::string problem;
     if (!LoadSource(&problem)) {
         Fail("    BASIC file not found!");
@@ -254,7 +250,6 @@ int CompileRun() {
     if (Driver.ErrorCount > 0) return FinishRun();  // lines too long to scan
     IdeMessenger.SetTotal(static_cast<int32_t>(Driver.SourceLineCount));
 
-    ClearDeviceConstants();
     // A missing companion file is allowed; one that is there must be sound.
     if (!ReadInfoFile(Config.UseInf, &problem) && !problem.empty()) ReportError(0, problem);
     // Registers from the companion file (use_inf) let a compile go on
@@ -283,8 +278,7 @@ int CompileRun() {
 }  // namespace
 
 bool CompileProgram() {
-    Driver.FinalNotification = 0;
-    Driver.ResultFilesMoved = 0;
+    ResetCompileState();
     // A result list file of an earlier run must never pass for this run's.
     if (FileExists(Files.ERROR_FILENAME)) DeleteFile(Files.ERROR_FILENAME);
     try {
@@ -331,6 +325,21 @@ void CompileLine() {
         }
         // Another statement needs at least two more characters.
     } while (Line.LinePos < Line.LineLen - 1u);
+}
+
+void ResetCompileState() {
+    Driver = DriverState();
+    Line = CurrentLine();
+    Symbols = SymbolState();
+    CurrentOperand = CurrentOperandRecord();
+    SymbolTable.Clear();
+    Literal = LiteralResults();
+    Device = DeviceFacts();
+    Program = ProgramFacts();
+    Asm = AsmState();
+    Expr = ExpressionState();
+    Stmt = StatementState();
+    LibraryNeeded.fill(0);
 }
 
 void ResetPass() {

@@ -285,19 +285,6 @@ bool ApplyDatabaseLine(const std::string& line, std::string& why) {
 
 }  // namespace
 
-void ClearDeviceConstants() {
-    Device.Is18XvCore = 0;
-    Device.NvmKind = 0;
-    Device.MaxRom = Device.MaxRam = 0;
-    Device.AccessRamStart = Device.AccessRamEnd = 0;
-    Device.AccessSfrStart = Device.AccessSfrEnd = 0;
-    Device.AccessBankValue = 0;
-    Device.OrgRam = 0;
-    Device.OrgRamSeen = false;
-    Device.EepromSize = Device.EepromStart = 0;
-    Device.ConfigOptions.clear();
-}
-
 bool ReadDeviceName() {
     if (PeekChar() == '=') ++Line.LinePos;
     GetName();

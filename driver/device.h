@@ -41,8 +41,6 @@ struct DeviceFacts {
 
 extern DeviceFacts Device;
 
-void ClearDeviceConstants();
-
 // A part name: letters and digits only (18F4520, 18F27Q43).
 bool IsPartName(const std::string& name);
 

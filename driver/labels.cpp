@@ -43,8 +43,3 @@ int32_t FindLabel(int report, const std::string& name) {
     return -1;
 }
 
-void ClearLabels() {
-    Symbols.LabelTable.clear();
-    Symbols.LabelIndex.clear();
-    Symbols.LabelCount = 0;
-}

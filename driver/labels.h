@@ -6,4 +6,3 @@
 void AddLabel(const std::string& name);
 // 1 when `name` is a label, -1 otherwise (always -1 in pass 1).
 int32_t FindLabel(int report, const std::string& name);
-void ClearLabels();

@@ -56,14 +56,42 @@ bool FetchLine();
 // the line dropped.
 char SkipToNextStatement();
 
+// The readers. Each skips blanks first (PeekChar) unless it says otherwise;
+// "LinePos ends" tells where the scan position is left.
+//
+// The next non-blank character, not consumed: LinePos ends on it; 0 at the
+// end of the line.
 char PeekChar();
+// A string literal at LinePos, from the text as written, into TokenText
+// (\" \\ and the other escapes read as the characters they stand for); one
+// of at most one character becomes its code in decimal. 1 when there was
+// one: LinePos ends past the closing quote, or on the next non-blank after
+// a one-character literal, or past the line's end when the closing quote is
+// missing (reported). 0 when LinePos is on no quote: nothing read.
 int ReadStringLiteral();
+// A string literal, or a name or number (letters, digits, _ " $ % ~ - #) in
+// upper case: LinePos ends right after it.
 void GetName();
+// GetName with `.` read as part of the name too.
 void GetDottedName();
+// What GetDottedName would read, LinePos left where it was;
+// at the end of the line when the look-ahead found a broken literal.
 void PeekName();
+// A string literal, or the text as written up to the end of the statement
+// (':', ';', '\'' or the line's end): LinePos ends on that end.
 void GetRawText();
+// The rest of the line in upper case, blanks and all: LinePos ends at LineLen.
 void GetRestOfLine();
+// A comma (error 3 when there is none), then a lone `_` continues the
+// statement on the next line: LinePos ends past the comma, or at the start
+// of that line.
 bool ExpectComma();
+// After a list item: a comma as ExpectComma, or the end of the statement
+// (LinePos ends on it); error 3 otherwise. Counts the items (error 79
+// past 32767).
 bool NextItemOrEnd();
+// `(` or `[`: true with LinePos past it; false with LinePos on the next
+// non-blank.
 bool AcceptOpenBracket();
+// `)` or `]`, as AcceptOpenBracket.
 bool AcceptCloseBracket();

@@ -17,8 +17,6 @@
 
 namespace {
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 // W = L + R from the low bytes; stored by the result letter (A, T).
 void ByteAdd(const Operation& op) {
     MoveToW(op.left.text);
@@ -59,14 +57,14 @@ void AddWWB(const Operation& op) {
 void AddBBW(const Operation& op) {
     const std::string& D = op.dest.text;
     AddWWB(op);
-    AsmClrf(H(D, 1));
-    AsmRlcf(H(D, 1), ToF);
+    AsmClrf(ByteName(D, 1));
+    AsmRlcf(ByteName(D, 1), ToF);
 }
 
 void AddBBD(const Operation& op) {
     AddBBW(op);
-    AsmClrf(H(op.dest.text, 2));
-    AsmClrf(H(op.dest.text, 3));
+    AsmClrf(ByteName(op.dest.text, 2));
+    AsmClrf(ByteName(op.dest.text, 3));
 }
 
 void AddBWW(const Operation& op) {
@@ -75,36 +73,36 @@ void AddBWW(const Operation& op) {
     if (SameVariable(D, R)) {
         AsmAddwf(D, ToF);
         MovlwValue(0);
-        AsmAddwfc(H(D, 1), ToF);
+        AsmAddwfc(ByteName(D, 1), ToF);
         return;
     }
     AsmAddwf(R, ToW);
     AsmMovwf(D);
     MovlwValue(0);
-    AsmAddwfc(H(R, 1), ToW);
-    AsmMovwf(H(D, 1));
+    AsmAddwfc(ByteName(R, 1), ToW);
+    AsmMovwf(ByteName(D, 1));
 }
 
 void AddBWD(const Operation& op) {
     const std::string &R = op.right.text, &D = op.dest.text;
-    AsmClrf(H(D, 2));
-    AsmClrf(H(D, 3));
+    AsmClrf(ByteName(D, 2));
+    AsmClrf(ByteName(D, 3));
     MoveToW(op.left.text);
     AsmAddwf(R, ToW);
     AsmMovwf(D);
     MovlwValue(0);
-    AsmAddwfc(H(R, 1), ToW);
-    AsmMovwf(H(D, 1));
+    AsmAddwfc(ByteName(R, 1), ToW);
+    AsmMovwf(ByteName(D, 1));
     MovlwValue(0);
-    AsmAddwfc(H(D, 2), ToF);
+    AsmAddwfc(ByteName(D, 2), ToF);
 }
 
 // Bytes `from` to 3 of D = the same bytes of `source` + the carry.
 void CarryThrough(const std::string& source, const std::string& D, int from) {
     for (int k = from; k <= 3; ++k) {
         MovlwValue(0);
-        AsmAddwfc(H(source, k), ToW);
-        AsmMovwf(H(D, k));
+        AsmAddwfc(ByteName(source, k), ToW);
+        AsmMovwf(ByteName(D, k));
     }
 }
 
@@ -118,16 +116,16 @@ void AddBDD(const Operation& op) {
 // with `partner`'s bytes into D.
 void AddBytesInPlace(const std::string& source, const std::string& D, int last) {
     for (int k = 1; k <= last; ++k) {
-        MoveToW(H(source, k));
-        AsmAddwfc(H(D, k), ToF);
+        MoveToW(ByteName(source, k));
+        AsmAddwfc(ByteName(D, k), ToF);
     }
 }
 
 void AddBytesInto(const std::string& first, const std::string& second, const std::string& D, int last) {
     for (int k = 1; k <= last; ++k) {
-        MoveToW(H(first, k));
-        AsmAddwfc(H(second, k), ToW);
-        AsmMovwf(H(D, k));
+        MoveToW(ByteName(first, k));
+        AsmAddwfc(ByteName(second, k), ToW);
+        AsmMovwf(ByteName(D, k));
     }
 }
 
@@ -164,9 +162,9 @@ void AddWWD(const Operation& op) {
     AsmMovwf(D);
     AddBytesInto(R, L, D, 1);
     MovlwValue(0);
-    AsmClrf(H(D, 2));
-    AsmAddwfc(H(D, 2), ToF);
-    AsmClrf(H(D, 3));
+    AsmClrf(ByteName(D, 2));
+    AsmAddwfc(ByteName(D, 2), ToF);
+    AsmClrf(ByteName(D, 3));
 }
 
 // L the word, R the dword.
@@ -175,9 +173,9 @@ void AddWDD(const Operation& op) {
     MoveToW(L);
     AsmAddwf(R, ToW);
     AsmMovwf(D);
-    MoveToW(H(L, 1));
-    AsmAddwfc(H(R, 1), ToW);
-    AsmMovwf(H(D, 1));
+    MoveToW(ByteName(L, 1));
+    AsmAddwfc(ByteName(R, 1), ToW);
+    AsmMovwf(ByteName(D, 1));
     CarryThrough(R, D, 2);
 }
 
@@ -192,8 +190,8 @@ void AddDWD(const Operation& op) {
     AsmAddwf(D, ToF);
     AddBytesInPlace(R, D, 1);
     MovlwValue(0);
-    AsmAddwfc(H(D, 2), ToF);
-    AsmAddwfc(H(D, 3), ToF);
+    AsmAddwfc(ByteName(D, 2), ToF);
+    AsmAddwfc(ByteName(D, 3), ToF);
 }
 
 // A constant operand: K its value, the variable on the left (BC codes) or
@@ -257,13 +255,13 @@ void AddBCW(const Operation& op) {
         Move8To16(L, D);
     } else if (k0 == 0) {
         Move8(L, D);
-        MoveConst8(Decimal(k1), H(D, 1));
+        MoveConst8(Decimal(k1), ByteName(D, 1));
     } else if (k16 == 1) {
         AsmIncf(L, ToW);
         AsmMovwf(D);
         MovlwValue(0);
-        AsmClrf(H(D, 1));
-        AsmAddwfc(H(D, 1), ToF);
+        AsmClrf(ByteName(D, 1));
+        AsmAddwfc(ByteName(D, 1), ToF);
     } else {
         if (k0 == 1) AsmIncf(L, ToW);
         else {
@@ -271,10 +269,10 @@ void AddBCW(const Operation& op) {
             AsmAddwf(L, ToW);
         }
         MoveWTo16(D);
-        if (k1 == 0) AsmRlcf(H(D, 1), ToF);
+        if (k1 == 0) AsmRlcf(ByteName(D, 1), ToF);
         else {
             MovlwValue(k1);
-            AsmAddwfc(H(D, 1), ToF);
+            AsmAddwfc(ByteName(D, 1), ToF);
         }
     }
 }
@@ -290,8 +288,8 @@ void AddBCD(const Operation& op) {
         return;
     }
     if (k <= 255) {
-        AsmClrf(H(D, 2));
-        AsmClrf(H(D, 3));
+        AsmClrf(ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
         if (k == 1) AsmIncf(L, ToW);
         else {
             MovlwValue(k);
@@ -307,7 +305,7 @@ void AddBCD(const Operation& op) {
     if (k <= 65535) {
         AddConstantByteWithCarry(ConstantByte(K, 1), D, 1);
         AddConstantByteWithCarry(0, D, 2);
-        AsmClrf(H(D, 3));
+        AsmClrf(ByteName(D, 3));
         return;
     }
     for (int j = 1; j <= 3; ++j) AddConstantByteWithCarry(ConstantByte(K, j), D, j);
@@ -346,39 +344,39 @@ void AddCWW(const Operation& op) {
         AsmAddwf(R, ToW);
         AsmMovwf(D);
         MovlwValue(k1);
-        AsmAddwfc(H(R, 1), ToW);
-        AsmMovwf(H(D, 1));
+        AsmAddwfc(ByteName(R, 1), ToW);
+        AsmMovwf(ByteName(D, 1));
         return;
     }
     if (k16 == 256) {
-        AsmIncf(H(D, 1), ToF);
+        AsmIncf(ByteName(D, 1), ToF);
     } else if (k0 != 0 && k16 == 1) {
         // infsnz may skip the incf only when no movlb lies between them.
-        if (NamesInSameBank(D, H(D, 1))) {
+        if (NamesInSameBank(D, ByteName(D, 1))) {
             AsmInfsnz(D, ToF);
-            AsmIncf(H(D, 1), ToF);
+            AsmIncf(ByteName(D, 1), ToF);
         } else {
             AsmIncf(D, ToF);
             AsmClrw();
-            AsmAddwfc(H(D, 1), ToF);
+            AsmAddwfc(ByteName(D, 1), ToF);
         }
     } else if (k0 != 0) {
         MovlwValue(k0);
         AsmAddwf(D, ToF);
         MovlwValue(k1);
-        AsmAddwfc(H(D, 1), ToF);
+        AsmAddwfc(ByteName(D, 1), ToF);
     } else {
         MovlwValue(k1);
-        AsmAddwf(H(D, 1), ToF);
+        AsmAddwf(ByteName(D, 1), ToF);
     }
 }
 
 // The carry of DH through the two upper bytes of D, both cleared first.
 void CarryIntoUpperWord(const std::string& D) {
-    AsmMovwf(H(D, 1));
+    AsmMovwf(ByteName(D, 1));
     AddConstantByteWithCarry(0, D, 2);
-    AsmClrf(H(D, 3));
-    AsmAddwfc(H(D, 3), ToF);
+    AsmClrf(ByteName(D, 3));
+    AsmAddwfc(ByteName(D, 3), ToF);
 }
 
 void AddCWD(const Operation& op) {
@@ -390,20 +388,20 @@ void AddCWD(const Operation& op) {
         AddConstantToLowByte(k, R);
         AsmMovwf(D);
         MovlwValue(0);
-        AsmAddwfc(H(R, 1), ToW);
+        AsmAddwfc(ByteName(R, 1), ToW);
         CarryIntoUpperWord(D);
     } else if (k == 256) {
         MoveToW(R);
         AsmMovwf(D);
-        AsmIncf(H(R, 1), ToW);
+        AsmIncf(ByteName(R, 1), ToW);
         CarryIntoUpperWord(D);
     } else {
         MovlwValue(k & 0xFF);
         AsmAddwf(R, ToW);
         AsmMovwf(D);
         MovlwValue(ConstantByte(K, 1));
-        AsmAddwfc(H(R, 1), ToW);
-        AsmMovwf(H(D, 1));
+        AsmAddwfc(ByteName(R, 1), ToW);
+        AsmMovwf(ByteName(D, 1));
         AddConstantByteWithCarry(ConstantByte(K, 2), D, 2);
         AddConstantByteWithCarry(ConstantByte(K, 3), D, 3);
     }
@@ -423,7 +421,7 @@ void AddCDDInPlace(const std::string& K, const std::string& D) {
     const uint32_t k = ConstantValue(K);
     auto carryFrom = [&](int from) {
         MovlwValue(0);
-        for (int j = from; j <= 3; ++j) AsmAddwfc(H(D, j), ToF);
+        for (int j = from; j <= 3; ++j) AsmAddwfc(ByteName(D, j), ToF);
     };
     if (k == 0) return;
     if (k == 1) {
@@ -434,19 +432,19 @@ void AddCDDInPlace(const std::string& K, const std::string& D) {
         AsmAddwf(D, ToF);
         carryFrom(1);
     } else if (k == 256) {
-        AsmIncf(H(D, 1), ToF);
+        AsmIncf(ByteName(D, 1), ToF);
         carryFrom(2);
     } else if (k == 65535) {
         MovlwValue(255);
         AsmAddwf(D, ToF);
-        AsmAddwfc(H(D, 1), ToF);
+        AsmAddwfc(ByteName(D, 1), ToF);
         carryFrom(2);
     } else {
         MovlwValue(k & 0xFF);
         AsmAddwf(D, ToF);
         for (int j = 1; j <= 3; ++j) {
             MovlwValue(ConstantByte(K, j));
-            AsmAddwfc(H(D, j), ToF);
+            AsmAddwfc(ByteName(D, j), ToF);
         }
     }
 }
@@ -467,13 +465,13 @@ void AddCDD(const Operation& op) {
             AsmIncf(R, ToW);
             AsmMovwf(D);
             MovlwValue(0);
-            AsmAddwfc(H(R, 1), ToW);
+            AsmAddwfc(ByteName(R, 1), ToW);
         } else {
             MoveToW(R);
             AsmMovwf(D);
-            AsmIncf(H(R, 1), ToW);
+            AsmIncf(ByteName(R, 1), ToW);
         }
-        AsmMovwf(H(D, 1));
+        AsmMovwf(ByteName(D, 1));
         CarryThrough(R, D, 2);
         return;
     }
@@ -482,8 +480,8 @@ void AddCDD(const Operation& op) {
     AsmMovwf(D);
     for (int j = 1; j <= 3; ++j) {
         MovlwValue(ConstantByte(K, j));
-        AsmAddwfc(H(R, j), ToW);
-        AsmMovwf(H(D, j));
+        AsmAddwfc(ByteName(R, j), ToW);
+        AsmMovwf(ByteName(D, j));
     }
 }
 
@@ -502,8 +500,8 @@ void AddBTW(const Operation& op) {
     AsmBtfscBanked(op.right.text, op.right.bit);
     AsmAddlw("1");
     AsmMovwf(D);
-    AsmClrf(H(D, 1));
-    AsmRlcf(H(D, 1), ToF);
+    AsmClrf(ByteName(D, 1));
+    AsmRlcf(ByteName(D, 1), ToF);
 }
 
 // L the bit, R the word.
@@ -520,17 +518,17 @@ void AddTWW(const Operation& op) {
     if (SameVariable(D, R)) {
         AsmAddwf(D, ToF);
         // DH's bank before the skip, so that the skip covers the incf.
-        if (!NamesInSameBank(D, H(D, 1))) SelectBankFor(H(D, 1));
+        if (!NamesInSameBank(D, ByteName(D, 1))) SelectBankFor(ByteName(D, 1));
         AsmBtfsc("STATUS", 0);
-        AsmIncf(H(D, 1), ToF);
+        AsmIncf(ByteName(D, 1), ToF);
         return;
     }
     AsmAddwf(R, ToW);
     AsmMovwf(D);
-    MoveToW(H(R, 1));
+    MoveToW(ByteName(R, 1));
     AsmBtfsc("STATUS", 0);
     AsmAddlw("1");
-    AsmMovwf(H(D, 1));
+    AsmMovwf(ByteName(D, 1));
 }
 
 // L the constant, R the bit.
@@ -552,9 +550,9 @@ void AddCTW(const Operation& op) {
     MoveWTo16(op.dest.text);
     if (ConstantByte(K, 1) != 0) {
         MovlwValue(ConstantByte(K, 1));
-        AsmAddwfc(H(op.dest.text, 1), ToF);
+        AsmAddwfc(ByteName(op.dest.text, 1), ToF);
     } else {
-        AsmRlcf(H(op.dest.text, 1), ToF);
+        AsmRlcf(ByteName(op.dest.text, 1), ToF);
     }
 }
 

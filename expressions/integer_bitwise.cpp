@@ -22,8 +22,6 @@ namespace {
 
 enum class Unit { And, Or, Xor };
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 template <Unit U>
 void Op(const std::string& name, int32_t d) {
     (U == Unit::And ? AsmAndwf : U == Unit::Or ? AsmIorwf : AsmXorwf)(name, d);
@@ -212,7 +210,7 @@ void ByteWithWord(const Operation& op, const std::string& byte, const std::strin
         }
         MoveToW(byte);
         Op<U>(D, ToF);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
         return;
     }
     MoveToW(byte);
@@ -222,7 +220,7 @@ void ByteWithWord(const Operation& op, const std::string& byte, const std::strin
     }
     Op<U>(word, ToW);
     AsmMovwf(D);
-    Move8(H(word, 1), H(D, 1));
+    Move8(ByteName(word, 1), ByteName(D, 1));
 }
 
 template <Unit U>
@@ -239,7 +237,7 @@ void BitWithWord(const Operation& op) {
     if (U != Unit::And) {
         OB<U>(word, bit);
         AsmMovwf(D);
-        Move8(H(word, 1), H(D, 1));
+        Move8(ByteName(word, 1), ByteName(D, 1));
         return;
     }
     AsmClrw();
@@ -247,7 +245,7 @@ void BitWithWord(const Operation& op) {
     AsmMovlw("1");
     if (SameVariable(D, word)) {
         Op<U>(D, ToF);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
         return;
     }
     Op<U>(word, ToW);
@@ -262,14 +260,14 @@ void WWW(const Operation& op) {
     if (intoLeft || SameVariable(D, R)) {
         const std::string& other = intoLeft ? R : L;
         for (int k = 0; k <= 1; ++k) {
-            MoveToW(H(other, k));
-            Op<U>(H(D, k), ToF);
+            MoveToW(ByteName(other, k));
+            Op<U>(ByteName(D, k), ToF);
         }
         return;
     }
     for (int k = 0; k <= 1; ++k) {
-        P<U>(H(L, k), H(R, k));
-        AsmMovwf(H(D, k));
+        P<U>(ByteName(L, k), ByteName(R, k));
+        AsmMovwf(ByteName(D, k));
     }
 }
 
@@ -374,7 +372,7 @@ void ByteWithConstantToBit(const Operation& op) {
         if (op.code == "BCT" && K(k) == 0) {
             MoveConstToBit("0", D, bit);
         } else if (selected >= 0) {
-            MoveBitToBit(H(x, selected / 8), static_cast<uint8_t>(selected % 8), D, bit);
+            MoveBitToBit(ByteName(x, selected / 8), static_cast<uint8_t>(selected % 8), D, bit);
         } else {
             AsmMovlw(Masked(k, 1));
             AsmAndwf(x, ToW);
@@ -406,7 +404,7 @@ void ByteWithConstantToWord(const Operation& op) {
         return;
     }
     AsmMovwf(op.dest.text);
-    MoveConst8(Asm.ConstHighByteText, H(op.dest.text, 1));
+    MoveConst8(Asm.ConstHighByteText, ByteName(op.dest.text, 1));
 }
 
 // A bit with a constant into a bit (CTT, TCT).
@@ -444,7 +442,7 @@ void BitWithConstantToWord(const Operation& op) {
     AsmBtfscBanked(t.text, t.bit);
     Opl<U>("1");
     AsmMovwf(op.dest.text);
-    MoveConst8(Asm.ConstHighByteText, H(op.dest.text, 1));
+    MoveConst8(Asm.ConstHighByteText, ByteName(op.dest.text, 1));
 }
 
 // A word with a constant into a word, the word `word` updated in place.
@@ -456,8 +454,8 @@ void WordWithConstant(const Operation& op) {
     const bool inPlace = SameVariable(D, word);
     for (int k = 0; k <= 1; ++k) {
         AsmMovlw(bytes[k]);
-        Op<U>(H(inPlace ? D : word, k), inPlace ? ToF : ToW);
-        if (!inPlace) AsmMovwf(H(D, k));
+        Op<U>(ByteName(inPlace ? D : word, k), inPlace ? ToF : ToW);
+        if (!inPlace) AsmMovwf(ByteName(D, k));
     }
 }
 
@@ -466,8 +464,8 @@ template <Unit U>
 void WordMasks(const std::string& word, const std::string& D, uint32_t k, bool inPlace) {
     for (int j = 0; j <= 1; ++j) {
         MovlwValue((k >> (8 * j)) & 0xFF);
-        Op<U>(H(inPlace ? D : word, j), inPlace ? ToF : ToW);
-        if (!inPlace) AsmMovwf(H(D, j));
+        Op<U>(ByteName(inPlace ? D : word, j), inPlace ? ToF : ToW);
+        if (!inPlace) AsmMovwf(ByteName(D, j));
     }
 }
 
@@ -479,12 +477,12 @@ void AndWCW(const Operation& op) {
     if (!SameVariable(D, L)) {
         if (k == 255) {
             Move8(L, D);
-            MoveToW(H(L, 1));
+            MoveToW(ByteName(L, 1));
             AsmAndlw("0");
-            AsmMovwf(H(D, 1));
+            AsmMovwf(ByteName(D, 1));
         } else if (k == 0xFFFF) {
             Move8(L, D);
-            Move8(H(L, 1), H(D, 1));
+            Move8(ByteName(L, 1), ByteName(D, 1));
         } else {
             WordMasks<Unit::And>(L, D, k, false);
         }
@@ -492,7 +490,7 @@ void AndWCW(const Operation& op) {
     }
     auto clearHigh = [&] {
         MovlwValue(0);
-        AsmAndwf(H(D, 1), ToF);
+        AsmAndwf(ByteName(D, 1), ToF);
     };
     const int lowBit = k < 255 ? SingleBit(255 - k, 0, 7) : -1;
     const int wordBit = k < 0xFFFF ? SingleBit(0xFFFF - k, 0, 15) : -1;
@@ -504,11 +502,11 @@ void AndWCW(const Operation& op) {
         clearHigh();
     } else if (k == 0xFFFF) {
     } else if (wordBit >= 0) {
-        AsmBcfBanked(wordBit < 8 ? D : H(D, 1), static_cast<uint8_t>(wordBit & 7));
+        AsmBcfBanked(wordBit < 8 ? D : ByteName(D, 1), static_cast<uint8_t>(wordBit & 7));
     } else if (highBit >= 0) {
         MovlwValue(0);
         AsmAndwf(D, ToF);
-        AsmBcfBanked(H(D, 1), static_cast<uint8_t>(highBit - 8));
+        AsmBcfBanked(ByteName(D, 1), static_cast<uint8_t>(highBit - 8));
     } else {
         WordMasks<Unit::And>(L, D, k, true);
     }
@@ -521,7 +519,7 @@ void OrWCW(const Operation& op) {
     const bool inPlace = SameVariable(D, L);
     const int set = SingleBit(k, 0, 15);
     if (inPlace && k == 0) return;
-    if (inPlace && set >= 0) AsmBsfBanked(set < 8 ? D : H(D, 1), static_cast<uint8_t>(set & 7));
+    if (inPlace && set >= 0) AsmBsfBanked(set < 8 ? D : ByteName(D, 1), static_cast<uint8_t>(set & 7));
     else WordMasks<Unit::Or>(L, D, k, inPlace);
 }
 
@@ -618,9 +616,9 @@ void DDD(const Operation& op) {
     const bool intoLeft = SameVariable(D, L);
     const bool inPlace = intoLeft || SameVariable(D, R);
     for (int k = 0; k <= 3; ++k) {
-        MoveToW(H(intoLeft || !inPlace ? R : L, k));
-        Op<U>(H(inPlace ? D : L, k), inPlace ? ToF : ToW);
-        if (!inPlace) AsmMovwf(H(D, k));
+        MoveToW(ByteName(intoLeft || !inPlace ? R : L, k));
+        Op<U>(ByteName(inPlace ? D : L, k), inPlace ? ToF : ToW);
+        if (!inPlace) AsmMovwf(ByteName(D, k));
     }
 }
 
@@ -636,15 +634,15 @@ void CDD(const Operation& op) {
         const int set = SingleBit(v, 0, 15);
         if (v == 0) return;
         if (set >= 0) {
-            AsmBsfBanked(set < 8 ? D : H(D, 1), static_cast<uint8_t>(set & 7));
+            AsmBsfBanked(set < 8 ? D : ByteName(D, 1), static_cast<uint8_t>(set & 7));
             return;
         }
     }
     if (v > 0xFFFF) {
         for (int j = 0; j <= 3; ++j) {
             MovlwValue(ConstantByte(k, j));
-            Op<U>(H(R, j), ToW);
-            AsmMovwf(H(D, j));
+            Op<U>(ByteName(R, j), ToW);
+            AsmMovwf(ByteName(D, j));
         }
         return;
     }
@@ -657,11 +655,11 @@ void CDD(const Operation& op) {
             return;
         }
         AsmMovwf(D);
-        Move8(H(R, 1), H(D, 1));
+        Move8(ByteName(R, 1), ByteName(D, 1));
     }
     for (int j = 2; j <= 3; ++j) {
-        if (U == Unit::And) AsmClrf(H(D, j));
-        else Move8(H(R, j), H(D, j));
+        if (U == Unit::And) AsmClrf(ByteName(D, j));
+        else Move8(ByteName(R, j), ByteName(D, j));
     }
 }
 

@@ -22,8 +22,6 @@
 
 namespace {
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 void DivideIn32Bits(const Operation& op) {
     CallDivU32x32(op);
     StoreFrom32("QM_SV5", op);
@@ -82,8 +80,8 @@ void HalveByte(const std::string& D, int count) {
 // of D, the carry entering at the top.
 void ShiftRightInto(const std::string& L, const std::string& D, int bytes) {
     for (int j = bytes - 1; j >= 0; --j) {
-        AsmRrcf(H(L, j), ToW);
-        AsmMovwf(H(D, j));
+        AsmRrcf(ByteName(L, j), ToW);
+        AsmMovwf(ByteName(D, j));
     }
 }
 
@@ -170,7 +168,7 @@ void DivBCB(const Operation& op) {
 
 void DivBCW(const Operation& op) {
     DivBCB(WithCode(op, "BCB"));
-    AsmClrf(H(op.dest.text, 1));
+    AsmClrf(ByteName(op.dest.text, 1));
 }
 
 void DivWCA(const Operation& op) {
@@ -180,10 +178,10 @@ void DivWCA(const Operation& op) {
     case 1: Move16ToW(L); break;
     // The first rotation only moves LH's bit 0 into the carry.
     case 2:
-        AsmRrcf(H(L, 1), ToW);
+        AsmRrcf(ByteName(L, 1), ToW);
         AsmRrcf(L, ToW);
         break;
-    case 256: MoveToW(H(L, 1)); break;
+    case 256: MoveToW(ByteName(L, 1)); break;
     default: DivideIn16Bits(op);
     }
 }
@@ -197,7 +195,7 @@ void WordToByteLoop(const Operation& op, int count) {
     const std::string label = DivNewLabel();
     MoveToW(L);
     AsmMovwf(D);
-    MoveToW(H(L, 1));
+    MoveToW(ByteName(L, 1));
     AsmMovwf("QM_SV0H");
     MovlwValue(count);
     AsmMovwf("QM_SV0");
@@ -256,17 +254,17 @@ void DivWCB(const Operation& op) {
         WordToByteLoop(op, n);
         return;
     }
-    if (QuotientOfHighByte(H(L, 1), k, D, "")) return;
+    if (QuotientOfHighByte(ByteName(L, 1), k, D, "")) return;
     switch (k) {
     case 0: MoveConst8("0", D); break;
     case 1: Move8(L, D); break;
     case 2:
-        AsmRrcf(H(L, 1), ToW);
+        AsmRrcf(ByteName(L, 1), ToW);
         AsmRrcf(L, ToW);
         AsmMovwf(D);
         break;
     case 4:
-        AsmRrcf(H(L, 1), ToW);
+        AsmRrcf(ByteName(L, 1), ToW);
         AsmMovwf("QM_SV0");
         AsmRrcf(L, ToW);
         AsmMovwf(D);
@@ -286,17 +284,17 @@ void WordLoop(const Operation& op, int count, bool inPlace) {
     if (!inPlace) {
         MoveToW(L);
         AsmMovwf(D);
-        MoveToW(H(L, 1));
-        AsmMovwf(H(D, 1));
+        MoveToW(ByteName(L, 1));
+        AsmMovwf(ByteName(D, 1));
     }
     MovlwValue(count);
     AsmMovwf("QM_SV0");
     PlaceLocalLabel(label);
     // Each round ends in D's bank; a D whose high byte lies in another bank
     // needs DH's bank selected again at the top of the loop.
-    if (!NamesInSameBank(D, H(D, 1))) SetBankFor(H(D, 1));
+    if (!NamesInSameBank(D, ByteName(D, 1))) SetBankFor(ByteName(D, 1));
     AsmClrc();
-    AsmRrcf(H(D, 1), ToF);
+    AsmRrcf(ByteName(D, 1), ToF);
     AsmRrcf(D, ToF);
     // In place by 64 the loop closes with decfsz over a two-word goto,
     // which the skip passes over whole.
@@ -311,7 +309,7 @@ void WordLoop(const Operation& op, int count, bool inPlace) {
 
 void HalveWord(const std::string& D) {
     AsmClrc();
-    AsmRrcf(H(D, 1), ToF);
+    AsmRrcf(ByteName(D, 1), ToF);
     AsmRrcf(D, ToF);
 }
 
@@ -324,7 +322,7 @@ void DivWCW(const Operation& op) {
         WordLoop(op, n, inPlace);
         return;
     }
-    if (QuotientOfHighByte(H(X, 1), k, D, H(D, 1))) return;
+    if (QuotientOfHighByte(ByteName(X, 1), k, D, ByteName(D, 1))) return;
     switch (k) {
     case 0: MoveConst16("0", D); break;
     case 1: Move16(L, D); break;
@@ -339,7 +337,7 @@ void DivWCW(const Operation& op) {
         if (k == 4) HalveWord(D);
         break;
     case 0x10000:
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
         AsmClrf(D);
         break;
     default: DivideIn16Bits(op);
@@ -351,14 +349,14 @@ void DivWCD(const Operation& op) {
     switch (ConstantValue(op.right.text)) {
     case 1: Move16To32(L, D); break;
     case 2:
-        AsmClrf(H(D, 3));
-        AsmClrf(H(D, 2));
+        AsmClrf(ByteName(D, 3));
+        AsmClrf(ByteName(D, 2));
         AsmClrc();
         ShiftRightInto(L, D, 2);
         break;
     case 256:
-        AsmMovff(H(L, 1), D, "");
-        for (int j = 1; j <= 3; ++j) AsmClrf(H(D, j));
+        AsmMovff(ByteName(L, 1), D, "");
+        for (int j = 1; j <= 3; ++j) AsmClrf(ByteName(D, j));
         break;
     default: DivideIn32Bits(op);
     }
@@ -390,19 +388,19 @@ void DivDCW(const Operation& op) {
     switch (const uint32_t k = ConstantValue(op.right.text)) {
     case 1: Move32To16(L, D); break;
     case 2:
-        AsmRrcf(H(L, 2), ToW);
+        AsmRrcf(ByteName(L, 2), ToW);
         ShiftRightInto(L, D, 2);
         break;
     case 256:
     case 512:
-        MoveToW(H(L, 1));
+        MoveToW(ByteName(L, 1));
         AsmMovwf(D);
-        MoveToW(H(L, 2));
-        AsmMovwf(H(D, 1));
+        MoveToW(ByteName(L, 2));
+        AsmMovwf(ByteName(D, 1));
         if (k == 256) break;
-        MoveToW(H(L, 3));
+        MoveToW(ByteName(L, 3));
         AsmRrcf("WREG", ToF);
-        AsmRrcf(H(D, 1), ToF);
+        AsmRrcf(ByteName(D, 1), ToF);
         AsmRrcf(D, ToF);
         break;
     default: DivideIn32Bits(op);
@@ -411,7 +409,7 @@ void DivDCW(const Operation& op) {
 
 // The four bytes of D rotated right through the carry, from the top.
 void RotateDwordRight(const std::string& D) {
-    for (int j = 3; j >= 0; --j) AsmRrcf(H(D, j), ToF);
+    for (int j = 3; j >= 0; --j) AsmRrcf(ByteName(D, j), ToF);
 }
 
 void DivDCD(const Operation& op) {
@@ -430,29 +428,29 @@ void DivDCD(const Operation& op) {
         if (k == 2) break;
         RotateDwordRight(D);
         AsmMovlw("63");
-        AsmAndwf(H(D, 3), ToF);
+        AsmAndwf(ByteName(D, 3), ToF);
         break;
     case 256:
-        for (int j = 0; j <= 2; ++j) AsmMovff(H(X, j + 1), H(D, j), "");
-        AsmClrf(H(D, 3));
+        for (int j = 0; j <= 2; ++j) AsmMovff(ByteName(X, j + 1), ByteName(D, j), "");
+        AsmClrf(ByteName(D, 3));
         break;
     case 512:
         if (inPlace) {
-            for (int j = 0; j <= 2; ++j) AsmMovff(H(D, j + 1), H(D, j), "");
-            AsmClrf(H(D, 3));
+            for (int j = 0; j <= 2; ++j) AsmMovff(ByteName(D, j + 1), ByteName(D, j), "");
+            AsmClrf(ByteName(D, 3));
             AsmClrc();
             RotateDwordRight(D);
             break;
         }
         AsmClrc();
-        AsmClrf(H(D, 3));
-        ShiftRightInto(H(L, 1), D, 3);  // L's bytes 3 to 1 into D's 2 to 0
+        AsmClrf(ByteName(D, 3));
+        ShiftRightInto(ByteName(L, 1), D, 3);  // L's bytes 3 to 1 into D's 2 to 0
         break;
     case 0x10000:
-        AsmMovff(H(X, 2), D, "");
-        AsmMovff(H(X, 3), H(D, 1), "");
-        AsmClrf(H(D, 2));
-        AsmClrf(H(D, 3));
+        AsmMovff(ByteName(X, 2), D, "");
+        AsmMovff(ByteName(X, 3), ByteName(D, 1), "");
+        AsmClrf(ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
         break;
     default: DivideIn32Bits(op);
     }

@@ -15,8 +15,6 @@
 
 namespace {
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 void RemainderIn32Bits(const Operation& op) {
     CallDivU32x32(op);
     StoreFrom32("QM_SV3", op);
@@ -90,7 +88,7 @@ void ModBCB(const Operation& op) {
 }
 
 void ModBCW(const Operation& op) {
-    if (ByteRemainderShape(op)) AsmClrf(H(op.dest.text, 1));
+    if (ByteRemainderShape(op)) AsmClrf(ByteName(op.dest.text, 1));
     else RemainderIn16Bits(op);
 }
 
@@ -125,28 +123,28 @@ void ModWCW(const Operation& op) {
     const bool inPlace = SameVariable(D, L);
     if (k == 1) {
         AsmClrf(D);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
     } else if (IsMaskPower(k)) {
         MaskByte(L, k, D);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
     } else if (k == 256) {
         if (!inPlace) AsmMovff(L, D, "");
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
     } else if (k >= 512 && k <= 0x8000 && (k & (k - 1)) == 0) {
         // The high byte keeps its bits below K / 256.
         if (inPlace) {
             MovlwValue(k / 256 - 1);
-            AsmAndwf(H(D, 1), ToF);
+            AsmAndwf(ByteName(D, 1), ToF);
             return;
         }
         AsmMovff(L, D, "");
         MovlwValue(k / 256 - 1);
-        AsmAndwf(H(L, 1), ToW);
-        AsmMovwf(H(D, 1));
+        AsmAndwf(ByteName(L, 1), ToW);
+        AsmMovwf(ByteName(D, 1));
     } else if (k == 0x10000) {
         if (inPlace) return;
         AsmMovff(L, D, "");
-        AsmMovff(H(L, 1), H(D, 1), "");
+        AsmMovff(ByteName(L, 1), ByteName(D, 1), "");
     } else {
         RemainderIn16Bits(op);
     }

@@ -18,8 +18,6 @@
 
 namespace {
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 void Movff(const std::string& src, const std::string& dst) { AsmMovff(src, dst, ""); }
 
 // PRODH:PRODL = X * Y, their low bytes; W keeps X.
@@ -36,13 +34,13 @@ void ProductWithConstant(const std::string& x, uint32_t k) {
 // PRODH:PRODL into D's two low bytes.
 void ProductToWord(const std::string& D) {
     Movff("PRODL", D);
-    Movff("PRODH", H(D, 1));
+    Movff("PRODH", ByteName(D, 1));
 }
 
 void ProductToDword(const std::string& D) {
     ProductToWord(D);
-    AsmClrf(H(D, 2));
-    AsmClrf(H(D, 3));
+    AsmClrf(ByteName(D, 2));
+    AsmClrf(ByteName(D, 3));
 }
 
 // The product in PRODH:PRODL stored by the result letter. A word goes
@@ -139,8 +137,8 @@ void MulTCT(const Operation& op) { BitTimesConstantToBit(op.left, op.right.text,
 void GatedWord(const std::string& word, const OperationOperand& bit, const std::string& D) {
     Gated(word, bit);
     AsmMovwf(D);
-    Gated(H(word, 1), bit);
-    AsmMovwf(H(D, 1));
+    Gated(ByteName(word, 1), bit);
+    AsmMovwf(ByteName(D, 1));
 }
 
 void MulTWW(const Operation& op) { GatedWord(op.right.text, op.left, op.dest.text); }
@@ -151,7 +149,7 @@ void GatedConstantWord(const std::string& K, const OperationOperand& bit, const 
     GatedConstant(kw & 0xFF, bit);
     AsmMovwf(D);
     GatedConstant(kw >> 8, bit);
-    AsmMovwf(H(D, 1));
+    AsmMovwf(ByteName(D, 1));
 }
 
 void MulCTW(const Operation& op) { GatedConstantWord(op.left.text, op.right, op.dest.text); }
@@ -164,7 +162,7 @@ void AddHighPartialProduct(uint32_t k1, const std::string& D) {
         AsmMullw(Decimal(k1));
         MoveToW("PRODL");
     }
-    AsmAddwf(H(D, 1), ToF);
+    AsmAddwf(ByteName(D, 1), ToF);
 }
 
 // The routine forms.
@@ -184,10 +182,10 @@ void Double(const std::string& L, const std::string& D, int bytes) {
     const bool inPlace = SameVariable(D, L);
     for (int k = 0; k < bytes; ++k) {
         if (inPlace) {
-            AsmRlcf(H(D, k), ToF);
+            AsmRlcf(ByteName(D, k), ToF);
         } else {
-            AsmRlcf(H(L, k), ToW);
-            AsmMovwf(H(D, k));
+            AsmRlcf(ByteName(L, k), ToW);
+            AsmMovwf(ByteName(D, k));
         }
     }
 }
@@ -229,18 +227,18 @@ void MulBCW(const Operation& op) {
     const uint32_t kw = ConstantValue(op.right.text) & 0xFFFF, k0 = kw & 0xFF, k1 = kw >> 8;
     if (kw == 0) {
         AsmClrf(D);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
     } else if (kw == 1) {
         Move8To16(L, D);
     } else if (kw <= 255) {
         ProductWithConstant(L, kw);
         ProductToWord(D);
     } else if (kw == 256 || kw == 512) {
-        Movff(L, H(D, 1));
+        Movff(L, ByteName(D, 1));
         AsmClrf(D);
         if (kw == 512) {
             AsmClrc();
-            AsmRlcf(H(D, 1), ToF);
+            AsmRlcf(ByteName(D, 1), ToF);
         }
     } else {
         ProductWithConstant(L, k0);
@@ -259,35 +257,35 @@ void MulBCD(const Operation& op) {
         AsmClrc();
         AsmRlcf(L, ToW);
         AsmMovwf(D);
-        AsmClrf(H(D, 1));
-        AsmRlcf(H(D, 1), ToF);
-        AsmClrf(H(D, 2));
-        AsmClrf(H(D, 3));
+        AsmClrf(ByteName(D, 1));
+        AsmRlcf(ByteName(D, 1), ToF);
+        AsmClrf(ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
         return;
     case 256:
     case 512:
-        AsmClrf(H(D, 3));
-        AsmClrf(H(D, 2));
+        AsmClrf(ByteName(D, 3));
+        AsmClrf(ByteName(D, 2));
         if (k == 256) {
             MoveToW(L);
-            AsmMovwf(H(D, 1));
+            AsmMovwf(ByteName(D, 1));
             AsmClrf(D);
             return;
         }
-        Movff(L, H(D, 1));
+        Movff(L, ByteName(D, 1));
         AsmClrf(D);
         AsmClrc();
-        AsmRlcf(H(D, 1), ToF);
-        AsmRlcf(H(D, 2), ToF);
+        AsmRlcf(ByteName(D, 1), ToF);
+        AsmRlcf(ByteName(D, 2), ToF);
         return;
     case 1024:
     case 2048:
     case 4096:
     case 8192:
         ProductWithConstant(L, k / 256);
-        Movff("PRODL", H(D, 1));
-        Movff("PRODH", H(D, 2));
-        AsmClrf(H(D, 3));
+        Movff("PRODL", ByteName(D, 1));
+        Movff("PRODH", ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
         AsmClrf(D);
         return;
     default:
@@ -311,7 +309,7 @@ void MulWCW(const Operation& op) {
     switch (kw) {
     case 0:
         AsmClrf(D);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
         return;
     case 1: Move16(L, D); return;
     case 2: Double(L, D, 2); return;
@@ -320,19 +318,19 @@ void MulWCW(const Operation& op) {
         Double(D, D, 2);
         return;
     case 128:
-        AsmRrcf(H(L, 1), ToW);
+        AsmRrcf(ByteName(L, 1), ToW);
         AsmRrcf(L, ToW);
-        AsmMovwf(H(D, 1));
+        AsmMovwf(ByteName(D, 1));
         AsmClrf(D);
         AsmRrcf(D, ToF);
         return;
     case 256:
     case 512:
-        Movff(source, H(D, 1));
+        Movff(source, ByteName(D, 1));
         AsmClrf(D);
         if (kw == 512) {
             AsmClrc();
-            AsmRlcf(H(D, 1), ToF);
+            AsmRlcf(ByteName(D, 1), ToF);
         }
         return;
     case 1024:
@@ -340,38 +338,38 @@ void MulWCW(const Operation& op) {
     case 8192:
     case 16384:
         ProductWithConstant(L, kw / 256);
-        Movff("PRODL", H(D, 1));
+        Movff("PRODL", ByteName(D, 1));
         AsmClrf(D);
         return;
     case 4096:
         AsmSwapf(L, ToW);
         AsmAndlw("240");
-        AsmMovwf(H(D, 1));
+        AsmMovwf(ByteName(D, 1));
         AsmClrf(D);
         return;
     case 32768:
         AsmRrcf(source, ToW);
-        AsmRrcf(H(D, 1), ToF);
+        AsmRrcf(ByteName(D, 1), ToF);
         AsmMovlw("128");
-        AsmAndwf(H(D, 1), ToF);
+        AsmAndwf(ByteName(D, 1), ToF);
         AsmClrf(D);
         return;
     default: break;
     }
     if (kw <= 255) {
-        ProductWithConstant(H(L, 1), kw);
-        Movff("PRODL", H(D, 1));
+        ProductWithConstant(ByteName(L, 1), kw);
+        Movff("PRODL", ByteName(D, 1));
         ProductWithConstant(L, kw);
         Movff("PRODL", D);
         MoveToW("PRODH");
-        AsmAddwf(H(D, 1), ToF);
+        AsmAddwf(ByteName(D, 1), ToF);
         return;
     }
     // D's bytes are written before L's high byte is read: an L at D's
     // address is copied to QM_SV0 first.
-    std::string low = L, high = H(L, 1);
+    std::string low = L, high = ByteName(L, 1);
     if (inPlace) {
-        Movff(H(D, 1), "QM_SV0H");
+        Movff(ByteName(D, 1), "QM_SV0H");
         MoveToW(D);
         AsmMovwf("QM_SV0");
         low = "QM_SV0";
@@ -383,7 +381,7 @@ void MulWCW(const Operation& op) {
     ProductToWord(D);
     ProductWithConstant(high, k0);
     MoveToW("PRODL");
-    AsmAddwf(H(D, 1), ToF);
+    AsmAddwf(ByteName(D, 1), ToF);
     MoveToW(low);
     AddHighPartialProduct(k1, D);
 }
@@ -397,18 +395,18 @@ void MulWWW(const Operation& op) {
     if (!intoLeft && !SameVariable(D, R)) {
         Product(L, R);
         ProductToWord(D);
-        Product(H(L, 1), R);
+        Product(ByteName(L, 1), R);
         MoveToW("PRODL");
-        AsmAddwf(H(D, 1), ToF);
-        Product(L, H(R, 1));
+        AsmAddwf(ByteName(D, 1), ToF);
+        Product(L, ByteName(R, 1));
         MoveToW("PRODL");
-        AsmAddwf(H(D, 1), ToF);
+        AsmAddwf(ByteName(D, 1), ToF);
         return;
     }
     const std::string& other = intoLeft ? R : L;
     const bool square = SameVariable(other, D);
-    const std::string o = square ? "QM_SV0" : other, oh = square ? "QM_SV0H" : H(other, 1);
-    MoveToW(H(D, 1));
+    const std::string o = square ? "QM_SV0" : other, oh = square ? "QM_SV0H" : ByteName(other, 1);
+    MoveToW(ByteName(D, 1));
     AsmMovwf("QM_SV0H");
     MoveToW(D);
     AsmMovwf("QM_SV0");
@@ -416,17 +414,17 @@ void MulWWW(const Operation& op) {
     ProductToWord(D);
     Product("QM_SV0H", o);
     MoveToW("PRODL");
-    AsmAddwf(H(D, 1), ToF);
+    AsmAddwf(ByteName(D, 1), ToF);
     Product("QM_SV0", oh);
     MoveToW("PRODL");
-    AsmAddwf(H(D, 1), ToF);
+    AsmAddwf(ByteName(D, 1), ToF);
 }
 
 // L the byte, R the word. RH is read after DH is written, so an R at D's
 // address has its high byte copied to QM_SV0 first.
 std::string WordHighByteBeforeWrite(const std::string& R, const std::string& D) {
-    if (!SameVariable(D, R)) return H(R, 1);
-    Movff(H(R, 1), "QM_SV0");
+    if (!SameVariable(D, R)) return ByteName(R, 1);
+    Movff(ByteName(R, 1), "QM_SV0");
     return "QM_SV0";
 }
 
@@ -437,7 +435,7 @@ void MulBWW(const Operation& op) {
     ProductToWord(D);
     AsmMulwf(high);
     MoveToW("PRODL");
-    AsmAddwf(H(D, 1), ToF);
+    AsmAddwf(ByteName(D, 1), ToF);
 }
 
 void MulBWD(const Operation& op) {
@@ -445,13 +443,13 @@ void MulBWD(const Operation& op) {
     const std::string high = WordHighByteBeforeWrite(R, D);
     Product(op.left.text, R);
     ProductToWord(D);
-    AsmClrf(H(D, 2));
+    AsmClrf(ByteName(D, 2));
     AsmMulwf(high);
     MoveToW("PRODL");
-    AsmAddwf(H(D, 1), ToF);
+    AsmAddwf(ByteName(D, 1), ToF);
     MoveToW("PRODH");
-    AsmAddwfc(H(D, 2), ToF);
-    AsmClrf(H(D, 3));
+    AsmAddwfc(ByteName(D, 2), ToF);
+    AsmClrf(ByteName(D, 3));
 }
 
 // The byte factor of a dword times a byte: a variable R (mulwf) or a
@@ -474,38 +472,38 @@ struct ByteFactor {
 // down, so that each byte is read before it is written.
 void DwordTimesByte(const std::string& L, const ByteFactor& factor, const std::string& D) {
     if (SameVariable(D, L)) {
-        MoveToW(H(D, 3));
+        MoveToW(ByteName(D, 3));
         factor.MultiplyW();
-        Movff("PRODL", H(D, 3));
+        Movff("PRODL", ByteName(D, 3));
         for (int k = 2; k >= 0; --k) {
-            MoveToW(H(D, k));
+            MoveToW(ByteName(D, k));
             factor.MultiplyW();
-            Movff("PRODL", H(D, k));
+            Movff("PRODL", ByteName(D, k));
             MoveToW("PRODH");
-            AsmAddwf(H(D, k + 1), ToF);
+            AsmAddwf(ByteName(D, k + 1), ToF);
             if (k == 2) continue;
             MovlwValue(0);
-            for (int j = k + 2; j <= 3; ++j) AsmAddwfc(H(D, j), ToF);
+            for (int j = k + 2; j <= 3; ++j) AsmAddwfc(ByteName(D, j), ToF);
         }
         return;
     }
     factor.ToW();
-    AsmMulwf(H(L, 2));
-    Movff("PRODL", H(D, 2));
-    Movff("PRODH", H(D, 3));
-    AsmMulwf(H(L, 3));
+    AsmMulwf(ByteName(L, 2));
+    Movff("PRODL", ByteName(D, 2));
+    Movff("PRODH", ByteName(D, 3));
+    AsmMulwf(ByteName(L, 3));
     MoveToW("PRODL");
-    AsmAddwf(H(D, 3), ToF);
+    AsmAddwf(ByteName(D, 3), ToF);
     factor.ToW();
     AsmMulwf(L);
     ProductToWord(D);
-    AsmMulwf(H(L, 1));
+    AsmMulwf(ByteName(L, 1));
     MoveToW("PRODL");
-    AsmAddwf(H(D, 1), ToF);
+    AsmAddwf(ByteName(D, 1), ToF);
     MoveToW("PRODH");
-    AsmAddwfc(H(D, 2), ToF);
+    AsmAddwfc(ByteName(D, 2), ToF);
     MovlwValue(0);
-    AsmAddwfc(H(D, 3), ToF);
+    AsmAddwfc(ByteName(D, 3), ToF);
 }
 
 void MulDBD(const Operation& op) { DwordTimesByte(op.left.text, {&op.right.text, 0}, op.dest.text); }
@@ -524,29 +522,29 @@ void MulDCD(const Operation& op) {
         Double(D, D, 4);
         return;
     case 256:
-        for (int j = 3; j >= 1; --j) Movff(H(source, j - 1), H(D, j));
+        for (int j = 3; j >= 1; --j) Movff(ByteName(source, j - 1), ByteName(D, j));
         AsmClrf(D);
         return;
     case 512:
         // The cleared carry survives the moves up to the first rlcf.
         AsmClrc();
         if (inPlace) {
-            for (int j = 3; j >= 1; --j) Movff(H(D, j - 1), H(D, j));
+            for (int j = 3; j >= 1; --j) Movff(ByteName(D, j - 1), ByteName(D, j));
             AsmClrf(D);
-            for (int j = 1; j <= 3; ++j) AsmRlcf(H(D, j), ToF);
+            for (int j = 1; j <= 3; ++j) AsmRlcf(ByteName(D, j), ToF);
             return;
         }
         AsmClrf(D);
         for (int j = 1; j <= 3; ++j) {
-            AsmRlcf(H(L, j - 1), ToW);
-            AsmMovwf(H(D, j));
+            AsmRlcf(ByteName(L, j - 1), ToW);
+            AsmMovwf(ByteName(D, j));
         }
         return;
     case 65536:
-        Movff(H(source, 1), H(D, 3));
-        Movff(source, H(D, 2));
+        Movff(ByteName(source, 1), ByteName(D, 3));
+        Movff(source, ByteName(D, 2));
         AsmClrf(D);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
         return;
     default:
         if (k <= 255) DwordTimesByte(L, {nullptr, k}, D);

@@ -24,12 +24,10 @@ namespace {
 
 constexpr ShiftWay kLeft = ShiftWay::Left;
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 // D's bytes, lowest first: the order of a left rotation.
 std::vector<std::string> Rotated(const std::string& D, int width) {
     std::vector<std::string> bytes;
-    for (int k = 0; k < width; ++k) bytes.push_back(H(D, k));
+    for (int k = 0; k < width; ++k) bytes.push_back(ByteName(D, k));
     return bytes;
 }
 
@@ -39,7 +37,7 @@ void ShlBBB(const Operation& op) { ByteShiftedIntoByte(op, kLeft); }
 void ShlBBW(const Operation& op) {
     const auto copy = [](const std::string& L, const std::string& D) {
         AsmMovff(L, D, "");
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
     };
     CopyAndLoop(op, 2, copy, true, {kLeft, Rotated(op.dest.text, 2)});
 }
@@ -52,7 +50,7 @@ void ShlBBD(const Operation& op) {
 void ShlWBW(const Operation& op) {
     const auto copy = [](const std::string& L, const std::string& D) {
         AsmMovff(L, D, "");
-        AsmMovff(H(L, 1), H(D, 1), "");
+        AsmMovff(ByteName(L, 1), ByteName(D, 1), "");
     };
     CopyAndLoop(op, 2, copy, false, {kLeft, Rotated(op.dest.text, 2)});
     ResetBank();
@@ -61,9 +59,9 @@ void ShlWBW(const Operation& op) {
 void ShlWBD(const Operation& op) {
     const auto copy = [](const std::string& L, const std::string& D) {
         Move8(L, D);
-        Move8(H(L, 1), H(D, 1));
-        AsmClrf(H(D, 2));
-        AsmClrf(H(D, 3));
+        Move8(ByteName(L, 1), ByteName(D, 1));
+        AsmClrf(ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
     };
     CopyAndLoop(op, 4, copy, true, {kLeft, Rotated(op.dest.text, 4)});
     ResetBank();

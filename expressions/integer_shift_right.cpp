@@ -23,12 +23,10 @@ namespace {
 
 constexpr ShiftWay kRight = ShiftWay::Right;
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 // The bytes, highest first: the order of a right rotation.
 std::vector<std::string> Rotated(const std::string& name, int width) {
     std::vector<std::string> bytes;
-    for (int k = width - 1; k >= 0; --k) bytes.push_back(H(name, k));
+    for (int k = width - 1; k >= 0; --k) bytes.push_back(ByteName(name, k));
     return bytes;
 }
 
@@ -49,7 +47,7 @@ void ShrBBD(const Operation& op) {
 // WBA writes no ResetBank after its loop; WWA does.
 void ShrWordIntoW(const Operation& op) {
     AsmMovff(op.left.text, "PRODL", "");
-    AsmMovff(H(op.left.text, 1), "PRODH", "");
+    AsmMovff(ByteName(op.left.text, 1), "PRODH", "");
     RunCountLoop(op.right.text, {kRight, {"PRODH", "PRODL"}});
     AsmMovf("PRODL", ToW);
     if (op.RightLetter() == 'W') ResetBank();

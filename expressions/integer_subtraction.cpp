@@ -16,8 +16,6 @@
 
 namespace {
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 // W = L - R from the low bytes; stored by the result letter (A, B, T).
 void ByteSub(const Operation& op) {
     MoveToW(op.right.text);
@@ -121,9 +119,9 @@ void SubWCB(const Operation& op) {
 // the decf.
 void BorrowIntoHighByte(const std::string& D) {
     AsmMovwf(D);
-    AsmClrf(H(D, 1));
+    AsmClrf(ByteName(D, 1));
     AsmBtfss("STATUS", 0);
-    AsmDecf(H(D, 1), ToF);
+    AsmDecf(ByteName(D, 1), ToF);
 }
 
 void SubBBW(const Operation& op) {
@@ -138,13 +136,13 @@ void LowDifferenceThen(const Operation& op, const std::function<void()>& high) {
     AsmSubwf(op.left.text, ToW);
     AsmMovwf(op.dest.text);
     high();
-    AsmMovwf(H(op.dest.text, 1));
+    AsmMovwf(ByteName(op.dest.text, 1));
 }
 
 void SubBWW(const Operation& op) {
     LowDifferenceThen(op, [&] {
         MovlwValue(0);
-        AsmSubfwb(H(op.right.text, 1), ToW);
+        AsmSubfwb(ByteName(op.right.text, 1), ToW);
     });
 }
 
@@ -155,11 +153,11 @@ void BorrowThrough(const std::string& minuend, const std::string& D, int from, i
     for (int k = from; k <= last; ++k) {
         if (!inPlace || K || k == from) MovlwValue(K ? ConstantByte(*K, k) : 0);
         if (inPlace) {
-            AsmSubwfb(H(D, k), ToF);
+            AsmSubwfb(ByteName(D, k), ToF);
             continue;
         }
-        AsmSubwfb(H(minuend, k), ToW);
-        AsmMovwf(H(D, k));
+        AsmSubwfb(ByteName(minuend, k), ToW);
+        AsmMovwf(ByteName(D, k));
     }
 }
 
@@ -172,9 +170,9 @@ void SubWordOrDword(const Operation& op, int rightBytes, int last) {
     AsmSubwf(inPlace ? D : L, inPlace ? ToF : ToW);
     if (!inPlace) AsmMovwf(D);
     for (int k = 1; k <= rightBytes; ++k) {
-        MoveToW(H(R, k));
-        AsmSubwfb(H(inPlace ? D : L, k), inPlace ? ToF : ToW);
-        if (!inPlace) AsmMovwf(H(D, k));
+        MoveToW(ByteName(R, k));
+        AsmSubwfb(ByteName(inPlace ? D : L, k), inPlace ? ToF : ToW);
+        if (!inPlace) AsmMovwf(ByteName(D, k));
     }
     BorrowThrough(L, D, rightBytes + 1, last, inPlace);
 }
@@ -193,8 +191,8 @@ void SubDWD(const Operation& op) {
     }
     MoveToW(R);
     AsmSubwf(D, ToF);
-    MoveToW(H(R, 1));
-    AsmSubwfb(H(D, 1), ToF);
+    MoveToW(ByteName(R, 1));
+    AsmSubwfb(ByteName(D, 1), ToF);
     BorrowThrough(D, D, 2, 2, true);
     BorrowThrough(D, D, 3, 3, true);
 }
@@ -207,7 +205,7 @@ void SubCBW(const Operation& op) {
     MovlwValue(ConstantByte(K, 1));
     AsmBtfss("STATUS", 0);
     AsmAddlw("255");
-    AsmMovwf(H(op.dest.text, 1));
+    AsmMovwf(ByteName(op.dest.text, 1));
 }
 
 void SubCWW(const Operation& op) {
@@ -216,8 +214,8 @@ void SubCWW(const Operation& op) {
     AsmSublw(Decimal(ConstantByte(K, 0)));
     AsmMovwf(D);
     MovlwValue(ConstantByte(K, 1));
-    AsmSubfwb(H(R, 1), ToW);
-    AsmMovwf(H(D, 1));
+    AsmSubfwb(ByteName(R, 1), ToW);
+    AsmMovwf(ByteName(D, 1));
 }
 
 void SubBCW(const Operation& op) {
@@ -227,14 +225,14 @@ void SubBCW(const Operation& op) {
         Move8To16(L, D);
     } else if ((k16 & 0xFF) == 0) {
         Move8(L, D);
-        MoveConst8(Decimal(256 - (k16 >> 8)), H(D, 1));
+        MoveConst8(Decimal(256 - (k16 >> 8)), ByteName(D, 1));
     } else {
         MovlwValue(n & 0xFF);
         AsmAddwf(L, ToW);
         AsmMovwf(D);
-        AsmClrf(H(D, 1));
+        AsmClrf(ByteName(D, 1));
         MovlwValue(n >> 8);
-        AsmAddwfc(H(D, 1), ToF);
+        AsmAddwfc(ByteName(D, 1), ToF);
     }
 }
 
@@ -250,31 +248,31 @@ void SubWCW(const Operation& op) {
         low(inPlace ? D : L, inPlace ? ToF : ToW);
         if (!inPlace) AsmMovwf(D);
         MovlwValue(highLiteral);
-        high(inPlace ? H(D, 1) : H(L, 1), inPlace ? ToF : ToW);
-        if (!inPlace) AsmMovwf(H(D, 1));
+        high(inPlace ? ByteName(D, 1) : ByteName(L, 1), inPlace ? ToF : ToW);
+        if (!inPlace) AsmMovwf(ByteName(D, 1));
     };
     if (k16 == 0) {
         if (!inPlace) Move16(L, D);
     } else if (k16 == 1 || k16 == 255 || k16 == 65535) {
         lowThenHigh(k16 == 1 ? AsmDecf : AsmIncf, 0, k16 == 65535 ? AsmAddwfc : AsmSubwfb);
     } else if (k16 == 256 && inPlace) {
-        AsmDecf(H(D, 1), ToF);
+        AsmDecf(ByteName(D, 1), ToF);
     } else if (k16 == 256) {
         MoveToW(L);
         AsmMovwf(D);
-        AsmDecf(H(L, 1), ToW);
-        AsmMovwf(H(D, 1));
+        AsmDecf(ByteName(L, 1), ToW);
+        AsmMovwf(ByteName(D, 1));
     } else if (k16 == 257 && inPlace) {
         lowThenHigh(AsmDecf, 1, AsmSubwfb);
     } else if (highOnly && inPlace) {
         MovlwValue(k1);
-        AsmSubwf(H(D, 1), ToF);
+        AsmSubwf(ByteName(D, 1), ToF);
     } else if (highOnly) {
         MoveToW(L);
         AsmMovwf(D);
         MovlwValue(k1);
-        AsmSubwf(H(L, 1), ToW);
-        AsmMovwf(H(D, 1));
+        AsmSubwf(ByteName(L, 1), ToW);
+        AsmMovwf(ByteName(D, 1));
     } else {
         lowThenHigh([&](const std::string& name, int32_t d) {
             MovlwValue(k0);
@@ -317,7 +315,7 @@ void SubCTW(const Operation& op) {
     MovlwValue(ConstantByte(K, 1));
     AsmBtfss("STATUS", 0);
     AsmAddlw("255");
-    AsmMovwf(H(D, 1));
+    AsmMovwf(ByteName(D, 1));
 }
 
 // TB, TW into W or a byte: W = bit - R, as the bit plus R's two's complement.
@@ -361,7 +359,7 @@ void SubTCW(const Operation& op) {
     AsmMovlw("low(-(" + k16 + ") >> 8)");
     AsmBtfsc("STATUS", 0);
     AsmAddlw("1");
-    AsmMovwf(H(D, 1));
+    AsmMovwf(ByteName(D, 1));
 }
 
 // W = the bit L minus the bit R (0, 1 or 255).
@@ -395,12 +393,12 @@ void SubBBD(const Operation& op) {
     AsmSubwf(op.left.text, ToW);
     AsmMovwf(D);
     MovlwValue(0);
-    AsmClrf(H(D, 1));
-    AsmSubwfb(H(D, 1), ToF);
-    AsmBtfscBanked(H(D, 1), 7);
+    AsmClrf(ByteName(D, 1));
+    AsmSubwfb(ByteName(D, 1), ToF);
+    AsmBtfscBanked(ByteName(D, 1), 7);
     AsmMovlw("255");
-    AsmMovwf(H(D, 2));
-    AsmMovwf(H(D, 3));
+    AsmMovwf(ByteName(D, 2));
+    AsmMovwf(ByteName(D, 3));
 }
 
 // Bytes `from` to 3 of D = a literal (0, or the constant's bytes when
@@ -408,8 +406,8 @@ void SubBBD(const Operation& op) {
 void SubtractFromW(const std::string& source, const std::string& D, int from, const std::string* constant) {
     for (int k = from; k <= 3; ++k) {
         MovlwValue(constant ? ConstantByte(*constant, k) : 0);
-        AsmSubfwb(H(source, k), ToW);
-        AsmMovwf(H(D, k));
+        AsmSubfwb(ByteName(source, k), ToW);
+        AsmMovwf(ByteName(D, k));
     }
 }
 
@@ -426,17 +424,17 @@ void SubWDD(const Operation& op) {
     const bool inPlace = SameVariable(D, R);
     const std::string& source = inPlace ? D : R;
     for (int k = 0; k <= 1; ++k) {
-        MoveToW(H(source, k));
-        (k == 0 ? AsmSubwf : AsmSubwfb)(H(L, k), ToW);
-        AsmMovwf(H(D, k));
+        MoveToW(ByteName(source, k));
+        (k == 0 ? AsmSubwf : AsmSubwfb)(ByteName(L, k), ToW);
+        AsmMovwf(ByteName(D, k));
     }
     if (!inPlace) {
         SubtractFromW(R, D, 2, nullptr);
         return;
     }
     MovlwValue(0);
-    AsmSubfwb(H(D, 2), ToF);
-    AsmSubfwb(H(D, 3), ToF);
+    AsmSubfwb(ByteName(D, 2), ToF);
+    AsmSubfwb(ByteName(D, 3), ToF);
 }
 
 // Byte j of D, where R has no byte: Kj - borrow, in D's cleared byte.
@@ -450,14 +448,14 @@ void SubCBD(const Operation& op) {
     AsmMovwf(D);
     ConstantMinusBorrow(k <= 255 ? 0 : ConstantByte(K, 1), D, 1);
     if (k <= 255) {
-        AsmClrf(H(D, 2));
-        AsmSubfwb(H(D, 2), ToF);
+        AsmClrf(ByteName(D, 2));
+        AsmSubfwb(ByteName(D, 2), ToF);
     } else {
         ConstantMinusBorrow(k <= 65535 ? 0 : ConstantByte(K, 2), D, 2);
         if (k > 65535) MovlwValue(ConstantByte(K, 3));
     }
-    AsmClrf(H(D, 3));
-    AsmSubfwb(H(D, 3), ToF);
+    AsmClrf(ByteName(D, 3));
+    AsmSubfwb(ByteName(D, 3), ToF);
 }
 
 void SubCWD(const Operation& op) {
@@ -466,8 +464,8 @@ void SubCWD(const Operation& op) {
     const bool wide = ConstantValue(K) > 65535;
     ConstantMinusBorrow(wide ? ConstantByte(K, 2) : 0, D, 2);
     if (wide) MovlwValue(ConstantByte(K, 3));
-    AsmClrf(H(D, 3));
-    AsmSubfwb(H(D, 3), ToF);
+    AsmClrf(ByteName(D, 3));
+    AsmSubfwb(ByteName(D, 3), ToF);
 }
 
 void SubCDD(const Operation& op) {
@@ -482,7 +480,7 @@ void SubCDD(const Operation& op) {
     }
     for (int j = 1; j <= 3; ++j) {
         MovlwValue(ConstantByte(K, j));
-        AsmSubfwb(H(D, j), ToF);
+        AsmSubfwb(ByteName(D, j), ToF);
     }
 }
 
@@ -499,11 +497,11 @@ void AddComplement(const Operation& op, bool word) {
         const bool wReused = j >= 2 && k < (1u << (8 * (j - 1))) && !(word && j == 2);
         if (!wReused) MovlwValue((n >> (8 * j)) & 0xFF);
         if (word && j == 1) {
-            AsmAddwfc(H(L, 1), ToW);
-            AsmMovwf(H(D, 1));
+            AsmAddwfc(ByteName(L, 1), ToW);
+            AsmMovwf(ByteName(D, 1));
         } else {
-            AsmClrf(H(D, j));
-            AsmAddwfc(H(D, j), ToF);
+            AsmClrf(ByteName(D, j));
+            AsmAddwfc(ByteName(D, j), ToF);
         }
     }
 }
@@ -533,8 +531,8 @@ void SubDCD(const Operation& op) {
             MoveToW(L);
             AsmMovwf(D);
         }
-        AsmDecf(H(low, 1), d);
-        if (!inPlace) AsmMovwf(H(D, 1));
+        AsmDecf(ByteName(low, 1), d);
+        if (!inPlace) AsmMovwf(ByteName(D, 1));
         BorrowThrough(L, D, 2, 3, inPlace);
         return;
     }
@@ -552,10 +550,10 @@ void SubDCD(const Operation& op) {
 // from the borrow, and DHHH a copy of DHH's bit 7.
 void BorrowIntoUpperWord(const std::string& D) {
     MovlwValue(0);
-    AsmClrf(H(D, 2));
-    AsmSubwfb(H(D, 2), ToF);
-    AsmClrf(H(D, 3));
-    DoWhenBit(true, H(D, 2), 7, H(D, 3), [&] { AsmDecf(H(D, 3), ToF); }, SubNewLabel);
+    AsmClrf(ByteName(D, 2));
+    AsmSubwfb(ByteName(D, 2), ToF);
+    AsmClrf(ByteName(D, 3));
+    DoWhenBit(true, ByteName(D, 2), 7, ByteName(D, 3), [&] { AsmDecf(ByteName(D, 3), ToF); }, SubNewLabel);
 }
 
 // D and DH of L - R, never in place (D is wider than the words).
@@ -564,28 +562,28 @@ void SubWordsIntoDword(const Operation& op, const std::function<void()>& high) {
     AsmSubwf(op.left.text, ToW);
     AsmMovwf(op.dest.text);
     high();
-    AsmMovwf(H(op.dest.text, 1));
+    AsmMovwf(ByteName(op.dest.text, 1));
     BorrowIntoUpperWord(op.dest.text);
 }
 
 void SubBWD(const Operation& op) {
     SubWordsIntoDword(op, [&] {
         MovlwValue(0);
-        AsmSubfwb(H(op.right.text, 1), ToW);
+        AsmSubfwb(ByteName(op.right.text, 1), ToW);
     });
 }
 
 void SubWBD(const Operation& op) {
     SubWordsIntoDword(op, [&] {
         MovlwValue(0);
-        AsmSubwfb(H(op.left.text, 1), ToW);
+        AsmSubwfb(ByteName(op.left.text, 1), ToW);
     });
 }
 
 void SubWWD(const Operation& op) {
     SubWordsIntoDword(op, [&] {
-        MoveToW(H(op.right.text, 1));
-        AsmSubwfb(H(op.left.text, 1), ToW);
+        MoveToW(ByteName(op.right.text, 1));
+        AsmSubwfb(ByteName(op.left.text, 1), ToW);
     });
 }
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 // Bytes 0 to `last` of the source, complemented into the same bytes of D.
 // A D that shares bytes with the source at another address takes a copy
 // first and is complemented in place, so that no source byte is
@@ -26,11 +24,11 @@ void ComplementBytes(const std::string& x, const std::string& d, int last) {
     const bool inPlace = overlapping || SameVariable(d, x);
     for (int k = 0; k <= last; ++k) {
         if (inPlace) {
-            AsmComf(H(d, k), ToF);
+            AsmComf(ByteName(d, k), ToF);
             continue;
         }
-        AsmComf(H(x, k), ToW);
-        AsmMovwf(H(d, k));
+        AsmComf(ByteName(x, k), ToW);
+        AsmMovwf(ByteName(d, k));
     }
 }
 
@@ -42,7 +40,7 @@ void ComplementedLowByte(const std::string& x, const std::string& d) {
 
 // D's bytes from `from` to 3 set to 255.
 void SetUpperBytes(const std::string& d, int from) {
-    for (int k = from; k <= 3; ++k) AsmSetf(H(d, k));
+    for (int k = from; k <= 3; ++k) AsmSetf(ByteName(d, k));
 }
 
 // W = the bit 0 or 1 complemented in a byte: 255 or 254.
@@ -63,7 +61,7 @@ void Compl_BT(const std::string& x, uint8_t, const std::string& d, uint8_t db) {
 
 void Compl_BW(const std::string& x, uint8_t, const std::string& d, uint8_t) {
     ComplementedLowByte(x, d);
-    AsmSetf(H(d, 1));
+    AsmSetf(ByteName(d, 1));
 }
 
 void Compl_BD(const std::string& x, uint8_t, const std::string& d, uint8_t) {
@@ -95,7 +93,7 @@ void Compl_TB(const std::string& x, uint8_t xb, const std::string& d, uint8_t) {
 void Compl_TW(const std::string& x, uint8_t xb, const std::string& d, uint8_t) {
     Compl_TB(x, xb, d, 0);
     MovlwValue(255);
-    AsmMovwf(H(d, 1));
+    AsmMovwf(ByteName(d, 1));
 }
 
 void Compl_TD(const std::string& x, uint8_t xb, const std::string& d, uint8_t) {

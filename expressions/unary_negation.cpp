@@ -19,8 +19,6 @@
 
 namespace {
 
-std::string H(const std::string& name, int k) { return ByteName(name, k); }
-
 // Bytes 0 to `last` negated through the borrow: sublw 0 (or bsf STATUS,0)
 // sets it up, each subfwb takes 0 - the byte - the borrow from below, and
 // movlw and movwf leave the carry alone. A D that shares bytes with the
@@ -32,7 +30,7 @@ void NegateBytes(const std::string& x, const std::string& d, int last) {
     if (SameVariable(d, x) || overlapping) {
         AsmSetc();
         MovlwValue(0);
-        for (int k = 0; k <= last; ++k) AsmSubfwb(H(d, k), ToF);
+        for (int k = 0; k <= last; ++k) AsmSubfwb(ByteName(d, k), ToF);
         return;
     }
     MoveToW(x);
@@ -40,8 +38,8 @@ void NegateBytes(const std::string& x, const std::string& d, int last) {
     AsmMovwf(d);
     for (int k = 1; k <= last; ++k) {
         MovlwValue(0);
-        AsmSubfwb(H(x, k), ToW);
-        AsmMovwf(H(d, k));
+        AsmSubfwb(ByteName(x, k), ToW);
+        AsmMovwf(ByteName(d, k));
     }
 }
 
@@ -53,7 +51,7 @@ void ExtendBorrow(const std::string& d, int from, int last) {
     MovlwValue(0);
     AsmBtfss("STATUS", 0);
     MovlwValue(255);
-    for (int k = from; k <= last; ++k) AsmMovwf(H(d, k));
+    for (int k = from; k <= last; ++k) AsmMovwf(ByteName(d, k));
 }
 
 // W = 0, or 255 when the bit is set.
@@ -64,7 +62,7 @@ void NegatedBitToW(const std::string& x, uint8_t xb) {
 }
 
 void StoreWInBytes(const std::string& d, int last) {
-    for (int k = 0; k <= last; ++k) AsmMovwf(H(d, k));
+    for (int k = 0; k <= last; ++k) AsmMovwf(ByteName(d, k));
 }
 
 // The float in QM_SV5 negated unless it is zero (exponent byte 0), which

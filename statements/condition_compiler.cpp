@@ -207,6 +207,8 @@ void CompileIfCondition(int32_t lineNumber) {
     Stmt.StatementKeyword.clear();
 }
 
+void CompileIf() { CompileIfCondition(Line.LineNumber + 1); }
+
 void DispatchCondition(const std::string& code, const std::string& leftText, uint8_t leftBit,
                        const std::string& rightText, uint8_t rightBit, const std::string& label) {
     CompareOperands ops{leftText, leftBit, rightText, rightBit, label};

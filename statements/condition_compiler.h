@@ -10,6 +10,8 @@
 // `lineNumber` is the line number counted from 1, for the error lines.
 // Nothing after the statement on the same line is compiled.
 void CompileIfCondition(int32_t lineNumber);
+// IF: the condition of the statement on this line.
+void CompileIf();
 
 // Compiles the jump of one condition code; an unknown code is reported as
 // "Unknown Comparison".

@@ -25,16 +25,16 @@ TEST(ByteNames, BuffersHoldTheirOwnNames) {
     MakeLongByteNamesB("B");
     MakeLongByteNamesC("C");
     MakeLongByteNamesD("D");
-    MakeByteNameD_HH("E");
+    MakeLongByteNamesD("E");
     EXPECT_EQ(Asm.ByteNamesB.HHH, "BHHH");
     EXPECT_EQ(Asm.ByteNamesC.H, "CH");
-    EXPECT_EQ(Asm.ByteNamesD.H, "DH");
+    EXPECT_EQ(Asm.ByteNamesD.H, "EH");
     EXPECT_EQ(Asm.ByteNamesD.HH, "EHH");
     EXPECT_EQ(Asm.ByteNamesA.H, "XH");
 
     // A name is never cut short into another symbol's name.
     const std::string longName(63, 'N');
-    MakeByteNameC_HHH(longName);
+    MakeLongByteNamesC(longName);
     EXPECT_EQ(Asm.ByteNamesC.HHH, longName + "HHH");
 }
 

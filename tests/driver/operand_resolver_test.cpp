@@ -156,7 +156,7 @@ TEST_F(OperandTest, LabelsAreFoundFromPassThreeOn) {
 
 TEST_F(OperandTest, TableLimitsAndLongNames) {
     Driver.PassNumber = 1;
-    ClearLabels();
+    Symbols = SymbolState();
     for (int i = 0; i < kMaxLabels - 1; ++i) AddLabel("L" + std::to_string(i));
     AddLabel("LAST");  // the table holds exactly this many
     EXPECT_TRUE(Driver.ErrorList.empty());
@@ -171,7 +171,7 @@ TEST_F(OperandTest, TableLimitsAndLongNames) {
 
     Driver.ErrorList.clear();
     Driver.ErrorCount = 0;
-    ClearLabels();
+    Symbols = SymbolState();
     Driver.PassNumber = 1;
     const std::string longest(63, 'A'), tooLong(64, 'B');
     AddLabel(longest);

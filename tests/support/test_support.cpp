@@ -1,19 +1,12 @@
-#include "driver/program_facts.h"
 #include "support/test_support.h"
 
-#include "asmout/asm_state.h"
-#include "driver/device.h"
+#include "driver/compile_driver.h"
 #include "driver/driver_state.h"
-#include "driver/literals.h"
 #include "driver/messenger.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbol_table.h"
-#include "driver/symbols.h"
-#include "expressions/expression_state.h"
-#include "library/routine_flags.h"
 #include "platform/text_list.h"
-#include "statements/statement_state.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -72,19 +65,9 @@ bool ProcessGone(int pid, int waitMs) {
 void ResetCompilerState() {
     Config = Settings();
     Files = FileNames();
-    Driver = DriverState();
-    Line = CurrentLine();
-    Symbols = SymbolState();
-    CurrentOperand = CurrentOperandRecord();
-    SymbolTable.SetSize(30000);
-    Device = DeviceFacts();
-    Stmt = StatementState();
-    Program = ProgramFacts();
-    Asm = AsmState();
-    Literal = LiteralResults();
-    Expr = ExpressionState();
-    LibraryNeeded.fill(0);
     IdeMessenger = TQMMessage();
+    SymbolTable.SetSize(30000);
+    ResetCompileState();
 }
 
 void LoadProgramLines(const std::vector<std::string>& lines) {

@@ -1,6 +1,5 @@
-#include "statements/line_writers.h"
+#include "statements/comments.h"
 
-#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
@@ -24,10 +23,4 @@ void CompileComment() {
         EmitLine(text.empty() ? kMarkerText : kMarkerText + (" " + text));
     }
     Line.LinePos = Line.LineLen;
-}
-
-void EmitGlobalLabel() {
-    ++Asm.GlobalLabelCounter;
-    Asm.GlobalLabelText = "QMGLB" + std::to_string(Asm.GlobalLabelCounter);
-    EmitLine(Asm.GlobalLabelText);
 }

@@ -1,19 +1,14 @@
-#include "statements/short_statements.h"
+#include "statements/keyword_handlers.h"
 
-#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
-#include "asmout/placeholders.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/operand_resolver.h"
-#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "statements/assignment.h"
-#include "statements/condition_compiler.h"
 #include "statements/inline_assembly.h"
-#include "statements/line_writers.h"
 #include "statements/operand_readers.h"
 #include "statements/statement_state.h"
 #include "statements/switches.h"
@@ -23,8 +18,6 @@ void CompileLet() {
     Stmt.StatementKeyword = Line.TokenText;
     CompileAssignment();
 }
-
-void CompileIf() { CompileIfCondition(Line.LineNumber + 1); }
 
 // `ASM-` is read as the word ASM with the scan position on the `-`.
 void CompileAsmKeyword() {
@@ -61,18 +54,6 @@ void CompileSwitchStatement() { CompileDeclare(0); }
 void CompileConst() { Driver.InConstBlock = Driver.HasConstData = 1; }
 
 void CompileEndConst() { Driver.InConstBlock = 0; }
-
-void CompileEnd() {
-    EmitGlobalLabel();
-    EmitLine("    sleep");
-    AsmBra(Asm.GlobalLabelText);
-}
-
-void CompileStop() {
-    EmitGlobalLabel();
-    if (Program.WatchdogOn) AsmClrwdt();
-    AsmBra(Asm.GlobalLabelText);
-}
 
 void CompileNothing() {}
 

@@ -1,10 +1,11 @@
-// The statements that the statement compiler completes in place, with no
-// handler of their own elsewhere.
+// Keywords whose handler is a few lines: the statement is passed on to the
+// compiler of its kind (LET, ASM-, DECLARE, SWITCH), selects a bank or
+// returns from an interrupt (SETBANK, RETFIE), opens or closes the CONST
+// block, or is read and ignored or refused.
 #pragma once
 #include <string>
 
 void CompileLet();
-void CompileIf();
 void CompileAsmKeyword();
 void CompileSetBank();
 void CompileRetfie();
@@ -12,8 +13,6 @@ void CompileDeclareStatement();
 void CompileSwitchStatement();
 void CompileConst();
 void CompileEndConst();
-void CompileEnd();
-void CompileStop();
 // Statements that are read and compile nothing.
 void CompileNothing();
 void IgnoreOperand(const std::string& operand);
