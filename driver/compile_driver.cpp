@@ -349,6 +349,7 @@ void ResetPass() {
         Stmt.InlineJumpTargets.clear();
     }
     Stmt.WatchdogOn = Stmt.WatchdogConfigured;
+    Stmt.WatchdogOnAtDelay = 0;
     Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 0;
     Stmt.GlobalLabelCounter = Stmt.CompareLabelCounter = Stmt.LabelCounter = Stmt.StringLabelCounter = 1;
     Line.LinePos = 0;

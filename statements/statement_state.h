@@ -40,6 +40,9 @@ struct StatementState {
     // The CONFIG settings leave the watchdog running. A fact of the whole
     // program: learned in pass 3, it holds from the start of pass 4.
     uint8_t WatchdogConfigured = 0;
+    // The watchdog was on at some delay statement: the library's delay
+    // loops must clear it, whatever the WATCHDOG switch says at the end.
+    uint8_t WatchdogOnAtDelay = 0;
     // The labels (upper case) that inline code jumps to or calls: reached
     // with whatever bank the inline code selected. Learned in pass 3, it
     // holds from the start of pass 4, where labels before the jump need it.
