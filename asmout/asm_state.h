@@ -1,5 +1,6 @@
 // Process-wide state of the assembly output: the bank the emitted code has
-// selected, the shared byte-name buffers and the last constant split.
+// selected, the shared byte-name buffers, the last constant split and the
+// generated-label counters.
 #pragma once
 #include "driver/driver_state.h"
 
@@ -49,6 +50,14 @@ struct AsmState {
     int32_t ConstHighByte = 0;  // not masked: above 255 for values above 65535
     std::string ConstLowByteText = "0";
     std::string ConstHighByteText = "0";
+
+    // Generated-label counters, set back to 1 before every pass: every
+    // generator that writes a local label takes its number from here.
+    int32_t GlobalLabelCounter = 1;
+    std::string GlobalLabelText;  // the last QMGLB label made
+    int32_t CompareLabelCounter = 1;
+    int32_t LabelCounter = 1;
+    int32_t StringLabelCounter = 1;
 };
 
 extern AsmState Asm;

@@ -15,6 +15,10 @@
 
 uint32_t DefaultBank() { return Config.UseAccessBank == 1 ? Device.AccessBankValue : 0; }
 
+bool InCurrentBank(uint32_t address) { return BankOfAddress(address) == Asm.CurrentBank; }
+
+bool NameInCurrentBank(const std::string& name) { return InCurrentBank(AddressOf(name)); }
+
 namespace {
 
 // The last line written is a skip, or only comments follow it (the errata

@@ -10,6 +10,9 @@
 uint32_t DefaultBank();
 // The bank of an address: its bits 8-15.
 inline uint32_t BankOfAddress(uint32_t address) { return (address >> 8) & 0xFF; }
+// The bank of the address (of the name) equals CurrentBank.
+bool InCurrentBank(uint32_t address);
+bool NameInCurrentBank(const std::string& name);
 
 // CurrentBank becomes kUnknownBank (asm_state.h).
 void ForgetBank();

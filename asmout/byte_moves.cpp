@@ -12,14 +12,23 @@
 
 namespace {
 
-// Copies bytes `count`-1 down to 0 of src into the same bytes of dst.
-void CopyBytesHighestFirst(const std::string& src, const std::string& dst, int count) {
-    for (int k = count - 1; k >= 0; --k) Move8(ByteName(src, k), ByteName(dst, k));
+// Copies bytes 0 to `count`-1 of src into the same bytes of dst, highest
+// first; lowest first where dst starts below src within its bytes, since
+// there the highest-first order overwrites source bytes before it reads
+// them (a WORD copied into one declared a byte lower).
+void CopyBytes(const std::string& src, const std::string& dst, int count) {
+    if (!WritesCode()) return;
+    const uint32_t from = AddressOf(src), to = AddressOf(dst);
+    const bool lowestFirst = to < from && from < to + static_cast<uint32_t>(count);
+    for (int j = 0; j < count; ++j) {
+        const int k = lowestFirst ? j : count - 1 - j;
+        Move8(ByteName(src, k), ByteName(dst, k));
+    }
 }
 
 void CopyUnlessSameAddress(const std::string& src, const std::string& dst, int count) {
     if (!WritesCode() || AddressOf(src) == AddressOf(dst)) return;
-    CopyBytesHighestFirst(src, dst, count);
+    CopyBytes(src, dst, count);
 }
 
 // Clears bytes `from` to `to`-1 of dst, highest first, around `copyLow`.
@@ -57,7 +66,7 @@ void MoveFloat(const std::string& src, const std::string& dst) { CopyUnlessSameA
 
 void Move16To8(const std::string& src, const std::string& dst) { Move8(src, dst); }
 void Move32To8(const std::string& src, const std::string& dst) { Move8(src, dst); }
-void Move32To16(const std::string& src, const std::string& dst) { CopyBytesHighestFirst(src, dst, 2); }
+void Move32To16(const std::string& src, const std::string& dst) { CopyBytes(src, dst, 2); }
 
 void Move8To16(const std::string& src, const std::string& dst) {
     ExtendWithZeros({src}, dst, 1, 2, [&] {
@@ -74,7 +83,7 @@ void Move8To32(const std::string& src, const std::string& dst) {
 }
 
 void Move16To32(const std::string& src, const std::string& dst) {
-    ExtendWithZeros({src, ByteName(src, 1)}, dst, 2, 4, [&] { CopyBytesHighestFirst(src, dst, 2); });
+    ExtendWithZeros({src, ByteName(src, 1)}, dst, 2, 4, [&] { CopyBytes(src, dst, 2); });
 }
 
 void MoveToW(const std::string& name) {

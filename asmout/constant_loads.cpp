@@ -1,6 +1,7 @@
 #include "asmout/constant_loads.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
 #include "asmout/emitters.h"

@@ -3,7 +3,7 @@
 // write, the MOVFF errata fix of the extended core, and the aliases of
 // inline assembly blocks.
 #pragma once
-#include "asmout/movff_range.h"
+#include "driver/banks.h"
 
 #include <cstdint>
 #include <string>

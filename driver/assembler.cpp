@@ -3,6 +3,7 @@
 #include "driver/driver_state.h"
 #include "driver/literals.h"
 #include "driver/messenger.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/source_map.h"
@@ -10,9 +11,6 @@
 #include "platform/application.h"
 #include "platform/paths.h"
 #include "platform/process.h"
-#include "statements/statement_state.h"
-
-#include <fstream>
 
 namespace {
 
@@ -90,16 +88,6 @@ std::string AssemblerCommandLine() {
     return " " + Files.MPASM_commandline + " \"" + Files.ASM_FILENAME + "\"";
 }
 
-Md5Digest DigestFile(const std::string& path) {
-    Md5Digest digest{};
-    std::ifstream in(NativePath(path), std::ios::binary);
-    if (!in) return digest;
-    Md5 md5;
-    char block[4096];
-    while (in.read(block, sizeof block) || in.gcount() > 0) md5.Update(block, static_cast<size_t>(in.gcount()));
-    return md5.Final();
-}
-
 int32_t RunAssembler() {
     Md5Digest before{};
     if (Config.Md5Hash == 1) before = DigestFile(Files.ASM_FILENAME);
@@ -160,8 +148,8 @@ bool ReadListingSize() {
 
 bool CountProgramBytes() {
     ReadListingSize();
-    if (Stmt.EeDataCount % 2) ++Stmt.EeDataCount;
-    Driver.RomBytesUsed -= Stmt.EeDataCount;
+    if (Program.EeDataCount % 2) ++Program.EeDataCount;
+    Driver.RomBytesUsed -= Program.EeDataCount;
     return true;
 }
 

@@ -19,9 +19,6 @@ int32_t RunAssembler();
 // them behind as its results.
 void DeleteAssemblerOutputs();
 
-// The MD5 digest of a file; 16 zero bytes when it cannot be opened.
-Md5Digest DigestFile(const std::string& path);
-
 // 0 no error, 1 no error file or an empty one, 2 an error line was found.
 int32_t CheckAssemblerErrors();
 

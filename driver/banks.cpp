@@ -1,12 +1,12 @@
 #include "driver/banks.h"
 
-#include "asmout/asm_state.h"
 #include "driver/device.h"
 #include "driver/symbols.h"
 
 namespace {
 
 const uint32_t kAccessBank = 64;
+const uint32_t kMovffLimit = 4095;
 
 uint32_t BankOf(uint32_t address) { return (address >> 8) & 0xFF; }
 
@@ -31,12 +31,17 @@ bool NamesInSameBank(const std::string& a, const std::string& b) {
     return SameBank(AddressOf(a), AddressOf(b));
 }
 
-bool InCurrentBank(uint32_t address) { return BankOf(address) == Asm.CurrentBank; }
-
-bool NameInCurrentBank(const std::string& name) { return InCurrentBank(AddressOf(name)); }
-
 bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int widthB) {
     if (widthA <= 0 || widthB <= 0) return false;
     const uint32_t x = AddressOf(a), y = AddressOf(b);
     return x < y + static_cast<uint32_t>(widthB) && y < x + static_cast<uint32_t>(widthA);
+}
+
+bool OutsideMovffRange(uint32_t a, uint32_t b) { return a > kMovffLimit || b > kMovffLimit; }
+
+bool OutsideMovffRangeByName(const std::string& a, const std::string& b) {
+    // Both lookups run before the test, so each missing name is reported.
+    uint32_t addressA = AddressOf(a);
+    uint32_t addressB = AddressOf(b);
+    return OutsideMovffRange(addressA, addressB);
 }

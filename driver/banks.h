@@ -1,6 +1,7 @@
 // Address and bank questions that the emitters ask before they write an
-// instruction: access-bank membership, whether two places share a bank, and
-// whether two variables share bytes.
+// instruction: access-bank membership, whether two places share a bank,
+// whether two variables share bytes, and whether movff reaches both
+// addresses of a move.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,9 +13,11 @@ bool IsAccessSfr(uint32_t address);
 // Access-bank addresses all count as one bank (64); others by bits 8-15.
 bool SameBank(uint32_t a, uint32_t b);
 bool NamesInSameBank(const std::string& a, const std::string& b);
-// Bits 8-15 of the address equal CurrentBank.
-bool InCurrentBank(uint32_t address);
-bool NameInCurrentBank(const std::string& name);
 // The `widthA` bytes from a's address and the `widthB` bytes from b's share
 // at least one byte (a width of 0 shares none).
 bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int widthB);
+// A register move needs the long form movffl: movff reaches only the first
+// 4096 bytes of data memory.
+bool OutsideMovffRange(uint32_t a, uint32_t b);
+// Looks both names up (each missing name is reported and counts as 0).
+bool OutsideMovffRangeByName(const std::string& a, const std::string& b);

@@ -10,6 +10,7 @@
 #include "driver/input.h"
 #include "driver/labels.h"
 #include "driver/messenger.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbol_table.h"
@@ -102,7 +103,7 @@ void RunPassFour() {
     Driver.PassNumber = 4;
     ResetPass();
     RunPass();
-    if (Stmt.ConfigSeen) EmitConfig();
+    if (Program.ConfigSeen) EmitConfig();
     EmitLine(" LIST");
     EmitLine("QM#ASMEND");
     EmitLine("    END\r\n");
@@ -328,30 +329,30 @@ void ResetPass() {
     Driver.CodeList.clear();
     Driver.StringTableLines.clear();
     Driver.AsmAliases.clear();
-    Stmt.HasStringTable = 0;
+    Program.HasStringTable = 0;
     Symbols.RamByteCount = 0;
     Driver.ConstList.clear();
     Driver.InConstBlock = Driver.HasConstData = 0;
-    Stmt.EeDataCount = 0;
-    std::fill(std::begin(Stmt.EeData), std::end(Stmt.EeData), 0xFF);
+    Program.EeDataCount = 0;
+    std::fill(std::begin(Program.EeData), std::end(Program.EeData), 0xFF);
     Asm.CurrentBank = 0;
-    Stmt.BootloaderOn = 1;
-    Stmt.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
+    Program.BootloaderOn = 1;
+    Program.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
     for (int r = 0; r < RoutineCount; ++r)
         if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
-    Stmt.EeDataUsed = 0;
-    Stmt.XtalActualSeen = Stmt.ConfigSeen = 0;
+    Program.EeDataUsed = 0;
+    Program.XtalActualSeen = Program.ConfigSeen = 0;
     // What pass 3 learns of the whole program holds from the start of pass
     // 4: code before the CONFIG block clears the watchdog too, and a label
     // before the inline jump to it already knows of the jump.
     if (Driver.PassNumber != 4) {
-        Stmt.WatchdogConfigured = 0;
+        Program.WatchdogConfigured = 0;
         Stmt.InlineJumpTargets.clear();
     }
-    Stmt.WatchdogOn = Stmt.WatchdogConfigured;
-    Stmt.WatchdogOnAtDelay = 0;
-    Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 0;
-    Stmt.GlobalLabelCounter = Stmt.CompareLabelCounter = Stmt.LabelCounter = Stmt.StringLabelCounter = 1;
+    Program.WatchdogOn = Program.WatchdogConfigured;
+    Program.WatchdogOnAtDelay = 0;
+    Program.HighIntHandlerUsed = Program.LowIntHandlerUsed = 0;
+    Asm.GlobalLabelCounter = Asm.CompareLabelCounter = Asm.LabelCounter = Asm.StringLabelCounter = 1;
     Line.LinePos = 0;
 }
 

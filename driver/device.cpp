@@ -6,7 +6,6 @@
 #include "driver/settings.h"
 #include "platform/ini_file.h"
 #include "platform/paths.h"
-#include "statements/device_statement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -70,7 +69,8 @@ void FindDeviceStatement() {
         GetName();
         if (UpperCase(Line.TokenText) != "DEVICE") continue;
         Device.DeviceStatementLine = Line.LineNumber;
-        CompileDevice();
+        // An overlong name keeps the default device; pass 1 reports it.
+        if (ReadDeviceName()) Device.DeviceName = Line.TokenText;
         break;
     }
     Driver.SourceLineIndex = 0;
@@ -296,6 +296,12 @@ void ClearDeviceConstants() {
     Device.OrgRamSeen = false;
     Device.EepromSize = Device.EepromStart = 0;
     Device.ConfigOptions.clear();
+}
+
+bool ReadDeviceName() {
+    if (PeekChar() == '=') ++Line.LinePos;
+    GetName();
+    return Line.TokenText.size() <= kMaxDeviceNameLength;
 }
 
 uint32_t ParseDeviceConstant(std::string& word1, std::string& word2) {

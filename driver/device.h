@@ -54,6 +54,11 @@ bool IsPartName(const std::string& name);
 // part name.
 bool ReadDeviceFile();
 
+// Reads the name of a DEVICE statement, after an optional `=` (`DEVICE
+// 18F452` and `DEVICE = 18F452` alike), into TokenText: false when it is
+// longer than kMaxDeviceNameLength.
+bool ReadDeviceName();
+
 // The device has no declaration file: reported at the DEVICE statement.
 void ReportUnknownDevice();
 

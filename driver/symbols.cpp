@@ -2,10 +2,23 @@
 
 #include "driver/errors.h"
 #include "driver/symbol_table.h"
-#include "statements/declarations.h"
 
 SymbolState Symbols;
 CurrentOperandRecord CurrentOperand;
+
+const char* const kSystemVariableNames[25] = {
+    "QM_SV0", "QM_SV0H", "QM_SV0HH", "QM_SV0HHH", "QM_SV1",   "QM_SV1H",   "QM_SV2",
+    "QM_SV2H", "QM_SV2HH", "QM_SV2HHH", "QM_SV3",   "QM_SV3H",   "QM_SV3HH", "QM_SV3HHH",
+    "QM_SV4", "QM_SV4H",  "QM_SV5",    "QM_SV5H",  "QM_SV5HH",  "QM_SV5HHH", "QM_SV6",
+    "QM_SV6H", "QM_SV6HH", "QM_SV6HHH", "QM_SV7",
+};
+
+bool IsSystemVariable(const std::string& name) {
+    if (name.empty() || name[0] != 'Q') return false;
+    for (const char* known : kSystemVariableNames)
+        if (name == known) return true;
+    return false;
+}
 
 // The symbol arrays have a fixed size; a program that fills them gets an
 // error instead of entries written past their end.

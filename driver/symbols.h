@@ -78,6 +78,11 @@ struct CurrentOperandRecord {
 
 extern CurrentOperandRecord CurrentOperand;
 
+// The system work variables, in the order they are placed from OrgRam.
+extern const char* const kSystemVariableNames[25];
+// True for exactly the 25 byte names of the system work variables.
+bool IsSystemVariable(const std::string& name);
+
 // Enters a RAM variable prepared in CurrentOperand at NextRamAddress, unless
 // the name is already a symbol.
 void AddSymbol(int mode, const std::string& name, uint8_t kind);

@@ -5,6 +5,7 @@
 // with a bit first copied into QM_SV5 as 0 or 1. Carries run byte by byte
 // through the byte names; a destination at an operand's address is updated
 // in place.
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_moves.h"
@@ -13,7 +14,6 @@
 #include "asmout/emitters.h"
 #include "driver/banks.h"
 #include "expressions/integer_conventions.h"
-#include "statements/statement_state.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ void AddWWW(const Operation& op) { AddSameWidth(op, 1); }
 // A dword sum advances the label numbers by 3 in every pass, as the other
 // label makers of the pass must count on.
 void AddDDD(const Operation& op) {
-    Stmt.LabelCounter += 3;
+    Asm.LabelCounter += 3;
     AddSameWidth(op, 3);
 }
 

@@ -14,7 +14,6 @@
 #include "driver/errors.h"
 #include "driver/symbols.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
 
 #include <cstring>
 
@@ -112,8 +111,8 @@ void FoldConstants(const Operation& op, uint32_t (*combine)(uint32_t, uint32_t))
 
 namespace {
 
-std::string CountFirst(const char* prefix) { return prefix + std::to_string(Stmt.LabelCounter++); }
-std::string AddFirst(const char* prefix) { return prefix + std::to_string(++Stmt.LabelCounter); }
+std::string CountFirst(const char* prefix) { return prefix + std::to_string(Asm.LabelCounter++); }
+std::string AddFirst(const char* prefix) { return prefix + std::to_string(++Asm.LabelCounter); }
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
-#include "asmout/movff_range.h"
 #include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
 #include "driver/banks.h"

@@ -3,11 +3,12 @@
 // sum and goes to the integer addition; a wider one extends each operand
 // by its sign while the carry runs up through the destination's bytes.
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/emitters.h"
+#include "asmout/sign_extension.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "expressions/signed_support.h"
-#include "statements/memory_opcodes.h"
 
 namespace {
 
@@ -63,20 +64,20 @@ void AddLowBytes(const SignedOperands& o) {
 void AddBytesInto16(const SignedOperands& o) {
     AddLowBytes(o);
     SignToW(o.B);
-    SignInto(F, o.A, Byte(o.D, 1));
-    AsmAddwfc(Byte(o.D, 1), ToF);
+    SignInto(F, o.A, ByteName(o.D, 1));
+    AsmAddwfc(ByteName(o.D, 1), ToF);
 }
 
 void AddBytesInto32(const SignedOperands& o) {
     AddBytesInto16(o);
-    FillWithSign(Byte(o.D, 1), {Byte(o.D, 2), Byte(o.D, 3)});
+    FillWithSign(ByteName(o.D, 1), {ByteName(o.D, 2), ByteName(o.D, 3)});
 }
 
 // The constant's low word K16, added as the 16-bit value it is: 200 adds
 // 200, as every other signed opcode reads a constant, and -56 adds -56.
 void AddByteConstantInto16(const SignedOperands& o) {
     const uint32_t k16 = ConstantValue(o.B) & 0xFFFF;
-    const std::string DH = Byte(o.D, 1);
+    const std::string DH = ByteName(o.D, 1);
     if (k16 == 0) {
         Move8(o.A, o.D);
         SignInto(F, o.A, DH);
@@ -91,6 +92,76 @@ void AddByteConstantInto16(const SignedOperands& o) {
     AsmMovwf(o.D);
     AddIntoSign(ByteOf(k16, 1), o.A, DH);
 }
+
+// K as an unsigned 32-bit value (a negative constant is above 255).
+void AddWordConstantInto32(const SignedOperands& o) {
+    const uint32_t k = ConstantValue(o.B);
+    const std::string &A = o.A, &D = o.D;
+    const std::string AH = ByteName(A, 1);
+    if (k == 0) {
+        Move8(A, D);
+        Move8(AH, ByteName(D, 1));
+        SignInto(F, AH, ByteName(D, 2));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
+        return;
+    }
+    if (k == 1) {
+        AsmIncf(A, ToW);
+    } else {
+        MovlwValue(ByteOf(k, 0));
+        AsmAddwf(A, ToW);
+    }
+    AsmMovwf(D);
+    MovlwValue(ByteOf(k, 1));
+    AsmAddwfc(AH, ToW);
+    AsmMovwf(ByteName(D, 1));
+    if (k <= 255) {
+        MovlwValue(0);
+        SignInto(F, AH, ByteName(D, 2));
+        AsmAddwfc(ByteName(D, 2), ToF);
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
+        return;
+    }
+    AddIntoSign(ByteOf(k, 2), AH, ByteName(D, 2));
+    AddIntoSign(ByteOf(k, 3), AH, ByteName(D, 3));
+}
+
+// A result no wider than the narrower operand: the integer code.
+void Unsigned(const SignedOperands& o) { ForwardToInteger(IntAdd, o); }
+
+void AddWordsInto32(const SignedOperands& o) {
+    SignExtend_1632(o.A, "QM_SV2");
+    SignExtend_1632(o.B, "QM_SV3");
+    Unsigned({"QM_SV2", "QM_SV3", o.D, {4, 4, 4}});
+}
+
+// The same with the constant as the first operand of the integer addition.
+void UnsignedConstantFirst(const SignedOperands& o) {
+    ForwardToInteger(IntAdd, {o.B, o.A, o.D, {o.form.right, o.form.left, o.form.dest}});
+}
+
+const SignedOpcode kAdditionRows[] = {
+    {"ADD#SIGNED_0808_08", {1, 1, 1}, AddBytes},
+    {"ADD#SIGNED_08CV_08", {1, 0, 1}, AddByteConstant},
+    {"ADD#SIGNED_0808_16", {1, 1, 2}, AddBytesInto16, true},
+    {"ADD#SIGNED_08CV_16", {1, 0, 2}, AddByteConstantInto16, true},
+    {"ADD#SIGNED_0808_32", {1, 1, 4}, AddBytesInto32, true},
+    {"ADD#SIGNED_08CV_32", {1, 0, 4}, AddByteConstantInto32, true},
+    {"ADD#SIGNED_1616_08", {2, 2, 1}, AddLowBytes},
+    {"ADD#SIGNED_16CV_08", {2, 0, 1}, UnsignedConstantFirst},
+    {"ADD#SIGNED_1616_16", {2, 2, 2}, Unsigned},
+    {"ADD#SIGNED_16CV_16", {2, 0, 2}, UnsignedConstantFirst},
+    {"ADD#SIGNED_1616_32", {2, 2, 4}, AddWordsInto32},
+    {"ADD#SIGNED_16CV_32", {2, 0, 4}, AddWordConstantInto32, true},
+    {"ADD#SIGNED_3232_08", {4, 4, 1}, Unsigned},
+    {"ADD#SIGNED_32CV_08", {4, 0, 1}, Unsigned},
+    {"ADD#SIGNED_3232_16", {4, 4, 2}, Unsigned},
+    {"ADD#SIGNED_32CV_16", {4, 0, 2}, Unsigned},
+    {"ADD#SIGNED_3232_32", {4, 4, 4}, Unsigned},
+    {"ADD#SIGNED_32CV_32", {4, 0, 4}, Unsigned},
+};
+
+}  // namespace
 
 // K as a signed 32-bit value: the bytes above the constant's own width add
 // its sign byte, and the bytes above the sum's width copy the sign of the
@@ -117,80 +188,19 @@ void AddByteConstantInto32(const SignedOperands& o) {
     AsmMovwf(D);
     auto signOf = [&](int bit) { return (k >> bit) & 1 ? 255u : 0u; };
     if (s >= -127 && s <= 127) {
-        AddIntoSign(signOf(7), A, Byte(D, 1));
-        FillWithSign(Byte(D, 1), {Byte(D, 2), Byte(D, 3)});
+        AddIntoSign(signOf(7), A, ByteName(D, 1));
+        FillWithSign(ByteName(D, 1), {ByteName(D, 2), ByteName(D, 3)});
     } else if (s >= -32767 && s <= 32767) {
-        AddIntoSign(ByteOf(k, 1), A, Byte(D, 1));
-        AddIntoSign(signOf(15), A, Byte(D, 2));
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        AddIntoSign(ByteOf(k, 1), A, ByteName(D, 1));
+        AddIntoSign(signOf(15), A, ByteName(D, 2));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
     } else if (s >= -8388607 && s <= 8388607) {
-        AddIntoSign(ByteOf(k, 1), A, Byte(D, 1));
-        AddIntoSign(ByteOf(k, 2), A, Byte(D, 2));
-        AddIntoSign(signOf(23), A, Byte(D, 3));
+        AddIntoSign(ByteOf(k, 1), A, ByteName(D, 1));
+        AddIntoSign(ByteOf(k, 2), A, ByteName(D, 2));
+        AddIntoSign(signOf(23), A, ByteName(D, 3));
     } else {
-        for (int j = 1; j <= 3; ++j) AddIntoSign(ByteOf(k, j), A, Byte(D, j));
+        for (int j = 1; j <= 3; ++j) AddIntoSign(ByteOf(k, j), A, ByteName(D, j));
     }
 }
 
-// K as an unsigned 32-bit value (a negative constant is above 255).
-void AddWordConstantInto32(const SignedOperands& o) {
-    const uint32_t k = ConstantValue(o.B);
-    const std::string &A = o.A, &D = o.D;
-    const std::string AH = Byte(A, 1);
-    if (k == 0) {
-        Move8(A, D);
-        Move8(AH, Byte(D, 1));
-        SignInto(F, AH, Byte(D, 2));
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
-        return;
-    }
-    if (k == 1) {
-        AsmIncf(A, ToW);
-    } else {
-        MovlwValue(ByteOf(k, 0));
-        AsmAddwf(A, ToW);
-    }
-    AsmMovwf(D);
-    MovlwValue(ByteOf(k, 1));
-    AsmAddwfc(AH, ToW);
-    AsmMovwf(Byte(D, 1));
-    if (k <= 255) {
-        MovlwValue(0);
-        SignInto(F, AH, Byte(D, 2));
-        AsmAddwfc(Byte(D, 2), ToF);
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
-        return;
-    }
-    AddIntoSign(ByteOf(k, 2), AH, Byte(D, 2));
-    AddIntoSign(ByteOf(k, 3), AH, Byte(D, 3));
-}
-
-void AddWordsInto32(const SignedOperands& o) {
-    SignExtend_1632(o.A, "QM_SV2");
-    SignExtend_1632(o.B, "QM_SV3");
-    AddSigned_3232_32("QM_SV2", "QM_SV3", o.D);
-}
-
-}  // namespace
-
-// The operand texts, as the statement compiler passes them.
-using Arg = const std::string&;
-
-void AddSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", AddBytes, {a, b, d}); }
-void AddSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", AddByteConstant, {a, b, d}); }
-void AddSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", AddBytesInto16, {a, b, d}, true); }
-void AddSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", AddByteConstantInto16, {a, b, d}, true); }
-void AddSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", AddBytesInto32, {a, b, d}, true); }
-void AddSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", AddByteConstantInto32, {a, b, d}, true); }
-void AddSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", AddLowBytes, {a, b, d}); }
-void AddSigned_16CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "CWB", b, a, d); }
-void AddSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "WWW", a, b, d); }
-void AddSigned_16CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "CWW", b, a, d); }
-void AddSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", AddWordsInto32, {a, b, d}); }
-void AddSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", AddWordConstantInto32, {a, b, d}, true); }
-void AddSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DDB", a, b, d); }
-void AddSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DCB", a, b, d); }
-void AddSigned_3232_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DDW", a, b, d); }
-void AddSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DCW", a, b, d); }
-void AddSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DDD", a, b, d); }
-void AddSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntAdd, "DCD", a, b, d); }
+std::span<const SignedOpcode> SignedAdditionRows() { return kAdditionRows; }

@@ -12,13 +12,14 @@
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
+#include "asmout/sign_extension.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "expressions/signed_support.h"
-#include "statements/memory_opcodes.h"
 
 #include <algorithm>
 
@@ -131,7 +132,7 @@ void StoreQuotient16(const SignedOperands& o) {
         MoveToW("QM_SV0H");
         AsmAndwf("PRODH", ToF);
         Move16("QM_SV0", D);
-        FillWithSign("PRODH", {Byte(D, 2), Byte(D, 3)});
+        FillWithSign("PRODH", {ByteName(D, 2), ByteName(D, 3)});
     } else {
         Move16("QM_SV0", D);
         EmitSignExtend16To32(D, D);
@@ -188,28 +189,28 @@ void QuotientByPowerOfTwo(const SignedOperands& o, int shift) {
     const uint32_t bias = (1u << shift) - 1;
     Move32(o.A, D);
     const std::string label = DivNewLabel();
-    AsmBtfssBanked(Byte(D, 3), 7);
+    AsmBtfssBanked(ByteName(D, 3), 7);
     const uint32_t bankOnJump = Asm.CurrentBank;
     AsmBra(label);
     MovlwValue(ByteOf(bias, 0));
     AsmAddwf(D, ToF);
     MovlwValue(ByteOf(bias, 1));
-    AsmAddwfc(Byte(D, 1), ToF);
+    AsmAddwfc(ByteName(D, 1), ToF);
     if (bias > 255) AsmMovlw("0");
-    AsmAddwfc(Byte(D, 2), ToF);
-    AsmAddwfc(Byte(D, 3), ToF);
+    AsmAddwfc(ByteName(D, 2), ToF);
+    AsmAddwfc(ByteName(D, 3), ToF);
     JoinLabel(label, bankOnJump);
     // Whole bytes down, the sign into the bytes left above them.
     const int bytes = shift / 8;
     if (bytes > 0) {
-        for (int j = 0; j + bytes <= 3; ++j) Move8(Byte(D, j + bytes), Byte(D, j));
-        if (bytes == 1) FillWithSign(Byte(D, 2), {Byte(D, 3)});
-        else FillWithSign(Byte(D, 1), {Byte(D, 2), Byte(D, 3)});
+        for (int j = 0; j + bytes <= 3; ++j) Move8(ByteName(D, j + bytes), ByteName(D, j));
+        if (bytes == 1) FillWithSign(ByteName(D, 2), {ByteName(D, 3)});
+        else FillWithSign(ByteName(D, 1), {ByteName(D, 2), ByteName(D, 3)});
     }
     // Then bit by bit, the sign entering at the top.
     for (int bit = shift % 8; bit > 0; --bit) {
-        AsmRlcf(Byte(D, 3), ToW);
-        for (int j = 3; j >= 0; --j) AsmRrcf(Byte(D, j), ToF);
+        AsmRlcf(ByteName(D, 3), ToW);
+        for (int j = 3; j >= 0; --j) AsmRrcf(ByteName(D, j), ToF);
     }
 }
 
@@ -227,62 +228,63 @@ void QuotientOfDwordByConstant(const SignedOperands& o) {
     Quotient(o);
 }
 
+const SignedOpcode kDivisionRows[] = {
+    {"DIV#SIGNED_0808_08", {1, 1, 1}, Quotient},
+    {"DIV#SIGNED_0808_16", {1, 1, 2}, Quotient},
+    {"DIV#SIGNED_0808_32", {1, 1, 4}, Quotient},
+    {"DIV#SIGNED_08CV_08", {1, 0, 1}, Quotient},
+    {"DIV#SIGNED_08CV_16", {1, 0, 2}, Quotient},
+    {"DIV#SIGNED_08CV_32", {1, 0, 4}, Quotient},
+    {"DIV#SIGNED_CV08_08", {0, 1, 1}, Quotient},
+    {"DIV#SIGNED_CV08_16", {0, 1, 2}, Quotient},
+    {"DIV#SIGNED_CV08_32", {0, 1, 4}, Quotient},
+    {"DIV#SIGNED_1616_08", {2, 2, 1}, Quotient},
+    {"DIV#SIGNED_1616_16", {2, 2, 2}, Quotient},
+    {"DIV#SIGNED_1616_32", {2, 2, 4}, Quotient},
+    {"DIV#SIGNED_16CV_08", {2, 0, 1}, Quotient},
+    {"DIV#SIGNED_16CV_16", {2, 0, 2}, Quotient},
+    {"DIV#SIGNED_16CV_32", {2, 0, 4}, Quotient},
+    {"DIV#SIGNED_CV16_08", {0, 2, 1}, Quotient},
+    {"DIV#SIGNED_CV16_16", {0, 2, 2}, Quotient},
+    {"DIV#SIGNED_CV16_32", {0, 2, 4}, Quotient},
+    {"DIV#SIGNED_3232_08", {4, 4, 1}, Quotient},
+    {"DIV#SIGNED_3232_16", {4, 4, 2}, Quotient},
+    {"DIV#SIGNED_3232_32", {4, 4, 4}, Quotient},
+    {"DIV#SIGNED_32CV_08", {4, 0, 1}, Quotient},
+    {"DIV#SIGNED_32CV_16", {4, 0, 2}, Quotient},
+    {"DIV#SIGNED_32CV_32", {4, 0, 4}, QuotientOfDwordByConstant},
+    {"DIV#SIGNED_CV32_08", {0, 4, 1}, Quotient},
+    {"DIV#SIGNED_CV32_16", {0, 4, 2}, Quotient},
+    {"DIV#SIGNED_CV32_32", {0, 4, 4}, Quotient},
+    {"MOD#SIGNED_0808_08", {1, 1, 1}, Remainder},
+    {"MOD#SIGNED_0808_16", {1, 1, 2}, Remainder},
+    {"MOD#SIGNED_0808_32", {1, 1, 4}, Remainder},
+    {"MOD#SIGNED_08CV_08", {1, 0, 1}, Remainder},
+    {"MOD#SIGNED_08CV_16", {1, 0, 2}, Remainder},
+    {"MOD#SIGNED_08CV_32", {1, 0, 4}, Remainder},
+    {"MOD#SIGNED_CV08_08", {0, 1, 1}, Remainder},
+    {"MOD#SIGNED_CV08_16", {0, 1, 2}, Remainder},
+    {"MOD#SIGNED_CV08_32", {0, 1, 4}, Remainder},
+    {"MOD#SIGNED_1616_08", {2, 2, 1}, Remainder},
+    {"MOD#SIGNED_1616_16", {2, 2, 2}, Remainder},
+    {"MOD#SIGNED_1616_32", {2, 2, 4}, Remainder},
+    {"MOD#SIGNED_16CV_08", {2, 0, 1}, Remainder},
+    {"MOD#SIGNED_16CV_16", {2, 0, 2}, Remainder},
+    {"MOD#SIGNED_16CV_32", {2, 0, 4}, Remainder},
+    {"MOD#SIGNED_CV16_08", {0, 2, 1}, Remainder},
+    {"MOD#SIGNED_CV16_16", {0, 2, 2}, Remainder},
+    {"MOD#SIGNED_CV16_32", {0, 2, 4}, Remainder},
+    {"MOD#SIGNED_3232_08", {4, 4, 1}, Remainder},
+    {"MOD#SIGNED_3232_16", {4, 4, 2}, Remainder},
+    {"MOD#SIGNED_3232_32", {4, 4, 4}, Remainder},
+    {"MOD#SIGNED_32CV_08", {4, 0, 1}, Remainder},
+    {"MOD#SIGNED_32CV_16", {4, 0, 2}, Remainder},
+    {"MOD#SIGNED_32CV_32", {4, 0, 4}, Remainder},
+    {"MOD#SIGNED_CV32_08", {0, 4, 1}, Remainder},
+    {"MOD#SIGNED_CV32_16", {0, 4, 2}, Remainder},
+    {"MOD#SIGNED_CV32_32", {0, 4, 4}, Remainder},
+};
+
 }  // namespace
 
-// The operand texts, as the statement compiler passes them.
-using Arg = const std::string&;
-
-void DivSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", Quotient, {a, b, d}); }
-void DivSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", Quotient, {a, b, d}); }
-void DivSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", Quotient, {a, b, d}); }
-void DivSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", Quotient, {a, b, d}); }
-void DivSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", Quotient, {a, b, d}); }
-void DivSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", Quotient, {a, b, d}); }
-void DivSigned_CV08_08(Arg a, Arg b, Arg d) { RunSigned("CV08_08", Quotient, {a, b, d}); }
-void DivSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", Quotient, {a, b, d}); }
-void DivSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", Quotient, {a, b, d}); }
-void DivSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", Quotient, {a, b, d}); }
-void DivSigned_1616_16(Arg a, Arg b, Arg d) { RunSigned("1616_16", Quotient, {a, b, d}); }
-void DivSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", Quotient, {a, b, d}); }
-void DivSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", Quotient, {a, b, d}); }
-void DivSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", Quotient, {a, b, d}); }
-void DivSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", Quotient, {a, b, d}); }
-void DivSigned_CV16_08(Arg a, Arg b, Arg d) { RunSigned("CV16_08", Quotient, {a, b, d}); }
-void DivSigned_CV16_16(Arg a, Arg b, Arg d) { RunSigned("CV16_16", Quotient, {a, b, d}); }
-void DivSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", Quotient, {a, b, d}); }
-void DivSigned_3232_08(Arg a, Arg b, Arg d) { RunSigned("3232_08", Quotient, {a, b, d}); }
-void DivSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", Quotient, {a, b, d}); }
-void DivSigned_3232_32(Arg a, Arg b, Arg d) { RunSigned("3232_32", Quotient, {a, b, d}); }
-void DivSigned_32CV_08(Arg a, Arg b, Arg d) { RunSigned("32CV_08", Quotient, {a, b, d}); }
-void DivSigned_32CV_16(Arg a, Arg b, Arg d) { RunSigned("32CV_16", Quotient, {a, b, d}); }
-void DivSigned_32CV_32(Arg a, Arg b, Arg d) { RunSigned("32CV_32", QuotientOfDwordByConstant, {a, b, d}); }
-void DivSigned_CV32_08(Arg a, Arg b, Arg d) { RunSigned("CV32_08", Quotient, {a, b, d}); }
-void DivSigned_CV32_16(Arg a, Arg b, Arg d) { RunSigned("CV32_16", Quotient, {a, b, d}); }
-void DivSigned_CV32_32(Arg a, Arg b, Arg d) { RunSigned("CV32_32", Quotient, {a, b, d}); }
-void ModSigned_0808_08(Arg a, Arg b, Arg d) { RunSigned("0808_08", Remainder, {a, b, d}); }
-void ModSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", Remainder, {a, b, d}); }
-void ModSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", Remainder, {a, b, d}); }
-void ModSigned_08CV_08(Arg a, Arg b, Arg d) { RunSigned("08CV_08", Remainder, {a, b, d}); }
-void ModSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", Remainder, {a, b, d}); }
-void ModSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", Remainder, {a, b, d}); }
-void ModSigned_CV08_08(Arg a, Arg b, Arg d) { RunSigned("CV08_08", Remainder, {a, b, d}); }
-void ModSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", Remainder, {a, b, d}); }
-void ModSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", Remainder, {a, b, d}); }
-void ModSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", Remainder, {a, b, d}); }
-void ModSigned_1616_16(Arg a, Arg b, Arg d) { RunSigned("1616_16", Remainder, {a, b, d}); }
-void ModSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", Remainder, {a, b, d}); }
-void ModSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", Remainder, {a, b, d}); }
-void ModSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", Remainder, {a, b, d}); }
-void ModSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", Remainder, {a, b, d}); }
-void ModSigned_CV16_08(Arg a, Arg b, Arg d) { RunSigned("CV16_08", Remainder, {a, b, d}); }
-void ModSigned_CV16_16(Arg a, Arg b, Arg d) { RunSigned("CV16_16", Remainder, {a, b, d}); }
-void ModSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", Remainder, {a, b, d}); }
-void ModSigned_3232_08(Arg a, Arg b, Arg d) { RunSigned("3232_08", Remainder, {a, b, d}); }
-void ModSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", Remainder, {a, b, d}); }
-void ModSigned_3232_32(Arg a, Arg b, Arg d) { RunSigned("3232_32", Remainder, {a, b, d}); }
-void ModSigned_32CV_08(Arg a, Arg b, Arg d) { RunSigned("32CV_08", Remainder, {a, b, d}); }
-void ModSigned_32CV_16(Arg a, Arg b, Arg d) { RunSigned("32CV_16", Remainder, {a, b, d}); }
-void ModSigned_32CV_32(Arg a, Arg b, Arg d) { RunSigned("32CV_32", Remainder, {a, b, d}); }
-void ModSigned_CV32_08(Arg a, Arg b, Arg d) { RunSigned("CV32_08", Remainder, {a, b, d}); }
-void ModSigned_CV32_16(Arg a, Arg b, Arg d) { RunSigned("CV32_16", Remainder, {a, b, d}); }
-void ModSigned_CV32_32(Arg a, Arg b, Arg d) { RunSigned("CV32_32", Remainder, {a, b, d}); }
+std::span<const SignedOpcode> SignedDivisionRows() { return kDivisionRows; }

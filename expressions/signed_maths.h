@@ -1,163 +1,55 @@
-// Generators of the signed-arithmetic opcodes, named after them
-// (ADD#SIGNED_0808_16 is AddSigned_0808_16): the first and second operand
-// and the destination, or for the comparisons the label to jump to. And
-// the conversions between signed integers and FLOAT.
+// The signed opcodes as rows (ADD#SIGNED_0808_16: the word, the widths of
+// its operands and destination, the shape that writes its code), which the
+// statement compiler's dispatch table enters as they are. The rows of the
+// arithmetic are here; those of the comparisons, whose code is written as
+// compare-script rules, in statements/compare_signed.cpp. And the
+// conversions between signed integers and FLOAT.
 #pragma once
+#include <span>
 #include <string>
+#include <string_view>
 
-void AddSigned_0808_08(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_08CV_08(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_0808_16(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_08CV_16(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_0808_32(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_08CV_32(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_1616_08(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_16CV_08(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_1616_16(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_16CV_16(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_1616_32(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_16CV_32(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_3232_08(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_32CV_08(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_3232_16(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_32CV_16(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_3232_32(const std::string& first, const std::string& second, const std::string& third);
-void AddSigned_32CV_32(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_0808_08(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_08CV_08(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_0808_16(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_08CV_16(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_0808_32(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_08CV_32(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_1616_08(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_16CV_08(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_1616_16(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_16CV_16(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_1616_32(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_16CV_32(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_3232_08(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_32CV_08(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_3232_16(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_32CV_16(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_3232_32(const std::string& first, const std::string& second, const std::string& third);
-void MultSigned_32CV_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_0808_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_08CV_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV08_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_0808_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_08CV_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV08_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_0808_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_08CV_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV08_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_1616_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_16CV_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV16_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_1616_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_16CV_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV16_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_1616_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_16CV_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV16_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_3232_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_32CV_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV32_08(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_3232_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_32CV_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV32_16(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_3232_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_32CV_32(const std::string& first, const std::string& second, const std::string& third);
-void SubSigned_CV32_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_0808_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_08CV_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV08_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_0808_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_08CV_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV08_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_0808_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_08CV_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV08_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_1616_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_16CV_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV16_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_1616_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_16CV_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV16_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_1616_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_16CV_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV16_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_3232_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_32CV_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV32_08(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_3232_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_32CV_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV32_16(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_3232_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_32CV_32(const std::string& first, const std::string& second, const std::string& third);
-void DivSigned_CV32_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_0808_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_08CV_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV08_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_0808_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_08CV_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV08_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_0808_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_08CV_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV08_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_1616_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_16CV_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV16_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_1616_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_16CV_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV16_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_1616_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_16CV_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV16_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_3232_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_32CV_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV32_08(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_3232_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_32CV_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV32_16(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_3232_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_32CV_32(const std::string& first, const std::string& second, const std::string& third);
-void ModSigned_CV32_32(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_0808(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_08CV(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_CV08(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_1616(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_16CV(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_CV16(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_3232(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_32CV(const std::string& first, const std::string& second, const std::string& third);
-void LessSigned_CV32(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_0808(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_08CV(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_CV08(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_1616(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_16CV(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_CV16(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_3232(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_32CV(const std::string& first, const std::string& second, const std::string& third);
-void LessESigned_CV32(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_0808(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_08CV(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_CV08(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_1616(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_16CV(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_CV16(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_3232(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_32CV(const std::string& first, const std::string& second, const std::string& third);
-void GtrSigned_CV32(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_0808(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_08CV(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_CV08(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_1616(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_16CV(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_CV16(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_3232(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_32CV(const std::string& first, const std::string& second, const std::string& third);
-void GtrESigned_CV32(const std::string& first, const std::string& second, const std::string& third);
+// An opcode's operand form, as its word names it ("0808_16", "CV16_32"):
+// the widths in bytes of the left and right operands (0 for a constant)
+// and of the destination (0 for a comparison, which has a label instead).
+struct SignedForm {
+    int left = 0, right = 0, dest = 0;
+};
+
+// The type letter of a width, as the integer and comparison codes write it.
+constexpr char TypeLetter(int width) { return width == 0 ? 'C' : width == 1 ? 'B' : width == 2 ? 'W' : 'D'; }
+
+// The texts of one signed opcode: left, right and destination (or label),
+// and its form.
+struct SignedOperands {
+    std::string A, B, D;
+    SignedForm form{};
+};
+using SignedShape = void (*)(const SignedOperands&);
+
+// A shape that `writesFirst` writes bytes of the destination before it has
+// read every operand byte.
+struct SignedOpcode {
+    std::string_view word;
+    SignedForm form;
+    SignedShape shape;
+    bool writesFirst = false;
+};
+
+// The rows of each family.
+std::span<const SignedOpcode> SignedAdditionRows();
+std::span<const SignedOpcode> SignedSubtractionRows();
+std::span<const SignedOpcode> SignedMultiplicationRows();
+std::span<const SignedOpcode> SignedDivisionRows();
+
+// Compiles one opcode of a row with the operand texts as the statement
+// compiler passes them. A byte operand that is the register WREG itself is
+// first stored into QM_SV6 and read there, since every shape loads W before
+// it reads its operands. A shape that writes first, whose destination
+// overlaps a variable operand, works into QM_SV3, which is then copied into
+// the destination.
+void RunSigned(const SignedOpcode& opcode, const std::string& left, const std::string& right,
+               const std::string& dest);
 
 // Source (resolved) and destination (as written).
 void SignedToReal_08(const std::string& source, const std::string& destination);

@@ -8,6 +8,7 @@
 // pattern of all ones), which gives the same low bytes as the signed value.
 #include "asmout/bank_rules.h"
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
@@ -27,7 +28,7 @@ std::string NewLabel() { return NewSignedLabel(F.labelKind); }
 // D:DH = PRODH:PRODL.
 void StoreProduct(const std::string& D) {
     Move8("PRODL", D);
-    Move8("PRODH", Byte(D, 1));
+    Move8("PRODH", ByteName(D, 1));
 }
 
 // W = A and PRODH:PRODL = A x K0, into D:DH.
@@ -40,9 +41,9 @@ void MultiplyByteByLiteral(const std::string& A, uint32_t k0, const std::string&
 // D's bytes k and k+1 += PRODH:PRODL, the carry into byte k+1.
 void AddProductAt(const std::string& D, int k) {
     MoveToW("PRODL");
-    AsmAddwf(Byte(D, k), ToF);
+    AsmAddwf(ByteName(D, k), ToF);
     MoveToW("PRODH");
-    AsmAddwfc(Byte(D, k + 1), ToF);
+    AsmAddwfc(ByteName(D, k + 1), ToF);
 }
 
 // The correction of a negative A: `literals` subtracted from D's bytes
@@ -53,7 +54,7 @@ void SubtractWhenNegative(const std::string& A, const std::string& D, int from,
         int j = from;
         for (uint32_t literal : literals) {
             MovlwValue(literal);
-            (j == from ? AsmSubwf : AsmSubwfb)(Byte(D, j), ToF);
+            (j == from ? AsmSubwf : AsmSubwfb)(ByteName(D, j), ToF);
             ++j;
         }
     });
@@ -68,7 +69,7 @@ void CallSignedMultiply(const char* entry, const std::string& D) {
 }
 
 void MultiplyBytesInto16(const SignedOperands& o) {
-    const std::string &A = o.A, &B = o.B, DH = Byte(o.D, 1);
+    const std::string &A = o.A, &B = o.B, DH = ByteName(o.D, 1);
     const std::string afterB = NewLabel(), afterA = NewLabel();
     MoveToW(A);
     AsmMulwf(B);
@@ -82,12 +83,12 @@ void MultiplyBytesInto16(const SignedOperands& o) {
 
 void MultiplyBytesInto32(const SignedOperands& o) {
     MultiplyBytesInto16(o);
-    FillWithSign(Byte(o.D, 1), {Byte(o.D, 2), Byte(o.D, 3)});
+    FillWithSign(ByteName(o.D, 1), {ByteName(o.D, 2), ByteName(o.D, 3)});
 }
 
 // By K16, the constant as an unsigned word.
 void MultiplyByteByConstantInto16(const SignedOperands& o) {
-    const std::string &A = o.A, &D = o.D, DH = Byte(D, 1);
+    const std::string &A = o.A, &D = o.D, DH = ByteName(D, 1);
     const uint32_t k16 = ConstantValue(o.B) & 0xFFFF, k0 = ByteOf(k16, 0);
     if (k16 == 0) {
         MoveConst16("0", D);
@@ -131,44 +132,44 @@ void MultiplyByteByConstantInto32(const SignedOperands& o) {
         return;
     }
     if (k == 1) {
-        for (int j = 3; j >= 1; --j) SignInto(F, A, Byte(D, j));
+        for (int j = 3; j >= 1; --j) SignInto(F, A, ByteName(D, j));
         Move8(A, D);
         return;
     }
     if (k == 256) {
-        SignInto(F, A, Byte(D, 3));
-        SignInto(F, A, Byte(D, 2));
-        Move8(A, Byte(D, 1));
+        SignInto(F, A, ByteName(D, 3));
+        SignInto(F, A, ByteName(D, 2));
+        Move8(A, ByteName(D, 1));
         AsmClrf(D);
         return;
     }
     if (k < 256) {
         MultiplyByteByConstantInto16(o);
-        FillWithSign(Byte(D, 1), {Byte(D, 2), Byte(D, 3)});
+        FillWithSign(ByteName(D, 1), {ByteName(D, 2), ByteName(D, 3)});
         return;
     }
     if (k < 512) {
         MultiplyByteByLiteral(A, k0, D);
-        AsmClrf(Byte(D, 2));
-        AsmAddwf(Byte(D, 1), ToF);  // A x 256
+        AsmClrf(ByteName(D, 2));
+        AsmAddwf(ByteName(D, 1), ToF);  // A x 256
         AsmMovlw("0");
-        AsmAddwfc(Byte(D, 2), ToF);
+        AsmAddwfc(ByteName(D, 2), ToF);
         SubtractWhenNegative(A, D, 1, {k0, 1}, NewLabel());
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
         return;
     }
     // A x K1:K0 into D:DH:DHH and A x K3:K2 into DHH:DHHH.
     MoveToW(A);
     AsmMullw(Decimal(ByteOf(k, 2)));
-    StoreProduct(Byte(D, 2));
+    StoreProduct(ByteName(D, 2));
     AsmMullw(Decimal(ByteOf(k, 3)));
     MoveToW("PRODL");
-    AsmAddwf(Byte(D, 3), ToF);
+    AsmAddwf(ByteName(D, 3), ToF);
     MultiplyByteByLiteral(A, k0, D);
     AsmMullw(Decimal(ByteOf(k, 1)));
     AddProductAt(D, 1);
     AsmMovlw("0");
-    AsmAddwfc(Byte(D, 3), ToF);
+    AsmAddwfc(ByteName(D, 3), ToF);
     SubtractWhenNegative(A, D, 1, {k0, ByteOf(k, 1), ByteOf(k, 2)}, NewLabel());
 }
 
@@ -196,20 +197,20 @@ void DoubleWord(const std::string& A, const std::string& D) {
     AsmClrc();
     if (A == D) {
         AsmRlcf(A, ToF);
-        AsmRlcf(Byte(A, 1), ToF);
+        AsmRlcf(ByteName(A, 1), ToF);
         return;
     }
     AsmRlcf(A, ToW);
     AsmMovwf(D);
-    AsmRlcf(Byte(A, 1), ToW);
-    AsmMovwf(Byte(D, 1));
+    AsmRlcf(ByteName(A, 1), ToW);
+    AsmMovwf(ByteName(D, 1));
 }
 
 // D = A x K16 with separate variables (the low 16 bits need no sign
 // correction). 8 and 128 take the form of any other byte constant, 512
 // that of the constants above 511.
 void MultiplyWordByConstantApart(const std::string& A, uint32_t k16, const std::string& D) {
-    const std::string AH = Byte(A, 1), DH = Byte(D, 1);
+    const std::string AH = ByteName(A, 1), DH = ByteName(D, 1);
     const uint32_t k0 = ByteOf(k16, 0), k1 = ByteOf(k16, 1);
     switch (k16) {
     case 0: MoveConst16("0", D); return;
@@ -256,7 +257,7 @@ void MultiplyWordByConstantApart(const std::string& A, uint32_t k16, const std::
 // A = A x K16 in place: every partial product that reads A is formed
 // before A is written (or A is kept in PRODH:PRODL).
 void MultiplyWordByConstantInPlace(const std::string& A, uint32_t k16) {
-    const std::string AH = Byte(A, 1);
+    const std::string AH = ByteName(A, 1);
     const uint32_t k0 = ByteOf(k16, 0), k1 = ByteOf(k16, 1);
     switch (k16) {
     case 0: MoveConst16("0", A); return;
@@ -343,53 +344,53 @@ void MultiplyWordsInto32(const SignedOperands& o) {
 
 // By K as an unsigned 32-bit value.
 void MultiplyWordByConstantInto32(const SignedOperands& o) {
-    const std::string &A = o.A, &D = o.D, AH = Byte(A, 1);
+    const std::string &A = o.A, &D = o.D, AH = ByteName(A, 1);
     const uint32_t k = ConstantValue(o.B), k0 = ByteOf(k, 0);
     if (k == 0) {
         MoveConst32("0", D);
         return;
     }
     if (k == 1) {
-        SignInto(F, AH, Byte(D, 3));
-        SignInto(F, AH, Byte(D, 2));
-        Move8(AH, Byte(D, 1));
+        SignInto(F, AH, ByteName(D, 3));
+        SignInto(F, AH, ByteName(D, 2));
+        Move8(AH, ByteName(D, 1));
         Move8(A, D);
         return;
     }
     if (k == 256) {
-        SignInto(F, AH, Byte(D, 3));
-        Move8(AH, Byte(D, 2));
-        Move8(A, Byte(D, 1));
+        SignInto(F, AH, ByteName(D, 3));
+        Move8(AH, ByteName(D, 2));
+        Move8(A, ByteName(D, 1));
         AsmClrf(D);
         return;
     }
     if (k < 256) {
         MultiplyByteByLiteral(A, k0, D);
-        AsmClrf(Byte(D, 2));
+        AsmClrf(ByteName(D, 2));
         MoveToW(AH);
         AsmMullw(Decimal(k0));
         AddProductAt(D, 1);
         SubtractWhenNegative(AH, D, 2, {k0}, NewLabel());
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
         return;
     }
     if (k < 512) {
         // AH x 65536 and A x 256 with A x K0, then a negative A's
         // correction K x 65536.
         MoveToW(AH);
-        AsmMovwf(Byte(D, 2));
-        AsmClrf(Byte(D, 3));
+        AsmMovwf(ByteName(D, 2));
+        AsmClrf(ByteName(D, 3));
         MultiplyByteByLiteral(A, k0, D);
         MoveToW(AH);
         AsmMullw(Decimal(k0));
         AddProductAt(D, 1);
         AsmMovlw("0");
-        AsmAddwfc(Byte(D, 3), ToF);
+        AsmAddwfc(ByteName(D, 3), ToF);
         MoveToW(A);
-        AsmAddwf(Byte(D, 1), ToF);
+        AsmAddwf(ByteName(D, 1), ToF);
         AsmMovlw("0");
-        AsmAddwfc(Byte(D, 2), ToF);
-        AsmAddwfc(Byte(D, 3), ToF);
+        AsmAddwfc(ByteName(D, 2), ToF);
+        AsmAddwfc(ByteName(D, 3), ToF);
         SubtractWhenNegative(AH, D, 2, {k0, 1}, NewLabel());
         return;
     }
@@ -400,40 +401,44 @@ void MultiplyWordByConstantInto32(const SignedOperands& o) {
 
 // The low 16 bits of the product of the low words.
 void MultiplyDwordsInto16(const SignedOperands& o) {
-    const std::string &A = o.A, &B = o.B, DH = Byte(o.D, 1);
+    const std::string &A = o.A, &B = o.B, DH = ByteName(o.D, 1);
     MoveToW(A);
     AsmMulwf(B);
     StoreProduct(o.D);
-    MoveToW(Byte(A, 1));
+    MoveToW(ByteName(A, 1));
     AsmMulwf(B);
     MoveToW("PRODL");
     AsmAddwf(DH, ToF);
     MoveToW(A);
-    AsmMulwf(Byte(B, 1));
+    AsmMulwf(ByteName(B, 1));
     MoveToW("PRODL");
     AsmAddwf(DH, ToF);
 }
 
+// A result no wider than the narrower operand: the integer code.
+void Unsigned(const SignedOperands& o) { ForwardToInteger(IntMul, o); }
+
+const SignedOpcode kMultiplicationRows[] = {
+    {"MULT#SIGNED_0808_08", {1, 1, 1}, Unsigned},
+    {"MULT#SIGNED_08CV_08", {1, 0, 1}, Unsigned},
+    {"MULT#SIGNED_0808_16", {1, 1, 2}, MultiplyBytesInto16, true},
+    {"MULT#SIGNED_08CV_16", {1, 0, 2}, MultiplyByteByConstantInto16, true},
+    {"MULT#SIGNED_0808_32", {1, 1, 4}, MultiplyBytesInto32, true},
+    {"MULT#SIGNED_08CV_32", {1, 0, 4}, MultiplyByteByConstantInto32, true},
+    {"MULT#SIGNED_1616_08", {2, 2, 1}, MultiplyWordsIntoByte},
+    {"MULT#SIGNED_16CV_08", {2, 0, 1}, MultiplyWordByConstantIntoByte},
+    {"MULT#SIGNED_1616_16", {2, 2, 2}, Unsigned},
+    {"MULT#SIGNED_16CV_16", {2, 0, 2}, MultiplyWordByConstantInto16},
+    {"MULT#SIGNED_1616_32", {2, 2, 4}, MultiplyWordsInto32},
+    {"MULT#SIGNED_16CV_32", {2, 0, 4}, MultiplyWordByConstantInto32, true},
+    {"MULT#SIGNED_3232_08", {4, 4, 1}, Unsigned},
+    {"MULT#SIGNED_32CV_08", {4, 0, 1}, Unsigned},
+    {"MULT#SIGNED_3232_16", {4, 4, 2}, MultiplyDwordsInto16, true},
+    {"MULT#SIGNED_32CV_16", {4, 0, 2}, Unsigned},
+    {"MULT#SIGNED_3232_32", {4, 4, 4}, Unsigned},
+    {"MULT#SIGNED_32CV_32", {4, 0, 4}, Unsigned},
+};
+
 }  // namespace
 
-// The operand texts, as the statement compiler passes them.
-using Arg = const std::string&;
-
-void MultSigned_0808_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "BBB", a, b, d); }
-void MultSigned_08CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "BCB", a, b, d); }
-void MultSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", MultiplyBytesInto16, {a, b, d}, true); }
-void MultSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", MultiplyByteByConstantInto16, {a, b, d}, true); }
-void MultSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", MultiplyBytesInto32, {a, b, d}, true); }
-void MultSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", MultiplyByteByConstantInto32, {a, b, d}, true); }
-void MultSigned_1616_08(Arg a, Arg b, Arg d) { RunSigned("1616_08", MultiplyWordsIntoByte, {a, b, d}); }
-void MultSigned_16CV_08(Arg a, Arg b, Arg d) { RunSigned("16CV_08", MultiplyWordByConstantIntoByte, {a, b, d}); }
-void MultSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "WWW", a, b, d); }
-void MultSigned_16CV_16(Arg a, Arg b, Arg d) { RunSigned("16CV_16", MultiplyWordByConstantInto16, {a, b, d}); }
-void MultSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", MultiplyWordsInto32, {a, b, d}); }
-void MultSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", MultiplyWordByConstantInto32, {a, b, d}, true); }
-void MultSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DDB", a, b, d); }
-void MultSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCB", a, b, d); }
-void MultSigned_3232_16(Arg a, Arg b, Arg d) { RunSigned("3232_16", MultiplyDwordsInto16, {a, b, d}, true); }
-void MultSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCW", a, b, d); }
-void MultSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DDD", a, b, d); }
-void MultSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntMul, "DCD", a, b, d); }
+std::span<const SignedOpcode> SignedMultiplicationRows() { return kMultiplicationRows; }

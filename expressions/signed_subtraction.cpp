@@ -5,6 +5,7 @@
 // bytes. Every difference is formed as wide as the destination, so none
 // wraps that the destination could hold.
 #include "asmout/byte_moves.h"
+#include "asmout/byte_names.h"
 #include "asmout/emitters.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
@@ -16,7 +17,7 @@ const SignFamily& F = kSignedSubtraction;
 
 // The low byte of A - B, then DH = sign(A) - sign(B) - the borrow.
 void SubtractBytesInto16(const SignedOperands& o) {
-    const std::string DH = Byte(o.D, 1);
+    const std::string DH = ByteName(o.D, 1);
     MoveToW(o.B);
     AsmSubwf(o.A, ToW);
     AsmMovwf(o.D);
@@ -29,14 +30,14 @@ void SubtractBytesInto16(const SignedOperands& o) {
 
 void SubtractBytesInto32(const SignedOperands& o) {
     SubtractBytesInto16(o);
-    FillWithSign(Byte(o.D, 1), {Byte(o.D, 2), Byte(o.D, 3)});
+    FillWithSign(ByteName(o.D, 1), {ByteName(o.D, 2), ByteName(o.D, 3)});
 }
 
 // By the constant's low word: small ones subtracted, 128 and above (the
 // negative ones among them) negated and added.
 void SubtractConstantFromByteInto16(const SignedOperands& o) {
     const uint32_t k16 = ConstantValue(o.B) & 0xFFFF;
-    const std::string DH = Byte(o.D, 1);
+    const std::string DH = ByteName(o.D, 1);
     if (k16 == 0) {
         Move8(o.A, o.D);
         EmitSignExtend8To16(o.A, o.D);
@@ -65,7 +66,7 @@ void SubtractConstantFromByteInto16(const SignedOperands& o) {
 void SubtractConstantFromByteInto32(const SignedOperands& o) {
     const uint32_t k = ConstantValue(o.B);
     const int32_t s = static_cast<int32_t>(k);
-    const std::string DH = Byte(o.D, 1);
+    const std::string DH = ByteName(o.D, 1);
     if (k == 0) {
         Move8(o.A, o.D);
         EmitSignExtend8To32(o.A, o.D);
@@ -77,12 +78,12 @@ void SubtractConstantFromByteInto32(const SignedOperands& o) {
         ChainIntoSign(F, AsmSubwfb, 0, o.A, DH);
         AsmBtfscBanked(DH, 7);
         AsmMovlw("255");
-        AsmMovwf(Byte(o.D, 2));
-        AsmMovwf(Byte(o.D, 3));
+        AsmMovwf(ByteName(o.D, 2));
+        AsmMovwf(ByteName(o.D, 3));
         return;
     }
     if (s < -32640 || s > 32639) {
-        AddSigned_08CV_32(o.A, std::to_string(static_cast<int32_t>(0u - k)), o.D);
+        AddByteConstantInto32({o.A, std::to_string(static_cast<int32_t>(0u - k)), o.D, o.form});
         return;
     }
     SubtractConstantFromByteInto16(o);
@@ -91,7 +92,7 @@ void SubtractConstantFromByteInto32(const SignedOperands& o) {
 
 // Bytes `from` to `to` of D := Kj - the sign byte of X - the borrow.
 void ConstantMinusSign(uint32_t k, const std::string& X, const std::string& D, int from, int to) {
-    for (int j = from; j <= to; ++j) ChainIntoSign(F, AsmSubfwb, ByteOf(k, j), X, Byte(D, j));
+    for (int j = from; j <= to; ++j) ChainIntoSign(F, AsmSubfwb, ByteOf(k, j), X, ByteName(D, j));
 }
 
 void SubtractByteFromConstantInto16(const SignedOperands& o) {
@@ -109,10 +110,10 @@ void SubtractByteFromConstantInto32(const SignedOperands& o) {
     SubtractByteFromConstantInto16(o);
     if (k <= 127) {
         // W still holds K1, which is 0.
-        AsmBtfscBanked(Byte(o.D, 1), 7);
+        AsmBtfscBanked(ByteName(o.D, 1), 7);
         AsmMovlw("255");
-        AsmMovwf(Byte(o.D, 2));
-        AsmMovwf(Byte(o.D, 3));
+        AsmMovwf(ByteName(o.D, 2));
+        AsmMovwf(ByteName(o.D, 3));
     } else if (s < -32641 || s > 32639) {
         ConstantMinusSign(k, o.B, o.D, 2, 3);
     } else {
@@ -125,15 +126,15 @@ void SubtractWordsInto32(const SignedOperands& o) {
     MoveToW(B);
     AsmSubwf(A, ToW);
     AsmMovwf(D);
-    MoveToW(Byte(B, 1));
-    AsmSubwfb(Byte(A, 1), ToW);
-    AsmMovwf(Byte(D, 1));
+    MoveToW(ByteName(B, 1));
+    AsmSubwfb(ByteName(A, 1), ToW);
+    AsmMovwf(ByteName(D, 1));
     AsmMovlw("0");
-    SignInto(F, Byte(A, 1), Byte(D, 2));
-    AsmBtfscBanked(Byte(B, 1), 7);
+    SignInto(F, ByteName(A, 1), ByteName(D, 2));
+    AsmBtfscBanked(ByteName(B, 1), 7);
     AsmMovlw("255");
-    AsmSubwfb(Byte(D, 2), ToF);
-    DecrementInto(F, Byte(D, 2), Byte(D, 3));
+    AsmSubwfb(ByteName(D, 2), ToF);
+    DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
 }
 
 // The low word by the constant's low word K16: a constant whose bit 15 is
@@ -142,7 +143,7 @@ void SubtractWordsInto32(const SignedOperands& o) {
 // the upper bytes of the 32-bit K, or of -K where it was negated.
 void SubtractConstantFromWordInto32(const SignedOperands& o) {
     const std::string &A = o.A, &D = o.D;
-    const std::string AH = Byte(A, 1), DH = Byte(D, 1);
+    const std::string AH = ByteName(A, 1), DH = ByteName(D, 1);
     const uint32_t k = ConstantValue(o.B), k16 = k & 0xFFFF;
     const bool negated = (k16 & 0x8000) != 0;
     const uint32_t v = negated ? 0u - k : k;  // the 32-bit value that is added or subtracted
@@ -168,18 +169,18 @@ void SubtractConstantFromWordInto32(const SignedOperands& o) {
         AsmMovwf(DH);
     }
     if (k == 0) {
-        FillWithSign(DH, {Byte(D, 2), Byte(D, 3)});
+        FillWithSign(DH, {ByteName(D, 2), ByteName(D, 3)});
         return;
     }
     const auto withCarry = negated ? AsmAddwfc : AsmSubwfb;
     if (low == 0) AsmSetc();  // the low word was copied: nothing to borrow
     if (ByteOf(v, 2) == 0 && ByteOf(v, 3) == 0) {
-        ChainIntoSign(F, withCarry, 0, AH, Byte(D, 2));
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        ChainIntoSign(F, withCarry, 0, AH, ByteName(D, 2));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
         return;
     }
-    ChainIntoSign(F, withCarry, ByteOf(v, 2), AH, Byte(D, 2));
-    ChainIntoSign(F, withCarry, ByteOf(v, 3), AH, Byte(D, 3));
+    ChainIntoSign(F, withCarry, ByteOf(v, 2), AH, ByteName(D, 2));
+    ChainIntoSign(F, withCarry, ByteOf(v, 3), AH, ByteName(D, 3));
 }
 
 // K as an unsigned 32-bit value; -1 is the complement.
@@ -189,8 +190,8 @@ void SubtractWordFromConstantInto32(const SignedOperands& o) {
     if (k == 0xFFFFFFFF) {
         AsmComf(B, ToW);
         AsmMovwf(D);
-        AsmComf(Byte(B, 1), ToW);
-        AsmMovwf(Byte(D, 1));
+        AsmComf(ByteName(B, 1), ToW);
+        AsmMovwf(ByteName(D, 1));
         EmitSignExtend16To32(D, D);
         return;
     }
@@ -198,45 +199,49 @@ void SubtractWordFromConstantInto32(const SignedOperands& o) {
     AsmSublw(Decimal(ByteOf(k, 0)));
     AsmMovwf(D);
     MovlwValue(ByteOf(k, 1));
-    AsmSubfwb(Byte(B, 1), ToW);
-    AsmMovwf(Byte(D, 1));
+    AsmSubfwb(ByteName(B, 1), ToW);
+    AsmMovwf(ByteName(D, 1));
     if (k <= 65535) {
-        ChainIntoSign(F, AsmSubfwb, 0, Byte(B, 1), Byte(D, 2));
-        DecrementInto(F, Byte(D, 2), Byte(D, 3));
+        ChainIntoSign(F, AsmSubfwb, 0, ByteName(B, 1), ByteName(D, 2));
+        DecrementInto(F, ByteName(D, 2), ByteName(D, 3));
         return;
     }
-    ConstantMinusSign(k, Byte(B, 1), D, 2, 3);
+    ConstantMinusSign(k, ByteName(B, 1), D, 2, 3);
 }
+
+// A result no wider than the narrower operand: the integer code.
+void Unsigned(const SignedOperands& o) { ForwardToInteger(IntSub, o); }
+
+const SignedOpcode kSubtractionRows[] = {
+    {"SUB#SIGNED_0808_08", {1, 1, 1}, Unsigned},
+    {"SUB#SIGNED_08CV_08", {1, 0, 1}, Unsigned},
+    {"SUB#SIGNED_CV08_08", {0, 1, 1}, Unsigned},
+    {"SUB#SIGNED_0808_16", {1, 1, 2}, SubtractBytesInto16, true},
+    {"SUB#SIGNED_08CV_16", {1, 0, 2}, SubtractConstantFromByteInto16, true},
+    {"SUB#SIGNED_CV08_16", {0, 1, 2}, SubtractByteFromConstantInto16, true},
+    {"SUB#SIGNED_0808_32", {1, 1, 4}, SubtractBytesInto32, true},
+    {"SUB#SIGNED_08CV_32", {1, 0, 4}, SubtractConstantFromByteInto32, true},
+    {"SUB#SIGNED_CV08_32", {0, 1, 4}, SubtractByteFromConstantInto32, true},
+    {"SUB#SIGNED_1616_08", {2, 2, 1}, Unsigned},
+    {"SUB#SIGNED_16CV_08", {2, 0, 1}, Unsigned},
+    {"SUB#SIGNED_CV16_08", {0, 2, 1}, Unsigned},
+    {"SUB#SIGNED_1616_16", {2, 2, 2}, Unsigned},
+    {"SUB#SIGNED_16CV_16", {2, 0, 2}, Unsigned},
+    {"SUB#SIGNED_CV16_16", {0, 2, 2}, Unsigned},
+    {"SUB#SIGNED_1616_32", {2, 2, 4}, SubtractWordsInto32, true},
+    {"SUB#SIGNED_16CV_32", {2, 0, 4}, SubtractConstantFromWordInto32, true},
+    {"SUB#SIGNED_CV16_32", {0, 2, 4}, SubtractWordFromConstantInto32, true},
+    {"SUB#SIGNED_3232_08", {4, 4, 1}, Unsigned},
+    {"SUB#SIGNED_32CV_08", {4, 0, 1}, Unsigned},
+    {"SUB#SIGNED_CV32_08", {0, 4, 1}, Unsigned},
+    {"SUB#SIGNED_3232_16", {4, 4, 2}, Unsigned},
+    {"SUB#SIGNED_32CV_16", {4, 0, 2}, Unsigned},
+    {"SUB#SIGNED_CV32_16", {0, 4, 2}, Unsigned},
+    {"SUB#SIGNED_3232_32", {4, 4, 4}, Unsigned},
+    {"SUB#SIGNED_32CV_32", {4, 0, 4}, Unsigned},
+    {"SUB#SIGNED_CV32_32", {0, 4, 4}, Unsigned},
+};
 
 }  // namespace
 
-// The operand texts, as the statement compiler passes them.
-using Arg = const std::string&;
-
-void SubSigned_0808_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "BBB", a, b, d); }
-void SubSigned_08CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "BCB", a, b, d); }
-void SubSigned_CV08_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CBB", a, b, d); }
-void SubSigned_0808_16(Arg a, Arg b, Arg d) { RunSigned("0808_16", SubtractBytesInto16, {a, b, d}, true); }
-void SubSigned_08CV_16(Arg a, Arg b, Arg d) { RunSigned("08CV_16", SubtractConstantFromByteInto16, {a, b, d}, true); }
-void SubSigned_CV08_16(Arg a, Arg b, Arg d) { RunSigned("CV08_16", SubtractByteFromConstantInto16, {a, b, d}, true); }
-void SubSigned_0808_32(Arg a, Arg b, Arg d) { RunSigned("0808_32", SubtractBytesInto32, {a, b, d}, true); }
-void SubSigned_08CV_32(Arg a, Arg b, Arg d) { RunSigned("08CV_32", SubtractConstantFromByteInto32, {a, b, d}, true); }
-void SubSigned_CV08_32(Arg a, Arg b, Arg d) { RunSigned("CV08_32", SubtractByteFromConstantInto32, {a, b, d}, true); }
-void SubSigned_1616_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WWB", a, b, d); }
-void SubSigned_16CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WCB", a, b, d); }
-void SubSigned_CV16_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CWB", a, b, d); }
-void SubSigned_1616_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WWW", a, b, d); }
-void SubSigned_16CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "WCW", a, b, d); }
-void SubSigned_CV16_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CWW", a, b, d); }
-void SubSigned_1616_32(Arg a, Arg b, Arg d) { RunSigned("1616_32", SubtractWordsInto32, {a, b, d}, true); }
-void SubSigned_16CV_32(Arg a, Arg b, Arg d) { RunSigned("16CV_32", SubtractConstantFromWordInto32, {a, b, d}, true); }
-void SubSigned_CV16_32(Arg a, Arg b, Arg d) { RunSigned("CV16_32", SubtractWordFromConstantInto32, {a, b, d}, true); }
-void SubSigned_3232_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDB", a, b, d); }
-void SubSigned_32CV_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCB", a, b, d); }
-void SubSigned_CV32_08(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDB", a, b, d); }
-void SubSigned_3232_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDW", a, b, d); }
-void SubSigned_32CV_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCW", a, b, d); }
-void SubSigned_CV32_16(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDW", a, b, d); }
-void SubSigned_3232_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DDD", a, b, d); }
-void SubSigned_32CV_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "DCD", a, b, d); }
-void SubSigned_CV32_32(Arg a, Arg b, Arg d) { ForwardToInteger(IntSub, "CDD", a, b, d); }
+std::span<const SignedOpcode> SignedSubtractionRows() { return kSubtractionRows; }

@@ -11,20 +11,14 @@
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
-
-#include <cstring>
 
 std::string NewSignedLabel(char kind) {
-    if (kind == 'C') return "QMCPLBL" + std::to_string(++Stmt.CompareLabelCounter);
-    return std::string("QM_") + kind + "_LBL" + std::to_string(++Stmt.LabelCounter);
+    return std::string("QM_") + kind + "_LBL" + std::to_string(++Asm.LabelCounter);
 }
 
 void NeedDivS8x8() { LibraryNeeded[QM_DIV_S_8X8] = 1; }
 void NeedDivS16x16() { LibraryNeeded[QM_DIV_S_16X16] = 1; }
 void NeedSdvd32x32() { LibraryNeeded[QM_SDVD32x32] = 1; }
-
-std::string Byte(const std::string& name, int k) { return k == 0 ? name : ByteName(name, k); }
 
 namespace {
 
@@ -42,16 +36,16 @@ void SignByteInto(const std::string& S, const std::string& T) {
 
 }  // namespace
 
-void EmitSignExtend8To16(const std::string& S, const std::string& T) { SignByteInto(S, Byte(T, 1)); }
+void EmitSignExtend8To16(const std::string& S, const std::string& T) { SignByteInto(S, ByteName(T, 1)); }
 
 void EmitSignExtend8To32(const std::string& S, const std::string& T) {
-    SignByteInto(S, Byte(T, 1));
-    FillWithSign(Byte(T, 1), {Byte(T, 2), Byte(T, 3)});
+    SignByteInto(S, ByteName(T, 1));
+    FillWithSign(ByteName(T, 1), {ByteName(T, 2), ByteName(T, 3)});
 }
 
 void EmitSignExtend16To32(const std::string& S, const std::string& T) {
-    SignByteInto(Byte(S, 1), Byte(T, 2));
-    SignByteInto(Byte(T, 2), Byte(T, 3));
+    SignByteInto(ByteName(S, 1), ByteName(T, 2));
+    SignByteInto(ByteName(T, 2), ByteName(T, 3));
 }
 
 const SignFamily kSignedAddition{'A', ForceResetBank};
@@ -110,17 +104,6 @@ void DecrementInto(const SignFamily& family, const std::string& X, const std::st
     ClearThenWhenNegative(family, X, T, [&] { AsmDecf(T, ToF); });
 }
 
-SignedForm ParseSignedForm(const char* form) {
-    auto width = [](const char* field) {
-        return std::strncmp(field, "CV", 2) == 0 ? 0 : ((field[0] - '0') * 10 + (field[1] - '0')) / 8;
-    };
-    SignedForm f;
-    f.left = width(form);
-    f.right = width(form + 2);
-    if (form[4] == '_') f.dest = width(form + 5);
-    return f;
-}
-
 namespace {
 
 // Byte operands that are WREG itself read from a copy in QM_SV6.
@@ -136,24 +119,22 @@ void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool right
 
 }  // namespace
 
-void RunSigned(const char* form, SignedShape shape, const SignedOperands& operands, bool writesFirst) {
-    const SignedForm f = ParseSignedForm(form);
-    SignedOperands o = operands;
-    o.form = f;
+void RunSigned(const SignedOpcode& opcode, const std::string& left, const std::string& right,
+               const std::string& dest) {
+    const SignedForm& f = opcode.form;
+    SignedOperands o{left, right, dest, f};
     KeepWreg(o.A, f.left == 1, o.B, f.right == 1);
-    if (writesFirst && (BytesOverlap(o.D, f.dest, o.A, f.left) || BytesOverlap(o.D, f.dest, o.B, f.right))) {
-        const std::string dest = o.D;
+    if (opcode.writesFirst &&
+        (BytesOverlap(o.D, f.dest, o.A, f.left) || BytesOverlap(o.D, f.dest, o.B, f.right))) {
         o.D = "QM_SV3";
-        shape(o);
+        opcode.shape(o);
         (f.dest == 2 ? Move16 : Move32)("QM_SV3", dest);
         return;
     }
-    shape(o);
+    opcode.shape(o);
 }
 
-void ForwardToInteger(Generator family, const char* code, const std::string& left, const std::string& right,
-                      const std::string& dest) {
-    Operation op{code, {left}, {right}, {dest}};
-    KeepWreg(op.left.text, code[0] == 'B', op.right.text, code[1] == 'B');
-    family(op);
+void ForwardToInteger(Generator family, const SignedOperands& o) {
+    const char code[] = {TypeLetter(o.form.left), TypeLetter(o.form.right), TypeLetter(o.form.dest), '\0'};
+    family(Operation{code, {o.A}, {o.B}, {o.D}});
 }

@@ -1,21 +1,21 @@
 // What the generators of the signed opcodes share: their local labels, the
 // flags of the signed division routines, the ways of filling a byte with
-// the sign of another, the reading of an opcode's operand form, and the
-// forwarding of forms whose sign plays no part to the integer families.
+// the sign of another, and the forwarding of forms whose sign plays no
+// part to the integer families.
 //
 // A sign byte is 0 for a value whose top bit is clear and 255 otherwise.
 // None of the sign steps touches the carry, so a carry or borrow survives
 // them into the addwfc or subwfb of the next byte.
 #pragma once
 #include "expressions/generators.h"
+#include "expressions/signed_maths.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 // A local label of the signed shapes: "QM_<kind>_LBL" and LabelCounter,
-// or for kind C "QMCPLBL" and CompareLabelCounter, the counter advanced
-// before it is used.
+// the counter advanced before it is used.
 std::string NewSignedLabel(char kind);
 
 void NeedDivS8x8();
@@ -58,36 +58,13 @@ void ChainIntoSign(const SignFamily& family, void (*withCarry)(const std::string
 void WhenNegative(const SignFamily& family, const std::string& X, const std::string& label,
                   const std::function<void()>& shape);
 
-// An opcode's operand form as its name gives it ("0808_16", "CV16_32"):
-// the widths in bytes of the left and right operands (0 for a constant)
-// and of the destination.
-struct SignedForm {
-    int left = 0, right = 0, dest = 0;
-};
-SignedForm ParseSignedForm(const char* form);
+// ADD#SIGNED_08CV_32, which SUB#SIGNED_08CV_32 takes for the constants
+// whose difference leaves 16 bits: A + K, the constant added negated.
+void AddByteConstantInto32(const SignedOperands& o);
 
-// The texts of one signed opcode: left, right and destination (or label),
-// and its form.
-struct SignedOperands {
-    std::string A, B, D;
-    SignedForm form{};
-};
-using SignedShape = void (*)(const SignedOperands&);
-
-// Runs the shape of an opcode. A byte operand that is the register WREG
-// itself is first stored into QM_SV6 and read there, since every shape
-// loads W before it reads its operands. A shape that `writesFirst` (it
-// writes bytes of the destination before it has read every operand byte)
-// whose destination overlaps a variable operand works into QM_SV3, which
-// is then copied into the destination.
-void RunSigned(const char* form, SignedShape shape, const SignedOperands& operands, bool writesFirst = false);
-
-// A form whose sign plays no part: the integer family's code (B W D C
-// letters) with the same operands (a byte operand WREG read from QM_SV6).
-void ForwardToInteger(Generator family, const char* code, const std::string& left, const std::string& right,
-                      const std::string& dest);
+// A form whose sign plays no part: the integer family's code, with the
+// operands' widths as its type letters (B W D, C for a constant).
+void ForwardToInteger(Generator family, const SignedOperands& o);
 
 // Byte k (0 = lowest) of a value.
 inline uint32_t ByteOf(uint32_t value, int k) { return (value >> (8 * k)) & 0xFF; }
-// The byte names X, XH, XHH, XHHH.
-std::string Byte(const std::string& name, int k);

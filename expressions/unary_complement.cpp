@@ -4,9 +4,11 @@
 // takes the low bytes; a dword source into a byte, bit or word is the word
 // source's shape. A target at the source's address is complemented in place.
 #include "asmout/bit_moves.h"
+#include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
+#include "driver/banks.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/unary_generators.h"
 
@@ -15,8 +17,13 @@ namespace {
 std::string H(const std::string& name, int k) { return ByteName(name, k); }
 
 // Bytes 0 to `last` of the source, complemented into the same bytes of D.
+// A D that shares bytes with the source at another address takes a copy
+// first and is complemented in place, so that no source byte is
+// overwritten before it is read.
 void ComplementBytes(const std::string& x, const std::string& d, int last) {
-    const bool inPlace = SameVariable(d, x);
+    const bool overlapping = !SameVariable(d, x) && BytesOverlap(d, last + 1, x, last + 1);
+    if (overlapping) (last == 1 ? Move16 : Move32)(x, d);
+    const bool inPlace = overlapping || SameVariable(d, x);
     for (int k = 0; k <= last; ++k) {
         if (inPlace) {
             AsmComf(H(d, k), ToF);

@@ -12,6 +12,7 @@
 #include "asmout/constant_loads.h"
 #include "asmout/emitters.h"
 #include "asmout/float_moves.h"
+#include "driver/banks.h"
 #include "driver/errors.h"
 #include "expressions/integer_conventions.h"
 #include "expressions/unary_generators.h"
@@ -22,9 +23,13 @@ std::string H(const std::string& name, int k) { return ByteName(name, k); }
 
 // Bytes 0 to `last` negated through the borrow: sublw 0 (or bsf STATUS,0)
 // sets it up, each subfwb takes 0 - the byte - the borrow from below, and
-// movlw and movwf leave the carry alone.
+// movlw and movwf leave the carry alone. A D that shares bytes with the
+// source at another address takes a copy first and is negated in place,
+// so that no source byte is overwritten before it is read.
 void NegateBytes(const std::string& x, const std::string& d, int last) {
-    if (SameVariable(d, x)) {
+    const bool overlapping = !SameVariable(d, x) && BytesOverlap(d, last + 1, x, last + 1);
+    if (overlapping) (last == 1 ? Move16 : Move32)(x, d);
+    if (SameVariable(d, x) || overlapping) {
         AsmSetc();
         MovlwValue(0);
         for (int k = 0; k <= last; ++k) AsmSubfwb(H(d, k), ToF);

@@ -2,6 +2,7 @@
 
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "library/routine_lines.h"
@@ -9,7 +10,6 @@
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "platform/text_list.h"
-#include "statements/statement_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,7 @@
 namespace {
 
 void WriteHeader(TextList& out) {
-    if (Stmt.WatchdogOn) out.push_back(" #define QM_WDT_FUSE_REQ 1");
+    if (Program.WatchdogOn) out.push_back(" #define QM_WDT_FUSE_REQ 1");
     out.push_back(" processor PIC" + Device.DeviceName);
     out.push_back(" radix DEC");
     out.push_back(" errorlevel " + Config.AsmErrorLevel);
@@ -102,16 +102,16 @@ std::string HexDigits(uint32_t value, int minDigits) {
 }
 
 void WriteEeData(TextList& out) {
-    if (!Stmt.EeDataUsed) return;
+    if (!Program.EeDataUsed) return;
     out.push_back("");
     out.push_back("    org 0x" + HexDigits(Device.EepromStart, 4));
     const bool hex = Config.HexEeData == 1;
     const uint32_t perLine = hex ? 8 : 10;
-    const uint32_t count = std::min<uint32_t>(Stmt.EeDataCount, kEeDataSize);
+    const uint32_t count = std::min<uint32_t>(Program.EeDataCount, kEeDataSize);
     std::string line;
     for (uint32_t i = 0; i < count; ++i) {
         if (line.empty()) line = "    db ";
-        line += hex ? " 0x" + HexDigits(Stmt.EeData[i], 2) + "," : std::to_string(Stmt.EeData[i]) + ",";
+        line += hex ? " 0x" + HexDigits(Program.EeData[i], 2) + "," : std::to_string(Program.EeData[i]) + ",";
         if ((i + 1) % perLine == 0 || i + 1 == count) {
             line.pop_back();  // the last comma
             out.push_back(line);
@@ -125,25 +125,25 @@ void WriteEeData(TextList& out) {
 // they are sized requests that the listing stage completes.
 void WriteVectors(TextList& out) {
     out.push_back("    org 0x00");
-    if (Stmt.BootloaderOn) {
+    if (Program.BootloaderOn) {
         out.push_back("    goto QMCDSTD");
         out.push_back("    org 0x08");
     } else {
         out.push_back("    NOP;#REQ#_GOTO QMCDSTD");
     }
-    if (Stmt.HighIntHandlerUsed) {
-        if (!Stmt.BootloaderOn) out.push_back("    org 0x08");
-        out.push_back("    NOP;#REQ#_GOTO " + Stmt.HighIntHandlerName);
+    if (Program.HighIntHandlerUsed) {
+        if (!Program.BootloaderOn) out.push_back("    org 0x08");
+        out.push_back("    NOP;#REQ#_GOTO " + Program.HighIntHandlerName);
     }
-    if (Stmt.LowIntHandlerUsed) {
+    if (Program.LowIntHandlerUsed) {
         out.push_back("    org 0x18");
-        out.push_back("    NOP;#REQ#_GOTO " + Stmt.LowIntHandlerName);
+        out.push_back("    NOP;#REQ#_GOTO " + Program.LowIntHandlerName);
     }
 }
 
 // Left out once anything failed, so that a failed library stays short.
 void WriteDataTables(TextList& out) {
-    if (Stmt.HasStringTable && Driver.ErrorCount == 0)
+    if (Program.HasStringTable && Driver.ErrorCount == 0)
         out.insert(out.end(), Driver.StringTableLines.begin(), Driver.StringTableLines.end());
     if (Driver.HasConstData && Driver.ErrorCount == 0)
         out.insert(out.end(), Driver.ConstList.begin(), Driver.ConstList.end());

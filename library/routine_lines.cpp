@@ -1,10 +1,10 @@
 #include "library/routine_lines.h"
 
-#include "asmout/movff_range.h"
+#include "driver/banks.h"
 #include "driver/device.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
-#include "statements/statement_state.h"
 
 std::string LibReg(const std::string& name) {
     if (Config.ShowLibVar == 1) return name;
@@ -36,7 +36,7 @@ namespace {
 
 // The watchdog is on at the program's end, or was on at some delay: the
 // loops, shared by every part of the program, clear it.
-bool LoopsClearWatchdog() { return Stmt.WatchdogOn || Stmt.WatchdogOnAtDelay; }
+bool LoopsClearWatchdog() { return Program.WatchdogOn || Program.WatchdogOnAtDelay; }
 
 }  // namespace
 

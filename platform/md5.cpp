@@ -1,5 +1,8 @@
 #include "platform/md5.h"
 
+#include "platform/paths.h"
+
+#include <fstream>
 #include <md5.h>
 
 static_assert(sizeof(MD5_CTX) <= 128, "MD5 context does not fit");
@@ -16,4 +19,14 @@ Md5Digest Md5::Final() {
     Md5Digest digest;
     MD5Final(digest.data(), Context(context_));
     return digest;
+}
+
+Md5Digest DigestFile(const std::string& path) {
+    Md5Digest digest{};
+    std::ifstream in(NativePath(path), std::ios::binary);
+    if (!in) return digest;
+    Md5 md5;
+    char block[4096];
+    while (in.read(block, sizeof block) || in.gcount() > 0) md5.Update(block, static_cast<size_t>(in.gcount()));
+    return md5.Final();
 }

@@ -17,6 +17,7 @@
 #include "statements/address_loaders.h"
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
+#include "platform/text_list.h"
 
 #include <charconv>
 #include <cmath>
@@ -283,6 +284,15 @@ bool CompileKeywordOperand(const std::string& word, uint8_t targetType, const Pl
     return isVarptr;
 }
 
+// The operands read, the statement must end: text after them (`Y = X MOD 3`)
+// would otherwise vanish from a program reported as compiled. A statement
+// that has reported an error is already abandoned.
+void ExpectStatementEnd(uint32_t errorsBefore) {
+    if (Driver.ErrorCount != errorsBefore || IsStatementEnd(PeekChar())) return;
+    GetRawText();
+    ReportError(1, "Unexpected text after the operand: " + Trim(Line.TokenText));
+}
+
 }  // namespace
 
 void CompileAssignment() {
@@ -324,7 +334,7 @@ void CompileAssignment() {
     if (terms > 1) {
         if (prefix) Line.LinePos = prefixAt;  // the expression compiler reads the prefix itself
         CompileExpression(targetType, target.text, target.bit);
-        PeekChar();
+        ExpectStatementEnd(errorsBefore);
         return;
     }
     // The term counter marks a literal of two or more characters as a string.
@@ -341,5 +351,5 @@ void CompileAssignment() {
         return;
     }
     CompileSingleOperand(prefix, targetType, target);
-    PeekChar();
+    ExpectStatementEnd(errorsBefore);
 }

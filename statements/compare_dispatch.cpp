@@ -7,6 +7,7 @@
 //   m0, m1        the code form: m1 while RelativeBranchMode is 1 and every
 //                 register of the operands lies in the access bank or the
 //                 default bank, else m0
+//   rel, !rel     RelativeBranchMode is / is not 1, whatever the banks
 //   wreg, !wreg   the left operand is / is not WREG
 //   x=v, x!=v     a value (compare_script.h: K, lo, hi, b0..b3, a, b) equals /
 //                 differs from v; x=v..w: lies from v to w
@@ -30,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 
@@ -175,6 +177,10 @@ bool CaseHolds(const char* when, const Condition& c, const CompareOperands& ops,
             if (SkipFormServes(c, ops) != (test == "m1")) return false;
             continue;
         }
+        if (test == "rel" || test == "!rel") {
+            if ((Driver.RelativeBranchMode == 1) != (test == "rel")) return false;
+            continue;
+        }
         if (test == "wreg" || test == "!wreg") {
             if (IsWregName(ops.left) != (test == "wreg")) return false;
             continue;
@@ -237,6 +243,18 @@ void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K) {
     ReportError(1, "Unknown Comparison");
 }
 
+// The signed rows run as written: their jumps keep whatever bank the
+// script leaves, so no default bank is selected before them.
+bool CompileBySignedRow(const Condition& c, const CompareOperands& ops, int64_t K) {
+    const std::string code = c.Code();
+    for (const CompareRule& rule : SignedRules()) {
+        if (!NamesCode(rule.codes, code) || !CaseHolds(rule.when, c, ops, {K})) continue;
+        RunCompareScript(rule.script, ops, {K, 1, rule.labelForm});
+        return true;
+    }
+    return false;
+}
+
 // The form the floating-point generators take: E and NE with the later
 // letter on the right, no L or LE.
 void CompileWithFloat(Condition c, CompareOperands ops) {
@@ -277,10 +295,9 @@ void CondJump(const std::string& code, const CompareOperands& operands) {
     }
 }
 
-void CondJump_LECD(const std::string& constant, const std::string& dword, const std::string& label) {
-    CondJump("LECD", {constant, 0, dword, 0, label});
-}
-
-void CondJump_LEDC(const std::string& dword, const std::string& constant, const std::string& label) {
-    CondJump("LEDC", {dword, 0, constant, 0, label});
+void SignedCondJump(const std::string& code, const CompareOperands& operands, int64_t K) {
+    Condition c;
+    const bool known = ReadCondition(code, c);
+    if (!known || (!CompileBySignedRow(c, operands, K) && !CompileBySignedRow(c.Mirrored(), Exchanged(operands), K)))
+        throw std::logic_error("no signed comparison rule for " + code);
 }

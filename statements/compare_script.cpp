@@ -32,13 +32,15 @@ const std::pair<std::string_view, FileOp> kLiteralOps[] = {
     {"movlw", AsmMovlw}, {"sublw", AsmSublw}, {"xorlw", AsmXorlw}, {"addlw", AsmAddlw}, {"andlw", AsmAndlw},
 };
 const std::pair<std::string_view, FileOp> kBranchOps[] = {
-    {"[BRA#]", AsmBra}, {"[BZ#]", AsmBz}, {"[BNZ#]", AsmBnz},
+    {"[BRA#]", AsmBra}, {"[BZ#]", AsmBz}, {"[BNZ#]", AsmBnz}, {"[BNC#]", AsmBnc},
 };
 
 [[noreturn]] void Unreadable(const std::string& what) { throw std::logic_error("compare script: " + what); }
 
 int64_t Number(const std::string& token) {
-    if (token.empty() || token.find_first_not_of("0123456789") != std::string::npos) Unreadable("value " + token);
+    const size_t digits = token.starts_with('-') ? 1 : 0;
+    if (token.size() == digits || token.find_first_not_of("0123456789", digits) != std::string::npos)
+        Unreadable("value " + token);
     return std::stoll(token);
 }
 
@@ -77,7 +79,7 @@ std::string BodyForByte(const std::string& body, int n) {
     std::string out;
     for (size_t i = 0; i < body.size(); ++i) {
         if (body[i] != '@') out += body[i];
-        else if (i > 0 && body[i - 1] == 'b') out += std::to_string(n);
+        else if (i > 0 && (body[i - 1] == 'b' || body[i - 1] == 'n')) out += std::to_string(n);
         else out += std::string(n, 'H');
     }
     return out;
@@ -187,6 +189,7 @@ private:
             const std::string word = item.substr(0, open);
             const std::string inside = item.substr(open + 1, item.size() - open - 2);
             if (word == "ZSKIP") return ZeroSkip(inside);
+            if (word == "UNSIGNED") return CondJump(inside, ops_);
             const std::vector<std::string> args = SplitTopLevel(inside, ',');
             if (word == "MoveBitToW" && args.size() == 2) return MoveBitToW(Register(args[0]), Bit(args[1]));
             if (word == "MoveBitTo32" && args.size() == 3)
@@ -207,6 +210,7 @@ private:
             return Jumped(Label(args[0]));
         }
         if (word == "btfsc" && args.size() == 2) return AsmBtfscBanked(Register(args[0]), Bit(args[1]));
+        if (word == "btfss" && args.size() == 2) return AsmBtfssBanked(Register(args[0]), Bit(args[1]));
         if (word == "GOTO" && args.size() == 1) {
             GotoLabel(Label(args[0]));
             return Jumped(Label(args[0]));
@@ -237,8 +241,8 @@ int64_t CompareValue(const std::string& token, const CompareOperands& operands, 
     if (token == "K" || token == "k") return k;
     if (token == "lo") return k & 0xFF;
     if (token == "hi") return (k >> 8) & 0xFF;
-    if (token.size() == 2 && token[0] == 'b' && token[1] >= '0' && token[1] <= '3')
-        return (k >> (8 * (token[1] - '0'))) & 0xFF;
+    if (token.size() == 2 && (token[0] == 'b' || token[0] == 'n') && token[1] >= '0' && token[1] <= '3')
+        return ((token[0] == 'n' ? k + 1 : k) >> (8 * (token[1] - '0'))) & 0xFF;
     if (token == "a") return operands.leftBit;
     if (token == "b") return operands.rightBit;
     return Number(token);

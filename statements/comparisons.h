@@ -3,7 +3,8 @@
 // Relations are E, NE, G, L, GE and LE; type letters B (byte), W (word),
 // D (32-bit), T (bit), C (constant) and F (FLOAT). Every variable is
 // unsigned, and a constant is the number written: the comparisons are those
-// of the numbers the operands stand for.
+// of the numbers the operands stand for. The signed rows at the end read
+// their operands as two's-complement values instead.
 //
 // Each generator is a row of a rule table (compare_*.cpp): the condition
 // code, the case it covers (the constant's value or bytes, the code form
@@ -43,8 +44,17 @@ std::span<const CompareRule> GreaterRules();
 // with a FLOAT operand goes to CompileFloatComparison (float_comparisons.h).
 void CondJump(const std::string& code, const CompareOperands& operands);
 
-// The two generators that the signed comparisons call directly: K is a
-// decimal text, D a 32-bit variable; they jump when D, read as unsigned,
-// is at least (LECD) or at most (LEDC) K.
-void CondJump_LECD(const std::string& constant, const std::string& dword, const std::string& label);
-void CondJump_LEDC(const std::string& dword, const std::string& constant, const std::string& label);
+// The rule table of the signed comparisons (compare_signed.cpp): the codes
+// LE, GE, L and G over B, W, D and C with the operands read as
+// two's-complement values, K the constant read so at the variable's width;
+// their cases may test `rel` (the branch mode alone).
+std::span<const CompareRule> SignedRules();
+
+// The signed comparison opcodes (LESSE#SIGNED_0808 ...) as rows of the
+// signed family.
+struct SignedOpcode;
+std::span<const SignedOpcode> SignedComparisonRows();
+
+// Compiles one signed condition code by its row, or by the row of the
+// mirrored code with the operands exchanged.
+void SignedCondJump(const std::string& code, const CompareOperands& operands, int64_t K);

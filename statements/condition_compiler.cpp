@@ -4,6 +4,7 @@
 // letters chooses the comparison generator.
 #include "statements/condition_compiler.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/line_tokens.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
@@ -235,8 +236,8 @@ void DispatchCondition(const std::string& code, const std::string& leftText, uin
 }
 
 std::string NewCompareLabel(bool shortForm) {
-    ++Stmt.CompareLabelCounter;
-    return (shortForm ? "QMCPLB" : "QMCPLBL") + std::to_string(Stmt.CompareLabelCounter);
+    ++Asm.CompareLabelCounter;
+    return (shortForm ? "QMCPLB" : "QMCPLBL") + std::to_string(Asm.CompareLabelCounter);
 }
 
 void NeedFloatEqualComp() { LibraryNeeded[QM_FLOAT_EQUAL_COMP] = 1; }

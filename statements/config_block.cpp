@@ -3,9 +3,9 @@
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
-#include "statements/statement_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -115,15 +115,15 @@ void CollectConfig() {
         return;
     }
     // A later block adds its settings to those of the blocks before it.
-    if (!Stmt.ConfigSeen) Driver.ConfigList.clear();
-    Stmt.ConfigSeen = 1;
+    if (!Program.ConfigSeen) Driver.ConfigList.clear();
+    Program.ConfigSeen = 1;
     for (const SettingLine& line : lines) {
         Line.LineNumber = line.lineNumber;  // for the errors of the setting
         const std::string setting = UpperCase(line.text);
         if (setting != "ENDCONFIG") AddSetting(setting);  // endconfig is no setting either
     }
-    Stmt.WatchdogConfigured = SettingsEnableWatchdog() ? 1 : 0;
-    if (Stmt.WatchdogConfigured) Stmt.WatchdogOn = 1;
+    Program.WatchdogConfigured = SettingsEnableWatchdog() ? 1 : 0;
+    if (Program.WatchdogConfigured) Program.WatchdogOn = 1;
     Line.LineNumber = lastLine;
 }
 

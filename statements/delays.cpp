@@ -10,11 +10,11 @@
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
 
 #include <algorithm>
 
@@ -97,7 +97,7 @@ void CompileDelay(const DelayRoutine& delay, int64_t inlineLimit) {
 // The library is written once for the whole program: a delay run with the
 // watchdog on needs the clearing loops even if the switch goes off later.
 void NoteWatchdogAtDelay() {
-    if (Stmt.WatchdogOn) Stmt.WatchdogOnAtDelay = 1;
+    if (Program.WatchdogOn) Program.WatchdogOnAtDelay = 1;
 }
 
 }  // namespace

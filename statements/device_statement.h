@@ -1,7 +1,6 @@
 // DEVICE: names the target microcontroller.
 #pragma once
 
-// Reads an optional `=` and the device name (`DEVICE 18F452` and
-// `DEVICE = 18F452` alike): into DeviceName for the device loader, before
-// the passes; in the passes the name must be that device's.
+// Reads the device name (ReadDeviceName, device.h): in the passes it must be
+// the name the device loader read from the program's first DEVICE statement.
 void CompileDevice();

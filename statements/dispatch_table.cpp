@@ -5,6 +5,7 @@
 #include "asmout/placeholders.h"
 #include "expressions/signed_maths.h"
 #include "statements/address_loaders.h"
+#include "statements/comparisons.h"
 #include "statements/condition_compiler.h"
 #include "statements/config_block.h"
 #include "statements/declarations.h"
@@ -23,6 +24,7 @@
 #include "statements/toggle.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -190,160 +192,6 @@ const StatementAction kStatementDispatchTable[] = {
     {"RESTORE#SYSTEM", OperandForm::Rejected, {}},
     {"SB#PR", OperandForm::Rejected, {}},
     {"RB#PR", OperandForm::Rejected, {}},
-    // Signed arithmetic and comparison.
-    {"ADD#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_0808_08}},
-    {"ADD#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_08CV_08}},
-    {"ADD#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_0808_16}},
-    {"ADD#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_08CV_16}},
-    {"ADD#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_0808_32}},
-    {"ADD#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_08CV_32}},
-    {"ADD#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_1616_08}},
-    {"ADD#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_16CV_08}},
-    {"ADD#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_1616_16}},
-    {"ADD#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_16CV_16}},
-    {"ADD#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_1616_32}},
-    {"ADD#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_16CV_32}},
-    {"ADD#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_3232_08}},
-    {"ADD#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{AddSigned_32CV_08}},
-    {"ADD#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_3232_16}},
-    {"ADD#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{AddSigned_32CV_16}},
-    {"ADD#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_3232_32}},
-    {"ADD#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{AddSigned_32CV_32}},
-    {"MULT#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_0808_08}},
-    {"MULT#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_08CV_08}},
-    {"MULT#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_0808_16}},
-    {"MULT#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_08CV_16}},
-    {"MULT#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_0808_32}},
-    {"MULT#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_08CV_32}},
-    {"MULT#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_1616_08}},
-    {"MULT#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_16CV_08}},
-    {"MULT#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_1616_16}},
-    {"MULT#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_16CV_16}},
-    {"MULT#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_1616_32}},
-    {"MULT#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_16CV_32}},
-    {"MULT#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_3232_08}},
-    {"MULT#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{MultSigned_32CV_08}},
-    {"MULT#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_3232_16}},
-    {"MULT#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{MultSigned_32CV_16}},
-    {"MULT#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_3232_32}},
-    {"MULT#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{MultSigned_32CV_32}},
-    {"SUB#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_0808_08}},
-    {"SUB#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_08CV_08}},
-    {"SUB#SIGNED_CV08_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV08_08}},
-    {"SUB#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_0808_16}},
-    {"SUB#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_08CV_16}},
-    {"SUB#SIGNED_CV08_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV08_16}},
-    {"SUB#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_0808_32}},
-    {"SUB#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_08CV_32}},
-    {"SUB#SIGNED_CV08_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV08_32}},
-    {"SUB#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_1616_08}},
-    {"SUB#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_16CV_08}},
-    {"SUB#SIGNED_CV16_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV16_08}},
-    {"SUB#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_1616_16}},
-    {"SUB#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_16CV_16}},
-    {"SUB#SIGNED_CV16_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV16_16}},
-    {"SUB#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_1616_32}},
-    {"SUB#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_16CV_32}},
-    {"SUB#SIGNED_CV16_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV16_32}},
-    {"SUB#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_3232_08}},
-    {"SUB#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_32CV_08}},
-    {"SUB#SIGNED_CV32_08", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV32_08}},
-    {"SUB#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_3232_16}},
-    {"SUB#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_32CV_16}},
-    {"SUB#SIGNED_CV32_16", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV32_16}},
-    {"SUB#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_3232_32}},
-    {"SUB#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_32CV_32}},
-    {"SUB#SIGNED_CV32_32", OperandForm::ThreeOperandReader, Handler3{SubSigned_CV32_32}},
-    {"DIV#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_0808_08}},
-    {"DIV#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_08CV_08}},
-    {"DIV#SIGNED_CV08_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV08_08}},
-    {"DIV#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_0808_16}},
-    {"DIV#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_08CV_16}},
-    {"DIV#SIGNED_CV08_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV08_16}},
-    {"DIV#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_0808_32}},
-    {"DIV#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_08CV_32}},
-    {"DIV#SIGNED_CV08_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV08_32}},
-    {"DIV#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_1616_08}},
-    {"DIV#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_16CV_08}},
-    {"DIV#SIGNED_CV16_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV16_08}},
-    {"DIV#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_1616_16}},
-    {"DIV#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_16CV_16}},
-    {"DIV#SIGNED_CV16_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV16_16}},
-    {"DIV#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_1616_32}},
-    {"DIV#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_16CV_32}},
-    {"DIV#SIGNED_CV16_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV16_32}},
-    {"DIV#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_3232_08}},
-    {"DIV#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_32CV_08}},
-    {"DIV#SIGNED_CV32_08", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV32_08}},
-    {"DIV#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_3232_16}},
-    {"DIV#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_32CV_16}},
-    {"DIV#SIGNED_CV32_16", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV32_16}},
-    {"DIV#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_3232_32}},
-    {"DIV#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_32CV_32}},
-    {"DIV#SIGNED_CV32_32", OperandForm::ThreeOperandReader, Handler3{DivSigned_CV32_32}},
-    {"MOD#SIGNED_0808_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_0808_08}},
-    {"MOD#SIGNED_08CV_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_08CV_08}},
-    {"MOD#SIGNED_CV08_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV08_08}},
-    {"MOD#SIGNED_0808_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_0808_16}},
-    {"MOD#SIGNED_08CV_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_08CV_16}},
-    {"MOD#SIGNED_CV08_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV08_16}},
-    {"MOD#SIGNED_0808_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_0808_32}},
-    {"MOD#SIGNED_08CV_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_08CV_32}},
-    {"MOD#SIGNED_CV08_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV08_32}},
-    {"MOD#SIGNED_1616_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_1616_08}},
-    {"MOD#SIGNED_16CV_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_16CV_08}},
-    {"MOD#SIGNED_CV16_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV16_08}},
-    {"MOD#SIGNED_1616_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_1616_16}},
-    {"MOD#SIGNED_16CV_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_16CV_16}},
-    {"MOD#SIGNED_CV16_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV16_16}},
-    {"MOD#SIGNED_1616_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_1616_32}},
-    {"MOD#SIGNED_16CV_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_16CV_32}},
-    {"MOD#SIGNED_CV16_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV16_32}},
-    {"MOD#SIGNED_3232_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_3232_08}},
-    {"MOD#SIGNED_32CV_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_32CV_08}},
-    {"MOD#SIGNED_CV32_08", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV32_08}},
-    {"MOD#SIGNED_3232_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_3232_16}},
-    {"MOD#SIGNED_32CV_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_32CV_16}},
-    {"MOD#SIGNED_CV32_16", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV32_16}},
-    {"MOD#SIGNED_3232_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_3232_32}},
-    {"MOD#SIGNED_32CV_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_32CV_32}},
-    {"MOD#SIGNED_CV32_32", OperandForm::ThreeOperandReader, Handler3{ModSigned_CV32_32}},
-    {"LESS#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{LessSigned_0808}},
-    {"LESS#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{LessSigned_08CV}},
-    {"LESS#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{LessSigned_CV08}},
-    {"LESS#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{LessSigned_1616}},
-    {"LESS#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{LessSigned_16CV}},
-    {"LESS#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{LessSigned_CV16}},
-    {"LESS#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{LessSigned_3232}},
-    {"LESS#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{LessSigned_32CV}},
-    {"LESS#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{LessSigned_CV32}},
-    {"LESSE#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{LessESigned_0808}},
-    {"LESSE#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{LessESigned_08CV}},
-    {"LESSE#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{LessESigned_CV08}},
-    {"LESSE#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{LessESigned_1616}},
-    {"LESSE#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{LessESigned_16CV}},
-    {"LESSE#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{LessESigned_CV16}},
-    {"LESSE#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{LessESigned_3232}},
-    {"LESSE#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{LessESigned_32CV}},
-    {"LESSE#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{LessESigned_CV32}},
-    {"GTR#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{GtrSigned_0808}},
-    {"GTR#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{GtrSigned_08CV}},
-    {"GTR#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{GtrSigned_CV08}},
-    {"GTR#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{GtrSigned_1616}},
-    {"GTR#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{GtrSigned_16CV}},
-    {"GTR#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{GtrSigned_CV16}},
-    {"GTR#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{GtrSigned_3232}},
-    {"GTR#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{GtrSigned_32CV}},
-    {"GTR#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{GtrSigned_CV32}},
-    {"GTRE#SIGNED_0808", OperandForm::ThreeOperandReader, Handler3{GtrESigned_0808}},
-    {"GTRE#SIGNED_08CV", OperandForm::ThreeOperandReader, Handler3{GtrESigned_08CV}},
-    {"GTRE#SIGNED_CV08", OperandForm::ThreeOperandReader, Handler3{GtrESigned_CV08}},
-    {"GTRE#SIGNED_1616", OperandForm::ThreeOperandReader, Handler3{GtrESigned_1616}},
-    {"GTRE#SIGNED_16CV", OperandForm::ThreeOperandReader, Handler3{GtrESigned_16CV}},
-    {"GTRE#SIGNED_CV16", OperandForm::ThreeOperandReader, Handler3{GtrESigned_CV16}},
-    {"GTRE#SIGNED_3232", OperandForm::ThreeOperandReader, Handler3{GtrESigned_3232}},
-    {"GTRE#SIGNED_32CV", OperandForm::ThreeOperandReader, Handler3{GtrESigned_32CV}},
-    {"GTRE#SIGNED_CV32", OperandForm::ThreeOperandReader, Handler3{GtrESigned_CV32}},
     // Single instructions.
     {"ASM#SLEEP", OperandForm::Mnemonic, Handler1{CompileBareInstruction}},
     {"ASM#ANDWF", OperandForm::Mnemonic, Handler1{CompileFileDestInstruction}},
@@ -437,13 +285,24 @@ const StatementAction kStatementDispatchTable[] = {
 
 }  // namespace
 
-std::span<const StatementAction> StatementDispatchTable() { return kStatementDispatchTable; }
+// The words above, then the rows of the signed families as they are.
+std::span<const StatementAction> StatementDispatchTable() {
+    static const std::vector<StatementAction> actions = [] {
+        std::vector<StatementAction> all(std::begin(kStatementDispatchTable), std::end(kStatementDispatchTable));
+        for (std::span<const SignedOpcode> family :
+             {SignedAdditionRows(), SignedSubtractionRows(), SignedMultiplicationRows(), SignedDivisionRows(),
+              SignedComparisonRows()})
+            for (const SignedOpcode& opcode : family) all.push_back({opcode.word, OperandForm::SignedRow, &opcode});
+        return all;
+    }();
+    return actions;
+}
 
-// The index is built once from the constant table and never changes.
+// The index is built once from the constant tables and never changes.
 const StatementAction* FindStatementAction(std::string_view word) {
     static const std::unordered_map<std::string_view, const StatementAction*> index = [] {
         std::unordered_map<std::string_view, const StatementAction*> map;
-        for (const StatementAction& action : kStatementDispatchTable) map.emplace(action.word, &action);
+        for (const StatementAction& action : StatementDispatchTable()) map.emplace(action.word, &action);
         return map;
     }();
     auto found = index.find(word);

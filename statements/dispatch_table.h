@@ -11,6 +11,8 @@ using Handler0 = void (*)();
 using Handler1 = void (*)(const std::string&);
 using Handler2 = void (*)(const std::string&, const std::string&);
 using Handler3 = void (*)(const std::string&, const std::string&, const std::string&);
+struct SignedOpcode;
+using SignedRow = const SignedOpcode*;
 
 // How a statement's operands are read before its handler runs, and what
 // the handler gets.
@@ -29,13 +31,14 @@ enum class OperandForm : uint8_t {
     OperandTriple,       // operand, comma, operand, comma, operand
     TwoOperandReader,    // ReadTwoOperands: handler(Operand1, OperandText)
     ThreeOperandReader,  // ReadThreeOperands: handler(Operand1, Operand2, OperandText)
+    SignedRow,           // ReadThreeOperands: RunSigned(row, Operand1, Operand2, OperandText)
     Rejected,            // error 1 "<word> not supported", nothing read
 };
 
 struct StatementAction {
     std::string_view word;
     OperandForm form;
-    std::variant<std::monostate, Handler0, Handler1, Handler2, Handler3> handler;
+    std::variant<std::monostate, Handler0, Handler1, Handler2, Handler3, SignedRow> handler;
     bool everyPass = false;  // acts in pass 1 too
 };
 

@@ -4,8 +4,8 @@
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
-#include "statements/statement_state.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@
 // EEPROM's start; EeData holds the largest PIC18 EEPROM, so a device file
 // that claims more is still bounded by it.
 void CompileEeData() {
-    Stmt.EeDataUsed = 1;
+    Program.EeDataUsed = 1;
     Line.ListItemCount = 0;
     const uint32_t capacity = std::min<uint32_t>(Device.EepromSize, kEeDataSize);
     while (true) {
@@ -29,11 +29,11 @@ void CompileEeData() {
             ReportError(1, "EEDATA format error");
             return;
         }
-        if (Stmt.EeDataCount >= capacity) {
+        if (Program.EeDataCount >= capacity) {
             ReportError(1, "EEPROM_SIZE exceeded");
             return;
         }
-        Stmt.EeData[Stmt.EeDataCount++] = static_cast<uint8_t>(value);
+        Program.EeData[Program.EeDataCount++] = static_cast<uint8_t>(value);
         // Only a comma with more text after it continues the list.
         const bool comma = PeekChar() == ',';
         if (!NextItemOrEnd() || !comma) return;

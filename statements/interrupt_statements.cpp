@@ -1,10 +1,10 @@
 #include "statements/interrupt_statements.h"
 
 #include "driver/errors.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
-#include "statements/statement_state.h"
 
 namespace {
 
@@ -26,14 +26,14 @@ bool ReadHandlerName(std::string& name) {
 }  // namespace
 
 void CompileOnInterrupt() {
-    if (ReadHandlerName(Stmt.HighIntHandlerName)) Stmt.HighIntHandlerUsed = 1;
+    if (ReadHandlerName(Program.HighIntHandlerName)) Program.HighIntHandlerUsed = 1;
 }
 
 void CompileOnLowInterrupt() {
-    if (ReadHandlerName(Stmt.LowIntHandlerName)) Stmt.LowIntHandlerUsed = 1;
+    if (ReadHandlerName(Program.LowIntHandlerName)) Program.LowIntHandlerUsed = 1;
 }
 
 bool IsInterruptHandler(const std::string& label) {
     const std::string upper = UpperCase(label);
-    return !label.empty() && (upper == UpperCase(Stmt.HighIntHandlerName) || upper == UpperCase(Stmt.LowIntHandlerName));
+    return !label.empty() && (upper == UpperCase(Program.HighIntHandlerName) || upper == UpperCase(Program.LowIntHandlerName));
 }

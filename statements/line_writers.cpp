@@ -1,10 +1,10 @@
 #include "statements/line_writers.h"
 
+#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
-#include "statements/statement_state.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void CompileComment() {
 }
 
 void EmitGlobalLabel() {
-    ++Stmt.GlobalLabelCounter;
-    Stmt.GlobalLabelText = "QMGLB" + std::to_string(Stmt.GlobalLabelCounter);
-    EmitLine(Stmt.GlobalLabelText);
+    ++Asm.GlobalLabelCounter;
+    Asm.GlobalLabelText = "QMGLB" + std::to_string(Asm.GlobalLabelCounter);
+    EmitLine(Asm.GlobalLabelText);
 }

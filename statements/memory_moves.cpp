@@ -1,5 +1,5 @@
-// Block clears and copies, pointer loads, the typed moves between
-// variables, constants and memory at FSR0/FSR1, and sign extension.
+// Block clears and copies, pointer loads and the typed moves between
+// variables, constants and memory at FSR0/FSR1.
 #include "asmout/asm_state.h"
 #include "asmout/byte_moves.h"
 #include "asmout/byte_names.h"
@@ -23,20 +23,6 @@ std::string ConstantByte(const std::string& constant, int k) {
     int64_t value;
     if (!TryStrToInt64(constant, value)) value = 0;
     return std::to_string((static_cast<uint64_t>(value) >> (8 * k)) & 0xFF);
-}
-
-// A word that straddles two banks: an instruction on its high byte after a
-// skip on its low byte would need a movlb that the skip jumps over.
-bool BytesInTwoBanks(const std::string& low, const std::string& high) {
-    return WritesCode() && !IsAccessName(low) && !IsAccessName(high) && !NamesInSameBank(low, high);
-}
-
-// W = 0, or 255 when bit 7 of `sign` is set; then W into each byte.
-void StoreSignFill(const std::string& sign, std::initializer_list<std::string> bytes) {
-    AsmMovlw("0");
-    AsmBtfscBanked(sign, 7);
-    AsmMovlw("255");
-    for (const std::string& byte : bytes) AsmMovwf(byte);
 }
 
 }  // namespace
@@ -97,26 +83,3 @@ void MoveII_C08(const std::string& count) {
 void MoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyRam, count); }
 
 void MoveII_R16(const std::string& count) { RepeatStepVar16(BlockStep::CopyRam, count); }
-
-void SignExtend_0816(const std::string& source, const std::string& destination) {
-    const std::string high = ByteName(destination, 1);
-    AsmMovff(source, destination, "");
-    if (BytesInTwoBanks(destination, high)) {
-        StoreSignFill(destination, {high});
-        return;
-    }
-    AsmClrf(high);
-    AsmBtfscBanked(destination, 7);
-    AsmDecf(high, 1);
-}
-
-void SignExtend_0832(const std::string& source, const std::string& destination) {
-    AsmMovff(source, destination, "");
-    StoreSignFill(destination, {ByteName(destination, 1), ByteName(destination, 2), ByteName(destination, 3)});
-}
-
-void SignExtend_1632(const std::string& source, const std::string& destination) {
-    AsmMovff(source, destination, "");
-    AsmMovff(ByteName(source, 1), ByteName(destination, 1), "");
-    StoreSignFill(ByteName(destination, 1), {ByteName(destination, 2), ByteName(destination, 3)});
-}

@@ -3,6 +3,8 @@
 // statement compiler read. FSR0 is the destination pointer and FSR1 the
 // source pointer; each opcode leaves them where the next one continues.
 #pragma once
+#include "asmout/sign_extension.h"  // the SIGN#EXTEND opcodes
+
 #include <string>
 
 // Block clears at FSR0: the count (a variable, or a constant in decimal).
@@ -62,11 +64,6 @@ inline constexpr auto MoveII_3232 = &MoveII<4, 4>;
 void MoveII_C08(const std::string& count);
 void MoveII_C16(const std::string& count);
 void MoveII_R16(const std::string& count);
-
-// Sign extension: source and destination as written.
-void SignExtend_0816(const std::string& source, const std::string& destination);
-void SignExtend_0832(const std::string& source, const std::string& destination);
-void SignExtend_1632(const std::string& source, const std::string& destination);
 
 // Single bits of the byte that a 16-bit variable points at (loaded into
 // FSR0): address, bit number or mask, value or destination.

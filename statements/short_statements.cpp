@@ -1,11 +1,13 @@
 #include "statements/short_statements.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/operand_resolver.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "statements/assignment.h"
@@ -63,13 +65,13 @@ void CompileEndConst() { Driver.InConstBlock = 0; }
 void CompileEnd() {
     EmitGlobalLabel();
     EmitLine("    sleep");
-    AsmBra(Stmt.GlobalLabelText);
+    AsmBra(Asm.GlobalLabelText);
 }
 
 void CompileStop() {
     EmitGlobalLabel();
-    if (Stmt.WatchdogOn) AsmClrwdt();
-    AsmBra(Stmt.GlobalLabelText);
+    if (Program.WatchdogOn) AsmClrwdt();
+    AsmBra(Asm.GlobalLabelText);
 }
 
 void CompileNothing() {}

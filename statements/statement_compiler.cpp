@@ -7,6 +7,7 @@
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
+#include "expressions/signed_maths.h"
 #include "statements/assignment.h"
 #include "statements/dispatch_table.h"
 #include "statements/inline_instructions.h"
@@ -125,6 +126,10 @@ void RunAction(const StatementAction& action) {
     case OperandForm::ThreeOperandReader:
         if (ReadThreeOperands())
             std::get<Handler3>(h)(Stmt.Operand1, Stmt.Operand2, CurrentOperand.OperandText);
+        return;
+    case OperandForm::SignedRow:
+        if (ReadThreeOperands())
+            RunSigned(*std::get<SignedRow>(h), Stmt.Operand1, Stmt.Operand2, CurrentOperand.OperandText);
         return;
     case OperandForm::Rejected:
         ReportError(1, std::string(action.word) + " not supported");

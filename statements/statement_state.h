@@ -4,8 +4,6 @@
 #include <set>
 #include <string>
 
-constexpr int kEeDataSize = 1024;
-
 // The IF statement being compiled: the condition scanner's look-ahead and
 // what it has read. Set up anew by every IF statement.
 struct ConditionState {
@@ -28,36 +26,10 @@ struct StatementState {
     std::string Operand1;
     std::string Operand2;
 
-    uint8_t HasStringTable = 0;
-    uint8_t EeData[kEeDataSize] = {};
-    uint32_t EeDataCount = 0;
-    uint8_t EeDataUsed = 0;
-    uint8_t BootloaderOn = 1;
-    uint8_t AccessUpper64K = 0;
-    uint8_t XtalActualSeen = 0;
-    uint8_t ConfigSeen = 0;
-    uint8_t WatchdogOn = 0;
-    // The CONFIG settings leave the watchdog running. A fact of the whole
-    // program: learned in pass 3, it holds from the start of pass 4.
-    uint8_t WatchdogConfigured = 0;
-    // The watchdog was on at some delay statement: the library's delay
-    // loops must clear it, whatever the WATCHDOG switch says at the end.
-    uint8_t WatchdogOnAtDelay = 0;
     // The labels (upper case) that inline code jumps to or calls: reached
     // with whatever bank the inline code selected. Learned in pass 3, it
     // holds from the start of pass 4, where labels before the jump need it.
     std::set<std::string> InlineJumpTargets;
-    uint8_t HighIntHandlerUsed = 0;
-    uint8_t LowIntHandlerUsed = 0;
-    std::string HighIntHandlerName;
-    std::string LowIntHandlerName;
-
-    // Generated-label counters, set back to 1 before every pass.
-    int32_t GlobalLabelCounter = 1;
-    std::string GlobalLabelText;  // the last QMGLB label made
-    int32_t CompareLabelCounter = 1;
-    int32_t LabelCounter = 1;
-    int32_t StringLabelCounter = 1;
 
     ConditionState Cond;
 };

@@ -3,6 +3,7 @@
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "statements/constant_evaluation.h"
@@ -55,20 +56,20 @@ void InlineDelayUs() {
     if (ReadConstant(value)) Config.InlineDelayUs = static_cast<int32_t>(value > 255 ? 255 : value);
 }
 
-void Watchdog() { Stmt.WatchdogOn = static_cast<uint8_t>(ReadSwitch()); }
+void Watchdog() { Program.WatchdogOn = static_cast<uint8_t>(ReadSwitch()); }
 
 void Opt2() { GetName(); }
 
 void ShowVars() { Config.ShowVar = ReadSwitch(); }
 
-void Bootloader() { Stmt.BootloaderOn = static_cast<uint8_t>(ReadSwitch()); }
+void Bootloader() { Program.BootloaderOn = static_cast<uint8_t>(ReadSwitch()); }
 
 // Only the first XTAL_ACTUAL of a pass sets the clock. A value that could
 // not be read leaves the clock alone, so that the clock check does not
 // replace the error that says why.
 void XtalActual() {
-    if (Stmt.XtalActualSeen) return;
-    Stmt.XtalActualSeen = 1;
+    if (Program.XtalActualSeen) return;
+    Program.XtalActualSeen = 1;
     if (uint32_t value; ReadConstant(value)) Device.ClockHz = value;
 }
 

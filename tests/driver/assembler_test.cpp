@@ -2,9 +2,9 @@
 #include "driver/assembler.h"
 #include "platform/paths.h"
 #include "driver/driver_state.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/source_map.h"
-#include "statements/statement_state.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -52,10 +52,10 @@ TEST_F(AssemblerFilesTest, ProgramBytesFromTheListing) {
     WriteFile(dir / "ASL.LST", Listing("Program Memory Bytes Used:   1234 / 32768"));
     EXPECT_TRUE(ReadListingSize());
     EXPECT_EQ(Driver.RomBytesUsed, 1234u);
-    Stmt.EeDataCount = 5;
+    Program.EeDataCount = 5;
     CountProgramBytes();
     EXPECT_EQ(Driver.RomBytesUsed, 1228u);
-    EXPECT_EQ(Stmt.EeDataCount, 6u);
+    EXPECT_EQ(Program.EeDataCount, 6u);
 
     WriteFile(dir / "ASL.LST", Listing("Program Memory Bytes Used:1234"));
     ReadListingSize();

@@ -2,6 +2,7 @@
 // labels; the symbol and label tables with their limits; the address, bank
 // and port questions.
 #include "asmout/asm_state.h"
+#include "asmout/bank_rules.h"
 #include "driver/banks.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"

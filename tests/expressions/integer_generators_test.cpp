@@ -2,8 +2,8 @@
 // choice matters: the constant shortcuts, the in-place forms, banks around
 // skips, folded constants (no arithmetic at all), WREG as an operand, and
 // the label numbers that dword forms use.
+#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
-#include "statements/statement_state.h"
 #include "support/integer_lines.h"
 
 TEST(IntegerAddition, WritesTheLinesOfItsForms) {
@@ -62,9 +62,9 @@ TEST(IntegerAddition, DwordSumAdvancesTheLabelCounter) {
     for (int pass : {3, 4}) {
         PrepareVariables();
         Driver.PassNumber = pass;
-        Stmt.LabelCounter = 1;
+        Asm.LabelCounter = 1;
         IntAdd({"DDD", {"Q"}, {"Q"}, {"Q"}});
-        EXPECT_EQ(Stmt.LabelCounter, 4) << pass;
+        EXPECT_EQ(Asm.LabelCounter, 4) << pass;
     }
 }
 

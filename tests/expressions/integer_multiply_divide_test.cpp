@@ -4,9 +4,9 @@
 // made before a destination overwrites its operand, the zero test of a
 // constant dividend, folded constants, refused bit operands, and which
 // routine each operation calls and flags.
+#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
 #include "support/integer_lines.h"
 
 #include <algorithm>
@@ -153,14 +153,14 @@ TEST(IntegerModulus, WritesTheLinesOfItsForms) {
 // by another constant takes no label number.
 TEST(IntegerDivision, LoopLabelsCountFromOne) {
     PrepareVariables();
-    Stmt.LabelCounter = 1;
+    Asm.LabelCounter = 1;
     IntDiv({"WCW", {"V"}, {"8"}, {"V"}});
     IntDiv({"WCW", {"V"}, {"3"}, {"V"}});
     IntDiv({"WCB", {"V"}, {"16"}, {"X"}});
     const TextList code = TakeCode();
     EXPECT_NE(std::find(code.begin(), code.end(), "QM_D_LBL1"), code.end());
     EXPECT_NE(std::find(code.begin(), code.end(), "QM_D_LBL2"), code.end());
-    EXPECT_EQ(Stmt.LabelCounter, 3);
+    EXPECT_EQ(Asm.LabelCounter, 3);
 }
 
 // Which routine each operation requests: a constant beyond 16 bits and a

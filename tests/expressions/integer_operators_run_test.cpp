@@ -763,6 +763,66 @@ TEST(IntegerOperatorsRun, OverlappingDestinationRelativeMode) { RunOverlapCases(
 
 namespace {
 
+// A destination declared over another variable's bytes at another address:
+// a WORD or DWORD one to three bytes above or below a BYTE, WORD or DWORD
+// source, by a copy, a negation and a complement.
+struct SharedBytesCase {
+    char source, dest;
+    int shift;  // the destination's address less the source's
+    const char* form;
+};
+
+std::vector<SharedBytesCase> SharedBytesCases() {
+    std::vector<SharedBytesCase> cases;
+    for (char source : {'B', 'W', 'D'})
+        for (char dest : {'W', 'D'})
+            for (int shift = -3; shift <= 3; ++shift)
+                if (shift != 0 && shift < SizeOf(source) && -shift < SizeOf(dest))
+                    for (const char* form : {"", "-", "~"}) cases.push_back({source, dest, shift, form});
+    return cases;
+}
+
+const char* TypeName(char letter) { return letter == 'B' ? "BYTE" : letter == 'W' ? "WORD" : "DWORD"; }
+
+std::string Described(const SharedBytesCase& c) {
+    return std::string(TypeName(c.dest)) + " = " + c.form + TypeName(c.source) + ", " + std::to_string(c.shift) +
+           " bytes apart";
+}
+
+}  // namespace
+
+// Every source byte must be read before the destination's bytes overwrite
+// it, wherever the two start (`X = Y` with X one byte below Y, `X = ~Y`
+// with X one byte above). Each case has 10 bytes of its own from 0x60 up,
+// so that some cross a bank border; the rest of RAM must stay 0.
+TEST(IntegerOperatorsRun, DestinationOverAnotherVariablesBytes) {
+    const uint32_t kSource = 0x12345678, kFirst = 0x60, kSlot = 10;
+    CaseProgram p;
+    std::vector<uint8_t> expected(CaseProgram::kRamEnd, 0);
+    const std::vector<SharedBytesCase> cases = SharedBytesCases();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const SharedBytesCase& c = cases[i];
+        const uint32_t source = kFirst + static_cast<uint32_t>(i) * kSlot + 3, dest = source + c.shift;
+        const std::string s = "S" + std::to_string(i), d = "D" + std::to_string(i);
+        p.Set(s, TypeName(c.source), source, kSource & MaskOf(c.source));
+        p.Declare(d, TypeName(c.dest), dest);
+        p.Line(d + " = " + c.form + s);
+        const uint32_t value = kSource & MaskOf(c.source);
+        const uint32_t result = c.form[0] == '-' ? 0u - value : c.form[0] == '~' ? ~value : value;
+        for (int k = 0; k < SizeOf(c.source); ++k) expected[source + k] = static_cast<uint8_t>(value >> 8 * k);
+        for (int k = 0; k < SizeOf(c.dest); ++k) expected[dest + k] = static_cast<uint8_t>(result >> 8 * k);
+    }
+    KvcWorkspace ws;
+    const std::vector<uint8_t> ram = RunCaseProgram(ws, p);
+    ASSERT_FALSE(ram.empty());
+    for (uint32_t at = kFirst; at < CaseProgram::kRamEnd; ++at) {
+        const size_t i = (at - kFirst) / kSlot;
+        EXPECT_EQ(+ram[at], +expected[at]) << "at " << at << (i < cases.size() ? ": " + Described(cases[i]) : "");
+    }
+}
+
+namespace {
+
 // The bytes whose bits the bit cases read besides the target's own: one in
 // the access bank, one in bank 2.
 const struct {

@@ -11,7 +11,6 @@
 #include "driver/symbols.h"
 #include "expressions/generators.h"
 #include "library/routine_flags.h"
-#include "statements/statement_state.h"
 #include "support/integer_lines.h"
 
 #include <gtest/gtest.h>
@@ -209,11 +208,11 @@ TEST(IntegerShift, LabelNumbersInEveryPass) {
         Driver.PassNumber = pass;
         Driver.RelativeBranchMode = 1;
         IntShl({"BBB", {"X"}, {"Y"}, {"P"}});
-        EXPECT_EQ(Stmt.LabelCounter, 1) << pass;
+        EXPECT_EQ(Asm.LabelCounter, 1) << pass;
         Driver.RelativeBranchMode = 0;
         IntShr({"BBW", {"X"}, {"Y"}, {"V"}});
         IntShl({"BCD", {"X"}, {"20"}, {"Q"}});
-        EXPECT_EQ(Stmt.LabelCounter, 4) << pass;
+        EXPECT_EQ(Asm.LabelCounter, 4) << pass;
         TakeCode();
     }
 }

@@ -2,9 +2,9 @@
 // it, and in gpsim the masks, the bit stores and the bit reads through FSR0
 // for every bit number, against values computed here.
 #include "driver/device.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "library/bit_index_routines.h"
-#include "statements/statement_state.h"
 #include "support/library_fixture.h"
 #include "support/routine_program.h"
 
@@ -259,9 +259,9 @@ TEST(BitIndexRoutines, ConversionTableStaysInTheFirstPage) {
     settings.showLibVar = 0;
     settings.watchdog = true;
     settings.adjust = [] {
-        Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 1;
-        Stmt.HighIntHandlerName = "KVC_DONE";
-        Stmt.LowIntHandlerName = "KVC_DONE";
+        Program.HighIntHandlerUsed = Program.LowIntHandlerUsed = 1;
+        Program.HighIntHandlerName = "KVC_DONE";
+        Program.LowIntHandlerName = "KVC_DONE";
     };
     const RoutineProgram program({QM_INDTOBIT, QM_CTOIND, QM_GETA_BIT, QM_DIV_U_32X32, QM_DIV_S_8X8,
                                   QM_DIV_S_16X16, QM_SDVD32x32, QM_DVD16x16, QM_SIGN_MULT16x16, QM_MULT32x32,

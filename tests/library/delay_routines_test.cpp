@@ -4,9 +4,9 @@
 // delay_reference (cycles per count, statement offset, count-0 cost),
 // with the watchdog on and off.
 #include "driver/device.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "library/delay_routines.h"
-#include "statements/statement_state.h"
 #include "support/delay_reference.h"
 #include "support/library_fixture.h"
 #include "support/routine_program.h"
@@ -19,7 +19,7 @@ namespace {
 TextList Written(void (*body)(TextList&), uint32_t clockHz, bool watchdog = false) {
     ResetCompilerState();
     Device.ClockHz = clockHz;
-    Stmt.WatchdogOn = watchdog;
+    Program.WatchdogOn = watchdog;
     TextList out;
     body(out);
     return out;

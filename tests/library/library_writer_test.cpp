@@ -2,12 +2,12 @@
 // facts that shape it, and the writer's failures.
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "library/library_writer.h"
 #include "library/routine_lines.h"
 #include "platform/paths.h"
-#include "statements/statement_state.h"
 #include "support/library_fixture.h"
 #include "support/routine_program.h"
 
@@ -132,10 +132,10 @@ TEST(LibraryWriter, ExtendedCoreDeviceFile) {
     Config.LargeCodeModel = 1;
     Config.InlineDelayUs = 20;
     Config.AsmErrorLevel = "-302";
-    Stmt.BootloaderOn = 0;
-    Stmt.HighIntHandlerUsed = Stmt.LowIntHandlerUsed = 1;
-    Stmt.HighIntHandlerName = "ISR_HIGH";
-    Stmt.LowIntHandlerName = "ISR_LOW";
+    Program.BootloaderOn = 0;
+    Program.HighIntHandlerUsed = Program.LowIntHandlerUsed = 1;
+    Program.HighIntHandlerName = "ISR_HIGH";
+    Program.LowIntHandlerName = "ISR_LOW";
     EXPECT_EQ(WriteLibraryFile(), 1);
     EXPECT_EQ(Written(), Cat({{
                                   " processor PIC18F27Q43",
@@ -192,7 +192,7 @@ TEST(LibraryWriter, StartCodeClearsTheMathStatus) {
 TEST(LibraryWriter, WatchdogDefineComesFirst) {
     TempDir dir;
     DefaultDevice(dir);
-    Stmt.WatchdogOn = 1;
+    Program.WatchdogOn = 1;
     WriteLibraryFile();
     TextList lines = Written();
     ASSERT_GE(lines.size(), 2u);
@@ -362,9 +362,9 @@ TEST(LibraryWriter, EepromDataLines) {
         DefaultDevice(dir);
         Config.HexEeData = c.hex;
         Device.EepromStart = c.start;
-        Stmt.EeDataUsed = 1;
-        Stmt.EeDataCount = static_cast<uint32_t>(c.bytes.size());
-        std::copy(c.bytes.begin(), c.bytes.end(), Stmt.EeData);
+        Program.EeDataUsed = 1;
+        Program.EeDataCount = static_cast<uint32_t>(c.bytes.size());
+        std::copy(c.bytes.begin(), c.bytes.end(), Program.EeData);
         WriteLibraryFile();
         TextList lines = Written();
         auto org = std::find(lines.begin(), lines.end(), c.lines[1]);
@@ -390,11 +390,11 @@ TEST(LibraryWriter, Vectors) {
     for (const Case& c : cases) {
         TempDir dir;
         DefaultDevice(dir);
-        Stmt.BootloaderOn = c.bootloader;
-        Stmt.HighIntHandlerUsed = c.high;
-        Stmt.LowIntHandlerUsed = c.low;
-        Stmt.HighIntHandlerName = "HIGHISR";
-        Stmt.LowIntHandlerName = "LOWISR";
+        Program.BootloaderOn = c.bootloader;
+        Program.HighIntHandlerUsed = c.high;
+        Program.LowIntHandlerUsed = c.low;
+        Program.HighIntHandlerName = "HIGHISR";
+        Program.LowIntHandlerName = "LOWISR";
         WriteLibraryFile();
         EXPECT_EQ(Between(Written(), "    org 0x00", "QMCDSTD"), c.lines)
             << int(c.bootloader) << int(c.high) << int(c.low);
@@ -409,7 +409,7 @@ TEST(LibraryWriter, DataTablesOnlyWithoutErrors) {
         TempDir dir;
         DefaultDevice(dir);
         Config.ShowLibVar = 0;
-        Stmt.HasStringTable = Driver.HasConstData = 1;
+        Program.HasStringTable = Driver.HasConstData = 1;
         Driver.StringTableLines = {"QM_STR#LBL1", "    DB 65,0"};
         Driver.ConstList = {"TABLE", "    db 1,2"};
         LibraryNeeded[QM_CTOIND] = 1;

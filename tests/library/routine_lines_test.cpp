@@ -2,9 +2,9 @@
 // watchdog pads and the movff/movffl choice.
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "library/routine_lines.h"
-#include "statements/statement_state.h"
 #include "support/library_fixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ TEST(RoutineLines, RegisterOperandsAreNamesOrAddresses) {
 TEST(RoutineLines, WatchdogPadsKeepTheirCycles) {
     for (uint8_t watchdog : {0, 1}) {
         ClassicDevice();
-        Stmt.WatchdogOn = watchdog;
+        Program.WatchdogOn = watchdog;
         TextList one, two, shift;
         WriteWatchdogPad1(one);
         WriteWatchdogPad2(two);

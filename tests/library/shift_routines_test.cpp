@@ -1,7 +1,7 @@
 // The shift routines: their exact text with and without the watchdog, and
 // their results in gpsim against C++ shifts cut to the width.
+#include "driver/program_facts.h"
 #include "library/shift_routines.h"
-#include "statements/statement_state.h"
 #include "support/library_fixture.h"
 #include "support/routine_program.h"
 
@@ -21,7 +21,7 @@ uint64_t ShiftRight(uint64_t value, unsigned count) { return count >= 64 ? 0 : v
 
 TextList Written(void (*body)(TextList&), bool watchdog) {
     ResetCompilerState();
-    Stmt.WatchdogOn = watchdog;
+    Program.WatchdogOn = watchdog;
     TextList out;
     body(out);
     return out;

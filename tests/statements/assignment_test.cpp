@@ -152,6 +152,21 @@ TEST(Assignment, BadRightSides) {
         // one, and only a literal may carry a sign inside it.
         {"X = -Y + 1", {"Only a literal can be negated or complemented in an expression"}},
         {"X = Y + Y + 1", {"Only one operator is allowed in an expression"}},
+        // Text after the operands is no part of the value: it is refused, not
+        // dropped. A statement end, a comment or the next statement may follow.
+        {"X = Y MOD 3", {"Unexpected text after the operand: MOD 3"}},
+        {"X = Y % 3", {"Unexpected text after the operand: % 3"}},
+        {"X = Y garbage", {"Unexpected text after the operand: garbage"}},
+        {"X = 5 junk", {"Unexpected text after the operand: junk"}},
+        {"X = -Y 1", {"Unexpected text after the operand: 1"}},
+        {"X = Y.1 Z", {"Unexpected text after the operand: Z"}},
+        {"F = 1.5E-3 Z", {"Unexpected text after the operand: Z"}},
+        {"X = Y + 3 garbage", {"Unexpected text after the operand: garbage"}},
+        {"X = Y << 2 Y", {"Unexpected text after the operand: Y"}},
+        {"X = Y ' a comment", {}},
+        {"X = Y ; a comment", {}},
+        {"X = Y + 3 : Y = 1", {}},
+        {"X = Y : Y = 1", {}},
     };
     for (const auto& c : cases) {
         CompileAssignmentLine(c.line, 3);

@@ -2,6 +2,7 @@
 // condition code, the exact lines of a few comparisons in each code form,
 // constants beyond their variable's range, and the errors. Whether the
 // comparisons branch right is proven in gpsim (command/comparisons_run_test).
+#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
 #include "driver/symbols.h"
 #include "statements/comparisons.h"
@@ -325,15 +326,15 @@ TEST(ConditionCompiler, Errors) {
     }
 }
 
-// The two comparisons that the signed comparisons call directly: D at
-// least K, and D at most K, read unsigned.
+// The two unsigned comparisons that the signed dword rows run as items: D
+// at least K, and D at most K.
 TEST(ConditionCompiler, ConstantAgainstDwordEntries) {
     PrepareIf(0);
-    CondJump_LECD("300", "D", "LOOP");
+    CondJump("LECD", {"300", 0, "D", 0, "LOOP"});
     EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movf DHH,0,0",
                                     "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movlw 44", "    subwf D,0,0", "    movlw 1",
                                     "    subwfb DH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}));
-    CondJump_LEDC("D", "255", "LOOP");
+    CondJump("LEDC", {"D", 0, "255", 0, "LOOP"});
     EXPECT_EQ(TakeCode(), (TextList{"    movf DHHH,1,0", "NOP;[BNZ#] QMCPLBL2", "    movf DHH,0,0",
                                     "NOP;[BNZ#] QMCPLBL2", "    movf DH,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP",
                                     "QMCPLBL2", "    movlb 0"}));
@@ -343,7 +344,7 @@ TEST(ConditionCompiler, ConstantAgainstDwordEntries) {
 TEST(ConditionCompiler, FirstCompareLabelOfAPassIsTwo) {
     PrepareIf(0);
     CompileLines({"IF A = TOTAL THEN L1"});
-    EXPECT_EQ(Stmt.CompareLabelCounter, 2);
+    EXPECT_EQ(Asm.CompareLabelCounter, 2);
 }
 
 // Every row of the rule tables reads as a script (a fault in a row would
@@ -351,11 +352,29 @@ TEST(ConditionCompiler, FirstCompareLabelOfAPassIsTwo) {
 TEST(ComparisonRules, EveryScriptReads) {
     PrepareIf(0);
     const CompareOperands ops{"D", 3, "D", 5, "LOOP"};
-    for (auto rules : {EqualityRules(), GreaterOrEqualRules(), GreaterRules()})
+    for (auto rules : {EqualityRules(), GreaterOrEqualRules(), GreaterRules(), SignedRules()})
         for (const CompareRule& rule : rules) {
             if (rule.script[0] == '=') continue;
             EXPECT_NO_THROW(RunCompareScript(rule.script, ops, {0x12345678, 1, rule.labelForm}))
                 << rule.codes << " " << rule.when;
         }
     EXPECT_EQ(TakeErrors(), TextList{});
+}
+
+// The values of the signed rows: K may be negative, its bytes are those of
+// its two's complement, and n0 to n3 are the bytes of K + 1 (the carry
+// included), so that a row can subtract K + 1 byte by byte.
+TEST(ComparisonRules, ValuesOfASignedConstant) {
+    const CompareOperands ops{"A", 0, "-257", 0, "LOOP"};
+    const struct {
+        const char* token;
+        int64_t K, value;
+    } cases[] = {
+        {"-128", 0, -128}, {"k+127", -5, 122}, {"lo", -5, 251},   {"hi", -5, 255},    {"b1", -257, 254},
+        {"n0", -257, 0},   {"n1", -257, 255},  {"n3", -1, 0},     {"b3", -1, 255},    {"n1", 511, 2},
+        {"n0", 511, 0},    {"lo+1", 254, 255}, {"K-1", -32768, -32769},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CompareValue(c.token, ops, {c.K}), c.value) << c.token << " of " << c.K;
+    EXPECT_THROW(CompareValue("-", ops, {0}), std::logic_error);
+    EXPECT_THROW(CompareValue("--1", ops, {0}), std::logic_error);
 }

@@ -6,8 +6,8 @@
 #include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/program_facts.h"
 #include "statements/config_block.h"
-#include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
 #include "support/test_support.h"
 
@@ -21,7 +21,7 @@ TextList Pass4(const std::vector<std::string>& program, int pass = 4) {
     DeclareAt(0, "X", 0x20);
     LoadProgramLines(program);
     RunPass();
-    if (Stmt.ConfigSeen) EmitConfig();
+    if (Program.ConfigSeen) EmitConfig();
     return TakeCode();
 }
 
@@ -69,7 +69,7 @@ TEST(ConfigBlock, SettingsAndTheirLines) {
     for (const auto& c : cases) {
         EXPECT_EQ(Pass4(c.program), c.code) << c.program[1];
         EXPECT_EQ(TakeErrors(), TextList{}) << c.program[1];
-        EXPECT_EQ(Stmt.WatchdogOn, c.watchdog) << c.program[1];
+        EXPECT_EQ(Program.WatchdogOn, c.watchdog) << c.program[1];
         EXPECT_TRUE(Driver.ConfigList.empty());
     }
 }
@@ -85,7 +85,7 @@ TEST(ConfigBlock, StopClearsTheWatchdogTheSettingsSwitchOn) {
 TEST(ConfigBlock, PassThreeLearnsTheWatchdogAndWritesNothing) {
     EXPECT_EQ(Pass4({"CONFIG", "CONFIG WDT = ON", "ENDCONFIG", "X = 1"}, 3), TextList{});
     EXPECT_EQ(TakeErrors(), TextList{});
-    EXPECT_EQ(Stmt.WatchdogConfigured, 1);
+    EXPECT_EQ(Program.WatchdogConfigured, 1);
 }
 
 TEST(ConfigBlock, CodeBeforeTheBlockClearsTheWatchdog) {
@@ -119,7 +119,7 @@ TEST(ConfigBlock, CodeBeforeTheBlockClearsTheWatchdog) {
 TEST(ConfigBlock, ABlockWithoutItsEndIsAnError) {
     EXPECT_EQ(Pass4({"X = 1", "CONFIG", "CONFIG OSC = HS", "X = 2"}), (TextList{"    movlw 1", "    movwf X,0"}));
     EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** ENDCONFIG missing! ***"});
-    EXPECT_EQ(Stmt.ConfigSeen, 0);
+    EXPECT_EQ(Program.ConfigSeen, 0);
 }
 
 // With the device's settings known, a setting or value it does not have is

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(DeviceStatement, NameWithOrWithoutEquals) {
+TEST(DeviceStatement, LoaderReadsTheNameWithOrWithoutEquals) {
     struct Case {
         const char* line;
         const char* device;
@@ -22,10 +22,14 @@ TEST(DeviceStatement, NameWithOrWithoutEquals) {
         ResetCompilerState();
         SetCurrentLine(c.line);
         Line.LinePos = 6;
-        CompileDevice();
-        EXPECT_EQ(Device.DeviceName, c.device) << c.line;
+        EXPECT_TRUE(ReadDeviceName()) << c.line;
+        EXPECT_EQ(Line.TokenText, c.device) << c.line;
         EXPECT_EQ(Driver.ErrorCount, 0u);
     }
+    ResetCompilerState();
+    SetCurrentLine("DEVICE 123456789012345678901");  // 21 characters
+    Line.LinePos = 6;
+    EXPECT_FALSE(ReadDeviceName());
 }
 
 TEST(DeviceStatement, OverlongNameIsReportedInPassOne) {

@@ -6,7 +6,6 @@
 #include "driver/driver_state.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
-#include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
 #include "support/statement_fixture.h"
 #include "support/test_support.h"

@@ -2,7 +2,7 @@
 // that would jump nowhere.
 #include "driver/compile_driver.h"
 #include "driver/driver_state.h"
-#include "statements/statement_state.h"
+#include "driver/program_facts.h"
 #include "support/codegen_fixture.h"
 #include "support/test_support.h"
 
@@ -26,10 +26,10 @@ TEST(InterruptStatements, HandlerNames) {
             RunPass();
             EXPECT_EQ(TakeErrors(), TextList{}) << c.line;
             EXPECT_EQ(TakeCode(), TextList{}) << c.line;
-            EXPECT_EQ(Stmt.HighIntHandlerUsed, *c.high != 0) << c.line;
-            EXPECT_EQ(Stmt.HighIntHandlerName, c.high) << c.line;
-            EXPECT_EQ(Stmt.LowIntHandlerUsed, *c.low != 0) << c.line;
-            EXPECT_EQ(Stmt.LowIntHandlerName, c.low) << c.line;
+            EXPECT_EQ(Program.HighIntHandlerUsed, *c.high != 0) << c.line;
+            EXPECT_EQ(Program.HighIntHandlerName, c.high) << c.line;
+            EXPECT_EQ(Program.LowIntHandlerUsed, *c.low != 0) << c.line;
+            EXPECT_EQ(Program.LowIntHandlerName, c.low) << c.line;
         }
     }
 }
@@ -48,6 +48,6 @@ TEST(InterruptStatements, AVectorMustJumpSomewhere) {
         LoadProgramLines({c.line});
         RunPass();
         EXPECT_EQ(TakeErrors(), TextList{c.message}) << c.line;
-        EXPECT_EQ(Stmt.HighIntHandlerUsed + Stmt.LowIntHandlerUsed, 0) << c.line;
+        EXPECT_EQ(Program.HighIntHandlerUsed + Program.LowIntHandlerUsed, 0) << c.line;
     }
 }

@@ -3,8 +3,8 @@
 #include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/program_facts.h"
 #include "driver/symbols.h"
-#include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
 #include "support/statement_fixture.h"
 #include "support/test_support.h"
@@ -37,7 +37,7 @@ void Expect(const Case& c) {
     EXPECT_EQ(out.code, c.code) << c.program.back();
 }
 
-std::vector<uint8_t> EeBytes() { return {Stmt.EeData, Stmt.EeData + Stmt.EeDataCount}; }
+std::vector<uint8_t> EeBytes() { return {Program.EeData, Program.EeData + Program.EeDataCount}; }
 
 }  // namespace
 
@@ -94,9 +94,9 @@ TEST(EepromData, BytesInOrder) {
     EXPECT_TRUE(out.errors.empty()) << out.errors.front();
     // Pass 4 rebuilt what pass 3 built; a statement after the list compiles.
     EXPECT_EQ(EeBytes(), (std::vector<uint8_t>{1, 255, 5, 65, 16, 7, 2}));
-    EXPECT_EQ(Stmt.EeDataUsed, 1);
+    EXPECT_EQ(Program.EeDataUsed, 1);
     EXPECT_EQ(out.code, TextList{"    nop"});
-    EXPECT_EQ(Stmt.EeData[7], 255);  // the rest stays erased
+    EXPECT_EQ(Program.EeData[7], 255);  // the rest stays erased
 }
 
 // A list that fails is reported once, at the line where it fails: an
@@ -146,6 +146,6 @@ TEST(EepromData, BadBytesAndTheEepromSize) {
         std::vector<std::string> program(room, "EDATA 9");
         program.push_back("EDATA 1, 2");
         EXPECT_EQ(CompileLines(program).errors, TextList{"EEPROM_SIZE exceeded"}) << size;
-        EXPECT_EQ(Stmt.EeDataCount, room);
+        EXPECT_EQ(Program.EeDataCount, room);
     }
 }

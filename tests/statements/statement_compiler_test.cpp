@@ -7,10 +7,12 @@
 #include "driver/compile_driver.h"
 #include "driver/driver_state.h"
 #include "driver/labels.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "statements/declarations.h"
 #include "statements/dispatch_table.h"
+#include "statements/inline_instructions.h"
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
@@ -61,6 +63,7 @@ size_t ArityOf(OperandForm form) {
     case OperandForm::TwoOperandReader: return 3;
     case OperandForm::OperandTriple:
     case OperandForm::ThreeOperandReader: return 4;
+    case OperandForm::SignedRow: return 5;
     case OperandForm::Rejected: return 0;
     }
     return 99;
@@ -248,11 +251,27 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     // had: no movlb at its label, and the first banked access selects one.
     for (const char* name : {"ISR", "isr"}) {
         PrepareProgram({"ISR:"}, 4);
-        Stmt.LowIntHandlerName = name;
+        Program.LowIntHandlerName = name;
         Asm.CurrentBank = 0;
         CompileLine();
         EXPECT_EQ(Driver.CodeList, TextList{"ISR"}) << name;
         EXPECT_EQ(Asm.CurrentBank, kUnknownBank) << name;
+    }
+    // So does a label that inline code jumps to or calls, whichever comes
+    // first; a target with an offset lands on no label.
+    for (const char* target : {"LOOP", "loop , 1"}) {
+        PrepareProgram({"LOOP:"}, 4);
+        Stmt.InlineJumpTargets.clear();
+        NoteInlineJumpTarget(target);
+        Asm.CurrentBank = 2;
+        CompileLine();
+        EXPECT_EQ(Driver.CodeList, TextList{"LOOP"}) << target;
+        EXPECT_EQ(Asm.CurrentBank, kUnknownBank) << target;
+    }
+    for (const char* line : {"goto LOOP + 2", "    bra $ + 4", "movlw LOOP", "L2 bz LOOP"}) {
+        Stmt.InlineJumpTargets.clear();
+        NoteInlineJumpLine(line);
+        EXPECT_EQ(IsInlineJumpTarget("LOOP"), std::string(line) == "L2 bz LOOP") << line;
     }
 
     CompileFirstLine({"L1: GOTO MAIN"}, 4);

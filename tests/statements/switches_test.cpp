@@ -2,9 +2,9 @@
 // set what the code generators and the library writer read, from their
 // place in each pass; bad values are numbered errors.
 #include "driver/device.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
-#include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
 #include "support/statement_fixture.h"
 
@@ -19,9 +19,9 @@ struct SwitchCase {
     int64_t expected;
 };
 
-int64_t Watchdog() { return Stmt.WatchdogOn; }
+int64_t Watchdog() { return Program.WatchdogOn; }
 int64_t ShowVar() { return Config.ShowVar; }
-int64_t Bootloader() { return Stmt.BootloaderOn; }
+int64_t Bootloader() { return Program.BootloaderOn; }
 int64_t Clock() { return Device.ClockHz; }
 int64_t LargeModel() { return Config.LargeCodeModel; }
 int64_t DelayUs() { return Config.InlineDelayUs; }
@@ -80,7 +80,7 @@ TEST(Switches, ActFromTheirPlace) {
     // The clock of pass 3 stands in pass 4 until its first XTAL_ACTUAL.
     PrepareSwitches();
     CompileLines({"XTAL_ACTUAL 20000000"});
-    EXPECT_EQ(Stmt.XtalActualSeen, 1);
+    EXPECT_EQ(Program.XtalActualSeen, 1);
     EXPECT_EQ(Device.ClockHz, 20000000u);
 }
 
@@ -104,5 +104,5 @@ TEST(Switches, BadValuesAreNumberedErrors) {
     // A bad switch value switches the setting off.
     PrepareSwitches();
     EXPECT_EQ(CompileLines({"WATCHDOG ON", "WATCHDOG MAYBE"}).errors, TextList{"Invalid switch"});
-    EXPECT_EQ(Stmt.WatchdogOn, 0);
+    EXPECT_EQ(Program.WatchdogOn, 0);
 }

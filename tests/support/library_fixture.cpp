@@ -1,5 +1,6 @@
 #include "support/library_fixture.h"
 
+#include "driver/symbols.h"
 #include "statements/declarations.h"
 
 void DeclareSystemVariablesFrom(uint32_t first) {

@@ -1,9 +1,9 @@
+#include "driver/program_facts.h"
 #include "support/routine_bench.h"
 
 #include "driver/driver_state.h"
 #include "driver/settings.h"
 #include "library/library_writer.h"
-#include "statements/statement_state.h"
 #include "support/library_fixture.h"
 #include "support/simulator.h"
 
@@ -74,7 +74,7 @@ RoutineBench::RoutineBench(const std::vector<Routine>& requested, int showLibVar
     WriteFile(Files.REGISTER_FILENAME, registerInclude);
     AddRegisters(kClassicRegisters);
     DeclareSystemVariablesFrom(0);
-    Stmt.BootloaderOn = 1;  // the reset vector is a plain goto
+    Program.BootloaderOn = 1;  // the reset vector is a plain goto
     Config.ShowLibVar = static_cast<uint8_t>(showLibVar);
     for (Routine r : requested) LibraryNeeded[r] = 1;
     const int32_t written = WriteLibraryFile();

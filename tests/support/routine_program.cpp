@@ -1,3 +1,4 @@
+#include "driver/program_facts.h"
 #include "support/routine_program.h"
 
 #include "asmout/byte_names.h"
@@ -8,7 +9,6 @@
 #include "driver/symbols.h"
 #include "library/library_writer.h"
 #include "platform/text_list.h"
-#include "statements/statement_state.h"
 
 #include <stdexcept>
 
@@ -82,8 +82,8 @@ void PrepareLibraryState(const TempDir& dir, const LibrarySettings& settings) {
     }
     Config.ShowLibVar = settings.showLibVar;
     Config.WorkaroundIndToBit = settings.workaroundIndToBit;
-    Stmt.WatchdogOn = settings.watchdog ? 1 : 0;
-    Stmt.BootloaderOn = 1;  // a plain goto to the start label
+    Program.WatchdogOn = settings.watchdog ? 1 : 0;
+    Program.BootloaderOn = 1;  // a plain goto to the start label
     if (settings.adjust) settings.adjust();
 }
 

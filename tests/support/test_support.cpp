@@ -1,3 +1,4 @@
+#include "driver/program_facts.h"
 #include "support/test_support.h"
 
 #include "asmout/asm_state.h"
@@ -78,6 +79,7 @@ void ResetCompilerState() {
     SymbolTable.SetSize(30000);
     Device = DeviceFacts();
     Stmt = StatementState();
+    Program = ProgramFacts();
     Asm = AsmState();
     Literal = LiteralResults();
     Expr = ExpressionState();

@@ -1,0 +1,3 @@
+#include "driver/program_facts.h"
+
+ProgramFacts Program;

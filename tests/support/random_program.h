@@ -1,0 +1,44 @@
+// Random whole programs for the random program test: variables of every
+// type placed at random over the access bank, bank 0 above 0x7F, banks 1 to
+// 5 and across every bank border, some programs with nothing in bank 0 (so
+// that the compiler keeps its relative branch mode), and statements of
+// every operator and operand kind, destinations that equal or overlap an
+// operand, folded constants, WREG, and IFs of every relation whose way is
+// recorded in a marker variable. Each statement carries what it does to the
+// reference model, so a program cut down to a few statements still has its
+// expected RAM.
+#pragma once
+#include "support/case_program.h"
+#include "support/random_model.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The unit a shrinker keeps or drops: some lines of the program and what
+// they do to RAM. `apply` is false where the model leaves the outcome out
+// (a divisor that reached 0, a float beyond the integer range), which can
+// happen once other statements are dropped.
+struct RandomStatement {
+    std::vector<std::string> lines;
+    std::function<bool(ModelRam&)> apply;
+};
+
+struct RandomProgram {
+    uint32_t seed = 0;
+    CaseProgram declarations;  // the variables only
+    std::vector<RandomStatement> statements;
+
+    std::vector<size_t> All() const;
+    // The program with the statements `kept` (indices, in order).
+    CaseProgram Program(const std::vector<size_t>& kept) const;
+    // RAM after the kept statements, from all zeros; nothing when one of
+    // them leaves the model.
+    std::optional<ModelRam> Expected(const std::vector<size_t>& kept) const;
+};
+
+// A program of `count` statements after those that give every variable its
+// first value; the same seed gives the same program.
+RandomProgram GenerateRandomProgram(uint32_t seed, int count);
