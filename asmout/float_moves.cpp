@@ -103,13 +103,6 @@ void U16ToFloatSV5(const std::string& name) {
     CallRoutine("QM_U16_FLOAT");
 }
 
-void Int32ToFloatSV5(const std::string& name) {
-    MakeLongByteNamesA(name);
-    Need(QM_INT32_FLOAT);
-    if (name != kSV5) MoveFloat(name, kSV5);
-    CallRoutine("QM_INT32_FLOAT");
-}
-
 void U32ToFloatSV5(const std::string& name) {
     Need(QM_U32_FLOAT);
     if (name != kSV5) MoveFloat(name, kSV5);
@@ -129,11 +122,6 @@ void U8ToFloatSV6(const std::string& name) {
 
 void U16ToFloatSV6(const std::string& name) {
     U16ToFloatSV5(name);
-    MoveFloat(kSV5, kSV6);
-}
-
-void Int32ToFloatSV6(const std::string& name) {
-    Int32ToFloatSV5(name);
     MoveFloat(kSV5, kSV6);
 }
 

@@ -30,15 +30,13 @@ void LoadSV6(const std::string& name);
 void StoreSV5(const std::string& name);
 
 // Integers and bits converted into QM_SV5, or into QM_SV6 by way of QM_SV5.
-// Int32 reads the 32-bit value as signed, U32 as unsigned.
+// A DWORD is unsigned.
 void U8ToFloatSV5(const std::string& name);
 void U16ToFloatSV5(const std::string& name);
-void Int32ToFloatSV5(const std::string& name);
 void U32ToFloatSV5(const std::string& name);
 void BitToFloatSV5(const std::string& name, uint8_t bit);
 void U8ToFloatSV6(const std::string& name);
 void U16ToFloatSV6(const std::string& name);
-void Int32ToFloatSV6(const std::string& name);
 void U32ToFloatSV6(const std::string& name);
 void BitToFloatSV6(const std::string& name, uint8_t bit);
 

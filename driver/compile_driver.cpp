@@ -368,6 +368,7 @@ void ResetPass() {
         Stmt.InlineJumpTargets.clear();
     }
     Program.WatchdogOn = Program.WatchdogConfigured;
+    Program.WatchdogOnAtDelay = 0;
     Program.HighIntHandlerUsed = Program.LowIntHandlerUsed = 0;
     Asm.GlobalLabelCounter = Asm.CompareLabelCounter = Asm.LabelCounter = Asm.StringLabelCounter = 1;
     Line.LinePos = 0;

@@ -21,6 +21,9 @@ struct ProgramFacts {
     // The CONFIG settings leave the watchdog running. A fact of the whole
     // program: learned in pass 3, it holds from the start of pass 4.
     uint8_t WatchdogConfigured = 0;
+    // The watchdog was on at some delay statement: the library's delay
+    // loops must clear it, whatever the WATCHDOG switch says at the end.
+    uint8_t WatchdogOnAtDelay = 0;
     uint8_t HighIntHandlerUsed = 0;
     uint8_t LowIntHandlerUsed = 0;
     std::string HighIntHandlerName;

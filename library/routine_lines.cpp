@@ -32,10 +32,18 @@ void WriteRoutineLines(TextList& out, std::initializer_list<const char*> lines) 
     for (const char* text : lines) out.push_back(RoutineLine(text));
 }
 
-void WriteWatchdogPad1(TextList& out) { out.push_back(Program.WatchdogOn ? "    clrwdt" : "    nop"); }
+namespace {
+
+// The watchdog is on at the program's end, or was on at some delay: the
+// loops, shared by every part of the program, clear it.
+bool LoopsClearWatchdog() { return Program.WatchdogOn || Program.WatchdogOnAtDelay; }
+
+}  // namespace
+
+void WriteWatchdogPad1(TextList& out) { out.push_back(LoopsClearWatchdog() ? "    clrwdt" : "    nop"); }
 
 void WriteWatchdogPad2(TextList& out) {
-    if (!Program.WatchdogOn) {
+    if (!LoopsClearWatchdog()) {
         out.push_back("    bra $ + 2");
         return;
     }
@@ -44,7 +52,7 @@ void WriteWatchdogPad2(TextList& out) {
 }
 
 void WriteShiftWatchdogLine(TextList& out) {
-    if (Program.WatchdogOn) out.push_back("    clrwdt");
+    if (LoopsClearWatchdog()) out.push_back("    clrwdt");
 }
 
 bool MovfflNeeded(RegisterPair tested) {

@@ -163,13 +163,17 @@ private:
 
     // The code after the local label must not depend on the path that
     // reached it: when a jump arrives with another bank than the code that
-    // falls in, the default bank is selected after the label (unless the
-    // script does so itself with RESET, its next item).
+    // falls in, the join leaves the bank unknown, and the default bank is
+    // selected after the label (unless the script does so itself with
+    // RESET, its next item). Paths that all arrive with an unknown bank
+    // agree: the next banked access selects its bank.
     void PlaceLocalLabel(const std::string& next) {
         EmitLine(Label("S"));
-        const bool banksDiffer = std::any_of(arrivals_.begin(), arrivals_.end(),
-                                             [](uint32_t bank) { return bank != Asm.CurrentBank; });
-        if (banksDiffer && next != "RESET") ForceResetBank();
+        const bool everyPathUnknown =
+            Asm.CurrentBank == kUnknownBank &&
+            std::all_of(arrivals_.begin(), arrivals_.end(), [](uint32_t bank) { return bank == kUnknownBank; });
+        for (uint32_t bank : arrivals_) JoinBanks(bank);
+        if (Asm.CurrentBank == kUnknownBank && !everyPathUnknown && next != "RESET") ForceResetBank();
     }
 
     void RunItem(const std::string& item) {

@@ -148,12 +148,24 @@ std::string ConstantValueText(const std::string& written, const std::string& pat
     return std::to_string(negative ? int64_t{bits} - (int64_t{1} << 32) : int64_t{bits});
 }
 
+// A complemented constant against a BYTE or a WORD is taken in that
+// width, as an assignment takes it in the target's: `IF XB = ~250` asks
+// for 5, not for 4294967045, which no byte holds.
+std::string ComplementInWidth(const std::string& written, const std::string& value, const std::string& otherLetter) {
+    const std::string trimmed = Trim(written);
+    if (trimmed.empty() || trimmed[0] != '~') return value;
+    const uint64_t mask = otherLetter == "B" ? 0xFF : otherLetter == "W" ? 0xFFFF : 0;
+    if (mask == 0) return value;
+    return std::to_string(static_cast<uint64_t>(std::strtoll(value.c_str(), nullptr, 10)) & mask);
+}
+
 // The operand of a slot resolved: its text and its bit number.
 std::pair<std::string, uint8_t> ResolvedOperand(int slot) {
     const std::string& written = Cond.CondOperandText[slot];
     ResolveOperand(0, written);
     std::string text = CurrentOperand.OperandText;
-    if (CurrentOperand.OperandType == TypeIntConst) text = ConstantValueText(written, text);
+    if (CurrentOperand.OperandType == TypeIntConst)
+        text = ComplementInWidth(written, ConstantValueText(written, text), Cond.CondTypeLetter[1 - slot]);
     return {text, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
 }
 

@@ -10,6 +10,7 @@
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
+#include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
@@ -93,6 +94,12 @@ void CompileDelay(const DelayRoutine& delay, int64_t inlineLimit) {
     }
 }
 
+// The library is written once for the whole program: a delay run with the
+// watchdog on needs the clearing loops even if the switch goes off later.
+void NoteWatchdogAtDelay() {
+    if (Program.WatchdogOn) Program.WatchdogOnAtDelay = 1;
+}
+
 }  // namespace
 
 uint32_t MaxInlineDelayUs() {
@@ -123,12 +130,14 @@ void EmitInlineDelayUs(uint32_t us) {
 // The setting may hold a negative value, which limits nothing: compared
 // unsigned it is above any count.
 void CompileDelayUs() {
+    NoteWatchdogAtDelay();
     const uint32_t limit = std::min(MaxInlineDelayUs(), static_cast<uint32_t>(Config.InlineDelayUs));
     CompileDelay(kDelayUs, limit);
 }
 
 // The routine is written even for an operand that gives no code.
 void CompileDelayMs() {
+    NoteWatchdogAtDelay();
     LibraryNeeded[QMDLYMS] = 1;
     CompileDelay(kDelayMs, -1);
 }

@@ -139,12 +139,17 @@ void NoteInlineJumpTarget(const std::string& target) {
         Stmt.InlineJumpTargets.insert(name);
 }
 
+// The target is all that follows the mnemonic, which may stand after a
+// label: `goto L + 2` lands on no label.
 void NoteInlineJumpLine(const std::string& text) {
     std::istringstream words(text.substr(0, text.find(';')));
-    std::string first, second, third;
-    words >> first >> second >> third;
-    if (FindBranch(LowerCase(first))) NoteInlineJumpTarget(second);
-    else if (FindBranch(LowerCase(second))) NoteInlineJumpTarget(third);
+    std::string first, second;
+    words >> first;
+    if (!FindBranch(LowerCase(first))) words >> second;
+    if (!FindBranch(LowerCase(first)) && !FindBranch(LowerCase(second))) return;
+    std::string target;
+    std::getline(words, target);
+    NoteInlineJumpTarget(target);
 }
 
 bool IsInlineJumpTarget(const std::string& label) { return Stmt.InlineJumpTargets.count(UpperCase(label)) != 0; }

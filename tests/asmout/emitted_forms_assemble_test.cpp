@@ -210,11 +210,11 @@ void EmitOtherMoves() {
     LoadFloatConstSV6("-3");
     U8ToFloatSV5(kBank1.byte);
     U16ToFloatSV5(kBank2.word);
-    Int32ToFloatSV5(kBank1.dword);
+    U32ToFloatSV5(kBank1.dword);
     BitToFloatSV5(kBank2.byte, 3);
     U8ToFloatSV6(kBank1.byte);
     U16ToFloatSV6(kBank2.word);
-    Int32ToFloatSV6(kBank1.dword);
+    U32ToFloatSV6(kBank1.dword);
     BitToFloatSV6(kBank2.byte, 3);
     StoreInt32ResultToW();
     StoreInt32ResultTo8(kBank2.byte);

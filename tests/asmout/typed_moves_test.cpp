@@ -302,7 +302,7 @@ TEST(TypedMoves, FloatConversions) {
              BitToFloatSV5("A", 1);
          }, {"NOP;#REQ#_CALL QM_U8_FLOAT", "    clrf WREG,0", "    btfsc A,1,0", "    movlw 1",
              "NOP;#REQ#_CALL QM_U8_FLOAT"}},
-        {"dword into QM_SV5", [] { Int32ToFloatSV5("QM_SV5"); }, {"NOP;#REQ#_CALL QM_INT32_FLOAT"}},
+        {"dword into QM_SV5", [] { U32ToFloatSV5("QM_SV5"); }, {"NOP;#REQ#_CALL QM_U32_FLOAT"}},
         {"QM_FLOAT_SIGN_32 results", [] {
              StoreInt32ResultToW();
              StoreInt32ResultTo32("QM_SV5");
@@ -318,7 +318,7 @@ TEST(TypedMoves, FloatMovesSetTheirFlagsInEveryPass) {
         {[] { MoveFloatTo8("F", "A"); }, QM_FLOAT_SIGN_32}, {[] { MoveFloatTo16("F", "W"); }, QM_FLOAT_SIGN_32},
         {[] { MoveFloatTo32("F", "D"); }, QM_FLOAT_U32}, {[] { MoveFloatToBit("F", "A", 0); }, QM_FLOAT_SIGN_32},
         {[] { U8ToFloatSV6("A"); }, QM_U8_FLOAT},          {[] { U16ToFloatSV5("W"); }, QM_U16_FLOAT},
-        {[] { Int32ToFloatSV6("D"); }, QM_INT32_FLOAT},     {[] { BitToFloatSV6("A", 0); }, QM_U8_FLOAT},
+        {[] { U32ToFloatSV6("D"); }, QM_U32_FLOAT},     {[] { BitToFloatSV6("A", 0); }, QM_U8_FLOAT},
     };
     for (const auto& [move, routine] : cases) {
         PrepareVariables(3);
@@ -328,11 +328,9 @@ TEST(TypedMoves, FloatMovesSetTheirFlagsInEveryPass) {
     }
     PrepareVariables(3);
     U16ToFloatSV5("W");
-    Int32ToFloatSV5("D");
     StoreInt32ResultTo16("WB");
     StoreInt32ResultTo32("DB");
     EXPECT_EQ(Asm.HighByteName2, "WH");
-    EXPECT_EQ(Asm.ByteNamesA.HHH, "DHHH");
     EXPECT_EQ(Asm.HighByteName1, "WBH");
     EXPECT_EQ(Asm.ByteNamesB.H, "DBH");
 }

@@ -38,15 +38,26 @@ struct Case {
     Operand left, right;
 };
 
-// The number a constant's text stands for: decimal, or hexadecimal after $.
-double ConstantValue(const std::string& text) {
+uint64_t MaxOf(char kind);
+
+// The number a constant's text stands for beside an operand of `other`:
+// decimal, or hexadecimal after $; a complement (~) is taken in the width
+// of a BYTE or WORD beside it, as a user means `IF XB = ~250` (5), else in
+// 32 bits.
+double ConstantValue(const std::string& text, char other) {
+    if (text[0] == '~') {
+        const uint64_t width = other == 'B' || other == 'W' ? MaxOf(other) : 0xFFFFFFFF;
+        return static_cast<double>(~static_cast<uint64_t>(ConstantValue(text.substr(1), other)) & width);
+    }
     if (text[0] == '$') return static_cast<double>(std::strtoull(text.c_str() + 1, nullptr, 16));
     return std::strtod(text.c_str(), nullptr);
 }
 
 // The number an operand stands for: a variable's value, unsigned; a
 // constant's exact value.
-double Seen(const Operand& o) { return o.kind == 'C' ? ConstantValue(o.text) : static_cast<double>(o.value); }
+double Seen(const Operand& o, const Operand& other) {
+    return o.kind == 'C' ? ConstantValue(o.text, other.kind) : static_cast<double>(o.value);
+}
 
 template <typename V>
 bool Holds(const std::string& relation, V a, V b) {
@@ -63,7 +74,7 @@ bool Expected(const Case& c) {
     // Two constants are compared as single-precision values.
     if (l.kind == 'C' && r.kind == 'C')
         return Holds(c.relation, std::strtof(l.text.c_str(), nullptr), std::strtof(r.text.c_str(), nullptr));
-    return Holds(c.relation, Seen(l), Seen(r));
+    return Holds(c.relation, Seen(l, r), Seen(r, l));
 }
 
 uint64_t MaxOf(char kind) {
@@ -128,7 +139,8 @@ std::vector<std::string> ConstantsFor(char kind) {
     }
     default: texts = {"0", "1", "2", "-1", "0.5"};
     }
-    for (const char* more : {"2147483648", "3000000000", "4294967295", "-2147483648", "-65536"})
+    for (const char* more : {"2147483648", "3000000000", "4294967295", "-2147483648", "-65536", "~250", "~0", "~$FF00",
+                             "~$FFFFFFFF"})
         if (std::find(texts.begin(), texts.end(), more) == texts.end()) texts.push_back(more);
     return texts;
 }
@@ -138,7 +150,7 @@ std::vector<std::string> ConstantsFor(char kind) {
 // beyond the range.
 std::vector<uint64_t> ValuesAround(const std::string& text, char kind) {
     const uint64_t max = MaxOf(kind);
-    const double v = std::floor(ConstantValue(text));
+    const double v = std::floor(ConstantValue(text, kind));
     std::vector<uint64_t> values;
     if (v < 0 || v > static_cast<double>(max)) {
         values = {0, max};

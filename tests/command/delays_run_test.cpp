@@ -201,14 +201,20 @@ namespace {
 
 constexpr uint64_t kWatchdogPeriod = 90000;
 
+// Where a program turns the WATCHDOG switch off: nowhere, before its
+// delays (so that no delay clears the watchdog), or after them at its end
+// (the delays ran with the watchdog on and must still clear it).
+enum class SwitchOff { Never, BeforeDelays, AtTheEnd };
+
 // A program at `clock` with the watchdog fuse on at its shortest period:
-// `usCalls` times DELAYUS 65535, then DELAYMS `ms`. Without `clears` the
-// WATCHDOG switch goes off, so that no delay clears the watchdog.
-CompiledProgram CompileWatchdogDelays(KvcWorkspace& ws, uint32_t clock, bool clears, uint32_t usCalls, uint32_t ms) {
+// `usCalls` times DELAYUS 65535, then DELAYMS `ms`.
+CompiledProgram CompileWatchdogDelays(KvcWorkspace& ws, uint32_t clock, SwitchOff off, uint32_t usCalls, uint32_t ms) {
     std::string text = "DEVICE 18F4520\nCONFIG\nCONFIG WDT = ON\nCONFIG WDTPS = 1\nENDCONFIG\nXTAL_ACTUAL " +
-                       std::to_string(clock) + "\n" + (clears ? "" : "WATCHDOG OFF\n") + "START:\n";
+                       std::to_string(clock) + "\n" + (off == SwitchOff::BeforeDelays ? "WATCHDOG OFF\n" : "") +
+                       "START:\n";
     for (uint32_t i = 0; i < usCalls; ++i) text += "DELAYUS 65535\n";
     text += "DELAYMS " + std::to_string(ms) + "\nDONE:\nRETURN\n";
+    if (off == SwitchOff::AtTheEnd) text += "WATCHDOG OFF\n";
     return CompileProgramIn(ws, "watchdog.imc", {text});
 }
 
@@ -220,7 +226,7 @@ class DelaysWatchdogRun : public testing::TestWithParam<size_t> {};
 // period.
 TEST(DelaysRun, TheWatchdogResetsDelaysThatDoNotClearIt) {
     KvcWorkspace ws;
-    const CompiledProgram compiled = CompileWatchdogDelays(ws, 17000000, false, 0, 100);
+    const CompiledProgram compiled = CompileWatchdogDelays(ws, 17000000, SwitchOff::BeforeDelays, 0, 100);
     ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
     const SimulationRun run = Simulation(compiled.base).RunTo("DONE");
     EXPECT_FALSE(run.reachedStop);
@@ -229,15 +235,17 @@ TEST(DelaysRun, TheWatchdogResetsDelaysThatDoNotClearIt) {
 }
 
 // At one clock of the band (3.6 MHz below 4 MHz, else the lowest), enough
-// DELAYUS 65535 to outlast three periods, then a DELAYMS that does too.
+// DELAYUS 65535 to outlast three periods, then a DELAYMS that does too. The
+// bands alternate between no switch and the switch turned off at the end.
 TEST_P(DelaysWatchdogRun, EveryDelayClearsTheWatchdog) {
     const UsBandFigures& band = AllUsBandFigures()[GetParam()];
+    const SwitchOff off = GetParam() % 2 == 0 ? SwitchOff::Never : SwitchOff::AtTheEnd;
     const uint32_t clock = band.lowMHz == 0 ? 3600000 : BandLowHz(band);
     const double outlast = 3.0 * kWatchdogPeriod;
     const auto usCalls = static_cast<uint32_t>(std::ceil(outlast / (65535 * band.rate)));
     const auto ms = static_cast<uint32_t>(std::ceil(outlast / (clock / 4000.0)));
     KvcWorkspace ws;
-    const CompiledProgram compiled = CompileWatchdogDelays(ws, clock, true, usCalls, ms);
+    const CompiledProgram compiled = CompileWatchdogDelays(ws, clock, off, usCalls, ms);
     ASSERT_TRUE(compiled.Succeeded()) << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
     const SimulationRun run = Simulation(compiled.base).RunTo("DONE");
     EXPECT_TRUE(run.reachedStop) << clock << " Hz: stopped at pc " << run.pc << " after " << run.cycles

@@ -12,6 +12,7 @@
 #include "driver/symbols.h"
 #include "statements/declarations.h"
 #include "statements/dispatch_table.h"
+#include "statements/inline_instructions.h"
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
@@ -255,6 +256,22 @@ TEST(StatementCompiler, LabelsAndKeywords) {
         CompileLine();
         EXPECT_EQ(Driver.CodeList, TextList{"ISR"}) << name;
         EXPECT_EQ(Asm.CurrentBank, kUnknownBank) << name;
+    }
+    // So does a label that inline code jumps to or calls, whichever comes
+    // first; a target with an offset lands on no label.
+    for (const char* target : {"LOOP", "loop , 1"}) {
+        PrepareProgram({"LOOP:"}, 4);
+        Stmt.InlineJumpTargets.clear();
+        NoteInlineJumpTarget(target);
+        Asm.CurrentBank = 2;
+        CompileLine();
+        EXPECT_EQ(Driver.CodeList, TextList{"LOOP"}) << target;
+        EXPECT_EQ(Asm.CurrentBank, kUnknownBank) << target;
+    }
+    for (const char* line : {"goto LOOP + 2", "    bra $ + 4", "movlw LOOP", "L2 bz LOOP"}) {
+        Stmt.InlineJumpTargets.clear();
+        NoteInlineJumpLine(line);
+        EXPECT_EQ(IsInlineJumpTarget("LOOP"), std::string(line) == "L2 bz LOOP") << line;
     }
 
     CompileFirstLine({"L1: GOTO MAIN"}, 4);

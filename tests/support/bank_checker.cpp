@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cstdio>
 #include <map>
@@ -28,6 +29,9 @@ struct BankSet {
         BankSet s;
         s.unknown = s.reached = true;
         return s;
+    }
+    bool operator==(const BankSet& other) const {
+        return banks == other.banks && unknown == other.unknown && reached == other.reached;
     }
     // True when this set grew.
     bool Merge(const BankSet& other) {
@@ -74,6 +78,21 @@ public:
 
     const BankSet& In(size_t i) const { return in_[i]; }
 
+    // Every path into each instruction, with the bank it brings: an entry
+    // (reset, a vector, an unreached label) counts as a path from nowhere.
+    struct Arrival {
+        std::optional<size_t> from;
+        BankSet state;
+    };
+    std::vector<std::vector<Arrival>> Arrivals() {
+        std::vector<std::vector<Arrival>> arrivals(in_.size());
+        for (const auto& [i, state] : seeds_) arrivals[i].push_back({std::nullopt, state});
+        for (size_t i = 0; i < in_.size(); ++i)
+            if (in_[i].reached)
+                for (const auto& [next, state] : Outgoing(i)) arrivals[next].push_back({i, state});
+        return arrivals;
+    }
+
 private:
     // An instruction ends exactly where `address` begins.
     bool RunsInto(uint32_t address) const {
@@ -85,7 +104,9 @@ private:
 
     void Seed(uint32_t address, const BankSet& state) {
         auto it = index_.find(address);
-        if (it != index_.end()) in_[it->second].Merge(state);
+        if (it == index_.end()) return;
+        in_[it->second].Merge(state);
+        seeds_.emplace_back(it->second, state);
     }
 
     const ListedInstruction* Next(const ListedInstruction& ins) const { return program_.At(ins.address + ins.size); }
@@ -160,27 +181,34 @@ private:
         return keepsBsr_[entry] = keeps;
     }
 
-    bool Step(size_t i) {
+    // Where a path goes from instruction i, with the bank it carries there.
+    std::vector<std::pair<size_t, BankSet>> Outgoing(size_t i) {
         const ListedInstruction& ins = program_.code[i];
         const BankSet out = After(ins, in_[i]);
-        bool changed = false;
-        auto merge = [&](const ListedInstruction* to, const BankSet& state) {
-            if (to) changed |= in_[index_.at(to->address)].Merge(state);
+        std::vector<std::pair<size_t, BankSet>> edges;
+        auto to = [&](const ListedInstruction* next, const BankSet& state) {
+            if (next) edges.emplace_back(index_.at(next->address), state);
         };
         if (ins.flow == Flow::Call) {
             const ListedInstruction* routine = ins.target ? program_.At(*ins.target) : nullptr;
-            merge(routine, out);
+            to(routine, out);
             // A routine outside the listing keeps BSR, as the runtime
             // routines do; one inside keeps it when nothing in it writes
             // BSR, else leaves what its returns leave.
             if (!routine || KeepsBsr(routine->address)) {
-                merge(Next(ins), out);
+                to(Next(ins), out);
             } else {
-                for (size_t r : ReturnsOf(routine->address)) merge(Next(ins), After(program_.code[r], in_[r]));
+                for (size_t r : ReturnsOf(routine->address)) to(Next(ins), After(program_.code[r], in_[r]));
             }
-            return changed;
+            return edges;
         }
-        for (const ListedInstruction* next : Successors(ins)) merge(next, out);
+        for (const ListedInstruction* next : Successors(ins)) to(next, out);
+        return edges;
+    }
+
+    bool Step(size_t i) {
+        bool changed = false;
+        for (const auto& [next, state] : Outgoing(i)) changed |= in_[next].Merge(state);
         return changed;
     }
 
@@ -196,6 +224,7 @@ private:
     const BankCheckOptions& options_;
     std::map<uint32_t, size_t> index_;
     std::vector<BankSet> in_;
+    std::vector<std::pair<size_t, BankSet>> seeds_;
     std::map<uint32_t, std::vector<size_t>> returns_;
     std::map<uint32_t, bool> keepsBsr_;
 };
@@ -204,18 +233,94 @@ BankFinding Finding(const ListedInstruction& ins, const std::string& problem) {
     return {ins.address, ins.listingLine, ins.source, problem};
 }
 
-void CheckBankedAccess(const ListedProgram& program, const ListedInstruction& ins, const BankSet& state,
-                       std::vector<BankFinding>& findings) {
-    const std::optional<uint32_t> address = program.Evaluate(ins.operand);
-    if (!address) {
-        findings.push_back(Finding(ins, "banked access to an operand that cannot be read: '" + ins.operand + "'"));
-        return;
+// Where the banks that reach instruction i came together: the places,
+// back along paths that carry i's banks unchanged, that paths with
+// different banks reach. None when one entry or BSR write gave them all.
+std::vector<size_t> JoinsBefore(size_t i, const BankFlow& flow, const std::vector<std::vector<BankFlow::Arrival>>& arrivals) {
+    std::vector<size_t> joins;
+    std::set<size_t> seen;
+    std::vector<size_t> pending = {i};
+    const BankSet& carried = flow.In(i);
+    while (!pending.empty()) {
+        const size_t k = pending.back();
+        pending.pop_back();
+        if (!seen.insert(k).second) continue;
+        const std::vector<BankFlow::Arrival>& into = arrivals[k];
+        const bool joinsHere = std::any_of(into.begin(), into.end(),
+                                           [&](const BankFlow::Arrival& a) { return !(a.state == carried); });
+        if (joinsHere) {
+            joins.push_back(k);
+            continue;
+        }
+        for (const BankFlow::Arrival& a : into)
+            if (a.from && flow.In(*a.from) == carried) pending.push_back(*a.from);
     }
-    const uint32_t bank = (*address >> 8) & 0xFF;
-    if (state.unknown || state.banks.count() != 1 || !state.banks[bank])
+    return joins;
+}
+
+// The banks that the paths into a join bring, each named once.
+std::string ArrivingBanks(const std::vector<BankFlow::Arrival>& into) {
+    std::vector<std::string> names;
+    for (const BankFlow::Arrival& a : into) {
+        const std::string name = "BSR " + a.state.Text();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::string text;
+    for (size_t n = 0; n < names.size(); ++n) text += (n == 0 ? "" : n + 1 == names.size() ? " and " : ", ") + names[n];
+    return text;
+}
+
+// A finding at a join names the label there (or the instruction, where
+// no label stands), the banks that meet, and the access that relies on one.
+BankFinding JoinFinding(const ListedProgram& program, const ListedInstruction& join,
+                        const std::vector<BankFlow::Arrival>& into, const ListedInstruction& access) {
+    char address[16];
+    std::snprintf(address, sizeof address, "%06X", access.address);
+    BankFinding finding = Finding(join, "paths join with " + ArrivingBanks(into) + ", and the banked access to " +
+                                            access.operand + " at " + address + " relies on one of them");
+    auto label = program.labelLines.find(join.address);
+    if (label != program.labelLines.end()) {
+        finding.listingLine = label->second.listingLine;
+        finding.source = label->second.source;
+    }
+    return finding;
+}
+
+class AccessChecker {
+public:
+    AccessChecker(const ListedProgram& program, BankFlow& flow)
+        : program_(program), flow_(flow), arrivals_(flow.Arrivals()) {}
+
+    // An access that finds BSR holding its bank on some paths only is
+    // reported where those paths join, once per join; any other wrong
+    // bank at the access itself.
+    void Check(size_t i, std::vector<BankFinding>& findings) {
+        const ListedInstruction& ins = program_.code[i];
+        const BankSet& state = flow_.In(i);
+        const std::optional<uint32_t> address = program_.Evaluate(ins.operand);
+        if (!address) {
+            findings.push_back(Finding(ins, "banked access to an operand that cannot be read: '" + ins.operand + "'"));
+            return;
+        }
+        const uint32_t bank = (*address >> 8) & 0xFF;
+        if (!state.unknown && state.banks.count() == 1 && state.banks[bank]) return;
+        if (state.banks[bank]) {
+            const std::vector<size_t> joins = JoinsBefore(i, flow_, arrivals_);
+            for (size_t k : joins)
+                if (reported_.insert(k).second)
+                    findings.push_back(JoinFinding(program_, program_.code[k], arrivals_[k], ins));
+            if (!joins.empty()) return;
+        }
         findings.push_back(Finding(ins, "banked access to " + ins.operand + " (bank " + std::to_string(bank) +
                                             ") with BSR " + state.Text()));
-}
+    }
+
+private:
+    const ListedProgram& program_;
+    BankFlow& flow_;
+    std::vector<std::vector<BankFlow::Arrival>> arrivals_;
+    std::set<size_t> reported_;
+};
 
 }  // namespace
 
@@ -226,6 +331,7 @@ std::vector<BankFinding> CheckBanks(const std::string& listingPath, const BankCh
     flow.Run();
 
     std::vector<BankFinding> findings;
+    AccessChecker accesses(program, flow);
     for (size_t i = 0; i < program.code.size(); ++i) {
         const ListedInstruction& ins = program.code[i];
         if (!ins.targetText.empty() && !ins.target && ins.flow != Flow::Call)
@@ -234,7 +340,7 @@ std::vector<BankFinding> CheckBanks(const std::string& listingPath, const BankCh
             const ListedInstruction* skipped = program.At(ins.address + ins.size);
             if (skipped && skipped->isMovlb) findings.push_back(Finding(ins, "a skip over a movlb"));
         }
-        if (ins.banked && flow.In(i).reached) CheckBankedAccess(program, ins, flow.In(i), findings);
+        if (ins.banked && flow.In(i).reached) accesses.Check(i, findings);
     }
     return findings;
 }

@@ -15,6 +15,11 @@
 //   symbol of the listing's symbol table, a number in the source's radix,
 //   or a symbol plus or minus a number); an operand it cannot read is a
 //   finding too.
+// - Where paths with different banks join (a label, a routine's entry, the
+//   instruction after a skip) and an access after the join relies on one
+//   of those banks, the finding is the join: its label line, the banks
+//   that meet there, and the access. An access that no path serves right,
+//   or whose bank is wrong on every path, is the finding itself.
 // - No skip instruction (btfsc, btfss, cpfseq, cpfsgt, cpfslt, tstfsz,
 //   decfsz, incfsz, dcfsnz, infsnz) may skip a movlb.
 // - A jump whose target the listing does not hold is a finding, since the

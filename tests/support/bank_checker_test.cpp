@@ -50,16 +50,33 @@ TEST(BankChecker, FindsTheFaultyInstruction) {
         {"wrong bank", "    movlb 1\n    clrf X\nL1\n    bra L1\n", {"clrf X"}},
         {"bank 0 after reset", "    clrf VZ\n    movlb 2\n    clrf VZ\nL1\n    bra L1\n", {"clrf VZ"}},
         {"decimal address operand", "    movlb 2\n    clrf 544\n    clrf 160\nL1\n    bra L1\n", {"clrf 160"}},
+        // Paths that bring two banks to a label, where the code after it
+        // relies on one: the finding is the label.
         {"two paths meet at a label",
          "    movlb 2\n    btfss STATUS,0,0\n    bra L2\n    movlb 1\nL2\n    clrf X\nL1\n    bra L1\n",
-         {"clrf X"}},
+         {"L2"}},
         {"placeholder branch",
          "    movlb 2\n    btfss STATUS,0,0\nNOP;[BZ#] L2\n    movlb 1\nL2\n    clrf X\nL1\n    bra L1\n",
+         {"L2"}},
+        {"the access further on, after a jump",
+         "    movlb 2\n    btfss STATUS,0,0\n    bra L2\n    movlb 1\nL2\n    movf VA,w,0\n    bra L3\nL3\n"
+         "    clrf X\nL1\n    bra L1\n",
+         {"L2"}},
+        {"two accesses rely on one join: one finding",
+         "    movlb 2\n    btfss STATUS,0,0\n    bra L2\n    movlb 1\nL2\n    clrf X\n    clrf X2\nL1\n    bra L1\n",
+         {"L2"}},
+        {"a bank unknown on one path",
+         "    movlb 2\n    btfss STATUS,0,0\n    bra L2\n    movwf BSR,0\nL2\n    clrf X\nL1\n    bra L1\n",
+         {"L2"}},
+        {"a movlb after the join", "    movlb 2\n    btfss STATUS,0,0\n    bra L2\n    movlb 1\nL2\n    movlb 2\n"
+         "    clrf X\nL1\n    bra L1\n", {}},
+        {"no path brings the access's bank: the access",
+         "    movlb 3\n    btfss STATUS,0,0\n    bra L2\n    movlb 1\nL2\n    clrf X\nL1\n    bra L1\n",
          {"clrf X"}},
         {"placeholder jump over a movlb, by offset",
          "    movlb 2\nNOP;[BRA#] $ + 4\n    movlb 1\n    clrf X\nL1\n    bra L1\n", {}},
         {"bit-jump request", "    movlb 2\nNOP;#REQ#_BJUMP 1,STATUS,3,L2\n    movlb 1\nL2\n    clrf X2\nL1\n    bra L1\n",
-         {"clrf X2"}},
+         {"L2"}},
         {"routine in the listing changes the bank",
          "    movlb 2\n    call SUB\n    clrf X\nL1\n    bra L1\nSUB\n    movlb 3\n    return 0\n", {"clrf X"}},
         {"routine in the listing restores it",
@@ -68,7 +85,7 @@ TEST(BankChecker, FindsTheFaultyInstruction) {
          "    movlb 2\nNOP;#REQ#_CALL QM_U8_FLOAT\n    clrf X\nL1\n    bra L1\n", {}},
         {"routine called with two banks",
          "    movlb 2\n    rcall SUB\n    movlb 1\n    rcall SUB\nL1\n    bra L1\nSUB\n    clrf X\n    return 0\n",
-         {"clrf X"}},
+         {"SUB"}},
         {"routine that keeps BSR, called with two banks",
          "    movlb 2\n    rcall SUB\n    clrf X\n    movlb 1\n    rcall SUB\n    movlb 2\n    clrf X2\nL1\n"
          "    bra L1\nSUB\n    movf VA,w,0\n    return 0\n",
@@ -107,4 +124,15 @@ TEST(BankChecker, DescribesItsFindings) {
     EXPECT_EQ(findings[0].problem, "banked access to X (bank 2) with BSR 1");
     EXPECT_EQ(findings[0].address, 2u);
     EXPECT_NE(DescribeFindings(findings).find("000002 (listing line "), std::string::npos);
+}
+
+// A join's finding names both banks and the access that relies on one.
+TEST(BankChecker, DescribesAJoin) {
+    const std::vector<BankFinding> findings =
+        Check("    movlb 2\n    btfss STATUS,0,0\n    bra L2\n    movlb 1\nL2\n    clrf X\nL1\n    bra L1\n");
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(Trimmed(findings[0].source), "L2");
+    EXPECT_EQ(findings[0].problem,
+              "paths join with BSR 2 and BSR 1, and the banked access to X at 000008 relies on one of them");
+    EXPECT_EQ(findings[0].address, 8u);
 }

@@ -327,7 +327,10 @@ ListedProgram ReadListedProgram(const std::string& listingPath) {
         const SourceParts parts = SplitSource(code ? code->source : line.size() > kSourceColumn ? line.substr(kSourceColumn) : "");
         program.radix = ReadRadix(parts, program.radix);
         if (!code || code->address >= 0x200000) continue;  // configuration and EEPROM lie above
-        if (!parts.label.empty() && !kDirectives.count(UpperCase(parts.mnemonic))) program.labels.push_back(code->address);
+        if (!parts.label.empty() && !kDirectives.count(UpperCase(parts.mnemonic))) {
+            program.labels.push_back(code->address);
+            program.labelLines.emplace(code->address, ListedProgram::LabelLine{static_cast<int>(n + 1), code->source});
+        }
         if (code->words.empty() || kDataDirectives.count(UpperCase(parts.mnemonic))) continue;
         ListedInstruction ins;
         ins.address = code->address;

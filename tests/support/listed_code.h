@@ -43,6 +43,11 @@ struct ListedInstruction {
 struct ListedProgram {
     std::vector<ListedInstruction> code;  // in address order
     std::vector<uint32_t> labels;         // addresses of code labels
+    struct LabelLine {
+        int listingLine = 0;
+        std::string source;
+    };
+    std::map<uint32_t, LabelLine> labelLines;  // the first label line at each address
     std::map<std::string, uint32_t> symbols;  // upper-case names
     int radix = 16;
 
