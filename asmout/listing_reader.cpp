@@ -29,7 +29,6 @@ int HexDigitValue(char c) {
     return -1;
 }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.starts_with(prefix); }
 
 // Decimal digits from the start of the text; 0 for none.
 int64_t DecimalValue(const std::string& text) {
@@ -151,13 +150,13 @@ size_t ListingSourceStart(const std::string& line) {
 bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     listing.symbols.clear();
     size_t i = 0;
-    while (i < file.size() && !StartsWith(file[i], "SYMBOL")) ++i;
+    while (i < file.size() && !file[i].starts_with("SYMBOL")) ++i;
     if (i == file.size()) return false;
     std::string upper;
     for (i += 2; i < file.size(); ++i) {
         upper.assign(file[i]);
         MakeUpperCase(upper);
-        if (StartsWith(upper, "MEMORY USAGE")) break;
+        if (upper.starts_with("MEMORY USAGE")) break;
         if (upper.empty() || upper[0] == kFormFeed || IsSymbolTableHead(upper)) continue;
         LoadTokenLine(file[i]);
         ReadToken();
@@ -185,7 +184,7 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
         upper.assign(text);
         MakeUpperCase(upper);
         if (upper.empty() || upper[0] == kFormFeed || FirstToken(upper).empty()) continue;
-        if (StartsWith(upper, "SYMBOL TABLE")) break;  // the program ended without its end label
+        if (upper.starts_with("SYMBOL TABLE")) break;  // the program ended without its end label
         if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
         const size_t source = ListingSourceStart(upper);
         if (source == std::string::npos) continue;

@@ -73,16 +73,12 @@ std::string Message(int code, const std::string& text) {
     return Compose(("Error " + std::to_string(code)).c_str(), TextUse::AfterColon, text, "");
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 // The message of a numbered line, from ErrorLine's "Error at Line [n]\t***
 // <message>! ***"; false for a line of another form.
 bool ReadNumberedLine(std::string_view line, int& number, std::string_view& message) {
     const std::string_view head = "Error at Line [", open = "]\t*** ", close = "! ***";
-    if (!StartsWith(line, head) || !EndsWith(line, close)) return false;
+    if (!line.starts_with(head) || !line.ends_with(close)) return false;
     const size_t end = line.find(open, head.size());
     if (end == std::string_view::npos || end == head.size() || end - head.size() > 9) return false;
     number = 0;
@@ -100,7 +96,7 @@ bool ReadNumberedLine(std::string_view line, int& number, std::string_view& mess
 // or, for the driver's own lines, the line without its indent.
 std::string_view UnnumberedText(std::string_view line) {
     const std::string_view head = "Error: *** ", close = " ***";
-    if (StartsWith(line, head) && EndsWith(line, close) && line.size() >= head.size() + close.size())
+    if (line.starts_with(head) && line.ends_with(close) && line.size() >= head.size() + close.size())
         return line.substr(head.size(), line.size() - head.size() - close.size());
     const size_t first = line.find_first_not_of(" \t");
     return first == std::string_view::npos ? std::string_view() : line.substr(first);

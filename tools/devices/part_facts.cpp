@@ -9,17 +9,16 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 // A number as gputils writes it: H'0F80', 0xF80, or decimal; optionally
 // followed by a unit ("32768 bytes").
 std::optional<uint32_t> ReadNumber(const std::string& textIn) {
     std::string text = Trim(textIn);
     int base = 10;
-    if (StartsWith(text, "H'") || StartsWith(text, "h'")) {
+    if (text.starts_with("H'") || text.starts_with("h'")) {
         base = 16;
         text = text.substr(2);
-    } else if (StartsWith(text, "0x") || StartsWith(text, "0X")) {
+    } else if (text.starts_with("0x") || text.starts_with("0X")) {
         base = 16;
         text = text.substr(2);
     }
@@ -70,7 +69,7 @@ std::vector<std::string> Words(const std::string& line) {
 // `KEY=value` of a linker-script line.
 std::string Attribute(const std::vector<std::string>& words, const std::string& key) {
     for (const std::string& w : words)
-        if (StartsWith(w, key + "=")) return w.substr(key.size() + 1);
+        if (w.starts_with(key + "=")) return w.substr(key.size() + 1);
     return "";
 }
 
@@ -84,8 +83,8 @@ void ReadConfigSettings(const std::vector<std::string>& header, PartFacts& facts
             inList = line.find("are available for this device") != std::string::npos;
             continue;
         }
-        if (StartsWith(line, ";====")) return;
-        if (!StartsWith(line, ";")) continue;
+        if (line.starts_with(";====")) return;
+        if (!line.starts_with(";")) continue;
         std::istringstream in(line.substr(1));
         std::string name, equals, value;
         if (!(in >> name >> equals >> value) || equals != "=") continue;
@@ -147,11 +146,11 @@ bool ReadProcessorTable(const std::string& gpasmText, const std::string& part, P
 void ReadHeader(const std::vector<std::string>& header, PartFacts& facts) {
     enum { Before, Registers, After } part = Before;
     for (const std::string& line : header) {
-        if (StartsWith(line, ";----- Register Files")) {
+        if (line.starts_with(";----- Register Files")) {
             part = Registers;
             continue;
         }
-        if (part == Registers && StartsWith(line, ";-----")) part = After;
+        if (part == Registers && line.starts_with(";-----")) part = After;
         std::vector<std::string> w = Words(line);
         if (w.size() != 3 || w[1] != "EQU") continue;
         auto value = ReadNumber(w[2]);
@@ -176,7 +175,7 @@ void ReadLinkerScript(const std::vector<std::string>& script, PartFacts& facts) 
     facts.ramBytes = 0;
     for (const std::string& raw : script) {
         std::vector<std::string> w = Words(Trim(raw));
-        if (w.empty() || StartsWith(w[0], "//")) continue;
+        if (w.empty() || w[0].starts_with("//")) continue;
         if (w[0] == "#IFDEF" || w[0] == "#IFNDEF") active.push_back(active.back() && w[0] == "#IFNDEF");
         else if (w[0] == "#ELSE" && active.size() > 1) active.back() = !active.back() && active[active.size() - 2];
         else if (w[0] == "#FI" && active.size() > 1) active.pop_back();

@@ -4,7 +4,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 std::string Count(int n, const char* word) { return std::to_string(n) + " " + word; }
 
@@ -14,9 +13,9 @@ std::string AdapterErrorText(const std::string& sourceName, std::string_view gpa
     int errors = 0, warnings = 0, messages = 0;
     std::string lines;
     for (std::string_view line : SplitLines(gpasmText)) {
-        errors += StartsWith(line, "Error");
-        warnings += StartsWith(line, "Warning");
-        messages += StartsWith(line, "Message");
+        errors += line.starts_with("Error");
+        warnings += line.starts_with("Warning");
+        messages += line.starts_with("Message");
         lines.append(line).push_back('\n');
     }
     std::string text = "Message[000] " + sourceName + " : gpasm: " + Count(errors, "errors") + ", " +

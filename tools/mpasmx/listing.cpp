@@ -17,7 +17,6 @@ const std::string_view kPageHeader = "gpasm-";
 const std::string_view kBytesUsedLabel = "Program Memory Bytes Used:";
 const std::string_view kBytesFreeLabel = "Program Memory Bytes Free:";
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // The line that starts at `pos`, without its line end; `pos` moves to the
 // next line. False at the end of the text.
@@ -32,12 +31,12 @@ bool NextLine(std::string_view text, size_t& pos, std::string_view& line) {
 }
 
 bool IsContinuation(std::string_view line) {
-    return !line.empty() && line[0] == ' ' && StartsWith(line, kContinuation);
+    return !line.empty() && line[0] == ' ' && line.starts_with(kContinuation);
 }
 
 bool IsDiagnostic(std::string_view line) {
     return !line.empty() && (line[0] == 'W' || line[0] == 'M') &&
-           (StartsWith(line, "Warning[") || StartsWith(line, "Message["));
+           (line.starts_with("Warning[") || line.starts_with("Message["));
 }
 
 // Most lines are code and comment lines, which start with an address, or
@@ -137,7 +136,7 @@ void FixLine(std::string& text, size_t start, Part& part, const ListingFixes& fi
     if (part != Part::InSymbols && IsCodeLine(line)) return;
     // gpasm starts every page header but the first with a form feed.
     const bool fed = !line.empty() && line[0] == kFormFeed;
-    if (StartsWith(line.substr(fed ? 1 : 0), kPageHeader)) {
+    if (line.substr(fed ? 1 : 0).starts_with(kPageHeader)) {
         if (!fed) text.insert(text.begin() + static_cast<std::ptrdiff_t>(start), kFormFeed);
         if (fixes.pageDate) RedateHeader(text, start, *fixes.pageDate);
         return;
@@ -145,11 +144,11 @@ void FixLine(std::string& text, size_t start, Part& part, const ListingFixes& fi
     // The symbol table runs from its title to the memory map. gpasm repeats
     // the title on every later page, the pages after the map included.
     if (line == "SYMBOL TABLE" && part == Part::BeforeSymbols) part = Part::InSymbols;
-    else if (StartsWith(line, "MEMORY USAGE")) part = Part::AfterSymbols;
+    else if (line.starts_with("MEMORY USAGE")) part = Part::AfterSymbols;
 
-    if (fixes.memory && StartsWith(line, kBytesUsedLabel))
+    if (fixes.memory && line.starts_with(kBytesUsedLabel))
         ReplaceSummary(text, start, kBytesUsedLabel, fixes.memory->used);
-    else if (fixes.memory && StartsWith(line, kBytesFreeLabel))
+    else if (fixes.memory && line.starts_with(kBytesFreeLabel))
         ReplaceSummary(text, start, kBytesFreeLabel, fixes.memory->free);
     else if (part == Part::InSymbols && fixes.upperCaseSymbols)
         UpperCaseFirstWord(text, start);
