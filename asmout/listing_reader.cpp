@@ -75,8 +75,10 @@ bool IsListingHead(std::string_view upper) {
 
 int64_t ListingLineNumber(const std::string& line) {
     int64_t number = -1;
-    for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i)
+    for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i) {
         number = (number < 0 ? 0 : number * 10) + (line[i] - '0');
+        if (number > INT32_MAX) return -1;  // past any source's line count: no line of it
+    }
     return number;
 }
 
