@@ -3,9 +3,9 @@
 # either builds what running a program needs (kvc, mpasmx, imc_pack, the
 # device files) and compiles the shipped example (default), or builds
 # everything and runs the whole test suite (`test`): once on the normal
-# build and once on a build with AddressSanitizer and UBSan, then the two
-# fuzz targets (clang, libFuzzer: the compile and the listing stage) for a
-# minute in all, seeded with the programs of the suite.
+# build and once on a build with AddressSanitizer and UBSan (clang), then
+# that build's two fuzz targets (libFuzzer: the compile and the listing
+# stage) for a minute in all, seeded with the programs of the suite.
 # KVC_JOBS sets the number of parallel jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,8 +19,9 @@ example | test) ;;
 esac
 
 packages=(g++ cmake libgtest-dev libmd-dev gputils gpsim)
-# The fuzz target needs clang's libFuzzer; clang 16 compiles the C++20 of
-# the compiler where bookworm's default clang 14 does not.
+# The sanitizer build uses clang for its libFuzzer targets; clang 16
+# compiles the C++20 of the compiler where bookworm's default clang 14 does
+# not.
 [ "$mode" = test ] && packages+=(clang-16 libclang-rt-16-dev)
 if ! command -v dpkg >/dev/null || ! command -v apt-get >/dev/null; then
   {
@@ -62,13 +63,14 @@ test)
   rm -rf build/fuzz-seeds
   mkdir -p build/fuzz-seeds
   KVC_FUZZ_SEEDS="$PWD/build/fuzz-seeds" ctest --test-dir build -j"$jobs" --output-on-failure
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKVC_SANITIZE=ON >/dev/null
+  # One build with AddressSanitizer and UBSan (clang) runs the suite again
+  # and holds the fuzz targets.
+  cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DKVC_FUZZ=ON >/dev/null
   cmake --build build-asan -j"$jobs"
-  # The sweeps over every part test the device data and the assembler, which
-  # the normal run has covered: the sanitizers watch the compiler.
-  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure -LE every_part
-  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVC_FUZZ=ON >/dev/null
-  cmake --build build-fuzz -j"$jobs" --target kvc_fuzz kvc_listing_fuzz kvc_listing_seeds
-  bash tests/fuzz/run.sh build-fuzz 60 build/fuzz-seeds
+  # The sweeps over every part, band and clock test the device data, the
+  # assembler and the timing of the generated code, which the normal run has
+  # covered: the sanitizers watch the compiler.
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure -LE sweep
+  bash tests/fuzz/run.sh build-asan 60 build/fuzz-seeds
   ;;
 esac

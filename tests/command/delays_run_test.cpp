@@ -190,7 +190,7 @@ TEST_P(DelaysRunShard, EveryBandAtItsLowestAndHighestClock) {
         std::printf("millisecond pass, worst %-12s %+.3f %% at %u Hz\n", range.range, range.error, range.clock);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, DelaysRunShard, AllShards());
+INSTANTIATE_TEST_SUITE_P(EveryClock, DelaysRunShard, AllShards());
 
 // The watchdog on: every band's delays must clear it. gpsim's watchdog
 // bites a fixed number of cycles after the last clrwdt, whatever the clock

@@ -68,9 +68,14 @@ fuzz() {
 fuzz kvc_fuzz "$first_time" -max_len=8192 "$work/corpus" "$work/seeds" ${seeds:+"$seeds"}
 seeded=0
 wait "$seeding" || seeded=$?
-cat "$work/listing-seeds.log"
-# 124: cut off at the end of the slot, with the seeds made so far.
-[ "$seeded" -eq 0 ] || [ "$seeded" -eq 124 ] || status=$seeded
+# 124: cut off at the end of the slot, with the seeds made so far. The
+# compiles' own error lines matter only when the seeding failed.
+if [ "$seeded" -eq 0 ] || [ "$seeded" -eq 124 ]; then
+  tail -n 1 "$work/listing-seeds.log"
+else
+  cat "$work/listing-seeds.log"
+  status=$seeded
+fi
 listing_time=$((seconds - first_time))
 # Listings are long: the longest seed sets the longest input.
 fuzz kvc_listing_fuzz "$listing_time" "$work/listing-corpus" "$work/listing-seeds"

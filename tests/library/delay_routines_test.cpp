@@ -233,7 +233,7 @@ TEST_P(DelayRoutinesShard, EveryBandKeepsItsTimingInGpsim) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, DelayRoutinesShard, AllShards());
+INSTANTIATE_TEST_SUITE_P(EveryBand, DelayRoutinesShard, AllShards());
 
 // The largest count at QMDLYUS16: 65,535 microseconds, with the cycles
 // from the entry to the end of the return.
