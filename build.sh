@@ -3,9 +3,10 @@
 # either builds what running a program needs (kvc, mpasmx, imc_pack, the
 # device files) and compiles the shipped example (default), or builds
 # everything and runs the whole test suite (`test`): once on the normal
-# build and once on a build with AddressSanitizer and UBSan (clang), then
+# build and once on a build with AddressSanitizer and UBSan (clang), while
 # that build's two fuzz targets (libFuzzer: the compile and the listing
-# stage) for a minute in all, seeded with the programs of the suite.
+# stage) run beside it for a minute in all, seeded with the programs of the
+# suite.
 # KVC_JOBS sets the number of parallel jobs (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -67,10 +68,17 @@ test)
   # and holds the fuzz targets.
   cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DKVC_FUZZ=ON >/dev/null
   cmake --build build-asan -j"$jobs"
+  # The fuzzers run beside the suite: they keep one or two cores busy for
+  # their minute, which alone would leave the rest of the machine idle.
+  bash tests/fuzz/run.sh build-asan 60 build/fuzz-seeds >build-asan/fuzz.log 2>&1 &
+  fuzzing=$!
+  status=0
   # The sweeps over every part, band and clock test the device data, the
   # assembler and the timing of the generated code, which the normal run has
   # covered: the sanitizers watch the compiler.
-  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure -LE sweep
-  bash tests/fuzz/run.sh build-asan 60 build/fuzz-seeds
+  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure -LE sweep || status=$?
+  wait "$fuzzing" || status=$?
+  cat build-asan/fuzz.log
+  exit "$status"
   ;;
 esac
