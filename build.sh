@@ -61,8 +61,11 @@ example)
   ;;
 test)
   cmake --build build -j"$jobs"
-  rm -rf build/fuzz-seeds
-  mkdir -p build/fuzz-seeds
+  # The suite leaves its programs as the fuzzers' seeds, and its gpsim runs
+  # for the second run of the suite, which simulates the same programs.
+  rm -rf build/fuzz-seeds build/simulations
+  mkdir -p build/fuzz-seeds build/simulations
+  export KVC_SIMULATION_CACHE="$PWD/build/simulations"
   KVC_FUZZ_SEEDS="$PWD/build/fuzz-seeds" ctest --test-dir build -j"$jobs" --output-on-failure
   # One build with AddressSanitizer and UBSan (clang) runs the suite again
   # and holds the fuzz targets.

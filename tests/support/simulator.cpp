@@ -1,5 +1,6 @@
 #include "support/simulator.h"
 
+#include "platform/md5.h"
 #include "platform/paths.h"
 #include "platform/text_list.h"
 #include "support/bank_checker.h"
@@ -9,11 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -90,10 +95,33 @@ uint8_t ReadRegisterLine(const std::string& line, const std::string& output) {
     return static_cast<uint8_t>(value);
 }
 
-std::string RunGpsim(const std::string& script) {
+// The bytes of the .cod's directory block that hold the date and time it
+// was written: the only part of it that differs between two assemblies of
+// the same program.
+constexpr size_t kCodDateFirst = 321, kCodTimeEnd = 330;
+
+// Names a run by what gpsim's output depends on: the program's .cod without
+// its date and time, and the commands after its load.
+std::string RunKey(const std::string& cod, const std::string& commands) {
+    std::string image = ReadFile(cod);
+    if (image.size() >= kCodTimeEnd) std::fill(image.begin() + kCodDateFirst, image.begin() + kCodTimeEnd, '\0');
+    Md5 md5;
+    md5.Update(image.data(), image.size());
+    md5.Update("", 1);
+    md5.Update(commands.data(), commands.size());
+    std::string key;
+    for (uint8_t byte : md5.Final()) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        key += digits;
+    }
+    return key;
+}
+
+std::string RunGpsimUncached(const std::string& cod, const std::string& commands) {
     TempDir dir;
     const std::string path = dir / "run.stc";
-    WriteFile(path, script);
+    WriteFile(path, "load s \"" + cod + "\"\n" + commands);
     ProgramOutput out = RunProgram({"gpsim", "-i", "-S", "disable", "-c", path}, {}, 120);
     if (out.timedOut) throw std::runtime_error("gpsim did not end:\n" + out.out.substr(0, 4096));
     // gpsim sets no break point on an address that holds no instruction, and
@@ -101,6 +129,24 @@ std::string RunGpsim(const std::string& script) {
     if (out.out.find("Breakpoint not set") != std::string::npos)
         throw std::runtime_error("gpsim cannot stop there (no instruction at the label?):\n" + out.out);
     return out.out;
+}
+
+// gpsim's output for the commands after loading the .cod. With
+// KVC_SIMULATION_CACHE set (the test command sets it for both of its
+// runs), each output is kept there under its RunKey: the sanitizer build's
+// suite simulates the very programs the normal build's did, and gpsim's runs
+// were an eighth of its time. A program or script that differs in any byte misses.
+std::string RunGpsim(const std::string& cod, const std::string& commands) {
+    const char* cache = std::getenv("KVC_SIMULATION_CACHE");
+    if (!cache || !*cache) return RunGpsimUncached(cod, commands);
+    const std::string entry = std::string(cache) + "/" + RunKey(cod, commands);
+    if (FileExists(entry)) return ReadFile(entry);
+    const std::string output = RunGpsimUncached(cod, commands);
+    // Written aside and renamed, as many test processes share the cache.
+    const std::string part = entry + ".part" + std::to_string(::getpid());
+    WriteFile(part, output);
+    std::rename(part.c_str(), entry.c_str());
+    return output;
 }
 
 }  // namespace
@@ -175,7 +221,7 @@ Simulation::Simulation(const std::string& base)
 SimulationRun Simulation::RunTo(const std::string& stopLabel, const std::vector<Variable>& variables,
                                 uint64_t cycleCap) const {
     const uint32_t stopAddress = Address(stopLabel);
-    std::string script = "load s \"" + cod_ + "\"\n";
+    std::string script;
     script += "break e " + HexText(stopAddress) + "\n";
     script += "break c " + std::to_string(cycleCap) + "\n";
     script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
@@ -189,7 +235,7 @@ SimulationRun Simulation::RunTo(const std::string& stopLabel, const std::vector<
     }
     script += "quit\n";
 
-    const std::string output = RunGpsim(script);
+    const std::string output = RunGpsim(cod_, script);
     const std::vector<std::string> lines = OutputLines(output);
     size_t at = FindMarker(lines, kStopMarker, 0, output);
     const Stop stop = ReadStop(lines, at, output);
@@ -211,13 +257,13 @@ SimulationRun Simulation::RunTo(const std::string& stopLabel, const std::vector<
 SimulationRun Simulation::RunToDumping(const std::string& stopLabel, const Variable& block, uint64_t cycleCap) const {
     const uint32_t stopAddress = Address(stopLabel);
     const uint32_t first = Address(block.name);
-    std::string script = "load s \"" + cod_ + "\"\n";
+    std::string script;
     script += "break e " + HexText(stopAddress) + "\n";
     script += "break c " + std::to_string(cycleCap) + "\n";
     script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
     script += "echo " + std::string(kDumpMarker) + "\ndump r\nquit\n";
 
-    const std::string output = RunGpsim(script);
+    const std::string output = RunGpsim(cod_, script);
     const std::vector<std::string> lines = OutputLines(output);
     size_t at = FindMarker(lines, kStopMarker, 0, output);
     const Stop stop = ReadStop(lines, at, output);
@@ -255,14 +301,14 @@ uint64_t Simulation::CyclesBetween(const std::string& from, const std::string& t
     const uint32_t fromAddress = Address(from), toAddress = Address(to);
     // The first break point stops at `from`; it is then removed so that only
     // `to` stops the second run. Break point numbers start at 0.
-    std::string script = "load s \"" + cod_ + "\"\n";
+    std::string script;
     script += "break e " + HexText(fromAddress) + "\n";
     script += "break c " + std::to_string(cycleCap) + "\n";
     script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
     script += "clear 0\nbreak e " + HexText(toAddress) + "\n";
     script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\nquit\n";
 
-    const std::string output = RunGpsim(script);
+    const std::string output = RunGpsim(cod_, script);
     const std::vector<std::string> lines = OutputLines(output);
     size_t at = FindMarker(lines, kStopMarker, 0, output);
     const Stop first = ReadStop(lines, at, output);
@@ -283,7 +329,7 @@ std::vector<uint64_t> Simulation::CyclesAt(const std::vector<std::string>& label
         const uint32_t address = Address(label);
         if (stops.empty() || stops.back() != address) stops.push_back(address);
     }
-    std::string script = "load s \"" + cod_ + "\"\n";
+    std::string script;
     for (uint32_t address : std::set<uint32_t>(stops.begin(), stops.end()))
         script += "break e " + HexText(address) + "\n";
     // A cycle break point fires once: one per run keeps every run bounded
@@ -292,7 +338,7 @@ std::vector<uint64_t> Simulation::CyclesAt(const std::vector<std::string>& label
     for (size_t i = 0; i < stops.size(); ++i) script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
     script += "quit\n";
 
-    const std::string output = RunGpsim(script);
+    const std::string output = RunGpsim(cod_, script);
     const std::vector<std::string> lines = OutputLines(output);
     std::vector<uint64_t> arrivals;
     size_t at = 0;

@@ -1,9 +1,17 @@
 // The harness proves itself on a hand-written program assembled through
 // mpasmx: values in RAM, a stop label, the cycle cap, the cycles between two
-// labels, and a loud failure for a missing symbol.
+// labels, a loud failure for a missing symbol, and the cache of runs.
 #include "support/simulator.h"
 
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,6 +58,39 @@ protected:
     TempDir dir;
     std::string base;
 };
+
+// KVC_SIMULATION_CACHE set to a private directory for one test.
+class ScopedSimulationCache {
+public:
+    ScopedSimulationCache() {
+        const char* value = std::getenv(kName);
+        if (value) saved_ = value;
+        hadValue_ = value != nullptr;
+        ::setenv(kName, dir_.path().c_str(), 1);
+    }
+    ~ScopedSimulationCache() {
+        if (hadValue_) ::setenv(kName, saved_.c_str(), 1);
+        else ::unsetenv(kName);
+    }
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> entries;
+        for (const auto& entry : fs::directory_iterator(dir_.path())) entries.push_back(entry.path());
+        return entries;
+    }
+
+private:
+    static constexpr const char* kName = "KVC_SIMULATION_CACHE";
+    TempDir dir_;
+    std::string saved_;
+    bool hadValue_ = false;
+};
+
+// Overwrites `bytes` at `offset` of a file.
+void Patch(const std::string& path, std::streamoff offset, const std::string& bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(offset);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 }  // namespace
 
@@ -99,4 +140,34 @@ TEST_F(SimulatorTest, MissingSymbolsFailLoudly) {
     }
     EXPECT_THROW(sim.RunTo("NoSuchLabel"), std::runtime_error);
     EXPECT_THROW(sim.Address("W"), std::runtime_error);  // a #define has no address
+}
+
+TEST_F(SimulatorTest, CachedRunsAreKeptUnderTheirProgramAndCommands) {
+    ScopedSimulationCache cache;
+    Simulation sim(base);
+    EXPECT_EQ(sim.RunTo("Done", {{"Sum", 2}}).Value("Sum"), 55u);
+    const std::vector<std::string> entries = cache.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+
+    // A second run reads the kept output: altered, it shows through.
+    std::string output = ReadFile(entries[0]);
+    const size_t sum = output.find("] = $37");  // Sum's low byte, 55
+    ASSERT_NE(sum, std::string::npos) << output;
+    output.replace(sum, 7, "] = $38");
+    WriteFile(entries[0], output);
+    EXPECT_EQ(sim.RunTo("Done", {{"Sum", 2}}).Value("Sum"), 56u);
+
+    // The date and time the .cod was written (bytes 321 to 329) are no part
+    // of the key; the notice beside them is.
+    const std::string cod = NativePath(base + ".cod");
+    Patch(cod, 321, "01Jan99\x01\x02");
+    EXPECT_EQ(sim.RunTo("Done", {{"Sum", 2}}).Value("Sum"), 56u);
+    EXPECT_EQ(cache.Entries().size(), 1u);
+    Patch(cod, 0x16C, "c");
+    EXPECT_EQ(sim.RunTo("Done", {{"Sum", 2}}).Value("Sum"), 55u);
+    EXPECT_EQ(cache.Entries().size(), 2u);
+
+    // Other commands are another run.
+    EXPECT_EQ(sim.RunTo("DelayStart", {{"Sum", 2}}).Value("Sum"), 55u);
+    EXPECT_EQ(cache.Entries().size(), 3u);
 }
