@@ -76,6 +76,11 @@ test)
   bash tests/fuzz/run.sh build-asan 60 build/fuzz-seeds >build-asan/fuzz.log 2>&1 &
   fuzzing=$!
   status=0
+  # Without times of its own, the run starts the longest tests first by the
+  # normal run's.
+  mkdir -p build-asan/Testing/Temporary
+  [ -e build-asan/Testing/Temporary/CTestCostData.txt ] ||
+    cp build/Testing/Temporary/CTestCostData.txt build-asan/Testing/Temporary/
   # The sweeps over every part, band and clock test the device data, the
   # assembler and the timing of the generated code, which the normal run has
   # covered: the sanitizers watch the compiler.
