@@ -13,6 +13,7 @@
 // width.
 #include "support/case_program.h"
 #include "support/float_model.h"
+#include "support/shards.h"
 
 #include <gtest/gtest.h>
 
@@ -334,7 +335,18 @@ void DeclarePools(CaseProgram& p) {
 
 }  // namespace
 
-TEST(FloatOperatorsRun, EveryCodeAgainstTheModel) { RunTargetCases(AllCases(), DeclarePools, kFree); }
+// In two halves, each of them well within a minute under the sanitizers.
+class FloatOperatorsHalf : public testing::TestWithParam<int> {};
+
+TEST_P(FloatOperatorsHalf, EveryCodeAgainstTheModel) {
+    const std::vector<TargetCase> all = AllCases();
+    std::vector<TargetCase> half;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (InShard(i, GetParam(), 2)) half.push_back(all[i]);
+    RunTargetCases(half, DeclarePools, kFree);
+}
+
+INSTANTIATE_TEST_SUITE_P(FloatOperatorsRun, FloatOperatorsHalf, AllShards(2));
 
 // Cycles of whole statements F3 = F1 op F2 (the loads, the routine, the
 // store) for 1.5 and 2.25, and of the exponent shortcuts, measured between
