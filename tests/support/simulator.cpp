@@ -96,7 +96,7 @@ uint8_t ReadRegisterLine(const std::string& line, const std::string& output) {
 }
 
 // The bytes of the .cod's directory block that hold the date and time it
-// was written: the only part of it that differs between two assemblies of
+// was written: the only part of it that differs between two compiles of
 // the same program.
 constexpr size_t kCodDateFirst = 321, kCodTimeEnd = 330;
 
@@ -134,8 +134,9 @@ std::string RunGpsimUncached(const std::string& cod, const std::string& commands
 // gpsim's output for the commands after loading the .cod. With
 // KVC_SIMULATION_CACHE set (the test command sets it for both of its
 // runs), each output is kept there under its RunKey: the sanitizer build's
-// suite simulates the very programs the normal build's did, and gpsim's runs
-// were an eighth of its time. A program or script that differs in any byte misses.
+// suite simulates the very programs the normal build's did, and gpsim's
+// runs were an eighth of its time. A program or script that differs in any
+// other byte misses.
 std::string RunGpsim(const std::string& cod, const std::string& commands) {
     const char* cache = std::getenv("KVC_SIMULATION_CACHE");
     if (!cache || !*cache) return RunGpsimUncached(cod, commands);
