@@ -17,7 +17,15 @@
 #include <sys/stat.h>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__) || (defined(__has_feature) && __has_feature(address_sanitizer))
+#if defined(__SANITIZE_ADDRESS__)
+#define KVC_TESTS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVC_TESTS_UNDER_ASAN 1
+#endif
+#endif
+
+#ifdef KVC_TESTS_UNDER_ASAN
 namespace {
 
 // In a sanitizer build, the programs the tests start (kvc, and the mpasmx it
