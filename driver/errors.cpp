@@ -73,7 +73,6 @@ std::string Message(int code, const std::string& text) {
     return Compose(("Error " + std::to_string(code)).c_str(), TextUse::AfterColon, text, "");
 }
 
-
 // The message of a numbered line, from ErrorLine's "Error at Line [n]\t***
 // <message>! ***"; false for a line of another form.
 bool ReadNumberedLine(std::string_view line, int& number, std::string_view& message) {

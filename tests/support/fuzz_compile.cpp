@@ -3,12 +3,12 @@
 #include "driver/input.h"
 #include "driver/settings.h"
 #include "driver/startup.h"
+#include "platform/output_file.h"
 #include "support/test_support.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -50,9 +50,6 @@ void SaveFuzzSeed(const std::string& text) {
     for (char form : {'\0', '\1'}) {
         // Named by content, so that many test processes may write at once.
         const std::string seed = std::string(1, form) + text;
-        const std::string name = std::string(dir) + "/" + std::to_string(std::hash<std::string>{}(seed));
-        const std::string part = name + ".part" + std::to_string(::getpid());
-        WriteFile(part, seed);
-        std::rename(part.c_str(), name.c_str());
+        WriteOutputFile(std::string(dir) + "/" + std::to_string(std::hash<std::string>{}(seed)), seed);
     }
 }

@@ -1,6 +1,7 @@
 #include "support/simulator.h"
 
 #include "platform/md5.h"
+#include "platform/output_file.h"
 #include "platform/paths.h"
 #include "platform/text_list.h"
 #include "support/bank_checker.h"
@@ -17,8 +18,6 @@
 #include <set>
 #include <sstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -143,10 +142,8 @@ std::string RunGpsim(const std::string& cod, const std::string& commands) {
     const std::string entry = std::string(cache) + "/" + RunKey(cod, commands);
     if (FileExists(entry)) return ReadFile(entry);
     const std::string output = RunGpsimUncached(cod, commands);
-    // Written aside and renamed, as many test processes share the cache.
-    const std::string part = entry + ".part" + std::to_string(::getpid());
-    WriteFile(part, output);
-    std::rename(part.c_str(), entry.c_str());
+    // Put in place whole, as many test processes share the cache.
+    WriteOutputFile(entry, output);
     return output;
 }
 

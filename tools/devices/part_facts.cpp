@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // A number as gputils writes it: H'0F80', 0xF80, or decimal; optionally
 // followed by a unit ("32768 bytes").
 std::optional<uint32_t> ReadNumber(const std::string& textIn) {

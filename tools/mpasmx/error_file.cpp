@@ -4,7 +4,6 @@
 
 namespace {
 
-
 std::string Count(int n, const char* word) { return std::to_string(n) + " " + word; }
 
 }  // namespace

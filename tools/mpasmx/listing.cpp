@@ -17,7 +17,6 @@ const std::string_view kPageHeader = "gpasm-";
 const std::string_view kBytesUsedLabel = "Program Memory Bytes Used:";
 const std::string_view kBytesFreeLabel = "Program Memory Bytes Free:";
 
-
 // The line that starts at `pos`, without its line end; `pos` moves to the
 // next line. False at the end of the text.
 bool NextLine(std::string_view text, size_t& pos, std::string_view& line) {
