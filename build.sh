@@ -61,6 +61,11 @@ example)
   ;;
 test)
   cmake --build build -j"$jobs"
+  # gpasm, started some thousand times, takes megabytes from malloc for its
+  # memory image and touches them page by page: with huge pages allowed for
+  # malloc's memory it faults 40 % less, and the normal run takes a tenth
+  # less CPU time.
+  export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
   # The suite leaves its programs as the fuzzers' seeds, and its gpsim runs
   # for the second run of the suite, which simulates the same programs.
   rm -rf build/fuzz-seeds build/simulations

@@ -18,6 +18,8 @@
 
 #include <functional>
 
+namespace bank_rules_test {
+
 namespace {
 
 // A and Y (access RAM), B2 (bank 2), X3 (bank 3), E1 (bank 1, its low byte
@@ -316,3 +318,5 @@ TEST(MovffRules, InlineAssemblyAliases) {
     EXPECT_EQ(TakeCode(), (TextList{"    movff V,Y", "    movf Y,0,0", "    movwf TOSL,0", "    movff 32,33"}));
     EXPECT_EQ(TakeErrors(), TextList{});
 }
+
+}  // namespace bank_rules_test

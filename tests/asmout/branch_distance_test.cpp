@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace branch_distance_test {
+
 namespace {
 
 const uint8_t kTaken = 0x10;     // the target ran
@@ -226,3 +228,5 @@ TEST_F(BranchDistanceTest, GrowthBetweenLengthensShortForms) {
         {kZeroSet, "NOP;#REQ#_BJUMP 1,STATUS,2,", 120, {"    BZ {T}"}, kTaken, false, 25},
     });
 }
+
+}  // namespace branch_distance_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace byte_names_test {
+
 TEST(ByteNames, BuffersHoldTheirOwnNames) {
     ResetCompilerState();
     MakeLongByteNamesA("X");
@@ -56,3 +58,5 @@ TEST(ByteNames, SplitConstBytes) {
         EXPECT_EQ(Asm.ConstLowByteText, std::to_string(c.low)) << c.text;
     }
 }
+
+}  // namespace byte_names_test

@@ -28,6 +28,8 @@
 
 #include <cstdio>
 
+namespace emitted_forms_assemble_test {
+
 namespace {
 
 // One variable of each kind in the access bank and in banks 1 and 2.
@@ -316,3 +318,5 @@ TEST(EmittedForms, AssembleWithCorrectEncodingsAndBanks) {
     const std::vector<BankFinding> findings = CheckBanks(listing);
     EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
 }
+
+}  // namespace emitted_forms_assemble_test

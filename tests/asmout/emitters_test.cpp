@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace emitters_test {
+
 namespace {
 
 struct Case {
@@ -168,3 +170,5 @@ TEST(Emitters, UnknownRegister) {
     EXPECT_EQ(TakeCode(), TextList{"    clrf NOPE,0"});
     EXPECT_EQ(TakeErrors(), TextList{"Invalid register/symbol name: NOPE"});
 }
+
+}  // namespace emitters_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace line_tokens_test {
+
 TEST(LineTokens, TokensStopAtACommaOrABlankButNotAtATab) {
     struct Case {
         const char* line;
@@ -61,3 +63,5 @@ TEST(LineTokens, FindWordMatchesWholeBlankSeparatedWords) {
     };
     for (const Case& c : cases) EXPECT_EQ(FindWord(c.word, c.line), c.column) << c.line;
 }
+
+}  // namespace line_tokens_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace listing_reader_test {
+
 namespace {
 
 class ListingReaderTest : public ListingStageTest {
@@ -144,3 +146,5 @@ TEST(ListingReader, EmptyListingsAndListingsWithoutSymbols) {
     EXPECT_FALSE(LoadListingLines({}, {}, listing));
     EXPECT_FALSE(LoadListingSymbols({"000000 0000           00001     nop"}, listing));
 }
+
+}  // namespace listing_reader_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace listing_stage_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -267,3 +269,5 @@ TEST_F(ListingStageTest, DecrementLoopsOfAnyLength) {
         EXPECT_EQ(run.Value("R1"), 5u) << fillerBytes;
     }
 }
+
+}  // namespace listing_stage_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace peephole_test {
+
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -137,3 +139,5 @@ TEST(Peephole, LinesKeepTheirProgramLines) {
     EXPECT_EQ(Driver.CodeList, (Lines{"    movlb 2", "    GOTO S", "    nop", "    retfie 1"}));
     EXPECT_EQ(Driver.CodeLineOrigins, (std::vector<int32_t>{1, 2, 4, 5}));
 }
+
+}  // namespace peephole_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace placeholders_test {
+
 namespace {
 
 void PrepareVariables(int pass = 4) {
@@ -96,3 +98,4 @@ TEST(Placeholders, BitJump) {
     }
 }
 
+}  // namespace placeholders_test

@@ -25,6 +25,8 @@
 
 #include <functional>
 
+namespace typed_moves_run_test {
+
 namespace {
 
 using Names = std::function<void(const std::string& src, const std::string& dst)>;
@@ -265,3 +267,5 @@ TEST(TypedMovesRun, DestinationsHoldTheMovedValues) {
         EXPECT_EQ(run.Value(Name("DST", n)), cases[n].expected) << cases[n].what << std::hex << " got 0x"
                                                                  << run.Value(Name("DST", n));
 }
+
+}  // namespace typed_moves_run_test

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace typed_moves_test {
+
 namespace {
 
 struct Case {
@@ -349,3 +351,5 @@ TEST(TypedMoves, NothingOutsidePassFour) {
     EXPECT_EQ(TakeCode(), TextList{});
     EXPECT_EQ(TakeErrors(), TextList{});
 }
+
+}  // namespace typed_moves_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace assignments_run_test {
+
 namespace {
 
 // Where targets go: the DF block's access-bank part and its banked part of
@@ -193,3 +195,5 @@ TEST(AssignmentsRun, EveryTargetHoldsItsValue) {
         EXPECT_EQ(run.Value("T" + std::to_string(i)), cases[i].expected) << cases[i].what << ": T" << i << " = "
                                                                          << cases[i].rightSide;
 }
+
+}  // namespace assignments_run_test

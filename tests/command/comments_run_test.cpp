@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace comments_run_test {
+
 TEST(CommentsRun, CommentsAddNoCodeAndEndNothing) {
     const std::string program = "DF\nCOUNT, 0, BYTE\nEDF\n"
                                 "START:\n"
@@ -34,3 +36,5 @@ TEST(CommentsRun, CommentsAddNoCodeAndEndNothing) {
     ASSERT_TRUE(run.reachedStop);
     EXPECT_EQ(run.Value("COUNT"), 1u + 2u + 4u + 8u);
 }
+
+}  // namespace comments_run_test

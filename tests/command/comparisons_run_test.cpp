@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <ostream>
 
+namespace comparisons_run_test {
+
 namespace {
 
 const char* const kRelations[] = {"=", "<>", ">", "<", ">=", "<="};
@@ -485,3 +487,5 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, ComparisonsRun,
                              return params;
                          }()),
                          ParamName);
+
+}  // namespace comparisons_run_test

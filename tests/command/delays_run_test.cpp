@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
+namespace delays_run_test {
+
 namespace {
 
 enum class Form { Inline, Entry8, Entry16, Float };
@@ -257,3 +259,5 @@ INSTANTIATE_TEST_SUITE_P(EveryBand, DelaysWatchdogRun, testing::Range<size_t>(0,
                          [](const testing::TestParamInfo<size_t>& info) {
                              return "Band" + std::to_string(AllUsBandFigures()[info.param].lowMHz);
                          });
+
+}  // namespace delays_run_test

@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+namespace device_statements_run_test {
+
 namespace {
 
 // The companion file of a program that leaves the memory sizes to the
@@ -251,3 +253,5 @@ TEST(DeviceStatementsRun, BadInputGivesClearErrors) {
         EXPECT_EQ(compiled.resultList[1], c.errorLine) << c.what;
     }
 }
+
+}  // namespace device_statements_run_test

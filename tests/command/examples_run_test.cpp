@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace examples_run_test {
+
 namespace {
 
 struct ExpectedVariable {
@@ -76,3 +78,5 @@ TEST(ExamplesRun, EachExampleCompilesAndLeavesItsValues) {
         for (const ExpectedVariable& v : c.variables) EXPECT_EQ(run.Value(v.name), v.value) << v.name;
     }
 }
+
+}  // namespace examples_run_test

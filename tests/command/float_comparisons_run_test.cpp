@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <map>
 
+namespace float_comparisons_run_test {
+
 namespace {
 
 const char* const kRelations[] = {"=", "<>", ">", "<", ">=", "<="};
@@ -346,3 +348,5 @@ TEST(FloatComparisonsRun, ACancelledDifferenceIsZero) {
     for (size_t n = 0; n < std::size(conditions); ++n)
         EXPECT_EQ(((ram[0x80 + n / 8] >> (n % 8)) & 1) != 0, conditions[n].holds) << "IF " << conditions[n].condition;
 }
+
+}  // namespace float_comparisons_run_test

@@ -18,6 +18,8 @@
 #include <span>
 #include <stdexcept>
 
+namespace float_conversions_run_test {
+
 namespace {
 
 const uint32_t kBytes[] = {0, 1, 127, 128, 200, 255};
@@ -136,3 +138,5 @@ void DeclarePools(CaseProgram& p) {
 }  // namespace
 
 TEST(FloatConversionsRun, IntegersToFloatsAndBack) { RunTargetCases(AllCases(), DeclarePools, kFree); }
+
+}  // namespace float_conversions_run_test

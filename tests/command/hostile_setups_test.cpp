@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <thread>
 
+namespace hostile_setups_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -318,3 +320,5 @@ TEST(HostileSetups, DeviceNamesArePartNames) {
         }
     }
 }
+
+}  // namespace hostile_setups_test

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+namespace jumps_and_data_run_test {
+
 namespace {
 
 // Every loaded byte of an Intel HEX file by its address (data and extended
@@ -265,3 +267,5 @@ TEST(JumpsRun, InlineJumpsReachLabelsWithAnUnknownBank) {
         EXPECT_EQ(run.Value("S" + std::to_string(k)), 0u) << jumps[k].second;
     }
 }
+
+}  // namespace jumps_and_data_run_test

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace kvc_command_test {
+
 namespace {
 
 // An assembler that leaves the files the compiler reads back: an error file
@@ -381,3 +383,5 @@ TEST(KvcCommand, TheInputIsNeverOverwritten) {
     EXPECT_NE(r.stderrText.find("would be overwritten"), std::string::npos) << r.stderrText;
     EXPECT_EQ(ReadFile(ws / "prog.QRE"), input);
 }
+
+}  // namespace kvc_command_test

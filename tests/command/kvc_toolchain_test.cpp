@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kvc_toolchain_test {
+
 namespace {
 
 std::string Example(const char* name) { return ReadFile(std::string(KVC_SOURCE_DIR) + "/examples/" + name); }
@@ -143,3 +145,5 @@ TEST(KvcToolchain, ListingStageOffRefusesBranches) {
             << p.resultList[1];
     }
 }
+
+}  // namespace kvc_toolchain_test

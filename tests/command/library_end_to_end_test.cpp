@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace library_end_to_end_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -96,3 +98,5 @@ TEST_P(EveryDeviceLibrary, EmptyProgramAssembles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPart, EveryDeviceLibrary, AllShards(kLibraryShards));
+
+}  // namespace library_end_to_end_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace memory_opcodes_run_test {
+
 namespace {
 
 // The DF variables: counts, the bit pointer and its operands, and the
@@ -210,3 +212,5 @@ TEST(MemoryOpcodesRun, RamHoldsWhatEveryCaseWrites) {
     AddBits(p);
     ExpectRamAsModelled(p, p.Text(kDf, kDfValues));
 }
+
+}  // namespace memory_opcodes_run_test

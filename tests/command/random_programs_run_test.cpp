@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace random_programs_run_test {
+
 namespace {
 
 const int kStatementsPerProgram = 80;
@@ -112,3 +114,5 @@ TEST(RandomProgramsByHand, SeedRange) {
 }
 
 }  // namespace
+
+}  // namespace random_programs_run_test

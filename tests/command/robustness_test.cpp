@@ -14,6 +14,8 @@
 #include <map>
 #include <thread>
 
+namespace robustness_test {
+
 namespace fs = std::filesystem;
 
 // Eight compiles started together, four of them in one input directory:
@@ -303,3 +305,5 @@ TEST(Robustness, TerminationSignalDuringThePasses) {
     }
     EXPECT_GT(stopped, 0);
 }
+
+}  // namespace robustness_test

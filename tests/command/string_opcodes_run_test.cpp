@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <map>
 
+namespace string_opcodes_run_test {
+
 namespace {
 
 // Zero-terminated strings in program memory, placed by a CONST block.
@@ -327,3 +329,5 @@ TEST(StringOpcodesRun, RamHoldsWhatEveryCaseWrites) {
     AddFarReads(p, s);
     ExpectRamAsModelled(p, p.Text(kDf, kSetup, ProgramData()));
 }
+
+}  // namespace string_opcodes_run_test

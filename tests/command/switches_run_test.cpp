@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace switches_run_test {
+
 namespace {
 
 struct SwitchCase {
@@ -86,3 +88,5 @@ TEST(SwitchesRun, BadValuesAreNumberedErrors) {
     p = CompileProgramIn(ws, "prog.imc", {"XTAL_ACTUAL 300000000\nSTART:\n"});
     EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "CLOCK setting is invalid. CLOCK range is 1Hz to 256MHz"}));
 }
+
+}  // namespace switches_run_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace assembler_test {
+
 namespace {
 
 class AssemblerFilesTest : public ::testing::Test {
@@ -137,3 +139,5 @@ TEST_F(AssemblerFilesTest, CommandLineAndDigest) {
     WriteFile(dir / "a", "abc");
     EXPECT_EQ(DigestFile(dir / "a")[0], 0x90);
 }
+
+}  // namespace assembler_test

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace device_test {
+
 namespace {
 
 class DeviceReaderTest : public ::testing::Test {
@@ -340,3 +342,5 @@ TEST_F(DeviceReaderTest, OverlongDeviceName) {
     EXPECT_EQ(Device.DeviceName, "18F4520");
     EXPECT_EQ(Driver.ErrorCount, 0u);
 }
+
+}  // namespace device_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace errors_test {
+
 TEST(Errors, LineTexts) {
     struct Case {
         int code;
@@ -63,3 +65,5 @@ TEST(Errors, EmitLineOnlyInPassFour) {
     EXPECT_EQ(Driver.CodeList, TextList{"    nop"});
     EXPECT_EQ(Driver.ConstList, TextList{"    db 1"});
 }
+
+}  // namespace errors_test

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace fuzz_regressions_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,3 +107,5 @@ TEST(FuzzListing, KeptInputsRunToAnEnd) {
         RunListingStage(ReadFile(input.string()), work);
     }
 }
+
+}  // namespace fuzz_regressions_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace input_test {
+
 namespace {
 
 class InputTest : public ::testing::Test {
@@ -160,3 +162,5 @@ TEST_F(InputTest, CompanionFileThatCannotBeRead) {
     EXPECT_FALSE(ReadInfoFile(1, &problem));
     EXPECT_EQ(problem, "");
 }
+
+}  // namespace input_test

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+namespace literals_test {
+
 TEST(Literals, ParseNumberNotationsAndLimits) {
     struct Case {
         std::string text;
@@ -190,3 +192,5 @@ TEST(Literals, RealLiteralAsInteger) {
         }
     }
 }
+
+}  // namespace literals_test

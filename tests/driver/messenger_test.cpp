@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace messenger_test {
+
 namespace {
 
 TQMMessage MessengerWith(std::vector<std::string> args) {
@@ -61,3 +63,5 @@ TEST(Messenger, NotificationBoxes) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     Config = Settings();
 }
+
+}  // namespace messenger_test

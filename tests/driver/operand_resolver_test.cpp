@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace operand_resolver_test {
+
 namespace {
 
 std::string ErrorAtLine1(const std::string& message) { return "Error at Line [1]\t*** " + message + "! ***"; }
@@ -255,3 +257,5 @@ TEST_F(OperandTest, PortNames) {
     EXPECT_FALSE(IsDeviceRegister("PORT"));
     EXPECT_FALSE(IsDeviceRegister("portb"));
 }
+
+}  // namespace operand_resolver_test

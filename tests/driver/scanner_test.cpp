@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace scanner_test {
+
 namespace {
 
 class ScannerTest : public ::testing::Test {
@@ -192,3 +194,5 @@ TEST_F(ScannerTest, SkipToNextStatementAndBrackets) {
     GetName();
     EXPECT_TRUE(AcceptCloseBracket());
 }
+
+}  // namespace scanner_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace settings_test {
+
 namespace {
 
 Settings ReadWith(const std::string& options, const std::string& mpasm = "") {
@@ -65,3 +67,5 @@ TEST(Settings, AssemblerPathAndSwitches) {
     EXPECT_EQ(Files.MPASM_exe, "/opt/asm/mpasmx");
     EXPECT_EQ(Config.AsmIncludeName, "sub/extra.inc");
 }
+
+}  // namespace settings_test

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace startup_test {
+
 namespace {
 
 // The registry stand-in lives under XDG_CONFIG_HOME; an empty one names no
@@ -89,3 +91,5 @@ TEST_F(StartUpTest, IncludesDirectoryFromTheRegistry) {
     const std::string work = Files.ASM_DIRECTORY.substr(0, Files.ASM_DIRECTORY.size() - 1);
     EXPECT_FALSE(Exists(work));
 }
+
+}  // namespace startup_test

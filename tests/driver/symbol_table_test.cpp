@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace symbol_table_test {
+
 TEST(SymbolTable, HashExamples) {
     EXPECT_EQ(ElfHash("wreg"), 518327u);
     EXPECT_EQ(TSymTable(30000).Hash("wreg"), 8327u);
@@ -31,3 +33,5 @@ TEST(SymbolTable, FindsIgnoringCaseAndOldestFirst) {
     EXPECT_EQ(table.BucketCount(), 6151u);
     EXPECT_EQ(table.Find("a"), -1);
 }
+
+}  // namespace symbol_table_test

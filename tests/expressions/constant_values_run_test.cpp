@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace constant_values_run_test {
+
 namespace {
 
 // The operands: name, type, address, value.
@@ -200,3 +202,5 @@ TEST(ConstantValuesRun, SettingsPathsAndLongShifts) {
         RunTargetCases(cases, DeclarePool, kFree, settings);
     }
 }
+
+}  // namespace constant_values_run_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dispatcher_test {
+
 namespace {
 
 // An operation as the parser leaves it, in pass 3; B, W, D and F name
@@ -226,3 +228,5 @@ TEST(Dispatcher, RealLiteralsInIntegerOperations) {
         EXPECT_EQ(TakeErrors(), *c.error ? TextList{c.error} : TextList{}) << c.right;
     }
 }
+
+}  // namespace dispatcher_test

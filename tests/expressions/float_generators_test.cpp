@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace float_generators_test {
+
 namespace {
 
 // F, G floats and B a byte in the access bank; V a word, Q a dword; T a
@@ -274,3 +276,5 @@ TEST(FloatGenerators, FloatResultsOfIntegerOperators) {
         EXPECT_EQ(FlagsSet(), std::vector<Routine>{}) << r.code;
     }
 }
+
+}  // namespace float_generators_test

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <random>
 
+namespace float_integer_operators_run_test {
+
 namespace {
 
 struct Operator {
@@ -144,3 +146,5 @@ void DeclarePools(CaseProgram& p) {
 }  // namespace
 
 TEST(FloatIntegerOperatorsRun, EveryCodeAgainstTheReference) { RunTargetCases(AllCases(), DeclarePools, kFree); }
+
+}  // namespace float_integer_operators_run_test

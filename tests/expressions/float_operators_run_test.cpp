@@ -26,6 +26,8 @@
 #include <random>
 #include <tuple>
 
+namespace float_operators_run_test {
+
 namespace {
 
 // 0, 1, -1, 0.5, -0.5, 1.5, -2.25, 3, 100, 0.1, 12345.678, -0.0078125,
@@ -249,7 +251,7 @@ public:
         cases.push_back(c);
     }
 
-    Operand Pick(char letter) { return ::Pick(letter, rng_); }
+    Operand Pick(char letter) { return float_operators_run_test::Pick(letter, rng_); }
 
     // T = -X, then T = T + X: the sum cancels to a zero, with the sign bit
     // when X is positive.
@@ -389,3 +391,5 @@ TEST(FloatOperatorsRun, CyclesOfStatements) {
         EXPECT_LE(cycles, statements[i].atMost) << statements[i].statement;
     }
 }
+
+}  // namespace float_operators_run_test

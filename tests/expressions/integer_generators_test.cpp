@@ -6,6 +6,8 @@
 #include "driver/driver_state.h"
 #include "support/integer_lines.h"
 
+namespace integer_generators_test {
+
 TEST(IntegerAddition, WritesTheLinesOfItsForms) {
     ExpectLines(IntAdd, "IntAdd", {
         {"BCB", {"X"}, {"1"}, {"X"}, {"    incf X,1,0"}},
@@ -196,3 +198,5 @@ TEST(IntegerBitwise, XorOfBitsAcrossBanksTakesTheWForm) {
                                     "    btfsc M,2", "    xorlw 1", "    movlb 1", "    btfsc STATUS,2,0", "    bcf K,3",
                                     "    btfss STATUS,2,0", "    bsf K,3"}));
 }
+
+}  // namespace integer_generators_test

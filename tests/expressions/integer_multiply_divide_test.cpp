@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace integer_multiply_divide_test {
+
 TEST(IntegerMultiplication, WritesTheLinesOfItsForms) {
     ExpectLines(IntMul, "IntMul", {
         // K0 alone matters for a byte: 256 clears, 257 copies.
@@ -208,3 +210,5 @@ TEST(IntegerDivision, RefusesBitOperandsAtSixteenBits) {
         EXPECT_EQ(TakeErrors(), TextList{"Unsupported MODULUS"}) << code;
     }
 }
+
+}  // namespace integer_multiply_divide_test

@@ -25,6 +25,8 @@
 #include <random>
 #include <span>
 
+namespace integer_operators_run_test {
+
 namespace {
 
 struct Operator {
@@ -923,3 +925,5 @@ TEST(IntegerOperatorsRun, BankFaultsAsFound) {
         for (const Expected& e : c.expected) EXPECT_EQ(done->ValueOf(e.name, e.bytes), e.value) << c.what << ": " << e.name;
     }
 }
+
+}  // namespace integer_operators_run_test

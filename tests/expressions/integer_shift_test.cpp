@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace integer_shift_test {
+
 namespace {
 
 // The variables of the integer line tests, and PRODLH, the alias of PRODH
@@ -268,3 +270,5 @@ TEST(IntegerShift, RefusedCodes) {
         EXPECT_EQ(TakeErrors(), TextList{"Unsupported SHIFT"}) << c.code;
     }
 }
+
+}  // namespace integer_shift_test

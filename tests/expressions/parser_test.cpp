@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace parser_test {
+
 namespace {
 
 // `X = <right side>` in pass 3 (no lines), the scan position on the right
@@ -131,3 +133,5 @@ TEST(ExpressionParser, KindsWithoutALetterAreRefused) {
     CompileRightSide("A + B", TypeString);
     EXPECT_EQ(TakeErrors(), TextList{"Unrecognised, or Unsupported Expression type"});
 }
+
+}  // namespace parser_test

@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <random>
 
+namespace shift_operators_run_test {
+
 namespace {
 
 const uint32_t kBytes[] = {0xFF, 0x81, 0xA5, 0x5A, 0x01, 0xC1};
@@ -351,3 +353,5 @@ TEST(ShiftOperatorsRun, ResultsLeftInW) {
     for (size_t n = 0; n < cases.size(); ++n)
         EXPECT_EQ(done->ValueOf("RW" + std::to_string(n), 1), cases[n].expected) << cases[n].what;
 }
+
+}  // namespace shift_operators_run_test

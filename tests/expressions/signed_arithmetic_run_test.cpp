@@ -16,6 +16,8 @@
 #include <random>
 #include <set>
 
+namespace signed_arithmetic_run_test {
+
 namespace {
 
 uint64_t Mask(int bytes) { return bytes == 8 ? ~0ull : (1ull << (8 * bytes)) - 1; }
@@ -318,3 +320,5 @@ TEST(SignedArithmeticRun, Division) { RunOp(kDiv); }
 TEST(SignedArithmeticRun, Modulus) { RunOp(kMod); }
 TEST(SignedArithmeticRun, DestinationOverAnOperand) { RunCasePrograms(Layout(), AliasedCases()); }
 TEST(SignedArithmeticRun, WregOperandsAndStraddlingInPlace) { RunCasePrograms(Layout(), WregAndStraddlingCases()); }
+
+}  // namespace signed_arithmetic_run_test

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace signed_comparisons_run_test {
+
 namespace {
 
 uint64_t Mask(int bytes) { return (1ull << (8 * bytes)) - 1; }
@@ -173,3 +175,5 @@ TEST(SignedComparisonsRun, RelativeBranchMode) {
     cases.insert(cases.end(), words.begin(), words.end());
     RunCasePrograms(Layout(true), cases);
 }
+
+}  // namespace signed_comparisons_run_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace signed_conversions_run_test {
+
 namespace {
 
 uint32_t Mask(int bytes) { return bytes == 4 ? 0xFFFFFFFF : (1u << (8 * bytes)) - 1; }
@@ -94,3 +96,5 @@ std::vector<ResultCase> Cases() {
 }  // namespace
 
 TEST(SignedConversionsRun, SignedIntegersAndFloats) { RunCasePrograms(Layout(), Cases()); }
+
+}  // namespace signed_conversions_run_test

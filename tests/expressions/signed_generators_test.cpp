@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace signed_generators_test {
+
 namespace {
 
 // X, Y bytes, V a word and Q a dword in the access bank (XW a word over X
@@ -288,3 +290,5 @@ TEST(SignedGenerators, SetTheFlagsOfTheirRoutines) {
         EXPECT_EQ(flagged, wanted) << c.what;
     }
 }
+
+}  // namespace signed_generators_test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace term_counter_test {
+
 namespace {
 
 // A line `X = <right side>` with the scan position on the right side.
@@ -117,3 +119,5 @@ TEST(ExpressionReader, NumbersAndNames) {
     ExprGetName();
     EXPECT_EQ(TakeErrors(), TextList{"Variable Expected"});
 }
+
+}  // namespace term_counter_test

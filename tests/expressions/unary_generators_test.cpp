@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unary_generators_test {
+
 namespace {
 
 // X, Y bytes, V a word and Q a dword in the access bank; U a word in bank
@@ -87,3 +89,5 @@ TEST(UnaryGenerators, WriteTheLinesOfTheirForms) {
         EXPECT_EQ(TakeErrors(), TextList{}) << c.what;
     }
 }
+
+}  // namespace unary_generators_test

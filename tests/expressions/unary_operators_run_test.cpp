@@ -19,6 +19,8 @@
 #include <map>
 #include <random>
 
+namespace unary_operators_run_test {
+
 namespace {
 
 const uint32_t kBytes[] = {0, 1, 5, 127, 128, 129, 200, 255};
@@ -208,3 +210,5 @@ std::vector<TargetCase> AllCases() {
 }  // namespace
 
 TEST(UnaryOperatorsRun, EveryPairOfKindsInEveryPlacement) { RunTargetCases(AllCases(), DeclarePools, kFree); }
+
+}  // namespace unary_operators_run_test

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bit_index_routines_test {
+
 namespace {
 
 const TextList kBitToMask = {"QM_BITTOMSK",        "    movlw ((QM_CONVTABLE >> 8) & 255)",
@@ -273,3 +275,5 @@ TEST(BitIndexRoutines, ConversionTableStaysInTheFirstPage) {
     Results r = program.Run();
     for (unsigned bit = 0; bit < 8; ++bit) EXPECT_EQ(r.Byte(), 1u << bit) << "bit " << bit;
 }
+
+}  // namespace bit_index_routines_test

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace delay_routines_test {
+
 namespace {
 
 TextList Written(void (*body)(TextList&), uint32_t clockHz, bool watchdog = false) {
@@ -252,3 +254,5 @@ TEST(DelayRoutines, LargestCount) {
         EXPECT_EQ(program.Sim().CyclesBetween("KVC_FROM", "KVC_TO"), 2 + cycles) << clock;  // the call
     }
 }
+
+}  // namespace delay_routines_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace float_add_test {
+
 namespace {
 
 constexpr uint8_t kRound = kRoundingBit;
@@ -107,3 +109,5 @@ TEST(FloatAddition, AgreesWithTheModelBitForBit) {
     }
     ExpectModelResults(Bench(), cases);
 }
+
+}  // namespace float_add_test

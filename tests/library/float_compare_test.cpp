@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace float_compare_test {
+
 namespace {
 
 constexpr uint8_t kStatus = 0x4A;  // QM_SV7, which no comparison touches
@@ -150,3 +152,5 @@ TEST(FloatComparison, ZerosThatArithmeticLeavesCompareEqualToZero) {
         EXPECT_EQ(Answers({kept.begin() + 4, kept.end()}), "101100") << Hex(zero) << " from case " << i;
     }
 }
+
+}  // namespace float_compare_test

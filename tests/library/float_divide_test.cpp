@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace float_divide_test {
+
 namespace {
 
 constexpr uint8_t kRound = kRoundingBit;
@@ -83,3 +85,5 @@ TEST(FloatDivision, AgreesWithTheModelBitForBit) {
     }
     ExpectModelResults(Bench(), cases);
 }
+
+}  // namespace float_divide_test

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
+namespace float_library_test {
+
 namespace {
 
 const std::vector<Routine> kAllFloatRoutines = {
@@ -87,3 +89,5 @@ TEST(FloatLibrary, CyclesOfTheArithmetic) {
         EXPECT_LE(cycles, c.atMost) << c.routine << " " << c.a << ", " << c.b;
     }
 }
+
+}  // namespace float_library_test

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace float_multiply_test {
+
 namespace {
 
 constexpr uint8_t kRound = kRoundingBit;
@@ -96,3 +98,5 @@ TEST(FloatMultiplication, AgreesWithTheModelBitForBit) {
     }
     ExpectModelResults(Bench(), cases);
 }
+
+}  // namespace float_multiply_test

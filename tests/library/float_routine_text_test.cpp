@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 
+namespace float_routine_text_test {
+
 namespace {
 
 struct RoutineText {
@@ -852,3 +854,5 @@ TEST(FloatRoutineText, LinesWithAddresses) {
     EXPECT_EQ(addition[6], "    movff 112,110");      // QM_SV5 to QM_SV4
     EXPECT_EQ(Written(QM_FLOAT_GREAT_E_COMP, 0)[6], "    btfsc 4072,7,0");  // WREG
 }
+
+}  // namespace float_routine_text_test

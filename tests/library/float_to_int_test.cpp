@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace float_to_int_test {
+
 namespace {
 
 struct Converted {
@@ -130,3 +132,5 @@ TEST(FloatToInteger, DwordEntryKeepsTheUnsignedRange) {
         EXPECT_EQ(results[i].status, cases[i].second.status) << Hex(values[i]);
     }
 }
+
+}  // namespace float_to_int_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace int_to_float_test {
+
 namespace {
 
 enum class Entry { U8, S8, U16, S16, Int32, U32 };
@@ -158,3 +160,5 @@ TEST(IntegerToFloat, EveryWidthAndSignednessAndBack) {
     }
     ExpectRoundTrips(conversions);
 }
+
+}  // namespace int_to_float_test

@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+namespace library_writer_test {
+
 namespace {
 
 // A fresh compiler state whose work and includes directory is `dir`, with
@@ -495,3 +497,5 @@ TEST(LibraryWriter, FailureWhileWriting) {
     EXPECT_EQ(lines.front(), " processor PIC18F4520");
     EXPECT_EQ(lines.back(), "QM_FAKE");
 }
+
+}  // namespace library_writer_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace multiplication_routines_test {
+
 namespace {
 
 struct Product {
@@ -194,3 +196,5 @@ TEST(MultiplicationRoutines, Mult16x16MultipliesInGpsim) {
     EXPECT_EQ(r.Next(2), after.a);
     EXPECT_EQ(r.Next(2), after.b);
 }
+
+}  // namespace multiplication_routines_test

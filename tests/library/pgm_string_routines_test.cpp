@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace pgm_string_routines_test {
+
 namespace {
 
 TextList Cat(std::initializer_list<TextList> parts) {
@@ -480,3 +482,5 @@ TEST(PgmStringRoutines, EveryKindOfMemoryControlInGpsim) {
         RunStringCalls(settings, k.control, [&k](StringCalls& s) { CallsForEveryKind(s, k.control); });
     }
 }
+
+}  // namespace pgm_string_routines_test

@@ -10,6 +10,8 @@
 #include <set>
 #include <utility>
 
+namespace routine_catalogue_test {
+
 namespace {
 
 using Routines = std::vector<Routine>;
@@ -140,3 +142,5 @@ TEST(RoutineCatalogue, BodiesDefineTheCataloguesLabels) {
             EXPECT_EQ(std::count(lines.begin(), lines.end(), label), 1) << entry.name << " defines " << label;
     }
 }
+
+}  // namespace routine_catalogue_test

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
+namespace routine_cycles_test {
+
 namespace {
 
 constexpr uint64_t kCallAndReturn = 4;
@@ -104,3 +106,5 @@ TEST(RoutineCycles, MultiplyAndDivideInGpsim) {
         }
     }
 }
+
+}  // namespace routine_cycles_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace routine_lines_test {
+
 namespace {
 
 void ClassicDevice() {
@@ -126,3 +128,5 @@ TEST(RoutineLines, MovffChoiceLooksNamesUpOnlyOnTheExtendedCore) {
     EXPECT_TRUE(MovfflNeeded({"FAR", "PRODL"}, {"NOSUCH", "PRODH"}));
     EXPECT_EQ(Driver.ErrorCount, 0u);
 }
+
+}  // namespace routine_lines_test

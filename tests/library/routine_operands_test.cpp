@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace routine_operands_test {
+
 namespace {
 
 // An instruction line with each operand that names a symbol replaced by its
@@ -95,3 +97,5 @@ TEST(RoutineOperands, EveryDeviceHasTheRegisters) {
     }
     EXPECT_GT(devices, 250);
 }
+
+}  // namespace routine_operands_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace shift_routines_test {
+
 namespace {
 
 const std::vector<unsigned> kCounts = {0, 1, 2, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 100, 255};
@@ -127,3 +129,5 @@ TEST(ShiftRoutines, ThirtyTwoBitShiftsInGpsim) {
                 }
     }
 }
+
+}  // namespace shift_routines_test

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace signed_division_routines_test {
+
 namespace {
 
 struct Division {
@@ -279,3 +281,5 @@ TEST(SignedDivisionRoutines, Sdvd32x32DividesInGpsim) {
         EXPECT_EQ(r.Byte(), c.divisor ? 0 : 0x5A);
     }
 }
+
+}  // namespace signed_division_routines_test

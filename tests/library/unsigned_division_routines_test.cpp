@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace unsigned_division_routines_test {
+
 namespace {
 
 struct Division {
@@ -146,3 +148,5 @@ TEST(UnsignedDivisionRoutines, DivU32x32DividesInGpsim) {
         EXPECT_EQ(r.Byte(), c.divisor ? 0 : 0x5A);
     }
 }
+
+}  // namespace unsigned_division_routines_test

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace file_safety_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,3 +163,5 @@ TEST(FileSafety, ControlCharactersInGeneratedLines) {
     };
     for (const auto& c : cases) EXPECT_EQ(PrintableText(c.text), c.printable) << c.printable;
 }
+
+}  // namespace file_safety_test

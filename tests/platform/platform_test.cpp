@@ -17,6 +17,8 @@
 #include <thread>
 #include <unistd.h>
 
+namespace platform_test {
+
 using Args = std::vector<std::string>;
 
 TEST(SplitCommandLine, FollowsTheWindowsRules) {
@@ -284,3 +286,5 @@ TEST(Md5, DigestOfAKnownText) {
     for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", d[i]);
     EXPECT_STREQ(hex, "900150983cd24fb0d6963f7d28e17f72");
 }
+
+}  // namespace platform_test

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+namespace termination_test {
+
 namespace {
 
 const int kTerminatedExit = 42;
@@ -67,3 +69,5 @@ TEST(Termination, TheRunningProgramIsEndedWithItsChildren) {
     EXPECT_EXIT(RunAndSignal("trap '' TERM; " + spawnChild + "kill -TERM $PPID; while :; do :; done", SIGTERM, 10, pidFile),
                 ::testing::ExitedWithCode(kTerminatedExit), "");
 }
+
+}  // namespace termination_test

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace text_file_test {
+
 TEST(TextFileWriter, WritesLinesWithLineEnds) {
     TempDir dir;
     TextFileWriter file;
@@ -26,3 +28,5 @@ TEST(TextFileWriter, ReportsWhatDidNotReachTheDisk) {
     full.WriteLine("buffered, so the failure shows at the latest on close");
     EXPECT_FALSE(full.Close());
 }
+
+}  // namespace text_file_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace address_loaders_test {
+
 namespace {
 
 void PrepareLoaders(int pass = 4) {
@@ -140,3 +142,5 @@ TEST(ConstantEvaluation, OrgAddresses) {
         EXPECT_EQ(TakeErrors(), c.messages) << c.line;
     }
 }
+
+}  // namespace address_loaders_test

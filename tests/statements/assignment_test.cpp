@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace assignment_test {
+
 namespace {
 
 // Access RAM: X, Y (bytes), W (word), D (dword), F, G (floats). Banked: Z
@@ -173,3 +175,5 @@ TEST(Assignment, BadRightSides) {
         EXPECT_EQ(TakeErrors(), c.messages) << c.line;
     }
 }
+
+}  // namespace assignment_test

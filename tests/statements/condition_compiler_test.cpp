@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+namespace condition_compiler_test {
 
 namespace {
 
@@ -378,3 +379,5 @@ TEST(ComparisonRules, ValuesOfASignedConstant) {
     EXPECT_THROW(CompareValue("-", ops, {0}), std::logic_error);
     EXPECT_THROW(CompareValue("--1", ops, {0}), std::logic_error);
 }
+
+}  // namespace condition_compiler_test

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace config_block_test {
+
 namespace {
 
 // Runs the program's pass 4 and the driver's writing of the settings.
@@ -147,3 +149,5 @@ TEST(ConfigBlock, SettingsTheDeviceDoesNotHave) {
         EXPECT_EQ(Driver.ErrorList, expected) << c.line;
     }
 }
+
+}  // namespace config_block_test

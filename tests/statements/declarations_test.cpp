@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace declarations_test {
+
 namespace {
 
 struct Entry {
@@ -225,3 +227,5 @@ TEST(Declarations, SystemVariables) {
     EXPECT_EQ(Symbols.NextRamAddress, 100u);
     EXPECT_EQ(EntryOf("QM_SV0")->address, 0u);
 }
+
+}  // namespace declarations_test

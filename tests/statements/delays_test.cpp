@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace delays_test {
+
 namespace {
 
 struct Case {
@@ -127,3 +129,5 @@ TEST(Delays, RoutineFlags) {
         EXPECT_EQ(LibraryNeeded[QMDLYUS], c.us) << c.program.back();
     }
 }
+
+}  // namespace delays_test

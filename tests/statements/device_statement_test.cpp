@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace device_statement_test {
+
 TEST(DeviceStatement, LoaderReadsTheNameWithOrWithoutEquals) {
     struct Case {
         const char* line;
@@ -69,3 +71,5 @@ TEST(DeviceStatement, LaterStatementsNameTheSameDevice) {
     }
     ResetCompilerState();
 }
+
+}  // namespace device_statement_test

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace inline_assembly_test {
+
 namespace {
 
 struct Case {
@@ -161,3 +163,5 @@ TEST(InlineAssembly, MovfflLinesOfBlocks) {
     PrepareAssembly();
     EXPECT_EQ(CompileLines({"@ movff X"}).errors, TextList{"Comma missing"});
 }
+
+}  // namespace inline_assembly_test

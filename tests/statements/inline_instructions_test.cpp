@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace inline_instructions_test {
+
 namespace {
 
 struct OpcodeCase {
@@ -338,3 +340,5 @@ TEST(InlineInstructions, MovffKeepsTheMoveRules) {
     DeclareAt(TypeByte, "FAR", 5000);
     EXPECT_EQ(CompileLines({"ASM#MOVFF FAR,X"}).errors, TextList{"outside MOVFF address range"});
 }
+
+}  // namespace inline_instructions_test

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace interrupt_statements_test {
+
 TEST(InterruptStatements, HandlerNames) {
     const struct {
         const char* line;
@@ -51,3 +53,5 @@ TEST(InterruptStatements, AVectorMustJumpSomewhere) {
         EXPECT_EQ(Program.HighIntHandlerUsed + Program.LowIntHandlerUsed, 0) << c.line;
     }
 }
+
+}  // namespace interrupt_statements_test

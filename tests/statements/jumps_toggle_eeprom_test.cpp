@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace jumps_toggle_eeprom_test {
+
 namespace {
 
 struct Case {
@@ -149,3 +151,5 @@ TEST(EepromData, BadBytesAndTheEepromSize) {
         EXPECT_EQ(Program.EeDataCount, room);
     }
 }
+
+}  // namespace jumps_toggle_eeprom_test

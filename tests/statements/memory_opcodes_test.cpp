@@ -13,6 +13,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace memory_opcodes_test {
+
 namespace {
 
 const TextList kCountV = {"    movff VH,PRODH", "    movff V,PRODL"};
@@ -168,3 +170,5 @@ TEST(MemoryOpcodes, OperandsThroughTheStatementCompiler) {
         EXPECT_EQ(out.errors, TextList{}) << c.line;
     }
 }
+
+}  // namespace memory_opcodes_test

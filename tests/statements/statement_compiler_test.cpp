@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace statement_compiler_test {
+
 namespace {
 
 std::string ErrorAtLine(int line, const std::string& message) {
@@ -468,3 +470,5 @@ TEST(StatementCompiler, LabelsTheAssemblerWouldReadAsSomethingElse) {
                                           ErrorAtLine(9, "Label DIV_S_32X32_EXIT clashes with a name the compiler uses")}));
     EXPECT_EQ(Symbols.LabelTable, (std::vector<std::string>{"LOOP", "C", "SQM"}));
 }
+
+}  // namespace statement_compiler_test

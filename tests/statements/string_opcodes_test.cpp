@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace string_opcodes_test {
+
 namespace {
 
 void PrepareLargeModel() {
@@ -281,3 +283,5 @@ TEST(StringOpcodes, CharacterConstantsInEveryNotation) {
         EXPECT_EQ(CompileLines({c.line}).errors, c.errors) << c.line;
     }
 }
+
+}  // namespace string_opcodes_test

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace switches_test {
+
 namespace {
 
 struct SwitchCase {
@@ -106,3 +108,5 @@ TEST(Switches, BadValuesAreNumberedErrors) {
     EXPECT_EQ(CompileLines({"WATCHDOG ON", "WATCHDOG MAYBE"}).errors, TextList{"Invalid switch"});
     EXPECT_EQ(Program.WatchdogOn, 0);
 }
+
+}  // namespace switches_test

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace bank_checker_test {
+
 namespace {
 
 // X and X2 in bank 2, VZ in the banked part of bank 0, VA in access RAM.
@@ -136,3 +138,5 @@ TEST(BankChecker, DescribesAJoin) {
               "paths join with BSR 2 and BSR 1, and the banked access to X at 000008 relies on one of them");
     EXPECT_EQ(findings[0].address, 8u);
 }
+
+}  // namespace bank_checker_test

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace simulator_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -171,3 +173,5 @@ TEST_F(SimulatorTest, CachedRunsAreKeptUnderTheirProgramAndCommands) {
     EXPECT_EQ(sim.RunTo("DelayStart", {{"Sum", 2}}).Value("Sum"), 55u);
     EXPECT_EQ(cache.Entries().size(), 3u);
 }
+
+}  // namespace simulator_test

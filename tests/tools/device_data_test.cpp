@@ -18,6 +18,8 @@
 #include <set>
 #include <sstream>
 
+namespace device_data_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -266,3 +268,5 @@ TEST_P(EveryDeviceData, TrivialProgramAssembles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPart, EveryDeviceData, AllShards());
+
+}  // namespace device_data_test

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace imc_pack_test {
+
 namespace {
 
 const std::string kImcPack = std::string(KVC_BINARY_DIR) + "/imc_pack";
@@ -89,3 +91,5 @@ TEST(ImcPack, HelpAndVersion) {
     EXPECT_EQ(out.out.rfind("imc_pack V", 0), 0u) << out.out;
     EXPECT_EQ(out.err, "");
 }
+
+}  // namespace imc_pack_test

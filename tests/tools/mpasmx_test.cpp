@@ -8,6 +8,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+namespace mpasmx_test {
+
 namespace {
 
 const std::string kMpasmx = std::string(KVC_BINARY_DIR) + "/mpasmx";
@@ -324,3 +326,5 @@ TEST_F(MpasmxTest, MissingSourceIsAnError) {
     std::vector<std::string> err = ReadLines(dir / "none.ERR");
     EXPECT_TRUE(HasErrorLine(err)) << ReadFile(dir / "none.ERR");
 }
+
+}  // namespace mpasmx_test
