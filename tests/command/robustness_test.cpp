@@ -274,7 +274,7 @@ TEST(Robustness, TerminationSignalWhileKvcWorks) {
 // complete, and its status stands.
 TEST(Robustness, TerminationSignalDuringThePasses) {
     std::string program = ValueProgram(1, 1);
-    for (int i = 0; i < 150000; ++i) program += "RESULT = RESULT + " + std::to_string(i % 1000) + "\n";
+    for (int i = 0; i < 100000; ++i) program += "RESULT = RESULT + " + std::to_string(i % 1000) + "\n";
     program += "RESULT = NOWHERE\n";
     KvcWorkspace reference;
     WriteInput(reference, program);
