@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace random_programs_run_test {
@@ -106,11 +107,15 @@ TEST(RandomProgramsByHand, SeedRange) {
     const unsigned long count = *end == ':' ? std::strtoul(end + 1, nullptr, 10) : 1;
     KvcWorkspace ws;
     size_t statements = 0;
+    std::map<std::string, size_t> families;
     for (unsigned long seed = first; seed < first + count; ++seed) {
-        statements += GenerateRandomProgram(static_cast<uint32_t>(seed), kStatementsPerProgram).statements.size();
+        const RandomProgram program = GenerateRandomProgram(static_cast<uint32_t>(seed), kStatementsPerProgram);
+        statements += program.statements.size();
+        for (const RandomStatement& s : program.statements) ++families[s.family];
         RunSeed(ws, static_cast<uint32_t>(seed), true);
     }
     std::printf("random programs: %lu programs, %zu statements\n", count, statements);
+    for (const auto& [family, drawn] : families) std::printf("family %s: %zu\n", family.c_str(), drawn);
 }
 
 }  // namespace

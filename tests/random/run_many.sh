@@ -29,6 +29,7 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 # The failures: each starts at the line naming its seed.
 cat "$out"/*.log | awk '/seed [0-9]+ fails/ {show = 1} /^\[/ {show = 0} show'
 awk '/^random programs:/ {p += $3; s += $5} END {printf "total: %d programs, %d statements\n", p, s}' "$out"/*.log
+awk '/^family / {sub(/^family /, ""); n = $NF; $NF = ""; c[$0] += n} END {for (f in c) printf "  %s %d\n", f, c[f]}' "$out"/*.log | sort
 failed=$(cat "$out"/*.log | grep -c "seed [0-9]* fails" || true)
 echo "failing seeds: $failed"
 exit $status

@@ -1,19 +1,11 @@
-#include "support/random_program.h"
+#include "support/random_generator.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 
-namespace {
-
-using Rng = std::mt19937;
-
-struct Var {
-    std::string name;
-    char type;  // B, W, D or F
-    uint32_t address;
-};
+namespace random_programs {
 
 int WidthOf(char type) { return type == 'B' ? 1 : type == 'W' ? 2 : 4; }
 
@@ -25,13 +17,6 @@ const char* TypeName(char type) {
     default: return "FLOAT";
     }
 }
-
-// An operand or destination as written, with what the model makes of it.
-struct Choice {
-    std::string text;
-    ModelOperand model;
-    bool whole = false;  // a whole integer variable
-};
 
 // The parts of a WORD or DWORD that kvc reads and writes. HIGHBYTE is the
 // top byte: of a DWORD, the same as BYTE3.
@@ -48,10 +33,10 @@ const Part kParts[] = {{"LOWBYTE", 0, 1, true}, {"HIGHBYTE", -1, 1, true}, {"BYT
 // is taken in the width of the result, so it only goes where that width
 // does not matter to the bits kept: + - * & | ^ and copies (whose low bits
 // are the same in every width), and comparisons (which see the number).
-const int64_t kConstants[] = {0,     1,     2,     3,      5,          7,          8,          127,
+const int64_t kConstants[23] = {0,     1,     2,     3,      5,          7,          8,          127,
                               128,   255,   256,   1000,   4096,       32767,      32768,      65535,
                               65536, 70000, 100000, 0x12345678, 2147483647, 2147483648, 4294967295};
-const int64_t kNegatives[] = {-1, -2, -5, -127, -128, -255, -256, -32768, -65535, -65536, -2147483648};
+const int64_t kNegatives[11] = {-1, -2, -5, -127, -128, -255, -256, -32768, -65535, -65536, -2147483648};
 
 // Float literals the float format holds exactly, so their text gives the
 // value here without a rounding question.
@@ -59,59 +44,16 @@ const char* const kFloatLiterals[] = {"0.5", "1.5", "-2.25", "100.0", "1024.5", 
 const float kFloatStarts[] = {0.0f, 1.0f, -1.5f, 2.5f, 100.25f, -300000.0f, 0.001f, 123456.5f, 65535.0f, 7.0f,
                               3000000000.0f, 2147483648.0f};
 
-const char* const kRelations[] = {"=", "<>", "<", "<=", ">", ">="};
+const char* const kRelations[6] = {"=", "<>", "<", "<=", ">", ">="};
 // Integer operators. / and // get no bit operand (kvc refuses a bit divisor
 // in some widths) and no zero divisor (folding and the two division
 // routines each give their own value there, a documented limit). Shifts get
 // no bit operand either (kvc refuses a bit as the value shifted, and a bit
 // count in most widths), and << no bit destination (it is written as a
 // cleared bit whatever the count).
-const char* const kOperators[] = {"+", "-", "*", "/", "//", "&", "|", "^", "<<", ">>"};
+const char* const kOperators[10] = {"+", "-", "*", "/", "//", "&", "|", "^", "<<", ">>"};
 
-bool TakesNegatives(const std::string& op) {
-    return op == "+" || op == "-" || op == "*" || op == "&" || op == "|" || op == "^";
-}
 
-class Generator {
-public:
-    explicit Generator(uint32_t seed) : rng_(seed) {}
-    RandomProgram Make(uint32_t seed, int count);
-
-private:
-    size_t Below(size_t n) { return rng_() % n; }
-    bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }
-    uint32_t Place(int width);
-    void Declare(const Var& v);
-    void Layout();
-    void FirstValues();
-
-    Choice Constant(bool negativeAllowed);
-    Choice Memory(const Choice* related, bool bitAllowed);
-    Choice Operand(const Choice* target, bool bitAllowed, bool negativeAllowed, bool constantAllowed = true);
-    Choice Target();
-    Choice FloatOperand(bool literalAllowed);
-    Choice FloatSide(bool constantAllowed);
-    std::string NewLabel() { return "J" + std::to_string(labels_++); }
-
-    RandomStatement Binary();
-    RandomStatement FoldedTwin();
-    RandomStatement Unary();
-    RandomStatement Copy();
-    RandomStatement ThroughWreg();
-    RandomStatement If();
-    RandomStatement FloatStatement();
-    RandomStatement FloatArithmetic();
-    RandomStatement Add(RandomStatement s);
-
-    Rng rng_;
-    bool bankZero_ = true;
-    std::array<bool, kModelRamEnd> used_{};
-    std::vector<Var> floats_, markers_;
-    std::vector<Choice> memory_;  // integer variables, their parts and some of their bits
-    ModelRam ram_{};              // the model's state while the program grows
-    RandomProgram program_;
-    int labels_ = 0;
-};
 
 // An address for a variable: in the access bank, in bank 0 above 0x7F, in
 // banks 1 to 5, or across a bank border (the access bank's end included).
@@ -203,7 +145,8 @@ void Generator::FirstValues() {
         Add({{c.text + " = " + std::to_string(cut)}, [target, cut](ModelRam& ram) {
                  WriteInteger(ram, target, cut);
                  return true;
-             }});
+             }},
+            "first values");
     }
 }
 
@@ -292,240 +235,30 @@ std::function<bool(ModelRam&)> BinaryEffect(const std::string& op, const ModelOp
     };
 }
 
-// T = L op R, the operands constants (both of them: folded), variables,
-// parts or bits, often overlapping the destination.
-RandomStatement Generator::Binary() {
-    const std::string op = kOperators[Below(std::size(kOperators))];
-    const bool shift = op == "<<" || op == ">>";
-    const bool noBits = shift || op == "/" || op == "//";
-    Choice target = Target();
-    while (op == "<<" && target.model.kind == ModelOperand::Bit) target = Target();
-    const bool bitTarget = target.model.kind == ModelOperand::Bit;
-    // An AND of two constants into a bit: the flag test and bit 0 disagree.
-    const bool negatives = TakesNegatives(op) && !(bitTarget && op == "&");
-    const Choice left = Operand(&target, !noBits, negatives);
-    // Folded: two constants, neither of them negated (kvc refuses that).
-    const bool leftConstant = left.model.kind == ModelOperand::Constant;
-    const Choice right = Operand(&target, !noBits, negatives && !leftConstant,
-                                 !left.model.IsNegativeConstant() && !(bitTarget && op == "&" && leftConstant));
-    return {{target.text + " = " + left.text + " " + op + " " + right.text},
-            BinaryEffect(op, target.model, left.model, right.model)};
-}
-
-// A folded expression beside the same computed at run time: C1 op C2 into
-// one destination, V op C2 into another, V a DWORD just given C1.
-RandomStatement Generator::FoldedTwin() {
-    const std::string op = kOperators[Below(std::size(kOperators))];
-    std::vector<const Choice*> dwords;
-    for (const Choice& c : memory_)
-        if (c.whole && c.model.width == 4) dwords.push_back(&c);
-    if (dwords.empty()) return Binary();
-    const Choice v = *dwords[Below(dwords.size())];
-    const Choice left = Constant(false), right = Constant(false);
-    // No bit destinations: << writes them cleared, and & of two constants
-    // into a bit is both a flag test and bit 0.
-    Choice folded = Target(), computed = Target();
-    while (folded.model.kind == ModelOperand::Bit) folded = Target();
-    while (computed.model.kind == ModelOperand::Bit) computed = Target();
-    const std::function<bool(ModelRam&)> fold = BinaryEffect(op, folded.model, left.model, right.model);
-    const std::function<bool(ModelRam&)> compute = BinaryEffect(op, computed.model, v.model, right.model);
-    const ModelOperand set = v.model;
-    const uint32_t first = static_cast<uint32_t>(left.model.number);
-    return {{v.text + " = " + left.text, folded.text + " = " + left.text + " " + op + " " + right.text,
-             computed.text + " = " + v.text + " " + op + " " + right.text},
-            [=](ModelRam& ram) {
-                WriteInteger(ram, set, first);
-                return fold(ram) && compute(ram);
-            }};
-}
-
-// T = -V or T = ~V: the two's complement or complement in the destination's
-// width; ~ of a constant too.
-RandomStatement Generator::Unary() {
-    const bool negate = Chance(50);
-    const Choice target = Target();
-    Choice operand = !negate && Chance(25) ? Constant(false) : Memory(Chance(40) ? &target : nullptr, false);
-    auto usable = [&] {
-        return operand.model.kind == ModelOperand::Constant ? FitsDestination(target.model, operand.model)
-                                                            : operand.whole;
-    };
-    while (!usable()) operand = Memory(nullptr, false);
-    return {{target.text + " = " + (negate ? "-" : "~") + operand.text}, [=](ModelRam& ram) {
-                if (!Known(ram, operand.model)) return false;
-                const uint32_t v = ReadInteger(ram, operand.model);
-                WriteInteger(ram, target.model, negate ? 0u - v : ~v);
-                return true;
-            }};
-}
-
-RandomStatement Generator::Copy() {
-    const Choice target = Target();
-    Choice source = Operand(&target, true, true);
-    while (source.model.kind == ModelOperand::Constant && !FitsDestination(target.model, source.model))
-        source = Operand(&target, true, true);
-    return {{target.text + " = " + source.text}, [=](ModelRam& ram) {
-                if (!Known(ram, source.model)) return false;
-                WriteInteger(ram, target.model, ReadInteger(ram, source.model));
-                return true;
-            }};
-}
-
-// WREG is taken only as the destination and the source of a plain copy:
-// an expression that reads WREG beside another operand has no settled
-// value, since the code loads W before it reads its operands.
-RandomStatement Generator::ThroughWreg() {
-    Choice source = Operand(nullptr, false, false);
-    while (source.model.kind == ModelOperand::Memory ? source.model.width != 1 : source.model.number > 255)
-        source = Operand(nullptr, false, false);
-    const Choice target = Target();
-    return {{"WREG = " + source.text, target.text + " = WREG"}, [=](ModelRam& ram) {
-                if (!Known(ram, source.model)) return false;
-                WriteInteger(ram, target.model, ReadInteger(ram, source.model));
-                return true;
-            }};
-}
-
-// IF L rel R THEN label; the code skipped adds to a marker, so that the
-// marker's sum shows which way every IF went, and it writes to banked RAM
-// after the compare, like the statement after the label.
-RandomStatement Generator::If() {
-    const std::string relation = kRelations[Below(std::size(kRelations))];
-    const Var& marker = markers_[Below(markers_.size())];
-    const uint32_t step = 1 + static_cast<uint32_t>(Below(100));
-    const std::string label = NewLabel();
-    std::string condition;
-    std::function<std::optional<bool>(const ModelRam&)> holds;
-    if (!floats_.empty() && Chance(25)) {
-        Choice left = FloatOperand(false), right = FloatSide(true);
-        if (Chance(50)) std::swap(left, right);
-        condition = left.text + " " + relation + " " + right.text;
-        holds = [=](const ModelRam& ram) -> std::optional<bool> {
-            if (!Known(ram, left.model) || !Known(ram, right.model)) return std::nullopt;
-            const int order = ModelCompare(AsFloat(ram, left.model), AsFloat(ram, right.model));
-            return ModelRelationHolds(relation, order, 0);
-        };
-    } else {
-        // Two constants are left out: the IF then compares nothing at run time.
-        const Choice left = Operand(nullptr, true, true);
-        const Choice right = Operand(nullptr, true, true, left.model.kind != ModelOperand::Constant);
-        condition = left.text + " " + relation + " " + right.text;
-        holds = [=](const ModelRam& ram) -> std::optional<bool> {
-            if (!Known(ram, left.model) || !Known(ram, right.model)) return std::nullopt;
-            return ModelRelationHolds(relation, ComparedNumber(ram, left.model), ComparedNumber(ram, right.model));
-        };
-    }
-    const ModelOperand m{ModelOperand::Memory, marker.address, 1};
-    return {{"IF " + condition + " THEN " + label, marker.name + " = " + marker.name + " + " + std::to_string(step),
-             label + ":"},
-            [=](ModelRam& ram) {
-                const std::optional<bool> jumps = holds(ram);
-                if (!jumps) return false;
-                if (!*jumps) WriteInteger(ram, m, ReadInteger(ram, m) + step);
-                return true;
-            }};
-}
-
-// Float arithmetic with rounding on (QM_SV7 bit 6, set by the statement),
-// integers into floats and floats into integers (those beyond the integer
-// range are left out: a documented limit), copies and negations.
-RandomStatement Generator::FloatStatement() {
-    static const char* const kRound = "QM_SV7 = 64";
-    const Var& f = floats_[Below(floats_.size())];
-    const Choice target{f.name, {ModelOperand::Memory, f.address, 4, true}};
-    switch (Below(5)) {
-    case 0: {
-        const Choice source = Chance(25) ? Constant(true) : Memory(nullptr, true);
-        return {{kRound, target.text + " = " + source.text}, [=](ModelRam& ram) {
-                    if (!Known(ram, source.model)) return false;
-                    WriteFloat(ram, target.model, AsFloat(ram, source.model));
-                    return true;
-                }};
-    }
-    case 1: {
-        // A bit destination is left out: what a float gives a bit is not
-        // settled by the number's rules.
-        const Choice destination = Memory(nullptr, false);
-        return {{destination.text + " = " + target.text}, [=](ModelRam& ram) {
-                    if (!Known(ram, target.model)) return false;
-                    const std::optional<uint32_t> v =
-                        FloatToInteger(ReadFloat(ram, target.model), destination.model.width);
-                    if (!v) return false;
-                    WriteInteger(ram, destination.model, *v);
-                    return true;
-                }};
-    }
-    case 2: {
-        const Choice source = FloatOperand(false);
-        const bool negate = Chance(50);
-        return {{target.text + " = " + (negate ? "-" : "") + source.text}, [=](ModelRam& ram) {
-                    if (!Known(ram, source.model)) return false;
-                    const Float4 v = ReadFloat(ram, source.model);
-                    WriteFloat(ram, target.model, negate ? Negated(v) : v);
-                    return true;
-                }};
-    }
-    default: return FloatArithmetic();
-    }
-}
-
-// L op R with a FLOAT taking part, as operand or destination: operands
-// convert to floats, and an integer destination takes the result truncated
-// toward zero. Two integer variables into a FLOAT are added, subtracted
-// and multiplied in integers (the difference read as signed 32 bits), then
-// converted. Left out: two constants (folded in other precisions), a
-// constant beside two integers (a float literal there counts truncated),
-// integers into an integer destination (plain integer arithmetic), zero
-// divisors and results beyond the integer range.
-RandomStatement Generator::FloatArithmetic() {
-    static const char kSigns[] = "+-*/";
-    const char sign = kSigns[Below(4)];
-    const Choice left = FloatSide(true);
-    const Choice right = FloatSide(!IsConstant(left.model));
-    const bool floatOperand = IsFloatOperand(left.model) || IsFloatOperand(right.model);
-    const bool integerRoad = !floatOperand && sign != '/';
-    if (!floatOperand && (IsConstant(left.model) || IsConstant(right.model))) return FloatArithmetic();
-    Choice target = FloatOperand(false);
-    if (floatOperand && left.model.kind != ModelOperand::FloatConstant &&
-        right.model.kind != ModelOperand::FloatConstant && Chance(30))
-        target = Memory(nullptr, false);
-    return {{"QM_SV7 = 64", target.text + " = " + left.text + " " + sign + " " + right.text},
-            [=](ModelRam& ram) {
-                if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
-                Float4 r;
-                if (integerRoad) {
-                    const uint32_t a = ReadInteger(ram, left.model), b = ReadInteger(ram, right.model);
-                    r = ModelFromInt(sign == '-' ? int64_t{static_cast<int32_t>(a - b)} : sign == '+' ? a + b : a * b,
-                                     true);
-                } else {
-                    const Float4 a = AsFloat(ram, left.model), b = AsFloat(ram, right.model);
-                    switch (sign) {
-                    case '+': r = ModelAdd(a, b, true).value; break;
-                    case '-': r = ModelSubtract(a, b, true).value; break;
-                    case '*': r = ModelMultiply(a, b, true).value; break;
-                    default:
-                        if (IsZero(b)) return false;
-                        r = ModelDivide(a, b, true).value;
-                    }
-                }
-                if (target.model.isFloat) {
-                    WriteFloat(ram, target.model, r);
-                    return true;
-                }
-                const std::optional<uint32_t> v = FloatToInteger(r, target.model.width);
-                if (!v) return false;
-                WriteInteger(ram, target.model, *v);
-                return true;
-            }};
-}
+// The families and their shares of the statements drawn, in percent.
+struct Family {
+    const char* name;
+    int share;
+    RandomStatement (Generator::*make)();
+    bool needsFloats = false;
+};
+const Family kFamilies[] = {
+    {"binary", 36, &Generator::Binary},
+    {"folded twin", 4, &Generator::FoldedTwin},
+    {"copy", 10, &Generator::Copy},
+    {"unary", 8, &Generator::Unary},
+    {"wreg", 5, &Generator::ThroughWreg},
+    {"if", 22, &Generator::If},
+    {"float", 15, &Generator::FloatStatement, true},
+};
 
 // Keeps a statement when the model covers it from the state reached.
-RandomStatement Generator::Add(RandomStatement s) {
+void Generator::Add(RandomStatement s, const char* family) {
     ModelRam trial = ram_;
-    if (s.apply(trial)) {
-        ram_ = trial;
-        program_.statements.push_back(s);
-    }
-    return s;
+    if (!s.apply(trial)) return;
+    ram_ = trial;
+    s.family = family;
+    program_.statements.push_back(std::move(s));
 }
 
 RandomProgram Generator::Make(uint32_t seed, int count) {
@@ -535,26 +268,27 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
     for (const Var& f : floats_) {
         const uint32_t value = DwordOf(FromIeee(kFloatStarts[Below(std::size(kFloatStarts))]));
         const ModelOperand target{ModelOperand::Memory, f.address, 4};
-        Add({{f.name + "D = " + std::to_string(value)}, [=](ModelRam& ram) {
+        Add({{f.name + "D = " + std::to_string(value)},
+             [=](ModelRam& ram) {
                  WriteInteger(ram, target, value);
                  return true;
-             }});
+             }},
+            "first values");
     }
+    int total = 0;
+    for (const Family& f : kFamilies) total += f.share;
     const size_t first = program_.statements.size();
     while (program_.statements.size() < first + count) {
-        const size_t kind = Below(100);
-        if (kind < 36) Add(Binary());
-        else if (kind < 40) Add(FoldedTwin());
-        else if (kind < 50) Add(Copy());
-        else if (kind < 58) Add(Unary());
-        else if (kind < 63) Add(ThroughWreg());
-        else if (kind < 85) Add(If());
-        else if (!floats_.empty()) Add(FloatStatement());
+        int pick = static_cast<int>(Below(total));
+        const Family* f = kFamilies;
+        for (; pick >= f->share; ++f) pick -= f->share;
+        if (f->needsFloats && floats_.empty()) continue;
+        Add((this->*f->make)(), f->name);
     }
     return program_;
 }
 
-}  // namespace
+}  // namespace random_programs
 
 std::vector<size_t> RandomProgram::All() const {
     std::vector<size_t> all(statements.size());
@@ -576,4 +310,6 @@ std::optional<ModelRam> RandomProgram::Expected(const std::vector<size_t>& kept)
     return ram;
 }
 
-RandomProgram GenerateRandomProgram(uint32_t seed, int count) { return Generator(seed).Make(seed, count); }
+RandomProgram GenerateRandomProgram(uint32_t seed, int count) {
+    return random_programs::Generator(seed).Make(seed, count);
+}

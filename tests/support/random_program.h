@@ -24,6 +24,7 @@
 struct RandomStatement {
     std::vector<std::string> lines;
     std::function<bool(ModelRam&)> apply;
+    std::string family = {};  // the generator's family that drew it
 };
 
 struct RandomProgram {

@@ -1,0 +1,99 @@
+// Float statements.
+#include "support/random_generator.h"
+
+namespace random_programs {
+
+// Float arithmetic with rounding on (QM_SV7 bit 6, set by the statement),
+// integers into floats and floats into integers (those beyond the integer
+// range are left out: a documented limit), copies and negations.
+RandomStatement Generator::FloatStatement() {
+    static const char* const kRound = "QM_SV7 = 64";
+    const Var& f = floats_[Below(floats_.size())];
+    const Choice target{f.name, {ModelOperand::Memory, f.address, 4, true}};
+    switch (Below(5)) {
+    case 0: {
+        const Choice source = Chance(25) ? Constant(true) : Memory(nullptr, true);
+        return {{kRound, target.text + " = " + source.text}, [=](ModelRam& ram) {
+                    if (!Known(ram, source.model)) return false;
+                    WriteFloat(ram, target.model, AsFloat(ram, source.model));
+                    return true;
+                }};
+    }
+    case 1: {
+        // A bit destination is left out: what a float gives a bit is not
+        // settled by the number's rules.
+        const Choice destination = Memory(nullptr, false);
+        return {{destination.text + " = " + target.text}, [=](ModelRam& ram) {
+                    if (!Known(ram, target.model)) return false;
+                    const std::optional<uint32_t> v =
+                        FloatToInteger(ReadFloat(ram, target.model), destination.model.width);
+                    if (!v) return false;
+                    WriteInteger(ram, destination.model, *v);
+                    return true;
+                }};
+    }
+    case 2: {
+        const Choice source = FloatOperand(false);
+        const bool negate = Chance(50);
+        return {{target.text + " = " + (negate ? "-" : "") + source.text}, [=](ModelRam& ram) {
+                    if (!Known(ram, source.model)) return false;
+                    const Float4 v = ReadFloat(ram, source.model);
+                    WriteFloat(ram, target.model, negate ? Negated(v) : v);
+                    return true;
+                }};
+    }
+    default: return FloatArithmetic();
+    }
+}
+
+// L op R with a FLOAT taking part, as operand or destination: operands
+// convert to floats, and an integer destination takes the result truncated
+// toward zero. Two integer variables into a FLOAT are added, subtracted
+// and multiplied in integers (the difference read as signed 32 bits), then
+// converted. Left out: two constants (folded in other precisions), a
+// constant beside two integers (a float literal there counts truncated),
+// integers into an integer destination (plain integer arithmetic), zero
+// divisors and results beyond the integer range.
+RandomStatement Generator::FloatArithmetic() {
+    static const char kSigns[] = "+-*/";
+    const char sign = kSigns[Below(4)];
+    const Choice left = FloatSide(true);
+    const Choice right = FloatSide(!IsConstant(left.model));
+    const bool floatOperand = IsFloatOperand(left.model) || IsFloatOperand(right.model);
+    const bool integerRoad = !floatOperand && sign != '/';
+    if (!floatOperand && (IsConstant(left.model) || IsConstant(right.model))) return FloatArithmetic();
+    Choice target = FloatOperand(false);
+    if (floatOperand && left.model.kind != ModelOperand::FloatConstant &&
+        right.model.kind != ModelOperand::FloatConstant && Chance(30))
+        target = Memory(nullptr, false);
+    return {{"QM_SV7 = 64", target.text + " = " + left.text + " " + sign + " " + right.text},
+            [=](ModelRam& ram) {
+                if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
+                Float4 r;
+                if (integerRoad) {
+                    const uint32_t a = ReadInteger(ram, left.model), b = ReadInteger(ram, right.model);
+                    r = ModelFromInt(sign == '-' ? int64_t{static_cast<int32_t>(a - b)} : sign == '+' ? a + b : a * b,
+                                     true);
+                } else {
+                    const Float4 a = AsFloat(ram, left.model), b = AsFloat(ram, right.model);
+                    switch (sign) {
+                    case '+': r = ModelAdd(a, b, true).value; break;
+                    case '-': r = ModelSubtract(a, b, true).value; break;
+                    case '*': r = ModelMultiply(a, b, true).value; break;
+                    default:
+                        if (IsZero(b)) return false;
+                        r = ModelDivide(a, b, true).value;
+                    }
+                }
+                if (target.model.isFloat) {
+                    WriteFloat(ram, target.model, r);
+                    return true;
+                }
+                const std::optional<uint32_t> v = FloatToInteger(r, target.model.width);
+                if (!v) return false;
+                WriteInteger(ram, target.model, *v);
+                return true;
+            }};
+}
+
+}  // namespace random_programs

@@ -1,0 +1,91 @@
+// The generator behind the random program test (support/random_program.h).
+// Its core places the variables and hands out operands; each family of
+// statements is a member defined in a file of its own (random_<family>.cpp)
+// and a row of the family table in random_program.cpp, so that a new family
+// is a new file and one row.
+#pragma once
+#include "support/random_program.h"
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace random_programs {
+
+struct Var {
+    std::string name;
+    char type;  // B, W, D or F
+    uint32_t address;
+};
+
+int WidthOf(char type);
+const char* TypeName(char type);
+
+// An operand or destination as written, with what the model makes of it.
+struct Choice {
+    std::string text;
+    ModelOperand model;
+    bool whole = false;  // a whole integer variable
+};
+
+// A constant must fit the destination: kvc refuses one it would cut.
+bool FitsDestination(const ModelOperand& destination, const ModelOperand& constant);
+bool IsConstant(const ModelOperand& o);
+// What T = L op R does to RAM.
+std::function<bool(ModelRam&)> BinaryEffect(const std::string& op, const ModelOperand& target,
+                                            const ModelOperand& left, const ModelOperand& right);
+
+extern const int64_t kConstants[23];
+extern const int64_t kNegatives[11];
+extern const char* const kRelations[6];
+extern const char* const kOperators[10];
+
+class Generator {
+public:
+    explicit Generator(uint32_t seed) : rng_(seed) {}
+    RandomProgram Make(uint32_t seed, int count);
+
+    // The families: each returns one statement and what it does to RAM.
+    RandomStatement Binary();
+    RandomStatement FoldedTwin();
+    RandomStatement Unary();
+    RandomStatement Copy();
+    RandomStatement ThroughWreg();
+    RandomStatement If();
+    RandomStatement FloatStatement();
+    RandomStatement FloatArithmetic();
+
+private:
+    size_t Below(size_t n) { return rng_() % n; }
+    bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }
+    uint32_t Place(int width);
+    void Declare(const Var& v);
+    void Layout();
+    void FirstValues();
+
+    Choice Constant(bool negativeAllowed);
+    Choice Memory(const Choice* related, bool bitAllowed);
+    Choice Operand(const Choice* target, bool bitAllowed, bool negativeAllowed, bool constantAllowed = true);
+    Choice Target();
+    Choice FloatOperand(bool literalAllowed);
+    Choice FloatSide(bool constantAllowed);
+    std::string NewLabel() { return "J" + std::to_string(labels_++); }
+    // A marker byte, given to the IFs and jumps: what the code a jump
+    // passes over adds to it shows which way the jump went.
+    const Var& Marker() { return markers_[Below(markers_.size())]; }
+
+    void Add(RandomStatement s, const char* family);
+
+    std::mt19937 rng_;
+    bool bankZero_ = true;
+    std::array<bool, kModelRamEnd> used_{};
+    std::vector<Var> floats_, markers_;
+    std::vector<Choice> memory_;  // integer variables, their parts and some of their bits
+    ModelRam ram_{};              // the model's state while the program grows
+    RandomProgram program_;
+    int labels_ = 0;
+};
+
+}  // namespace random_programs
