@@ -129,6 +129,7 @@ void AssembleFirstTime() {
     DeleteAssemblerOutputs();  // a work directory given on the command line may hold an earlier run's
     if (RunAssembler() == 0) {
         FailAssembler({"ASSEMBLER ERROR"});
+        AddResultLine(AssemblerNotStartedReason());
         return;
     }
     switch (CheckAssemblerErrors()) {
@@ -243,7 +244,7 @@ int FinishRun() {
 int CompileRun() {
     std::string problem;
     if (!LoadSource(&problem)) {
-        Fail("    BASIC file not found!");
+        Fail(kInputNotFoundLine);
         if (!problem.empty()) AddResultLine("    " + problem);
         return FinishRun();
     }
@@ -275,10 +276,29 @@ int CompileRun() {
     return FinishRun();
 }
 
+// Every result goes beside the program: a folder that takes no new file
+// is said once, in one line, before any work is done for nothing.
+bool FolderTakesResults() {
+    const int error = CheckWritableFolder(Files.ERROR_FILENAME);
+    if (error == 0) return true;
+    const std::string folder = ExtractFileDir(Files.ERROR_FILENAME);
+    std::fprintf(stderr, "kvc: cannot write in the folder %s (%s): the results of %s go there\n",
+                 PrintableText(folder.empty() ? "." : folder).c_str(), std::strerror(error),
+                 PrintableText(Files.BASIC_FILENAME).c_str());
+    // They cannot be withdrawn either.
+    if (FileExists(Files.ERROR_FILENAME))
+        std::fprintf(stderr, "kvc: %s and the files beside it are of an earlier compile\n",
+                     PrintableText(Files.ERROR_FILENAME).c_str());
+    Driver.FinalNotification = kNotifyError;
+    IdeMessenger.Notify(kNotifyError);
+    return false;
+}
+
 }  // namespace
 
 bool CompileProgram() {
     ResetCompileState();
+    if (!FolderTakesResults()) return false;
     // A result list file of an earlier run must never pass for this run's.
     if (FileExists(Files.ERROR_FILENAME)) DeleteFile(Files.ERROR_FILENAME);
     try {
@@ -443,6 +463,7 @@ void RemoveEarlierResults() {
 // the mode of whatever file the link names.
 std::vector<std::string> MoveResultFiles(bool compiled) {
     RemoveEarlierResults();
+    DescribeErrorFile();  // while the assembly source is still the work file
     std::vector<std::string> problems;
     for (const ResultFile& file : kResultFiles) {
         const std::string from = WorkWith(file.workExt), to = InputWith(file.ext);

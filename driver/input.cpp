@@ -8,21 +8,35 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
+#include <cerrno>
+#include <cstring>
+
 static bool Fail(std::string* problem, const std::string& why) {
     if (problem) *problem = why;
     return false;
 }
 
+// A directory, a FIFO or a device where a file is expected is never read:
+// the read would fail, block or never end. It is named for what it is.
+static bool FailNonRegular(const std::string& path, std::string* problem) {
+    const std::string kind = NonRegularKind(path);
+    return Fail(problem, "Cannot read " + path + ": it is " + kind +
+                             (kind == "a directory" ? "" : ", not a regular file"));
+}
+
 bool LoadTextFile(const std::string& path, TextList& list, std::string* problem) {
+    if (!NonRegularKind(path).empty()) return FailNonRegular(path, problem);
     if (!FileExists(path)) return Fail(problem, "No such file: " + path);
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path);
+    if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path + ": " + std::strerror(errno));
     if (!Config.ImcDecode) {
         SetTextFromBuffer(list, bytes.data(), bytes.size());
         return true;
     }
     std::string why;
-    if (!OpenImcContainer(bytes, why)) return Fail(problem, path + " " + why);
+    // Plain text where the packed form is expected is the likely mistake.
+    if (!OpenImcContainer(bytes, why))
+        return Fail(problem, path + " " + why + ": a plain-text file is packed with imc_pack");
     SetTextFromBuffer(list, bytes.data(), bytes.size());
     return true;
 }
@@ -55,6 +69,7 @@ static void ReportOverlongLines() {
 }
 
 bool LoadSource(std::string* problem) {
+    if (!NonRegularKind(Files.BASIC_FILENAME).empty()) return FailNonRegular(Files.BASIC_FILENAME, problem);
     if (!FileExists(Files.BASIC_FILENAME)) return Fail(problem, "No such file: " + Files.BASIC_FILENAME);
     Driver.SourceLines.clear();
     Driver.LoadList.clear();
@@ -107,6 +122,8 @@ static bool ReadInfoSizes(std::string* problem) {
 }
 
 bool ReadInfoFile(int32_t useInf, std::string* problem) {
+    // Only a companion file that is not there at all may be left out.
+    if (!NonRegularKind(Files.INF_FILENAME).empty()) return FailNonRegular(Files.INF_FILENAME, problem);
     if (!FileExists(Files.INF_FILENAME)) return false;
     const bool read = LoadTextFile(Files.INF_FILENAME, Driver.LoadList, problem) && ReadInfoSizes(problem);
     if (read && useInf == 1) {
