@@ -34,9 +34,11 @@ bool LoadTextFile(const std::string& path, TextList& list, std::string* problem)
         return true;
     }
     std::string why;
-    // Plain text where the packed form is expected is the likely mistake.
+    // A whole file without the mark is most likely plain text where the
+    // packed form is expected.
+    const bool marked = bytes.size() >= 4;
     if (!OpenImcContainer(bytes, why))
-        return Fail(problem, path + " " + why + ": a plain-text file is packed with imc_pack");
+        return Fail(problem, path + " " + why + (marked ? ": a plain-text file is packed with imc_pack" : ""));
     SetTextFromBuffer(list, bytes.data(), bytes.size());
     return true;
 }

@@ -53,7 +53,11 @@ TEST(FuzzCompile, ExampleReachesTheAssemblerInBothForms) {
         TempDir work;
         EXPECT_EQ(Compile(std::string(1, form) + example, work), 1) << int(form);
         // The assembler is missing on purpose: nothing else failed.
-        EXPECT_EQ(ResultList(work), (std::vector<std::string>{"ASSEMBLER ERROR", "ASSEMBLER ERROR"})) << int(form);
+        const std::vector<std::string> result = ResultList(work);
+        ASSERT_EQ(result.size(), 3u) << int(form);
+        EXPECT_EQ(result[0], "ASSEMBLER ERROR") << int(form);
+        EXPECT_EQ(result[1], "ASSEMBLER ERROR") << int(form);
+        EXPECT_EQ(result[2].rfind("Cannot start the assembler ", 0), 0u) << result[2];
         EXPECT_TRUE(Exists(work / "fuzz.asm")) << int(form);
     }
 }
