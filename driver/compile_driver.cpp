@@ -63,6 +63,17 @@ void ReplaceRecordedLines() {
     Driver.ErrorList.clear();
 }
 
+// Where the program memory size came from, for the user to know which
+// limit a program too big has passed: the companion file's MAXROM wins over
+// the part's own size.
+bool RomSizeFromCompanion = false;
+std::string RomLimitExceeded;
+
+std::string RomLimitName() {
+    return RomSizeFromCompanion ? "MAXROM of " + Files.INF_FILENAME
+                                : "the program memory of the " + Device.DeviceName + " in its device file";
+}
+
 // A program may fill the program memory exactly. A MaxRom of 0 (not
 // known) never fails.
 void RomCheck() {
@@ -70,7 +81,17 @@ void RomCheck() {
         ReplaceRecordedLines();
         ReportRomOverflow();
         ++Driver.ErrorCount;
+        RomLimitExceeded = RomLimitName();
     }
+}
+
+// The lines for the shell: the overflow line names the limit it passed.
+TextList ShellLines() {
+    TextList lines = Driver.ErrorList;
+    if (!RomLimitExceeded.empty())
+        for (std::string& line : lines)
+            if (line.starts_with("Program exceeds _maxrom code space")) line += " (" + RomLimitExceeded + ")";
+    return lines;
 }
 
 void RunPassOne() {
@@ -234,7 +255,7 @@ int FinishRun() {
     // A front end that reads the file when told finds the assembler's lines;
     // the shell gets the lines the file holds in the end.
     const bool rewritten = code == kNotifyAssemblerError && WriteAssemblerErrors();
-    if (failed && !rewritten) EchoResultList(Driver.ErrorList, NativePath(Files.BASIC_FILENAME));
+    if (failed && !rewritten) EchoResultList(ShellLines(), NativePath(Files.BASIC_FILENAME));
     Driver.FinalNotification = code;
     IdeMessenger.Notify(code);
     Driver.ErrorList.clear();
@@ -253,6 +274,8 @@ int CompileRun() {
 
     // A missing companion file is allowed; one that is there must be sound.
     if (!ReadInfoFile(Config.UseInf, &problem) && !problem.empty()) ReportError(0, problem);
+    RomSizeFromCompanion = Device.MaxRom != 0;
+    RomLimitExceeded.clear();
     // Registers from the companion file (use_inf) let a compile go on
     // without the declaration file; without either the device is unknown.
     // A name that is no part name is unknown either way: it would name the

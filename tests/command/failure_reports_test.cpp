@@ -278,6 +278,40 @@ TEST(FailureReports, AssemblerErrorOnceInTheUsersFiles) {
     EXPECT_EQ(qre.size(), 3u);
 }
 
+// A program too big for the program memory: stderr names the limit it
+// passed, the companion file's MAXROM or the part's own size.
+TEST(FailureReports, ProgramTooBigNamesTheLimit) {
+    std::string program = "DEVICE 18F1220\nSTART:\n";
+    for (int i = 0; i < 2500; ++i) program += "ASM#NOP\n";  // 5000 bytes, the part has 4096
+    const struct {
+        const char* companion;  // nullptr: none
+        const char* limit;      // of "<limit> bytes (<name>)", the name after the companion's path
+    } cases[] = {
+        {nullptr, "4096 bytes (the program memory of the 18F1220 in its device file)"},
+        {"MAXRAM=256\nMAXROM=8192\n", nullptr},
+        {"MAXRAM=256\nMAXROM=2048\n", "2048 bytes (MAXROM of "},
+    };
+    for (const auto& c : cases) {
+        KvcWorkspace ws;
+        ws.WriteProgram("prog.imc", program, c.companion ? c.companion : "");
+        if (!c.companion) fs::remove(ws / "prog.INF");
+        const ChildRun run = RunChild({ws.kvc(), ws / "prog.imc"});
+        if (!c.limit) {
+            EXPECT_EQ(run.status, 0) << run.stderrText;
+            continue;
+        }
+        std::string expected = ws / "prog.imc" + ": error: Program exceeds _maxrom code space: ";
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.stderrText.rfind(expected, 0), 0u) << run.stderrText;
+        const std::string tail = std::string(c.limit) + (c.companion ? ws / "prog.INF)\n" : "\n");
+        EXPECT_TRUE(run.stderrText.ends_with(tail)) << run.stderrText;
+        const std::vector<std::string> qre = ReadLines(ws / "prog.QRE");
+        ASSERT_EQ(qre.size(), 2u);
+        EXPECT_EQ(qre[1].rfind("Program exceeds _maxrom code space: ", 0), 0u) << qre[1];
+        EXPECT_TRUE(qre[1].ends_with(" bytes")) << qre[1];
+    }
+}
+
 // imc_pack refuses to pack a packed program again.
 TEST(FailureReports, ImcPackRefusesAPackedProgram) {
     TempDir dir;

@@ -140,7 +140,8 @@ TEST_F(InputTest, CompanionFileThatCannotBeRead) {
         std::string content;
         std::string problem;
     } cases[] = {
-        {"MAXRAM=1536\nMAXROM=32768\n", inf + " is not an intermediate-code container (wrong magic)"},
+        {"MAXRAM=1536\nMAXROM=32768\n",
+         inf + " is not an intermediate-code container (wrong magic): a plain-text file is packed with imc_pack"},
         {MakeImcContainer("MAXRAM=oops\nMAXROM=32768\n"),
          inf + " is not a valid companion file: line 1 gives no data memory size"},
         {MakeImcContainer("MAXRAM=1536\n** HARDWARE REGISTERS **\nPORTA=1\n"),
