@@ -305,7 +305,7 @@ bool FolderTakesResults() {
     const int error = CheckWritableFolder(Files.ERROR_FILENAME);
     if (error == 0) return true;
     const std::string folder = ExtractFileDir(Files.ERROR_FILENAME);
-    std::fprintf(stderr, "kvc: cannot write in the folder %s (%s): the results of %s go there\n",
+    std::fprintf(stderr, "kvc: cannot write in the folder %s (%s), where the results of %s go\n",
                  PrintableText(folder.empty() ? "." : folder).c_str(), std::strerror(error),
                  PrintableText(Files.BASIC_FILENAME).c_str());
     // They cannot be withdrawn either.

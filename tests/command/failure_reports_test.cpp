@@ -339,7 +339,7 @@ TEST(FailureReports, ReadOnlyFolderInOneLine) {
         if (run.status == kSetUpFailed) GTEST_SKIP() << "cannot give up root's way past file modes";
         EXPECT_EQ(run.status, 1);
         std::vector<std::string> expected{"kvc: cannot write in the folder " + folder +
-                                          " (Permission denied): the results of " + folder + "/prog.imc go there"};
+                                          " (Permission denied), where the results of " + folder + "/prog.imc go"};
         if (earlier) expected.push_back("kvc: " + folder + "/prog.QRE and the files beside it are of an earlier compile");
         EXPECT_EQ(StderrLines(run.stderrText), expected);
     }

@@ -24,7 +24,8 @@ const char* const kUsage =
 const char* const kHelp =
     "Packs a plain intermediate-code program (or its .INF companion) into the\n"
     "container kvc reads; with -d, writes the plain text of a container.\n"
-    "The output is written whole or not at all.\n";
+    "A file that is packed already is refused. The output is written whole or not\n"
+    "at all.\n";
 const int kExitFailed = 1;
 const int kExitUsage = 2;
 
