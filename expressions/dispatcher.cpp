@@ -7,6 +7,7 @@
 #include "driver/unsupported.h"
 #include "expressions/expression_state.h"
 #include "expressions/integer_conventions.h"
+#include "platform/text_list.h"
 
 #include <cstring>
 
@@ -88,6 +89,25 @@ bool AsIntegerConstant(std::string& text) {
     return true;
 }
 
+// A floating-point literal in an operation computed in integers counts as
+// its value truncated toward zero, and a negative one then as the integer
+// literal written so: -12263.0 into a WORD is 53273, as -12263 is, never
+// the 32-bit pattern of -12263. False when the literal has no such value.
+bool TruncateRealLiterals() {
+    const std::string& code = Expr.ExprTypeCode;
+    if (!ComputesInIntegers(code, Expr.ExprOperator)) return true;
+    const char width = GroupOf(code) == FloatOperand ? 'F' : LetterOf(Expr.ExprResultLetter);
+    for (const int side : {0, 1}) {
+        ExprOperand& operand = side == 0 ? Expr.ExprLeft : Expr.ExprRight;
+        if (code[side] != 'C' || !IsRealLiteralText(operand.Text)) continue;
+        uint32_t value;
+        if (!RealLiteralAsInteger(operand.Text, value)) return false;
+        const bool negative = Trim(operand.Text).rfind('-', 0) == 0;
+        operand.Text = negative ? FoldedText('S', 0u - value, width) : std::to_string(value);
+    }
+    return true;
+}
+
 OperationOperand ArgumentOf(const ExprOperand& operand) {
     return {operand.Text, static_cast<uint8_t>(operand.BitNumber & 0xFF)};
 }
@@ -133,6 +153,7 @@ void DispatchOperation() {
         FoldLiteral('N');
     }
     const std::string code = Expr.ExprTypeCode;
+    if (IsAcceptedCode(code) && !TruncateRealLiterals()) return;
     if (!IsAcceptedCode(code)) {
         ReportError(1, "Unrecognised, or Unsupported Expression type");
         return;
