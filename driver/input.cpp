@@ -13,16 +13,24 @@ static bool Fail(std::string* problem, const std::string& why) {
     return false;
 }
 
-bool LoadTextFile(const std::string& path, TextList& list, std::string* problem) {
+// The line (from 0) of the first NUL byte of the text, or -1: the lines
+// end there, and the program's text after it would be lost unseen.
+static int64_t LineOfFirstNul(std::string_view text) {
+    const size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return -1;
+    const std::string_view before = text.substr(0, nul);
+    const auto lines = static_cast<int64_t>(SplitLines(before).size());
+    const bool lineStarts = before.empty() || before.back() == '\n' || before.back() == '\r';
+    return lineStarts ? lines : lines - 1;
+}
+
+bool LoadTextFile(const std::string& path, TextList& list, std::string* problem, int64_t* nulLine) {
     if (!FileExists(path)) return Fail(problem, "No such file: " + path);
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path);
-    if (!Config.ImcDecode) {
-        SetTextFromBuffer(list, bytes.data(), bytes.size());
-        return true;
-    }
     std::string why;
-    if (!OpenImcContainer(bytes, why)) return Fail(problem, path + " " + why);
+    if (Config.ImcDecode && !OpenImcContainer(bytes, why)) return Fail(problem, path + " " + why);
+    if (nulLine) *nulLine = LineOfFirstNul(bytes);
     SetTextFromBuffer(list, bytes.data(), bytes.size());
     return true;
 }
@@ -60,7 +68,8 @@ bool LoadSource(std::string* problem) {
     Driver.LoadList.clear();
     Driver.SourceLineCount = 0;
     Line.LineNumber = 0;
-    if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem)) return false;
+    int64_t nulLine = -1;
+    if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem, &nulLine)) return false;
     Driver.LoadList.push_back("");
     if (Config.ImcGen) SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".imcgen"), Driver.LoadList, "\r\n");
     Driver.SourceLines.reserve(Driver.LoadList.size());
@@ -68,6 +77,10 @@ bool LoadSource(std::string* problem) {
     Driver.SourceLineCount = static_cast<uint32_t>(Driver.SourceLines.size());
     Driver.LoadList.clear();
     ReportOverlongLines();
+    if (nulLine >= 0) {
+        Line.LineNumber = static_cast<int32_t>(nulLine);
+        ReportError(1, "NUL character in the line: a program holds text only");
+    }
     return true;
 }
 
