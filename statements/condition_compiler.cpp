@@ -85,13 +85,12 @@ void CondGetToken() {
 uint32_t AfterToken() { return Line.LinePos - 1; }
 
 // A relation compares the operands as they are: the resolver drops a sign
-// in front of a variable, so `XF > -XF` would be compiled as `XF > XF`.
-// A negated or complemented variable is refused; a constant keeps its sign.
-void RefuseSignedVariable(const std::string& written) {
-    if (written[0] != '-' && written[0] != '~') return;
-    const uint8_t type = CurrentOperand.OperandType;
-    if (type == TypeIntConst || type == TypeFloatConst) return;
-    ReportConditionError("Only a number or a constant can be negated or complemented in a condition: " + written);
+// in front of a name, so `XF > -XF` would be compiled as `XF > XF`. Only a
+// number carries its sign (or complement) into the comparison; a sign in
+// front of a name is refused.
+void RefuseSignedName(const std::string& written) {
+    if (written.size() < 2 || (written[0] != '-' && written[0] != '~') || !IsNameStart(written[1])) return;
+    ReportConditionError("Only a number can be negated or complemented in a condition: " + written);
 }
 
 // The operand at LinePos into the next slot; then the scan goes on to the
@@ -104,7 +103,7 @@ void ReadCondOperand() {
         ReportConditionError("Variable Expected");
     } else {
         ResolveOperand(1, written);
-        RefuseSignedVariable(written);
+        RefuseSignedName(written);
         for (const auto& [type, letter] : kTypeLetters)
             if (CurrentOperand.OperandType == type) Cond.CondTypeLetter[slot] = letter;
     }

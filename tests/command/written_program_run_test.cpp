@@ -139,9 +139,9 @@ TEST(WrittenProgramRun, RefusalsAtTheirLines) {
         std::vector<std::string> errors;
     } cases[] = {
         {"DF\nXB, 0, BYTE\nXF, 1, FLOAT\nEDF\nL1:\nIF XF > -XF THEN L1\nIF XB <> ~XB THEN L1\nIF -XB = 1 THEN L1\n",
-         {ErrorLine(6, "Only a number or a constant can be negated or complemented in a condition: -XF"),
-          ErrorLine(7, "Only a number or a constant can be negated or complemented in a condition: ~XB"),
-          ErrorLine(8, "Only a number or a constant can be negated or complemented in a condition: -XB")}},
+         {ErrorLine(6, "Only a number can be negated or complemented in a condition: -XF"),
+          ErrorLine(7, "Only a number can be negated or complemented in a condition: ~XB"),
+          ErrorLine(8, "Only a number can be negated or complemented in a condition: -XB")}},
         {"DF\nXB, 0, BYTE\nEDF\nL1:\nIF XB = 1 THEN L1 XB = 2\n",
          {ErrorLine(5, "Unexpected text after THEN L1: XB = 2")}},
         {"DF\nX, 0, BYTE\nEDF\nSTART:\nX = 1\0\nY = NOSUCHNAME\n"s,
