@@ -24,21 +24,29 @@ static bool FailNonRegular(const std::string& path, std::string* problem) {
                              (kind == "a directory" ? "" : ", not a regular file"));
 }
 
-bool LoadTextFile(const std::string& path, TextList& list, std::string* problem) {
+// The line (from 0) of the first NUL byte of the text, or -1: the lines
+// end there, and the program's text after it would be lost unseen.
+static int64_t LineOfFirstNul(std::string_view text) {
+    const size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return -1;
+    const std::string_view before = text.substr(0, nul);
+    const auto lines = static_cast<int64_t>(SplitLines(before).size());
+    const bool lineStarts = before.empty() || before.back() == '\n' || before.back() == '\r';
+    return lineStarts ? lines : lines - 1;
+}
+
+bool LoadTextFile(const std::string& path, TextList& list, std::string* problem, int64_t* nulLine) {
     if (!NonRegularKind(path).empty()) return FailNonRegular(path, problem);
     if (!FileExists(path)) return Fail(problem, "No such file: " + path);
     std::string bytes;
     if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path + ": " + std::strerror(errno));
-    if (!Config.ImcDecode) {
-        SetTextFromBuffer(list, bytes.data(), bytes.size());
-        return true;
-    }
     std::string why;
     // A whole file without the mark is most likely plain text where the
     // packed form is expected.
     const bool marked = bytes.size() >= 4;
-    if (!OpenImcContainer(bytes, why))
+    if (Config.ImcDecode && !OpenImcContainer(bytes, why))
         return Fail(problem, path + " " + why + (marked ? ": a plain-text file is packed with imc_pack" : ""));
+    if (nulLine) *nulLine = LineOfFirstNul(bytes);
     SetTextFromBuffer(list, bytes.data(), bytes.size());
     return true;
 }
@@ -77,7 +85,8 @@ bool LoadSource(std::string* problem) {
     Driver.LoadList.clear();
     Driver.SourceLineCount = 0;
     Line.LineNumber = 0;
-    if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem)) return false;
+    int64_t nulLine = -1;
+    if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem, &nulLine)) return false;
     Driver.LoadList.push_back("");
     if (Config.ImcGen) SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".imcgen"), Driver.LoadList, "\r\n");
     Driver.SourceLines.reserve(Driver.LoadList.size());
@@ -85,6 +94,10 @@ bool LoadSource(std::string* problem) {
     Driver.SourceLineCount = static_cast<uint32_t>(Driver.SourceLines.size());
     Driver.LoadList.clear();
     ReportOverlongLines();
+    if (nulLine >= 0) {
+        Line.LineNumber = static_cast<int32_t>(nulLine);
+        ReportError(1, "NUL character in the line: a program holds text only");
+    }
     return true;
 }
 

@@ -79,9 +79,14 @@ TEST(ConditionCompiler, PassesOperandsAndBits) {
     ExpectLines({{"IF 0 = A.7 THEN LOOP"}, {"NOP;#REQ#_BJUMP 0,A,7,LOOP"}});
 }
 
-// Nothing after the IF statement on its line is compiled.
-TEST(ConditionCompiler, EndsTheLine) {
-    ExpectLines({{"IF A = 0 THEN LOOP : A = 1"}, {"    movf A,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}});
+// A statement after the IF's label, behind `:`, is compiled after the jump;
+// a second IF on the line takes its own THEN and label.
+TEST(ConditionCompiler, CompilesTheStatementAfterTheLabel) {
+    ExpectLines({{"IF A = 0 THEN LOOP : A = 1"},
+                 {"    movf A,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "    movlw 1", "    movwf A,0"}});
+    ExpectLines({{"IF A = 0 THEN LOOP : IF B = 0 THEN L2"},
+                 {"    movf A,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "    movf B,1,0",
+                  "NOP;#REQ#_BJUMP 1,STATUS,2,L2"}});
 }
 
 TEST(ConditionCompiler, ExactLinesInBothCodeForms) {

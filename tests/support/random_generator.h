@@ -56,6 +56,8 @@ public:
     RandomStatement If();
     RandomStatement FloatStatement();
     RandomStatement FloatArithmetic();
+    RandomStatement LiteralOperation();
+    RandomStatement LiteralIf();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }

@@ -250,6 +250,8 @@ const Family kFamilies[] = {
     {"wreg", 5, &Generator::ThroughWreg},
     {"if", 22, &Generator::If},
     {"float", 15, &Generator::FloatStatement, true},
+    {"literal operation", 6, &Generator::LiteralOperation},
+    {"literal if", 6, &Generator::LiteralIf},
 };
 
 // Keeps a statement when the model covers it from the state reached.
