@@ -56,6 +56,7 @@ public:
     RandomStatement If();
     RandomStatement FloatStatement();
     RandomStatement FloatArithmetic();
+    RandomStatement ProgramSkip();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }

@@ -250,6 +250,7 @@ const Family kFamilies[] = {
     {"wreg", 5, &Generator::ThroughWreg},
     {"if", 22, &Generator::If},
     {"float", 15, &Generator::FloatStatement, true},
+    {"skip", 8, &Generator::ProgramSkip},
 };
 
 // Keeps a statement when the model covers it from the state reached.
