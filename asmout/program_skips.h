@@ -5,9 +5,9 @@
 // (comments, markers, LIST, a label alone) are looked through.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <string>
 
 // The line's instruction is a skip: a skip opcode (after a label in column
 // 1 or not), or a jump to `$ + 4`, the next instruction but one.

@@ -5,6 +5,7 @@
 // not taken, in both branch modes, after the default bank and after
 // another. The expected RAM is worked out by hand from the instructions as
 // written; the harness runs the bank checker over every listing.
+#include "platform/paths.h"
 #include "support/bank_checker.h"
 #include "support/simulator.h"
 
