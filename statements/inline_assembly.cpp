@@ -2,6 +2,7 @@
 
 #include "asmout/bank_rules.h"
 #include "asmout/placeholders.h"
+#include "asmout/program_skips.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
@@ -85,6 +86,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     NoteInlineJumpLine(text);
     if (word == "MOVFF" || word == "MOVFFL") CompileMovff();
     else EmitLine(text);
+    NoteProgramSkip();
 }
 
 // Where the operands of an at-sign line's move start: after MOVFF or MOVFFL
@@ -121,6 +123,7 @@ void CompileAsmLine() {
         CompileMovff();
     } else {
         EmitLine(text);
+        NoteProgramSkip();
     }
     EmitEndMarkers();
     // The whole line was the inline text: nothing of it is a statement.

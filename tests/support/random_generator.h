@@ -58,6 +58,7 @@ public:
     RandomStatement FloatArithmetic();
     RandomStatement LiteralOperation();
     RandomStatement LiteralIf();
+    RandomStatement ProgramSkip();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }

@@ -252,6 +252,7 @@ const Family kFamilies[] = {
     {"float", 15, &Generator::FloatStatement, true},
     {"literal operation", 6, &Generator::LiteralOperation},
     {"literal if", 6, &Generator::LiteralIf},
+    {"skip", 8, &Generator::ProgramSkip},
 };
 
 // Keeps a statement when the model covers it from the state reached.
