@@ -20,7 +20,7 @@ struct KeyCase {
     const char* setting;  // lines of kvc.ini, with their section
     std::string program;
     const char* file;     // the result file read (its extension), or "stderr"
-    std::string text;     // lines, one after another in that file (on stderr, any text)
+    std::string text;     // whole lines, one after another in that file (on stderr, any text)
     bool withSetting;     // true: there with the setting only; false: by default only
     bool extendedCore = false;  // on the 18F4520 declared with the extended core
     const char* companion = kDefaultCompanion;
@@ -33,10 +33,10 @@ const std::string kBanked = "ADF\nB1, 256, BYTE\nEADF\nDF\nX, 0, BYTE\nEDF\n";
 // 12 bits, and a move from an indirect register.
 const std::string kMoves = "DF\nX, 0, BYTE\nEDF\nSTART:\nASM#MOVFF 4096, X\nX = INDF0\n";
 
-// The lines of a file joined by "\n", so that consecutive lines are found
-// as one text; nothing for a file that does not exist.
+// The lines of a file, each after a "\n", so that consecutive whole lines
+// are found as one text; nothing for a file that does not exist.
 std::string Joined(const std::string& path) {
-    std::string text;
+    std::string text = "\n";
     for (const std::string& line : ReadLines(path)) text += line + "\n";
     return text;
 }
@@ -56,7 +56,7 @@ bool Holds(KvcWorkspace& ws, const KeyCase& c, const std::string& name) {
     CompiledProgram p = CompileProgramIn(ws, name + ".imc", {c.program, c.companion});
     RemoveKeptWorkDirectory(p.run.stderrText);
     if (c.file == std::string("stderr")) return p.run.stderrText.find(c.text) != std::string::npos;
-    return Joined(p.base + c.file).find(c.text + "\n") != std::string::npos;
+    return Joined(p.base + c.file).find("\n" + c.text + "\n") != std::string::npos;
 }
 
 // A workspace with `settings`; with `extendedCore`, its own includes
