@@ -1,8 +1,10 @@
-// Two rewrites that change how long or how often code runs, held to what
-// they do in gpsim: a call right before a return becomes a jump, so the
-// subroutine runs once and returns straight to the caller's caller; and
-// the millisecond delay loop spends exactly a millisecond per pass at
-// clocks where a pass can. Neither is a sweep: both run in every suite.
+// Rewrites that change how long or how often code runs, held to what they
+// do in gpsim: a call right before a return becomes a jump, so the
+// subroutine runs once and returns straight to the caller's caller; a W
+// count-down loop (decf, tstfsz, goto) becomes one sized branch on the zero
+// flag and still runs its count; and the millisecond delay loop spends
+// exactly a millisecond per pass at clocks where a pass can. None is a
+// sweep: all run in every suite.
 #include "support/simulator.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,23 @@ TEST(TailCallsRun, ACallBeforeAReturnRunsItsSubroutineOnce) {
         ASSERT_TRUE(run.reachedStop) << c.what;
         EXPECT_EQ(run.bytes["QM_SV1"], (std::vector<uint8_t>{1, 2, 3, 4, 0})) << c.what;
         EXPECT_EQ(run.Value("STKPTR") & 0x1F, 0u) << c.what;  // every call returned
+    }
+}
+
+// W counts down from 5: the body runs five times, with the loop start near
+// the branch or beyond a short branch's reach.
+TEST(CountDownLoopsRun, ADecfTstfszLoopRunsItsCount) {
+    KvcWorkspace ws;
+    for (const int padding : {0, 200}) {
+        std::string body;
+        for (int i = 0; i < padding; ++i) body += "ASM#NOP\n";
+        const std::string program = "DF\nCNT, 0, BYTE\nEDF\nSTART:\nCNT = 0\nASM#MOVLW 5\nLP:\nASM#INCF CNT,1\n" + body +
+                                    "@ decf WREG,1,0\nIF WREG <> 0 THEN LP\nDONE:\nEND\n";
+        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+        ASSERT_TRUE(p.Succeeded()) << padding << ReadFile(p.base + ".QRE");
+        SimulationRun run = Simulation(p.base).RunTo("DONE", {{"CNT"}});
+        ASSERT_TRUE(run.reachedStop) << padding;
+        EXPECT_EQ(run.Value("CNT"), 5u) << padding;
     }
 }
 
