@@ -4,9 +4,10 @@
 // program compiled with the defaults does not. A key misspelt in the
 // compiler's table is never read, and its row fails.
 //
-// arrange_var and workaround_shiftleft are read and change nothing; tidy_list
-// tidies only the first listing in the work directory, md5_hash and use_inf
-// are held to what they do by the command and toolchain tests.
+// arrange_var and workaround_shiftleft are read and change nothing;
+// use_accessbank changes nothing on a part whose access bank value is 0;
+// tidy_list tidies only the first listing in the work directory; md5_hash
+// and use_inf are held to what they do by the command and toolchain tests.
 #include "support/simulator.h"
 
 #include <filesystem>
@@ -24,6 +25,7 @@ struct KeyCase {
     bool withSetting;     // true: there with the setting only; false: by default only
     bool extendedCore = false;  // on the 18F4520 declared with the extended core
     const char* companion = kDefaultCompanion;
+    bool ownIncludes = false;   // an includes directory of the workspace's own
 };
 
 // A byte out of the access bank (bank 1) and one in it.
@@ -59,11 +61,12 @@ bool Holds(KvcWorkspace& ws, const KeyCase& c, const std::string& name) {
     return Joined(p.base + c.file).find("\n" + c.text + "\n") != std::string::npos;
 }
 
-// A workspace with `settings`; with `extendedCore`, its own includes
-// directory holds the 18F4520's declaration file marked as an extended-core
-// part (gputils describes none).
-void Prepare(KvcWorkspace& ws, const std::string& settings, bool extendedCore) {
-    if (!extendedCore) {
+// A workspace with `settings`; for a case with its own includes directory,
+// that holds the 18F4520's declaration file, marked as an extended-core
+// part with `extendedCore` (gputils describes none), and an include file
+// extra.inc.
+void Prepare(KvcWorkspace& ws, const std::string& settings, const KeyCase& c) {
+    if (!c.extendedCore && !c.ownIncludes) {
         ws.WriteSettings(settings);
         return;
     }
@@ -72,8 +75,9 @@ void Prepare(KvcWorkspace& ws, const std::string& settings, bool extendedCore) {
     std::string declaration = ReadFile(std::string(KVC_BINARY_DIR) + "/devices/18F4520.BAS");
     const size_t at = declaration.find("_xv18 = 0");
     ASSERT_NE(at, std::string::npos);
-    declaration.replace(at, 9, "_xv18 = 1");
+    if (c.extendedCore) declaration.replace(at, 9, "_xv18 = 1");
     WriteFile(inc + "/18F4520.BAS", declaration);
+    WriteFile(inc + "/extra.inc", "; extra\n");
     ws.WriteSettings(settings + "\n[PATH]\nincludes=" + inc + "\n");
 }
 
@@ -133,15 +137,26 @@ TEST(SettingsKeysRun, EachKeyChangesWhatItIsFor) {
         {"[OPTIONS]\ncreate_lh=0", "START:\n", ".asm", "TMR1LH EQU 0xFCF", false},
         // The part's own include instead of the compiler's register list.
         {"[OPTIONS]\nuse_asl_inc=0", "START:\n", ".asm", "; SPECIAL FUNCTION REGISTERS", false},
+        {"[OPTIONS]\nasm_include=extra.inc", "START:\n", ".asm", "; asm include: extra.inc\n; extra", true, false,
+         kDefaultCompanion, true},
+        // Notification boxes, on stderr without a window system.
+        {"[OPTIONS]\nshow_notify=1", "START:\n", "stderr", "sending IDE notify message 128", true},
+        {"[OPTIONS]\nshow_notify=2", "START:\n", "stderr", "IDE notify message 128 processed", true},
         {"[MPASM]\nerrorlevel=1", "START:\n", ".asm", " errorlevel 1", true},
+        // The assembler's command line and program, in show_dir's box.
+        {"[MPASM]\nshow_window=0\n[OPTIONS]\nshow_dir=1", "START:\n", "stderr",
+         "\r\ncommand_line =  /e+ /l+ /x- /w2 /c- /m+ /q \"", true},
+        {"[MPASM]\ncmdline=/q /x-\n[OPTIONS]\nshow_dir=1", "START:\n", "stderr", "\r\ncommand_line =  /q /x- /s \"", true},
+        {"[MPASM]\nexe=/nonexistent/asm\n[OPTIONS]\nshow_dir=1", "START:\n", "stderr", "\r\nMPASM_exe = /nonexistent/asm\r\n",
+         true},
     };
     KvcWorkspace defaults;
     for (size_t i = 0; i < std::size(cases); ++i) {
         const KeyCase& c = cases[i];
         const std::string name = "k" + std::to_string(i);
         KvcWorkspace ws;
-        Prepare(ws, c.setting, c.extendedCore);
-        Prepare(defaults, "", c.extendedCore);
+        Prepare(ws, c.setting, c);
+        Prepare(defaults, "", c);
         EXPECT_EQ(Holds(ws, c, name), c.withSetting) << c.setting << ": " << c.text;
         EXPECT_EQ(Holds(defaults, c, name), !c.withSetting) << "without " << c.setting << ": " << c.text;
     }
