@@ -5,10 +5,8 @@
 // reads the run; and the few lines that make a form (the compare-and-skip,
 // a routine's call, a bit test) are found in order, whatever the generated
 // labels are numbered.
-#include "asmout/asm_state.h"
 #include "driver/driver_state.h"
-#include "library/routine_flags.h"
-#include "statements/statement_state.h"
+#include "driver/symbols.h"
 #include "support/codegen_fixture.h"
 #include "support/simulator.h"
 #include "support/statement_fixture.h"
