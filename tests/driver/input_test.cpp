@@ -25,8 +25,8 @@ protected:
 
 }  // namespace
 
-// The scrambling key as the front end's documentation gives it: 128
-// hexadecimal digits, byte 0 first.
+// The scrambling key the front end uses, 128 hexadecimal digits, byte 0
+// first: typed here, not taken from the compiler's table.
 const std::string kKeyDigits =
     "3c9e17a4d26b58f0e1437a9c05bd2e8861f4a7d30c5b9e2476e1a8d43f0b6c92"
     "75d8e3a1490fbc6257e9d4a2133c8f6eb7051da9c46e2f8839a7d5c0e4b1726f";

@@ -43,7 +43,7 @@ TEST(Settings, ClampsAndFlags) {
     for (const Case& c : cases) EXPECT_EQ(ReadWith(c.line).*c.member, c.expected) << c.line;
 }
 
-// Every key's default, as the settings file's documentation lists them.
+// Every key's default, written out here.
 TEST(Settings, DefaultsWithoutAFile) {
     ResetCompilerState();
     Config.ImcDecode = 7;  // each value below is read, not left from before
