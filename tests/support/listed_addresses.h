@@ -1,7 +1,8 @@
 // Register addresses written out here, for the tests that must not take
-// them from the compiler's own tables: the work variables' offsets from the first of them (QM_SV0 to QM_SV7 of 4, 2, 4,
-// 4, 2, 4, 4 and 1 bytes, each byte named by the byte-name rule), and the
-// 18F4520's special function registers as gputils' p18f4520.inc gives them.
+// them from the compiler's own tables: the work variables' offsets from
+// the first of them (QM_SV0 to QM_SV7 of 4, 2, 4, 4, 2, 4, 4 and 1 bytes,
+// each byte named by the byte-name rule), and the 18F4520's special
+// function registers as gputils' p18f4520.inc gives them.
 #pragma once
 #include <cstdint>
 #include <map>
