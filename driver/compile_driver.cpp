@@ -63,15 +63,11 @@ void ReplaceRecordedLines() {
     Driver.ErrorList.clear();
 }
 
-// Where the program memory size came from, for the user to know which
-// limit a program too big has passed: the companion file's MAXROM wins over
-// the part's own size.
-bool RomSizeFromCompanion = false;
-std::string RomLimitExceeded;
-
+// Which limit a program too big has passed: the companion file's MAXROM
+// wins over the part's own size.
 std::string RomLimitName() {
-    return RomSizeFromCompanion ? "MAXROM of " + Files.INF_FILENAME
-                                : "the program memory of the " + Device.DeviceName + " in its device file";
+    return Driver.RomFromCompanion ? "MAXROM of " + Files.INF_FILENAME
+                                   : "the program memory of the " + Device.DeviceName + " in its device file";
 }
 
 // A program may fill the program memory exactly. A MaxRom of 0 (not
@@ -81,16 +77,16 @@ void RomCheck() {
         ReplaceRecordedLines();
         ReportRomOverflow();
         ++Driver.ErrorCount;
-        RomLimitExceeded = RomLimitName();
+        Driver.RomExceeded = 1;
     }
 }
 
 // The lines for the shell: the overflow line names the limit it passed.
 TextList ShellLines() {
     TextList lines = Driver.ErrorList;
-    if (!RomLimitExceeded.empty())
+    if (Driver.RomExceeded)
         for (std::string& line : lines)
-            if (line.starts_with("Program exceeds _maxrom code space")) line += " (" + RomLimitExceeded + ")";
+            if (line.starts_with("Program exceeds _maxrom code space")) line += " (" + RomLimitName() + ")";
     return lines;
 }
 
@@ -274,8 +270,7 @@ int CompileRun() {
 
     // A missing companion file is allowed; one that is there must be sound.
     if (!ReadInfoFile(Config.UseInf, &problem) && !problem.empty()) ReportError(0, problem);
-    RomSizeFromCompanion = Device.MaxRom != 0;
-    RomLimitExceeded.clear();
+    Driver.RomFromCompanion = Device.MaxRom != 0;
     // Registers from the companion file (use_inf) let a compile go on
     // without the declaration file; without either the device is unknown.
     // A name that is no part name is unknown either way: it would name the
