@@ -4,6 +4,7 @@
 // and a row of the family table in random_program.cpp, so that a new family
 // is a new file and one row.
 #pragma once
+#include "support/random_part.h"
 #include "support/random_program.h"
 
 #include <array>
@@ -61,6 +62,7 @@ private:
     size_t Below(size_t n) { return rng_() % n; }
     bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }
     uint32_t Place(int width);
+    uint32_t PlaceOnce(int width);
     void Declare(const Var& v);
     void Layout();
     void FirstValues();
@@ -79,6 +81,7 @@ private:
     void Add(RandomStatement s, const char* family);
 
     std::mt19937 rng_;
+    const PartMemory* part_ = nullptr;  // the part compiled for
     bool bankZero_ = true;
     std::array<bool, kModelRamEnd> used_{};
     std::vector<Var> floats_, markers_;

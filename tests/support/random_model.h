@@ -11,12 +11,13 @@
 #include <optional>
 #include <string>
 
-// RAM from address 0 up to the 18F4520's end of general-purpose RAM, as
-// far as the model knows it. Of a FLOAT zero only the exponent byte is
+// RAM from address 0 up to the end of general-purpose RAM of the largest
+// part the test compiles for (a program's part may end earlier), as far as
+// the model knows it. Of a FLOAT zero only the exponent byte is
 // known: the routines and the shortcuts for a power of two leave the sign
 // and mantissa bits of a zero as they come, and every such value reads as
 // zero. A statement that reads an open byte as an integer is left out.
-constexpr uint32_t kModelRamEnd = 0x600;
+constexpr uint32_t kModelRamEnd = 0x1000;
 struct ModelRam {
     std::array<uint8_t, kModelRamEnd> bytes{};
     std::array<bool, kModelRamEnd> open{};
