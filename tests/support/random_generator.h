@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +58,15 @@ public:
     RandomStatement If();
     RandomStatement FloatStatement();
     RandomStatement FloatArithmetic();
+    RandomStatement UnroundedFloat();
+    RandomStatement Jumps();
+    RandomStatement AddressOfLabel();
+    RandomStatement PointerMove();
+    RandomStatement PointerBit();
+    RandomStatement Toggle();
+    RandomStatement StringStatement();
+    RandomStatement SignedConversion();
+    RandomStatement BitOperand();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -73,6 +83,21 @@ private:
     Choice Target();
     Choice FloatOperand(bool literalAllowed);
     Choice FloatSide(bool constantAllowed);
+    RandomStatement RoundedFloatArithmetic(bool round);
+    // A whole variable of `width` bytes (a FLOAT's DWORD twin included), or
+    // none.
+    const Choice* WholeVariable(int width);
+    // A byte as the # opcodes take it: a BYTE variable, or a byte of a WORD
+    // or DWORD by its byte name (XH, XHH, XHHH).
+    Choice ByteOperand();
+    // The first address of `bytes` bytes of the part's RAM above the system
+    // variables: often a variable's, else anywhere (the access bank, banked
+    // RAM, across a bank border).
+    uint32_t RamRange(int bytes);
+    // Lines that point FSR0 or FSR1 at `address`: an lfsr, or (FSR0) a WORD
+    // given the address, by VARPTR where a variable starts there, and
+    // copied into the pointer; `effect` gets what those lines write.
+    std::vector<std::string> PointAt(int fsr, uint32_t address, std::function<void(ModelRam&)>& effect);
     std::string NewLabel() { return "J" + std::to_string(labels_++); }
     // A marker byte, given to the IFs and jumps: what the code a jump
     // passes over adds to it shows which way the jump went.
@@ -89,6 +114,7 @@ private:
     ModelRam ram_{};              // the model's state while the program grows
     RandomProgram program_;
     int labels_ = 0;
+    std::vector<uint32_t> strings_;  // where string statements wrote, to read again
 };
 
 }  // namespace random_programs

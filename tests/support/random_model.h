@@ -54,6 +54,9 @@ Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o);
 // integer variable or bit converted unsigned (rounded to 24 bits), a
 // constant the nearest single to the number written, a negated one too.
 Float4 AsFloat(const ModelRam& ram, const ModelOperand& o);
+// The same, a variable of more than 24 bits rounded only when `round`
+// (rounding off truncates it); a constant is converted as written.
+Float4 AsFloat(const ModelRam& ram, const ModelOperand& o, bool round);
 bool IsFloatOperand(const ModelOperand& o);
 
 // Stores a result: cut to the destination's width, a bit takes bit 0. A

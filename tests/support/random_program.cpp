@@ -212,6 +212,43 @@ Choice Generator::FloatOperand(bool literalAllowed) {
     return {f.name, {ModelOperand::Memory, f.address, 4, true}};
 }
 
+const Choice* Generator::WholeVariable(int width) {
+    std::vector<const Choice*> pool;
+    for (const Choice& c : memory_)
+        if (c.whole && c.model.width == width) pool.push_back(&c);
+    return pool.empty() ? nullptr : pool[Below(pool.size())];
+}
+
+Choice Generator::ByteOperand() {
+    std::vector<const Choice*> whole;
+    for (const Choice& c : memory_)
+        if (c.whole) whole.push_back(&c);
+    const Choice& c = *whole[Below(whole.size())];
+    const int k = static_cast<int>(Below(c.model.width));
+    return {c.text + std::string(k, 'H'), {ModelOperand::Memory, c.model.address + k, 1}};
+}
+
+uint32_t Generator::RamRange(int bytes) {
+    const uint32_t end = part_->ramEnd - bytes;
+    if (Chance(60)) {
+        const Choice& c = memory_[Below(memory_.size())];
+        if (c.model.kind == ModelOperand::Memory && c.model.address <= end) return c.model.address;
+    }
+    return CaseProgram::kFirstFree + static_cast<uint32_t>(Below(end - CaseProgram::kFirstFree + 1));
+}
+
+std::vector<std::string> Generator::PointAt(int fsr, uint32_t address, std::function<void(ModelRam&)>& effect) {
+    effect = [](ModelRam&) {};
+    const Choice* holder = fsr == 0 && Chance(50) ? WholeVariable(2) : nullptr;
+    if (!holder) return {"LOAD#EA " + std::to_string(fsr) + ", " + std::to_string(address)};
+    std::string value = std::to_string(address);
+    for (const Choice& c : memory_)
+        if (c.whole && c.model.address == address && Chance(70)) value = "VARPTR(" + c.text + ")";
+    const ModelOperand p = holder->model;
+    effect = [p, address](ModelRam& ram) { WriteInteger(ram, p, address); };
+    return {holder->text + " = " + value, "LOAD#ADDR FSR0L, " + holder->text};
+}
+
 // A constant must fit the destination: kvc refuses one it would cut.
 bool FitsDestination(const ModelOperand& destination, const ModelOperand& constant) {
     const int bits = destination.kind == ModelOperand::Bit ? 8 : 8 * destination.width;
@@ -265,6 +302,15 @@ const Family kFamilies[] = {
     {"wreg", 5, &Generator::ThroughWreg},
     {"if", 22, &Generator::If},
     {"float", 15, &Generator::FloatStatement, true},
+    {"float unrounded", 4, &Generator::UnroundedFloat, true},
+    {"jumps", 4, &Generator::Jumps},
+    {"address of label", 2, &Generator::AddressOfLabel},
+    {"pointer moves", 6, &Generator::PointerMove},
+    {"pointer bits", 4, &Generator::PointerBit},
+    {"toggle", 3, &Generator::Toggle},
+    {"strings", 5, &Generator::StringStatement},
+    {"signed conversions", 4, &Generator::SignedConversion, true},
+    {"bit operands", 4, &Generator::BitOperand},
 };
 
 // Keeps a statement when the model covers it from the state reached.

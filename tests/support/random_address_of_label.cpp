@@ -1,0 +1,28 @@
+// ADDROF#LABEL_R16 and ADDROF#LABEL_R32 of one label into a WORD and a
+// DWORD: where the label lies is the assembler's business, but both must
+// hold the same address (the DWORD's upper bytes 0, program memory being
+// below 64 KB on every part drawn), which an IF between them shows.
+// Afterwards the model leaves both variables open.
+#include "support/random_generator.h"
+
+namespace random_programs {
+
+RandomStatement Generator::AddressOfLabel() {
+    const Choice* word = WholeVariable(2);
+    const Choice* dword = WholeVariable(4);
+    const Var& marker = Marker();
+    if (!word || !dword || (word->model.End() > dword->model.First() && dword->model.End() > word->model.First()))
+        return Jumps();
+    const std::string label = NewLabel(), same = NewLabel();
+    const ModelOperand w = word->model, d = dword->model;
+    return {{"ADDROF#LABEL_R16 " + label + ", " + word->text, label + ":", "ADDROF#LABEL_R32 " + label + ", " + dword->text,
+             "IF " + word->text + " = " + dword->text + " THEN " + same, marker.name + " = " + marker.name + " + 1",
+             same + ":"},
+            [=](ModelRam& ram) {
+                for (const ModelOperand& o : {w, d})
+                    for (uint32_t at = o.First(); at < o.End(); ++at) ram.open.at(at) = true;
+                return true;
+            }};
+}
+
+}  // namespace random_programs
