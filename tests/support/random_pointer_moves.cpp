@@ -48,6 +48,7 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.source);
         if (!v) return Copy();
         const uint32_t to = RamRange(w.destination);
+        if (!Disjoint(v->model.address, s, to, d)) return PointerMove();
         std::vector<std::string> lines = PointAt(0, to, pointed);
         lines.push_back(std::string("MOVE#RI_") + w.name + " " + v->text);
         const ModelOperand source = v->model;
@@ -73,6 +74,7 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.destination);
         if (!v) return Copy();
         const uint32_t from = RamRange(w.source);
+        if (!Disjoint(from, s, v->model.address, d)) return PointerMove();
         const ModelOperand destination = v->model;
         return {{"LOAD#EA 1, " + std::to_string(from), std::string("MOVE#IR_") + w.name + " " + v->text},
                 [=](ModelRam& ram) {
