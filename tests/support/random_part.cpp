@@ -64,7 +64,7 @@ void ReadLinkerScript(PartMemory& part) {
 }
 
 // NAME EQU H'0FE8' lines.
-void ReadHeader(PartMemory& part) {
+void ReadPartHeader(PartMemory& part) {
     std::ifstream in = OpenGputilsFile("/usr/share/gputils/header/p" + LowerPartName(part.name) + ".inc");
     for (std::string line; std::getline(in, line);) {
         std::istringstream words(line);
@@ -96,7 +96,7 @@ const PartMemory& ReadPartMemory(const std::string& name) {
     PartMemory part;
     part.name = name;
     ReadLinkerScript(part);
-    ReadHeader(part);
+    ReadPartHeader(part);
     return read.emplace(name, std::move(part)).first->second;
 }
 

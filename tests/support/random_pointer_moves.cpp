@@ -30,7 +30,7 @@ void PointerRangeWrite(ModelRam& ram, uint32_t first, const std::vector<uint8_t>
     }
 }
 
-bool Disjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount) { return a + aCount <= b || b + bCount <= a; }
+bool PointerRangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount) { return a + aCount <= b || b + bCount <= a; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.source);
         if (!v) return Copy();
         const uint32_t to = RamRange(w.destination);
-        if (!Disjoint(v->model.address, s, to, d)) return PointerMove();
+        if (!PointerRangesDisjoint(v->model.address, s, to, d)) return PointerMove();
         std::vector<std::string> lines = PointAt(0, to, pointed);
         lines.push_back(std::string("MOVE#RI_") + w.name + " " + v->text);
         const ModelOperand source = v->model;
@@ -74,7 +74,7 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.destination);
         if (!v) return Copy();
         const uint32_t from = RamRange(w.source);
-        if (!Disjoint(from, s, v->model.address, d)) return PointerMove();
+        if (!PointerRangesDisjoint(from, s, v->model.address, d)) return PointerMove();
         const ModelOperand destination = v->model;
         return {{"LOAD#EA 1, " + std::to_string(from), std::string("MOVE#IR_") + w.name + " " + v->text},
                 [=](ModelRam& ram) {
@@ -85,7 +85,7 @@ RandomStatement Generator::PointerMove() {
     }
     case 3: {  // FSR1 to FSR0
         const uint32_t from = RamRange(w.source), to = RamRange(w.destination);
-        if (!Disjoint(from, s, to, d)) return PointerMove();
+        if (!PointerRangesDisjoint(from, s, to, d)) return PointerMove();
         std::vector<std::string> lines = PointAt(0, to, pointed);
         lines.insert(lines.begin(), "LOAD#EA 1, " + std::to_string(from));
         lines.push_back(std::string("MOVE#II_") + w.name);
@@ -107,7 +107,7 @@ RandomStatement Generator::PointerMove() {
         const uint32_t bytes = form == "_C08" && count == 0 ? 256 : count;  // a count of 0 in W: 256 times
         if (bytes + 2 * CaseProgram::kFirstFree > part_->ramEnd / 2) return PointerMove();
         const uint32_t from = RamRange(static_cast<int>(bytes)), to = RamRange(static_cast<int>(bytes));
-        if (copy && !Disjoint(from, bytes, to, bytes)) return PointerMove();
+        if (copy && !PointerRangesDisjoint(from, bytes, to, bytes)) return PointerMove();
         std::vector<std::string> lines;
         const Choice* counter = form == "_R16" ? WholeVariable(2) : nullptr;
         if (form == "_R16" && !counter) return PointerMove();
@@ -136,7 +136,7 @@ RandomStatement Generator::PointerMove() {
         const Choice* source = WholeVariable(e.source);
         const Choice* destination = WholeVariable(e.destination);
         if (!source || !destination ||
-            !Disjoint(source->model.address, e.source, destination->model.address, e.destination))
+            !PointerRangesDisjoint(source->model.address, e.source, destination->model.address, e.destination))
             return Copy();
         const ModelOperand from = source->model, to = destination->model;
         return {{std::string("SIGN#EXTEND_") + e.name + " " + source->text + ", " + destination->text},

@@ -13,7 +13,7 @@ namespace random_programs {
 
 namespace {
 
-std::optional<std::vector<uint8_t>> RamString(const ModelRam& ram, uint32_t at, uint32_t ramEnd) {
+std::optional<std::vector<uint8_t>> ModelRamString(const ModelRam& ram, uint32_t at, uint32_t ramEnd) {
     std::vector<uint8_t> text;
     for (;; ++at) {
         if (at >= ramEnd || ram.open.at(at) || text.size() > 24) return std::nullopt;
@@ -54,7 +54,7 @@ RandomStatement Generator::StringStatement() {
         const ModelOperand m{ModelOperand::Memory, marker.address, 1};
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
-                    const auto a = RamString(ram, first, end), b = RamString(ram, second, end);
+                    const auto a = ModelRamString(ram, first, end), b = ModelRamString(ram, second, end);
                     if (!a || !b) return false;
                     if ((*a == *b) != onEqual) WriteInteger(ram, m, ReadInteger(ram, m) + step);
                     return true;
@@ -101,7 +101,7 @@ RandomStatement Generator::StringStatement() {
                 for (char piece : pieces) {
                     if (piece == 'S' || piece == 'V') {
                         const uint32_t at = piece == 'S' ? first : second;
-                        const auto text = RamString(ram, at, end);
+                        const auto text = ModelRamString(ram, at, end);
                         if (!text) return false;
                         result.insert(result.end(), text->begin(), text->end());
                         read.push_back({at, text->size() + 1});
