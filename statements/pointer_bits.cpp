@@ -72,14 +72,15 @@ void GetBit(const std::string& address, const std::string& bit, const std::strin
     AsmMovwf(destination);
 }
 
-// 1 when any bit of the mask is set. The destination's bank is selected
-// before the skip, so that the skip covers the bsf alone.
+// 1 when any bit of the mask is set. The byte is read before the
+// destination is written, since the pointer may point at the destination
+// itself; the skip covers a movlw alone.
 void GetBitConst(const std::string& address, const std::string& mask, const std::string& destination) {
     PointAt(address);
-    AsmClrf(destination);
     AsmMovlw(mask);
     AsmAndwf("INDF0", 0);
-    SelectBankFor(destination);
+    AsmMovlw("0");
     AsmSkpz();
-    AsmBsf(destination, 0);
+    AsmMovlw("1");
+    AsmMovwf(destination);
 }

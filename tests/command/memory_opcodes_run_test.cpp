@@ -200,6 +200,17 @@ void AddBits(RamProgram& p) {
             p.ram.Write(result++, {static_cast<uint8_t>((byte & mask) != 0)});
         }
     }
+
+    // The pointer on the destination itself: the byte is read before the
+    // result is written over it.
+    for (const int mask : {2, 1}) {
+        const uint32_t own = result++;
+        p.Case("GET#BITCONST mask " + std::to_string(mask) + " into the byte it reads");
+        p.Line(p.Absolute("BYTE", own) + " = 90");
+        p.Line("ADDRV = " + std::to_string(own));
+        p.Line("GET#BITCONST ADDRV, " + std::to_string(mask) + ", " + p.Absolute("BYTE", own));
+        p.ram.Write(own, {static_cast<uint8_t>((90 & mask) != 0)});
+    }
 }
 
 }  // namespace

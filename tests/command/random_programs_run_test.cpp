@@ -6,6 +6,10 @@
 // every byte no variable covers (still 0), so that a write to the wrong
 // bank shows wherever it lands. The bank checker reads every listing.
 //
+// Seeds go to every part in turn (support/random_part.h), and every other
+// seed compiles under one of the settings that change the generated code
+// (kSettings), so that each setting's road is run like the default's.
+//
 // The suite runs a fixed set of seeds. By hand, KVC_RANDOM_SEEDS=first:count
 // runs those seeds instead (tests/random/run_many.sh runs many in parallel):
 // each failing program is cut down to the fewest statements that still fail
@@ -17,7 +21,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace random_programs_run_test {
@@ -26,14 +32,73 @@ namespace {
 
 const int kStatementsPerProgram = 80;
 
+// The settings that change the code kvc writes, each written into kvc.ini
+// by its key. Seeds 1 to 15 of the suite run the first eight rows.
+struct RandomSetting {
+    const char* name;
+    const char* options;  // lines of [OPTIONS]
+};
+const RandomSetting kSettings[] = {
+    {"skip_optimize=1", "skip_optimize=1"},
+    {"no access bank", "use_accessbank=0"},
+    {"qm_tgoto", "qm_tgoto=1"},
+    {"movlw_to_movff", "movlw_to_movff=1"},
+    {"movff errata 0", "xv18_movff_errata=0"},
+    {"movff errata 2", "xv18_movff_errata=2"},
+    {"check_movff=0", "check_movff=0"},
+    {"large code model", "large_code_model=1"},
+    {"indtobit workaround off", "workaround_qm_indtobit=0"},
+    {"shiftleft workaround off", "workaround_shiftleft=0"},
+    {"addroflabel workaround off", "workaround_addroflabel=0"},
+    {"library macros", "add_library_macros=1"},
+    {"no LH aliases", "create_lh=0"},
+    {"names as addresses", "show_var=0\nshow_lib_var=0"},
+    {"inline_delayus=0", "inline_delayus=0"},
+    {"ASM block markers", "qm_asm_block=1"},
+    {"tidy_list", "tidy_list=1"},
+    {"ivt_optimize=0", "ivt_optimize=0"},
+    {"mix",
+     "skip_optimize=1\nuse_accessbank=0\nqm_tgoto=1\nmovlw_to_movff=1\nxv18_movff_errata=2\nlarge_code_model=1\n"
+     "create_lh=0\nshow_var=0\ntidy_list=1\nqm_asm_block=1\nadd_library_macros=1"},
+    {"hex_movlw=1", "hex_movlw=1"},
+    {"use_asl_inc=0", "use_asl_inc=0"},
+};
+
+// The setting a seed compiles under: none for even seeds, else a row (the
+// row count is odd, so over many seeds every row meets every part).
+const RandomSetting* SettingOf(uint32_t seed) {
+    static_assert(std::size(kSettings) % 2 == 1);
+    return seed % 2 == 0 ? nullptr : &kSettings[seed / 2 % std::size(kSettings)];
+}
+
+// A workspace per setting, made when a seed first needs it.
+class Workspaces {
+public:
+    KvcWorkspace& For(uint32_t seed) {
+        const RandomSetting* setting = SettingOf(seed);
+        std::unique_ptr<KvcWorkspace>& ws = made_[setting];
+        if (!ws) ws = std::make_unique<KvcWorkspace>(setting ? "[OPTIONS]\n" + std::string(setting->options) + "\n" : "");
+        return *ws;
+    }
+
+private:
+    std::map<const RandomSetting*, std::unique_ptr<KvcWorkspace>> made_;
+};
+
+std::string SeedName(uint32_t seed) {
+    const RandomSetting* setting = SettingOf(seed);
+    return "seed " + std::to_string(seed) + " (" + RandomPartOf(seed) + ", " + (setting ? setting->name : "default") +
+           ")";
+}
+
 // "" when the kept statements give the model's RAM, else the differences.
 std::string Mismatches(KvcWorkspace& ws, const RandomProgram& program, const std::vector<size_t>& kept) {
     const std::optional<ModelRam> expected = program.Expected(kept);
     if (!expected) return "";
     const std::vector<uint8_t> ram = RunCaseProgram(ws, program.Program(kept));
-    if (ram.size() < kModelRamEnd) return "no RAM read back";
+    if (ram.size() < program.declarations.ramEnd) return "no RAM read back";
     std::string differences;
-    for (uint32_t at = CaseProgram::kFirstFree; at < kModelRamEnd; ++at) {
+    for (uint32_t at = CaseProgram::kFirstFree; at < program.declarations.ramEnd; ++at) {
         if (expected->open[at] || ram[at] == expected->bytes[at]) continue;
         char line[64];
         std::snprintf(line, sizeof line, "  0x%03X: want %02X, got %02X\n", at, expected->bytes[at], ram[at]);
@@ -77,14 +142,14 @@ void RunSeed(KvcWorkspace& ws, uint32_t seed, bool shrink) {
     const std::vector<size_t> all = program.All();
     if (!shrink) {
         const std::string differences = Mismatches(ws, program, all);
-        EXPECT_EQ(differences, "") << "seed " << seed << "\n" << program.Program(all).Text();
+        EXPECT_EQ(differences, "") << SeedName(seed) << "\n" << program.Program(all).Text();
         return;
     }
     if (!Fails(ws, program, all)) return;
     const std::vector<size_t> smallest = Shrink(ws, program, all);
     // Run again outside the shrinker, so that its findings are reported.
     const std::string differences = Mismatches(ws, program, smallest);
-    ADD_FAILURE() << "seed " << seed << " fails; with " << smallest.size() << " of " << all.size()
+    ADD_FAILURE() << SeedName(seed) << " fails; with " << smallest.size() << " of " << all.size()
                   << " statements:\n"
                   << program.Program(smallest).Text() << differences;
 }
@@ -92,8 +157,8 @@ void RunSeed(KvcWorkspace& ws, uint32_t seed, bool shrink) {
 class RandomPrograms : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(RandomPrograms, MatchTheModel) {
-    KvcWorkspace ws;
-    RunSeed(ws, GetParam(), false);
+    Workspaces ws;
+    RunSeed(ws.For(GetParam()), GetParam(), false);
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, RandomPrograms, testing::Range(1u, 17u));
@@ -105,17 +170,22 @@ TEST(RandomProgramsByHand, SeedRange) {
     char* end;
     const unsigned long first = std::strtoul(range, &end, 10);
     const unsigned long count = *end == ':' ? std::strtoul(end + 1, nullptr, 10) : 1;
-    KvcWorkspace ws;
+    Workspaces ws;
     size_t statements = 0;
-    std::map<std::string, size_t> families;
+    std::map<std::string, size_t> families, parts, settings;
     for (unsigned long seed = first; seed < first + count; ++seed) {
         const RandomProgram program = GenerateRandomProgram(static_cast<uint32_t>(seed), kStatementsPerProgram);
         statements += program.statements.size();
         for (const RandomStatement& s : program.statements) ++families[s.family];
-        RunSeed(ws, static_cast<uint32_t>(seed), true);
+        ++parts[program.declarations.device];
+        const RandomSetting* setting = SettingOf(static_cast<uint32_t>(seed));
+        ++settings[setting ? setting->name : "default"];
+        RunSeed(ws.For(static_cast<uint32_t>(seed)), static_cast<uint32_t>(seed), true);
     }
     std::printf("random programs: %lu programs, %zu statements\n", count, statements);
     for (const auto& [family, drawn] : families) std::printf("family %s: %zu\n", family.c_str(), drawn);
+    for (const auto& [part, programs] : parts) std::printf("part %s: %zu\n", part.c_str(), programs);
+    for (const auto& [setting, programs] : settings) std::printf("setting %s: %zu\n", setting.c_str(), programs);
 }
 
 }  // namespace

@@ -110,10 +110,11 @@ TEST(MemoryOpcodes, BitsThroughAPointer) {
                       "NOP;#REQ#_CALL QM_CTOIND"}})},
         {"GET#BIT V, B, S", PreparePointerOpcodes, [] { GetBit("V", "B", "S"); },
          CatLines({point, {"    movf B,0,0", "NOP;#REQ#_CALL QM_GETA_BIT", "    movwf S,0"}})},
-        // The destination's bank comes before the skip, not inside it.
+        // The byte is read before the destination is written; the skip
+        // covers a movlw, and the destination's bank comes after it.
         {"GET#BITCONST V, 4, R", PreparePointerOpcodes, [] { GetBitConst("V", "4", "R"); },
-         CatLines({point, {"    movlb 1", "    clrf R", "    movlw 4", "    andwf INDF0,0,0", "    btfss STATUS,2,0",
-                      "    bsf R,0"}})},
+         CatLines({point, {"    movlw 4", "    andwf INDF0,0,0", "    movlw 0", "    btfss STATUS,2,0", "    movlw 1",
+                      "    movlb 1", "    movwf R"}})},
     });
 
     // Each opcode asks for exactly the routines it calls, in every pass.

@@ -173,7 +173,10 @@ private:
             const ListedInstruction* ins = pending.back();
             pending.pop_back();
             if (!ins || !seen.insert(ins->address).second) continue;
-            if (ins->bsrWrite != BsrWrite::None || ins->flow == Flow::Stop) keeps = false;
+            // A computed jump (a write to PCL) ends the path followed here,
+            // not the routine: the runtime routines jump so into tables of
+            // retlw, which keep BSR.
+            if (ins->bsrWrite != BsrWrite::None) keeps = false;
             if (ins->flow == Flow::Call && ins->target && program_.At(*ins->target) && !KeepsBsr(*ins->target))
                 keeps = false;
             for (const ListedInstruction* next : Successors(*ins)) pending.push_back(next);

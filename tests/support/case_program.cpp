@@ -22,17 +22,17 @@ void CaseProgram::SetFloat(const std::string& name, uint32_t address, const Floa
 }
 
 std::string CaseProgram::Text() const {
-    return "DEVICE 18F4520\nADF\n" + declarations + "EADF\nSTART:\n" + code + "DONE:\nRETURN\n";
+    return "DEVICE " + device + "\nADF\n" + declarations + "EADF\nSTART:\n" + code + "DONE:\nRETURN\n";
 }
 
 std::vector<uint8_t> RunCaseProgram(KvcWorkspace& ws, const CaseProgram& program) {
-    const CompiledProgram compiled = CompileProgramIn(ws, "cases.imc", {program.Text()});
+    const CompiledProgram compiled = CompileProgramIn(ws, "cases.imc", {program.Text(), program.companion});
     if (!compiled.Succeeded()) {
         ADD_FAILURE() << compiled.run.stderrText << "\n"
                       << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
         return {};
     }
-    const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", CaseProgram::kRamEnd});
+    const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", static_cast<int>(program.ramEnd)});
     if (!run.reachedStop) {
         ADD_FAILURE() << "stopped at pc " << run.pc;
         return {};

@@ -22,6 +22,11 @@ struct CaseProgram {
 
     std::string declarations, code;
     std::vector<AddressRange> declared;  // the bytes each declaration covers
+    // The part, the end of its RAM (the block read back after the run) and
+    // its companion file.
+    std::string device = "18F4520";
+    uint32_t ramEnd = kRamEnd;
+    std::string companion = kDefaultCompanion;
 
     // A BYTE, WORD, DWORD or FLOAT at `address`; names may share addresses.
     void Declare(const std::string& name, const char* type, uint32_t address);
@@ -36,7 +41,7 @@ struct CaseProgram {
 };
 
 // Compiles the program with kvc (through the bank checker), runs it to DONE
-// and returns RAM from address 0 up. A program that does not compile or
+// and returns RAM from address 0 up to its ramEnd. A program that does not compile or
 // stop fails the test and gives no bytes.
 std::vector<uint8_t> RunCaseProgram(KvcWorkspace& ws, const CaseProgram& program);
 

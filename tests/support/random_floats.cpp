@@ -54,35 +54,41 @@ RandomStatement Generator::FloatStatement() {
 // constant beside two integers (a float literal there counts truncated),
 // integers into an integer destination (plain integer arithmetic), zero
 // divisors and results beyond the integer range.
-RandomStatement Generator::FloatArithmetic() {
+RandomStatement Generator::FloatArithmetic() { return RoundedFloatArithmetic(true); }
+
+// The same with rounding off (QM_SV7 bit 6 cleared): every result, and
+// every integer of more than 24 bits converted, truncated.
+RandomStatement Generator::UnroundedFloat() { return RoundedFloatArithmetic(false); }
+
+RandomStatement Generator::RoundedFloatArithmetic(bool round) {
     static const char kSigns[] = "+-*/";
     const char sign = kSigns[Below(4)];
     const Choice left = FloatSide(true);
     const Choice right = FloatSide(!IsConstant(left.model));
     const bool floatOperand = IsFloatOperand(left.model) || IsFloatOperand(right.model);
     const bool integerRoad = !floatOperand && sign != '/';
-    if (!floatOperand && (IsConstant(left.model) || IsConstant(right.model))) return FloatArithmetic();
+    if (!floatOperand && (IsConstant(left.model) || IsConstant(right.model))) return RoundedFloatArithmetic(round);
     Choice target = FloatOperand(false);
     if (floatOperand && left.model.kind != ModelOperand::FloatConstant &&
         right.model.kind != ModelOperand::FloatConstant && Chance(30))
         target = Memory(nullptr, false);
-    return {{"QM_SV7 = 64", target.text + " = " + left.text + " " + sign + " " + right.text},
+    return {{round ? "QM_SV7 = 64" : "QM_SV7 = 0", target.text + " = " + left.text + " " + sign + " " + right.text},
             [=](ModelRam& ram) {
                 if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
                 Float4 r;
                 if (integerRoad) {
                     const uint32_t a = ReadInteger(ram, left.model), b = ReadInteger(ram, right.model);
                     r = ModelFromInt(sign == '-' ? int64_t{static_cast<int32_t>(a - b)} : sign == '+' ? a + b : a * b,
-                                     true);
+                                     round);
                 } else {
-                    const Float4 a = AsFloat(ram, left.model), b = AsFloat(ram, right.model);
+                    const Float4 a = AsFloat(ram, left.model, round), b = AsFloat(ram, right.model, round);
                     switch (sign) {
-                    case '+': r = ModelAdd(a, b, true).value; break;
-                    case '-': r = ModelSubtract(a, b, true).value; break;
-                    case '*': r = ModelMultiply(a, b, true).value; break;
+                    case '+': r = ModelAdd(a, b, round).value; break;
+                    case '-': r = ModelSubtract(a, b, round).value; break;
+                    case '*': r = ModelMultiply(a, b, round).value; break;
                     default:
                         if (IsZero(b)) return false;
-                        r = ModelDivide(a, b, true).value;
+                        r = ModelDivide(a, b, round).value;
                     }
                 }
                 if (target.model.isFloat) {

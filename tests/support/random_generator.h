@@ -4,10 +4,12 @@
 // and a row of the family table in random_program.cpp, so that a new family
 // is a new file and one row.
 #pragma once
+#include "support/random_part.h"
 #include "support/random_program.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,11 +61,21 @@ public:
     RandomStatement LiteralOperation();
     RandomStatement LiteralIf();
     RandomStatement ProgramSkip();
+    RandomStatement UnroundedFloat();
+    RandomStatement Jumps();
+    RandomStatement AddressOfLabel();
+    RandomStatement PointerMove();
+    RandomStatement PointerBit();
+    RandomStatement Toggle();
+    RandomStatement StringStatement();
+    RandomStatement SignedConversion();
+    RandomStatement BitOperand();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
     bool Chance(int percent) { return static_cast<int>(Below(100)) < percent; }
     uint32_t Place(int width);
+    uint32_t PlaceOnce(int width);
     void Declare(const Var& v);
     void Layout();
     void FirstValues();
@@ -74,6 +86,21 @@ private:
     Choice Target();
     Choice FloatOperand(bool literalAllowed);
     Choice FloatSide(bool constantAllowed);
+    RandomStatement RoundedFloatArithmetic(bool round);
+    // A whole variable of `width` bytes (a FLOAT's DWORD twin included), or
+    // none.
+    const Choice* WholeVariable(int width);
+    // A byte as the # opcodes take it: a BYTE variable, or a byte of a WORD
+    // or DWORD by its byte name (XH, XHH, XHHH).
+    Choice ByteOperand();
+    // The first address of `bytes` bytes of the part's RAM above the system
+    // variables: often a variable's, else anywhere (the access bank, banked
+    // RAM, across a bank border).
+    uint32_t RamRange(int bytes);
+    // Lines that point FSR0 or FSR1 at `address`: an lfsr, or (FSR0) a WORD
+    // given the address, by VARPTR where a variable starts there, and
+    // copied into the pointer; `effect` gets what those lines write.
+    std::vector<std::string> PointAt(int fsr, uint32_t address, std::function<void(ModelRam&)>& effect);
     std::string NewLabel() { return "J" + std::to_string(labels_++); }
     // A marker byte, given to the IFs and jumps: what the code a jump
     // passes over adds to it shows which way the jump went.
@@ -82,6 +109,7 @@ private:
     void Add(RandomStatement s, const char* family);
 
     std::mt19937 rng_;
+    const PartMemory* part_ = nullptr;  // the part compiled for
     bool bankZero_ = true;
     std::array<bool, kModelRamEnd> used_{};
     std::vector<Var> floats_, markers_;
@@ -89,6 +117,7 @@ private:
     ModelRam ram_{};              // the model's state while the program grows
     RandomProgram program_;
     int labels_ = 0;
+    std::vector<uint32_t> strings_;  // where string statements wrote, to read again
 };
 
 }  // namespace random_programs

@@ -32,10 +32,12 @@ Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o) {
     return value;
 }
 
-Float4 AsFloat(const ModelRam& ram, const ModelOperand& o) {
+Float4 AsFloat(const ModelRam& ram, const ModelOperand& o) { return AsFloat(ram, o, true); }
+
+Float4 AsFloat(const ModelRam& ram, const ModelOperand& o, bool round) {
     if (IsFloatOperand(o)) return ReadFloat(ram, o);
     if (o.kind == ModelOperand::Constant) return FromIeee(static_cast<float>(o.number));
-    return ModelFromInt(ReadInteger(ram, o), true);
+    return ModelFromInt(ReadInteger(ram, o), round);
 }
 
 bool IsFloatOperand(const ModelOperand& o) { return o.isFloat || o.kind == ModelOperand::FloatConstant; }

@@ -11,12 +11,13 @@
 #include <optional>
 #include <string>
 
-// RAM from address 0 up to the 18F4520's end of general-purpose RAM, as
-// far as the model knows it. Of a FLOAT zero only the exponent byte is
+// RAM from address 0 up to the end of general-purpose RAM of the largest
+// part the test compiles for (a program's part may end earlier), as far as
+// the model knows it. Of a FLOAT zero only the exponent byte is
 // known: the routines and the shortcuts for a power of two leave the sign
 // and mantissa bits of a zero as they come, and every such value reads as
 // zero. A statement that reads an open byte as an integer is left out.
-constexpr uint32_t kModelRamEnd = 0x600;
+constexpr uint32_t kModelRamEnd = 0x1000;
 struct ModelRam {
     std::array<uint8_t, kModelRamEnd> bytes{};
     std::array<bool, kModelRamEnd> open{};
@@ -53,6 +54,9 @@ Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o);
 // integer variable or bit converted unsigned (rounded to 24 bits), a
 // constant the nearest single to the number written, a negated one too.
 Float4 AsFloat(const ModelRam& ram, const ModelOperand& o);
+// The same, a variable of more than 24 bits rounded only when `round`
+// (rounding off truncates it); a constant is converted as written.
+Float4 AsFloat(const ModelRam& ram, const ModelOperand& o, bool round);
 bool IsFloatOperand(const ModelOperand& o);
 
 // Stores a result: cut to the destination's width, a bit takes bit 0. A

@@ -55,28 +55,42 @@ const char* const kOperators[10] = {"+", "-", "*", "/", "//", "&", "|", "^", "<<
 
 
 
-// An address for a variable: in the access bank, in bank 0 above 0x7F, in
-// banks 1 to 5, or across a bank border (the access bank's end included).
+// An address for a variable: in the access bank, in bank 0 above the
+// access bank's split, in a higher bank, or across a bank border (the
+// split included), all within the part's RAM.
 uint32_t Generator::Place(int width) {
-    static const uint32_t kBorders[] = {0x80, 0x100, 0x200, 0x300, 0x400, 0x500};
     for (;;) {
-        uint32_t a;
-        switch (Below(4)) {
-        case 0:
-            a = CaseProgram::kFirstFree + static_cast<uint32_t>(Below(0x80 - CaseProgram::kFirstFree - width + 1));
-            break;
-        case 1: a = 0x80 + static_cast<uint32_t>(Below(0x80 - width + 1)); break;
-        case 2: a = static_cast<uint32_t>(0x100 * (1 + Below(5)) + Below(0x100 - width + 1)); break;
-        default:
-            if (width == 1) continue;
-            a = kBorders[Below(6)] - 1 - static_cast<uint32_t>(Below(width - 1));
-        }
-        if (!bankZero_ && a < 0x100) continue;
+        const uint32_t a = PlaceOnce(width);
+        if (a == 0 || (!bankZero_ && a < 0x100) || a + width > part_->ramEnd) continue;
         bool free = true;
         for (int k = 0; k < width; ++k) free &= !used_[a + k];
         if (!free) continue;
         for (int k = 0; k < width; ++k) used_[a + k] = true;
         return a;
+    }
+}
+
+// A candidate address, 0 for none.
+uint32_t Generator::PlaceOnce(int width) {
+    const uint32_t split = part_->accessSplit, end = part_->ramEnd;
+    const uint32_t banks = (end + 0xFF) / 0x100;
+    const auto within = [&](uint32_t first, uint32_t last) {  // a start in [first, last - width]
+        return first + width > last ? 0 : first + static_cast<uint32_t>(Below(last - first - width + 1));
+    };
+    switch (Below(4)) {
+    case 0: return within(CaseProgram::kFirstFree, split);
+    case 1: return within(split, std::min<uint32_t>(0x100, end));
+    case 2: {
+        if (banks < 2) return 0;
+        const uint32_t bank = 1 + static_cast<uint32_t>(Below(banks - 1));
+        return within(0x100 * bank, std::min(0x100 * (bank + 1), end));
+    }
+    default: {
+        if (width == 1) return 0;
+        const uint32_t k = static_cast<uint32_t>(Below(banks));
+        const uint32_t border = k == 0 ? split : 0x100 * k;
+        return border - 1 - static_cast<uint32_t>(Below(width - 1));
+    }
     }
 }
 
@@ -102,8 +116,9 @@ void Generator::Declare(const Var& v) {
 // each FLOAT's bytes, and a few variables declared over others' bytes at
 // other addresses, so that a destination can overlap an operand anywhere.
 void Generator::Layout() {
-    // With nothing in bank 0 the compiler keeps relative branch mode 1.
-    bankZero_ = !Chance(30);
+    // With nothing in bank 0 the compiler keeps relative branch mode 1; a
+    // part of one bank has all in bank 0.
+    bankZero_ = part_->ramEnd <= 0x100 || !Chance(30);
     static const char kTypes[] = "BBBWWWDDDFF";
     const int count = 8 + static_cast<int>(Below(5));
     std::vector<Var> primary;
@@ -127,7 +142,7 @@ void Generator::Layout() {
         const int width = WidthOf(type);
         const int shift = static_cast<int>(Below(WidthOf(over.type) + width - 1)) - (width - 1);
         const int64_t a = static_cast<int64_t>(over.address) + shift;
-        if (a < low || a + width > kModelRamEnd) continue;
+        if (a < low || a + width > part_->ramEnd) continue;
         Declare({"A" + std::to_string(i), type, static_cast<uint32_t>(a)});
     }
 }
@@ -197,6 +212,43 @@ Choice Generator::FloatOperand(bool literalAllowed) {
     return {f.name, {ModelOperand::Memory, f.address, 4, true}};
 }
 
+const Choice* Generator::WholeVariable(int width) {
+    std::vector<const Choice*> pool;
+    for (const Choice& c : memory_)
+        if (c.whole && c.model.width == width) pool.push_back(&c);
+    return pool.empty() ? nullptr : pool[Below(pool.size())];
+}
+
+Choice Generator::ByteOperand() {
+    std::vector<const Choice*> whole;
+    for (const Choice& c : memory_)
+        if (c.whole) whole.push_back(&c);
+    const Choice& c = *whole[Below(whole.size())];
+    const int k = static_cast<int>(Below(c.model.width));
+    return {c.text + std::string(k, 'H'), {ModelOperand::Memory, c.model.address + k, 1}};
+}
+
+uint32_t Generator::RamRange(int bytes) {
+    const uint32_t end = part_->ramEnd - bytes;
+    if (Chance(60)) {
+        const Choice& c = memory_[Below(memory_.size())];
+        if (c.model.kind == ModelOperand::Memory && c.model.address <= end) return c.model.address;
+    }
+    return CaseProgram::kFirstFree + static_cast<uint32_t>(Below(end - CaseProgram::kFirstFree + 1));
+}
+
+std::vector<std::string> Generator::PointAt(int fsr, uint32_t address, std::function<void(ModelRam&)>& effect) {
+    effect = [](ModelRam&) {};
+    const Choice* holder = fsr == 0 && Chance(50) ? WholeVariable(2) : nullptr;
+    if (!holder) return {"LOAD#EA " + std::to_string(fsr) + ", " + std::to_string(address)};
+    std::string value = std::to_string(address);
+    for (const Choice& c : memory_)
+        if (c.whole && c.model.address == address && Chance(70)) value = "VARPTR(" + c.text + ")";
+    const ModelOperand p = holder->model;
+    effect = [p, address](ModelRam& ram) { WriteInteger(ram, p, address); };
+    return {holder->text + " = " + value, "LOAD#ADDR FSR0L, " + holder->text};
+}
+
 // A constant must fit the destination: kvc refuses one it would cut.
 bool FitsDestination(const ModelOperand& destination, const ModelOperand& constant) {
     const int bits = destination.kind == ModelOperand::Bit ? 8 : 8 * destination.width;
@@ -253,6 +305,15 @@ const Family kFamilies[] = {
     {"literal operation", 6, &Generator::LiteralOperation},
     {"literal if", 6, &Generator::LiteralIf},
     {"skip", 8, &Generator::ProgramSkip},
+    {"float unrounded", 4, &Generator::UnroundedFloat, true},
+    {"jumps", 4, &Generator::Jumps},
+    {"address of label", 2, &Generator::AddressOfLabel},
+    {"pointer moves", 6, &Generator::PointerMove},
+    {"pointer bits", 4, &Generator::PointerBit},
+    {"toggle", 3, &Generator::Toggle},
+    {"strings", 5, &Generator::StringStatement},
+    {"signed conversions", 4, &Generator::SignedConversion, true},
+    {"bit operands", 4, &Generator::BitOperand},
 };
 
 // Keeps a statement when the model covers it from the state reached.
@@ -266,6 +327,10 @@ void Generator::Add(RandomStatement s, const char* family) {
 
 RandomProgram Generator::Make(uint32_t seed, int count) {
     program_.seed = seed;
+    part_ = &ReadPartMemory(RandomPartOf(seed));
+    program_.declarations.device = part_->name;
+    program_.declarations.ramEnd = part_->ramEnd;
+    program_.declarations.companion = part_->Companion();
     Layout();
     FirstValues();
     for (const Var& f : floats_) {
@@ -311,6 +376,11 @@ std::optional<ModelRam> RandomProgram::Expected(const std::vector<size_t>& kept)
     for (size_t i : kept)
         if (!statements[i].apply(ram)) return std::nullopt;
     return ram;
+}
+
+std::string RandomPartOf(uint32_t seed) {
+    const std::vector<std::string>& parts = RandomParts();
+    return parts[seed / 2 % parts.size()];
 }
 
 RandomProgram GenerateRandomProgram(uint32_t seed, int count) {

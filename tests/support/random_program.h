@@ -1,6 +1,7 @@
-// Random whole programs for the random program test: variables of every
-// type placed at random over the access bank, bank 0 above 0x7F, banks 1 to
-// 5 and across every bank border, some programs with nothing in bank 0 (so
+// Random whole programs for the random program test, for several parts
+// (support/random_part.h): variables of every type placed at random over
+// the access bank, bank 0 above the access bank's split, the higher banks
+// and across every bank border, some programs with nothing in bank 0 (so
 // that the compiler keeps its relative branch mode), and statements of
 // every operator and operand kind, destinations that equal or overlap an
 // operand, folded constants, WREG, and IFs of every relation whose way is
@@ -29,7 +30,7 @@ struct RandomStatement {
 
 struct RandomProgram {
     uint32_t seed = 0;
-    CaseProgram declarations;  // the variables only
+    CaseProgram declarations;  // the part and the variables only
     std::vector<RandomStatement> statements;
 
     std::vector<size_t> All() const;
@@ -39,6 +40,10 @@ struct RandomProgram {
     // them leaves the model.
     std::optional<ModelRam> Expected(const std::vector<size_t>& kept) const;
 };
+
+// The part a seed's program is compiled for: every part in turn, two seeds
+// each.
+std::string RandomPartOf(uint32_t seed);
 
 // A program of `count` statements after those that give every variable its
 // first value; the same seed gives the same program.

@@ -18,7 +18,8 @@ struct SkipByte {
     std::string name;
     uint32_t address = 0;
     bool wreg = false;
-    bool Access() const { return wreg || address < 0x80; }
+    bool access = false;  // in the access bank (WREG too)
+    bool Access() const { return wreg || access; }
     uint32_t Bank() const { return address >> 8; }
 };
 
@@ -83,7 +84,8 @@ RandomStatement Generator::ProgramSkip() {
         });
         if (overFloat) continue;
         for (int k = 0; k < c.model.width; ++k)
-            bytes.push_back({c.text + std::string(k, 'H'), c.model.address + k});
+            bytes.push_back({c.text + std::string(k, 'H'), c.model.address + k, false,
+                             c.model.address + k < part_->accessSplit});
     }
     std::vector<SkipByte> access;
     for (const SkipByte& b : bytes)
@@ -190,6 +192,8 @@ RandomStatement Generator::ProgramSkip() {
     return {lines, [=](ModelRam& ram) {
                 const ModelOperand tb{ModelOperand::Memory, t.address, 1};
                 if (!t.wreg && !Known(ram, tb)) return false;
+                // A marker over bytes the model no longer knows leaves it out.
+                if (!Known(ram, markerByte) || !Known(ram, tailByte)) return false;
                 uint8_t v = t.wreg ? w : ram.bytes[t.address];
                 const bool taken = SkipTaken(mnemonic, v, bit, w);
                 if (!t.wreg && skip.kind == SkipKind::Count) WriteInteger(ram, tb, v);

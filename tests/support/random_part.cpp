@@ -1,0 +1,106 @@
+#include "support/random_part.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+
+std::string LowerPartName(std::string part) {
+    for (char& c : part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return part;
+}
+
+std::ifstream OpenGputilsFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error("no gputils file " + path);
+    return in;
+}
+
+// KEY=VALUE of a linker-script line, the value a number (0x... or decimal).
+bool LinkerValue(const std::string& line, const std::string& key, uint32_t& value) {
+    const size_t at = line.find(key + "=");
+    if (at == std::string::npos) return false;
+    value = static_cast<uint32_t>(std::stoul(line.substr(at + key.size() + 1), nullptr, 0));
+    return true;
+}
+
+std::string LinkerName(const std::string& line) {
+    const size_t at = line.find("NAME=");
+    if (at == std::string::npos) return "";
+    std::istringstream words(line.substr(at + 5));
+    std::string name;
+    words >> name;
+    return name;
+}
+
+// The memory sections of the script as used without the extended
+// instruction set: #IFDEF blocks are read as not defined (their #ELSE
+// part kept).
+void ReadLinkerScript(PartMemory& part) {
+    std::ifstream in = OpenGputilsFile("/usr/share/gputils/lkr/" + LowerPartName(part.name) + "_g.lkr");
+    std::vector<bool> skipping;  // one per open #IFDEF: whether its current part is skipped
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "#IFDEF") skipping.push_back(true);
+        else if (word == "#ELSE" && !skipping.empty()) skipping.back() = !skipping.back();
+        else if (word == "#FI" && !skipping.empty()) skipping.pop_back();
+        if (std::find(skipping.begin(), skipping.end(), true) != skipping.end()) continue;
+        uint32_t start = 0, end = 0;
+        if (!LinkerValue(line, "START", start) || !LinkerValue(line, "END", end)) continue;
+        const std::string name = LinkerName(line);
+        const bool isProtected = line.find("PROTECTED") != std::string::npos;
+        if (word == "ACCESSBANK" && name == "accessram") part.accessSplit = end + 1;
+        if ((word == "DATABANK" || word == "ACCESSBANK") && !isProtected) part.ramEnd = std::max(part.ramEnd, end + 1);
+        if (word == "CODEPAGE" && name == "page") part.romSize = end + 1;
+    }
+    if (part.accessSplit == 0 || part.ramEnd == 0 || part.romSize == 0)
+        throw std::runtime_error("the linker script of " + part.name + " gives no RAM, access bank or program memory");
+}
+
+// NAME EQU H'0FE8' lines.
+void ReadPartHeader(PartMemory& part) {
+    std::ifstream in = OpenGputilsFile("/usr/share/gputils/header/p" + LowerPartName(part.name) + ".inc");
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string name, equ, value;
+        if (!(words >> name >> equ >> value) || equ != "EQU") continue;
+        if (value.size() < 4 || value.compare(0, 2, "H'") != 0) continue;
+        part.registers[name] = static_cast<uint32_t>(std::stoul(value.substr(2), nullptr, 16));
+    }
+}
+
+}  // namespace
+
+uint32_t PartMemory::Register(const std::string& name) const {
+    const auto it = registers.find(name);
+    if (it == registers.end()) throw std::runtime_error(this->name + " has no register " + name);
+    return it->second;
+}
+
+std::string PartMemory::Companion() const {
+    return "MAXRAM=" + std::to_string(ramEnd) + "\nMAXROM=" + std::to_string(romSize) + "\n";
+}
+
+const PartMemory& ReadPartMemory(const std::string& name) {
+    static std::mutex guard;
+    static std::map<std::string, PartMemory> read;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = read.find(name);
+    if (it != read.end()) return it->second;
+    PartMemory part;
+    part.name = name;
+    ReadLinkerScript(part);
+    ReadPartHeader(part);
+    return read.emplace(name, std::move(part)).first->second;
+}
+
+const std::vector<std::string>& RandomParts() {
+    static const std::vector<std::string> parts = {"18F4520", "18F4550", "18F1320", "18F4620"};
+    return parts;
+}

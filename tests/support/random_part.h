@@ -1,0 +1,30 @@
+// The parts the random program test compiles for, and each part's memory
+// as gputils describes it: the general-purpose RAM and the access bank's
+// split from the part's linker script (/usr/share/gputils/lkr/<part>_g.lkr),
+// the register names and addresses from its header
+// (/usr/share/gputils/header/p<part>.inc). Nothing of it is typed in here,
+// so a part the test adds brings its own map.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct PartMemory {
+    std::string name;          // as a DEVICE line writes it: 18F4550
+    uint32_t accessSplit = 0;  // the first banked address of bank 0
+    uint32_t ramEnd = 0;       // the end of general-purpose RAM
+    uint32_t romSize = 0;      // bytes of program memory
+    std::map<std::string, uint32_t> registers;  // upper-case names
+
+    uint32_t Register(const std::string& name) const;
+    // The companion file a front end writes for the part.
+    std::string Companion() const;
+};
+
+// The part's map, read once; throws when gputils has no data for it.
+const PartMemory& ReadPartMemory(const std::string& part);
+
+// The parts a seed is compiled for: the 18F4520, a part whose access bank
+// splits at 0x60, one with 256 bytes of RAM, one with nearly 4 KB.
+const std::vector<std::string>& RandomParts();
