@@ -12,7 +12,7 @@ RandomStatement Generator::If() {
     const uint32_t step = 1 + static_cast<uint32_t>(Below(100));
     const std::string label = NewLabel();
     std::string condition;
-    std::function<std::optional<bool>(const ModelRam&)> holds;
+    RelationModel holds;
     if (!floats_.empty() && Chance(25)) {
         Choice left = FloatOperand(false), right = FloatSide(true);
         if (Chance(50)) std::swap(left, right);
@@ -32,15 +32,19 @@ RandomStatement Generator::If() {
             return ModelRelationHolds(relation, ComparedNumber(ram, left.model), ComparedNumber(ram, right.model));
         };
     }
-    const ModelOperand m{ModelOperand::Memory, marker.address, 1};
     return {{"IF " + condition + " THEN " + label, marker.name + " = " + marker.name + " + " + std::to_string(step),
              label + ":"},
-            [=](ModelRam& ram) {
-                const std::optional<bool> jumps = holds(ram);
-                if (!jumps) return false;
-                if (!*jumps) WriteInteger(ram, m, ReadInteger(ram, m) + step);
-                return true;
-            }};
+            MarkedIfEffect(holds, marker.address, step)};
+}
+
+std::function<bool(ModelRam&)> MarkedIfEffect(const RelationModel& holds, uint32_t marker, uint32_t step) {
+    const ModelOperand m{ModelOperand::Memory, marker, 1};
+    return [=](ModelRam& ram) {
+        const std::optional<bool> jumps = holds(ram);
+        if (!jumps || !Known(ram, m)) return false;
+        if (!*jumps) WriteInteger(ram, m, ReadInteger(ram, m) + step);
+        return true;
+    };
 }
 
 }  // namespace random_programs

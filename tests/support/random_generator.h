@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ bool IsConstant(const ModelOperand& o);
 // What T = L op R does to RAM.
 std::function<bool(ModelRam&)> BinaryEffect(const std::string& op, const ModelOperand& target,
                                             const ModelOperand& left, const ModelOperand& right);
+
+// What an IF whose skipped code adds `step` to the marker byte at `marker`
+// does to RAM, its relation worked out by `holds` (nothing where the model
+// cannot tell).
+using RelationModel = std::function<std::optional<bool>(const ModelRam&)>;
+std::function<bool(ModelRam&)> MarkedIfEffect(const RelationModel& holds, uint32_t marker, uint32_t step);
 
 extern const int64_t kConstants[23];
 extern const int64_t kNegatives[11];

@@ -30,12 +30,7 @@ int64_t TenToThe(int n) {
 bool HoldsAgainstWrittenReal(const std::string& relation, int64_t a, const WrittenReal& r, bool realOnLeft) {
     const __int128 left = realOnLeft ? __int128{r.num} : __int128{a} * r.den;
     const __int128 right = realOnLeft ? __int128{a} * r.den : __int128{r.num};
-    if (relation == "=") return left == right;
-    if (relation == "<>") return left != right;
-    if (relation == "<") return left < right;
-    if (relation == "<=") return left <= right;
-    if (relation == ">") return left > right;
-    return left >= right;
+    return ModelRelationHolds(relation, left, right);
 }
 
 // A negative literal is taken in the width of the result (a bit's: 8
@@ -115,7 +110,7 @@ RandomStatement Generator::LiteralIf() {
     const std::string label = NewLabel();
     const bool constantLeft = Chance(50);
     std::string constantText, otherText;
-    std::function<std::optional<bool>(const ModelRam&)> holds;
+    RelationModel holds;
     if (!floats_.empty() && Chance(30)) {
         const WrittenReal real = DrawWrittenReal(rng_);
         const Choice f = FloatOperand(false);
@@ -152,16 +147,10 @@ RandomStatement Generator::LiteralIf() {
     }
     const std::string condition = constantLeft ? constantText + " " + relation + " " + otherText
                                                : otherText + " " + relation + " " + constantText;
-    const ModelOperand m{ModelOperand::Memory, marker.address, 1};
     return {{"IF " + condition + " THEN " + label + " : " + marker.name + " = " + marker.name + " + " +
                  std::to_string(step),
              label + ":"},
-            [=](ModelRam& ram) {
-                const std::optional<bool> jumps = holds(ram);
-                if (!jumps) return false;
-                if (!*jumps) WriteInteger(ram, m, ReadInteger(ram, m) + step);
-                return true;
-            }};
+            MarkedIfEffect(holds, marker.address, step)};
 }
 
 }  // namespace random_programs

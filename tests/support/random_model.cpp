@@ -89,11 +89,3 @@ std::optional<uint32_t> FloatToInteger(const Float4& value, int width) {
     return i.value;
 }
 
-bool ModelRelationHolds(const std::string& relation, int64_t a, int64_t b) {
-    if (relation == "=") return a == b;
-    if (relation == "<>") return a != b;
-    if (relation == "<") return a < b;
-    if (relation == "<=") return a <= b;
-    if (relation == ">") return a > b;
-    return a >= b;
-}

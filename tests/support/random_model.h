@@ -76,4 +76,14 @@ uint32_t ShiftCountOf(const ModelOperand& count, uint32_t value);
 // whole; nothing beyond (the saturated value is a documented limit).
 std::optional<uint32_t> FloatToInteger(const Float4& value, int width);
 
-bool ModelRelationHolds(const std::string& relation, int64_t a, int64_t b);
+// a rel b for the six relations of an IF; any integer type, so that exact
+// comparisons of scaled numbers can use a wider one.
+template <typename Number>
+bool ModelRelationHolds(const std::string& relation, Number a, Number b) {
+    if (relation == "=") return a == b;
+    if (relation == "<>") return a != b;
+    if (relation == "<") return a < b;
+    if (relation == "<=") return a <= b;
+    if (relation == ">") return a > b;
+    return a >= b;
+}
