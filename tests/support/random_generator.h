@@ -56,6 +56,10 @@ public:
     RandomStatement If();
     RandomStatement FloatStatement();
     RandomStatement FloatArithmetic();
+    RandomStatement SignedArithmetic();
+    RandomStatement SignedComparison();
+    RandomStatement SignExtension();
+    RandomStatement Call();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -71,6 +75,12 @@ private:
     Choice Target();
     Choice FloatOperand(bool literalAllowed);
     Choice FloatSide(bool constantAllowed);
+    // A variable or part `width` bytes wide (whole variables only with
+    // `whole`); with `related`, one whose bytes overlap it when there is one.
+    Choice OfWidth(int width, const Choice* related, bool whole);
+    // A signed opcode's operand: a variable of the width, or (width 0) a
+    // constant as its decimal text.
+    Choice SignedOperand(int width, const Choice* related);
     std::string NewLabel() { return "J" + std::to_string(labels_++); }
     // A marker byte, given to the IFs and jumps: what the code a jump
     // passes over adds to it shows which way the jump went.

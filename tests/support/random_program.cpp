@@ -250,6 +250,10 @@ const Family kFamilies[] = {
     {"wreg", 5, &Generator::ThroughWreg},
     {"if", 22, &Generator::If},
     {"float", 15, &Generator::FloatStatement, true},
+    {"signed", 8, &Generator::SignedArithmetic},
+    {"signed compare", 6, &Generator::SignedComparison},
+    {"sign extend", 2, &Generator::SignExtension},
+    {"call", 5, &Generator::Call},
 };
 
 // Keeps a statement when the model covers it from the state reached.
