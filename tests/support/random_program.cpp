@@ -71,7 +71,7 @@ uint32_t Generator::Place(int width) {
             if (width == 1) continue;
             a = kBorders[Below(6)] - 1 - static_cast<uint32_t>(Below(width - 1));
         }
-        if (!bankZero_ && a < 0x100) continue;
+        if (!bankZero_ && a < 0x80) continue;
         bool free = true;
         for (int k = 0; k < width; ++k) free &= !used_[a + k];
         if (!free) continue;
@@ -102,7 +102,8 @@ void Generator::Declare(const Var& v) {
 // each FLOAT's bytes, and a few variables declared over others' bytes at
 // other addresses, so that a destination can overlap an operand anywhere.
 void Generator::Layout() {
-    // With nothing in bank 0 the compiler keeps relative branch mode 1.
+    // With nothing in the access bank the compiler keeps relative branch
+    // mode 1; bank 0 above it is no hindrance.
     bankZero_ = !Chance(30);
     static const char kTypes[] = "BBBWWWDDDFF";
     const int count = 8 + static_cast<int>(Below(5));
@@ -120,7 +121,7 @@ void Generator::Layout() {
         }
     }
     for (const Var& m : markers_) program_.declarations.Declare(m.name, "BYTE", m.address);
-    const uint32_t low = bankZero_ ? CaseProgram::kFirstFree : 0x100;
+    const uint32_t low = bankZero_ ? CaseProgram::kFirstFree : 0x80;
     for (int i = 0; i < 3; ++i) {
         const Var& over = primary[Below(primary.size())];
         const char type = "BWD"[Below(3)];

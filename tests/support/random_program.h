@@ -1,10 +1,11 @@
 // Random whole programs for the random program test: variables of every
 // type placed at random over the access bank, bank 0 above 0x7F, banks 1 to
-// 5 and across every bank border, some programs with nothing in bank 0 (so
-// that the compiler keeps its relative branch mode), and statements of
-// every operator and operand kind, destinations that equal or overlap an
-// operand, folded constants, WREG, and IFs of every relation whose way is
-// recorded in a marker variable. Each statement carries what it does to the
+// 5 and across every bank border, some programs with nothing in the access
+// bank (so that the compiler keeps its relative branch mode), and
+// statements of every operator and operand kind, destinations that equal
+// or overlap an operand, folded constants, WREG, IFs of every relation
+// whose way is recorded in a marker variable, the signed opcodes and
+// comparisons, and calls and returns by every form. Each statement carries what it does to the
 // reference model, so a program cut down to a few statements still has its
 // expected RAM.
 #pragma once
