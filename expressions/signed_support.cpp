@@ -121,8 +121,8 @@ bool KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool right
 
 // The destination shares bytes with a variable operand that the shape
 // does not take for the destination itself: one at another address, or,
-// for a shape that writes first, at any address.
-// Names that are no symbols are reported where the shape uses them.
+// for a shape that writes first, at any address. (Names that are no
+// symbols are reported where the shape uses them.)
 bool WritesOverAnOperand(const SignedOpcode& opcode, const SignedOperands& o) {
     const SignedForm& f = opcode.form;
     uint32_t d = 0;
