@@ -2,6 +2,7 @@
 
 #include "asmout/asm_state.h"
 #include "asmout/emitters.h"
+#include "asmout/program_skips.h"
 #include "driver/banks.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
@@ -21,15 +22,16 @@ bool NameInCurrentBank(const std::string& name) { return InCurrentBank(AddressOf
 
 namespace {
 
-// The last line written is a skip, or only comments follow it (the errata
-// fix writes one before its movlb).
+// The last line written is a skip, or only lines without an instruction
+// follow it: the errata fix writes a comment before its movlb, and a label
+// may stand between a program's skip and the instruction it guards.
 bool SkipJustWritten() {
     const SkipRun& run = Asm.LastSkips;
     const std::vector<std::string>& code = Driver.CodeList;
     if (!WritesCode() || Driver.InConstBlock || run.end == 0 || run.end > code.size()) return false;
     if (code[run.end - 1] != run.last) return false;
     return std::all_of(code.begin() + static_cast<std::ptrdiff_t>(run.end), code.end(),
-                       [](const std::string& line) { return line.starts_with(';'); });
+                       [](const std::string& line) { return HoldsNoInstruction(line); });
 }
 
 }  // namespace
@@ -53,9 +55,12 @@ void AsmMovlb(uint32_t bank) {
         EmitLine(line);
         return;
     }
-    // A skip over the movlb would skip the movlb alone.
+    // A skip over the movlb would skip the movlb alone. Before the skip it
+    // runs on both paths, unless the skip itself reads banked RAM.
     SkipRun& run = Asm.LastSkips;
-    if (run.readsBsr) ReportError(1, "Bank switch between a skip and the instruction it skips");
+    if (run.readsBsr)
+        ReportError(1, "Bank switch between a skip and the instruction it skips: the skip tests banked RAM, "
+                       "which a bank switch before it would change");
     Driver.CodeList.insert(Driver.CodeList.begin() + static_cast<std::ptrdiff_t>(run.first), line);
     ++run.first;
     ++run.end;

@@ -87,7 +87,12 @@ void IndexLines(Layout& layout) {
         if (lines[i].hasCode) next = static_cast<int32_t>(i);
     }
     for (size_t i = 0; i < n; ++i) {
-        if (layout.plan.roles[i] == LineRole::Placeholder) continue;
+        if (layout.plan.roles[i] == LineRole::Placeholder) {
+            // A counted jump may land on a placeholder (`ASM#SKIP` before a
+            // GOTO): its address is where its final form starts.
+            if (lines[i].address >= 0) layout.addressLine.emplace(lines[i].address, i);
+            continue;
+        }
         const std::string_view source = lines[i].SourceView();
         layout.isOrg[i] = IsOrgLine(source);
         if (lines[i].address < 0) continue;

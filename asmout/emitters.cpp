@@ -89,18 +89,26 @@ void EmitLiteral(Instr instr, const std::string& text) {
     EmitInstruction(instr, text);
 }
 
-void AsmMovlw(const std::string& text) {
+namespace {
+
+void MovlwOf(const std::string& text, bool checked) {
     if (!WritesCode()) return;
-    int value;
-    if (Config.HexMovlw == 0 || text.find('(') != std::string::npos || !TryStrToInt(text, value)) {
+    int64_t value;
+    if (Config.HexMovlw == 0 || text.find('(') != std::string::npos || !TryStrToInt64(text, value)) {
         EmitInstruction("movlw", text);
         return;
     }
-    if (value < -255 || value > 255) ReportError(1, "MOVLW value exceeds byte");
+    if (checked && (value < -255 || value > 255)) ReportError(1, "MOVLW value exceeds byte");
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(value) & 0xFF);
     EmitInstruction("movlw", hex);
 }
+
+}  // namespace
+
+void AsmMovlw(const std::string& text) { MovlwOf(text, false); }
+
+void AsmMovlwWritten(const std::string& text) { MovlwOf(text, true); }
 
 void AsmClrw() {
     if (!WritesCode()) return;

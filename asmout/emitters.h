@@ -196,8 +196,14 @@ inline constexpr auto AsmSublw = &LiteralEmitter<Instr::Sublw>;
 inline constexpr auto AsmXorlw = &LiteralEmitter<Instr::Xorlw>;
 
 // movlw of the text; with hex_movlw a number is written as two hex digits
-// (error "MOVLW value exceeds byte" outside -255..255, low byte written).
+// of its low byte. The generators pass a constant's whole text where only
+// its low byte is meant (the assembler keeps the low byte without the
+// setting), so the setting changes only how the byte is written.
 void AsmMovlw(const std::string& text);
+// The same for an operand the program writes itself (ASM#MOVLW): with
+// hex_movlw a number outside -255..255 is the error "MOVLW value exceeds
+// byte", and its low byte is written.
+void AsmMovlwWritten(const std::string& text);
 
 void AsmClrw();                  // clrf WREG,0
 void AsmNop();

@@ -3,6 +3,7 @@
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
+#include "asmout/program_skips.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
@@ -51,15 +52,35 @@ MovePlan PlanMove(const std::string& src, const std::string& dst) {
     return plan;
 }
 
-// The return registers take their byte through W; a move onto itself is
-// nothing. True when the move was handled so.
-bool HandledWithoutMove(const MovePlan& plan) {
+// Data memory that no register of the device lies at: reading or writing
+// it does nothing else.
+bool IsPlainRam(uint32_t address) {
+    if (address >= Device.MaxRam || IsAccessSfr(address)) return false;
+    for (const std::string& entry : Device.HardwareRegisters) {
+        uint32_t at;
+        if (FindSymbolAddress(entry.substr(0, entry.find('=')), at) && at == address) return false;
+    }
+    return true;
+}
+
+// The return registers take their byte through W: two instructions, which
+// a skip before them could not guard as one. A move of plain RAM onto
+// itself is nothing; a register may act when it is read or written
+// (POSTINC0 steps FSR0, PORTB writes its latch), and after a skip the move
+// is the instruction the skip guards: those stay. True when the move was
+// handled without a move line.
+bool HandledWithoutMove(const MovePlan& plan, const char* mnemonic) {
     if (IsPclOrTos(plan.b)) {
+        if (AfterSkip()) {
+            ReportError(1, std::string(mnemonic) + " to " + plan.destination +
+                               " after a skip: it takes two instructions through W, and the skip guards only one");
+            return true;
+        }
         AsmMovf(plan.source, 0);
         AsmMovwf(plan.destination);
         return true;
     }
-    return plan.a == plan.b;
+    return plan.a == plan.b && IsPlainRam(plan.a) && !AfterSkip();
 }
 
 void EmitMove(const char* mnemonic, const std::string& src, const std::string& dst, const MovePlan& plan,
@@ -108,7 +129,7 @@ void AsmMovff(const std::string& src, const std::string& dst, const std::string&
             return;
         }
     }
-    if (!WritesCode() || HandledWithoutMove(plan)) return;
+    if (!WritesCode() || HandledWithoutMove(plan, "MOVFF")) return;
     ApplyErrataFix(plan);
     EmitMove("movff", src, dst, plan, tail);
 }
@@ -120,6 +141,6 @@ void AsmMovffl(const std::string& src, const std::string& dst, const std::string
     }
     if (!WritesCode()) return;
     const MovePlan plan = PlanMove(src, dst);
-    if (HandledWithoutMove(plan)) return;
+    if (HandledWithoutMove(plan, "MOVFFL")) return;
     EmitMove("movffl", src, dst, plan, tail);
 }

@@ -2,6 +2,7 @@
 
 #include "asmout/line_tokens.h"
 #include "asmout/optimiser.h"
+#include "asmout/program_skips.h"
 #include "driver/driver_state.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
@@ -150,11 +151,13 @@ bool IsPlainReturn(const std::string& line) {
 }
 
 // Markers are looked through; a marker that is itself a decf line is not.
+// A skip before the decf may leave the zero flag of an older instruction,
+// which tstfsz never reads but a branch on the flag would.
 bool FollowsDecfWreg(const TextList& lines, size_t i) {
     while (i > 0) {
         const std::string& text = lines[--i];
         const std::string word = FirstWordUpper(text);
-        if (word == "DECF") return UpperCase(RestOf(text)) == "WREG,1,0";
+        if (word == "DECF") return UpperCase(RestOf(text)) == "WREG,1,0" && !FollowsSkip(lines, i);
         if (!IsMarkerLine(text)) return false;
     }
     return false;
@@ -166,6 +169,9 @@ int32_t OptimiseTailCalls() {
     int32_t count = RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         for (const TailCallRule& rule : kTailCalls) {
             if (word != rule.call) continue;
+            // A skip before the call guards the call alone: with the return
+            // gone, a taken skip would run on into the code after it.
+            if (FollowsSkip(scan.in, i)) break;
             const size_t j = scan.Next(i);
             if (scan.NextWord(i) != "RETURN" || !IsPlainReturn(scan.in[j])) break;
             // A fast call (`call SUB,1`) saves W, STATUS and BSR for the
@@ -184,7 +190,8 @@ int32_t OptimiseTailCalls() {
 
 int32_t OptimiseDoubleMovlb() {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
-        if (word == "MOVLB" && scan.NextWord(i) == "MOVLB") {
+        // After a skip the first movlb is the one instruction it guards.
+        if (word == "MOVLB" && scan.NextWord(i) == "MOVLB" && !FollowsSkip(scan.in, i)) {
             scan.Change(i);
             ++scan.rewrites;
             return i + 1;
@@ -210,7 +217,8 @@ int32_t OptimiseMovlbRetfieFast() {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         // retfie 1 restores BSR from the shadow register: a bank selection
         // right before it is lost anyway.
-        if (word == "MOVLB" && scan.NextWord(i) == "RETFIE" && PeekNonBlank() == '1') {
+        // After a skip the movlb is the instruction it guards, not the retfie.
+        if (word == "MOVLB" && scan.NextWord(i) == "RETFIE" && PeekNonBlank() == '1' && !FollowsSkip(scan.in, i)) {
             scan.Change(i);
             ++scan.rewrites;
             return i + 1;
@@ -221,7 +229,8 @@ int32_t OptimiseMovlbRetfieFast() {
 
 int32_t OptimiseReturnAfterRetfie() {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
-        if (word == "RETFIE" && scan.NextWord(i) == "RETURN") {
+        // A skip before the retfie leaves the return to run when it is taken.
+        if (word == "RETFIE" && scan.NextWord(i) == "RETURN" && !FollowsSkip(scan.in, i)) {
             scan.Keep(i);
             scan.Change(i + 1);
             ++scan.rewrites;

@@ -13,9 +13,14 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
+#include <cstring>
+
 namespace {
 
 const size_t kListingTailLines = 20;
+
+// Why the last run of the assembler did not start.
+std::string NotStartedReason;
 
 void ShowBox(const std::string& text, const std::string& caption) {
     if (IdeMessenger.Window() != 0) MessageBoxA(IdeMessenger.Window(), text, caption);
@@ -138,9 +143,13 @@ int32_t RunAssembler() {
 
     const std::string commandLine = AssemblerCommandLine();
     if (Config.ShowDir == 1) ShowBox(DiagnosticsText(commandLine), ApplicationTitle);
-    if (!FileExists(Files.MPASM_exe)) return 0;
-    return RunProcess(Files.MPASM_exe, AssemblerArguments()).started ? 1 : 0;
+    const ProcessResult run = RunProcess(Files.MPASM_exe, AssemblerArguments());
+    if (!run.started)
+        NotStartedReason = "Cannot start the assembler " + NativePath(Files.MPASM_exe) + ": " + std::strerror(run.error);
+    return run.started ? 1 : 0;
 }
+
+const std::string& AssemblerNotStartedReason() { return NotStartedReason; }
 
 void DeleteAssemblerOutputs() {
     for (const char* ext : {".ERR", ".LST", ".HEX", ".COD"}) {
@@ -192,6 +201,14 @@ bool CountProgramBytes() {
     if (Program.EeDataCount % 2) ++Program.EeDataCount;
     Driver.RomBytesUsed -= Program.EeDataCount;
     return true;
+}
+
+void DescribeErrorFile() {
+    const std::string errorFile = ChangeFileExt(Files.ASM_FILENAME, ".ERR");
+    TextList lines;
+    if (!FileExists(errorFile) || !LoadTextList(errorFile, lines)) return;
+    for (std::string& line : lines) line = DescribeAssemblerLine(line);
+    SaveTextList(errorFile, lines);
 }
 
 bool WriteAssemblerErrors() {

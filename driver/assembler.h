@@ -12,6 +12,12 @@ std::string AssemblerCommandLine();
 
 // 1 when the assembler was started and has ended, 0 when it did not start.
 int32_t RunAssembler();
+// After RunAssembler returned 0: the program that could not be started and
+// why.
+const std::string& AssemblerNotStartedReason();
+// Rewrites the error file for the user: the work file it names becomes the
+// .asm beside the program, with the program line of each assembly line.
+void DescribeErrorFile();
 
 // Deletes the error file, listing, hex and cod file of the assembly source,
 // so that an assembler run that writes none (one that fails to start, exits

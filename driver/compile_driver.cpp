@@ -63,6 +63,13 @@ void ReplaceRecordedLines() {
     Driver.ErrorList.clear();
 }
 
+// Which limit a program too big has passed: the companion file's MAXROM
+// wins over the part's own size.
+std::string RomLimitName() {
+    return Driver.RomFromCompanion ? "MAXROM of " + Files.INF_FILENAME
+                                   : "the program memory of the " + Device.DeviceName + " in its device file";
+}
+
 // A program may fill the program memory exactly. A MaxRom of 0 (not
 // known) never fails.
 void RomCheck() {
@@ -70,7 +77,17 @@ void RomCheck() {
         ReplaceRecordedLines();
         ReportRomOverflow();
         ++Driver.ErrorCount;
+        Driver.RomExceeded = 1;
     }
+}
+
+// The lines for the shell: the overflow line names the limit it passed.
+TextList ShellLines() {
+    TextList lines = Driver.ErrorList;
+    if (Driver.RomExceeded)
+        for (std::string& line : lines)
+            if (line.starts_with("Program exceeds _maxrom code space")) line += " (" + RomLimitName() + ")";
+    return lines;
 }
 
 void RunPassOne() {
@@ -129,6 +146,7 @@ void AssembleFirstTime() {
     DeleteAssemblerOutputs();  // a work directory given on the command line may hold an earlier run's
     if (RunAssembler() == 0) {
         FailAssembler({"ASSEMBLER ERROR"});
+        AddResultLine(AssemblerNotStartedReason());
         return;
     }
     switch (CheckAssemblerErrors()) {
@@ -233,7 +251,7 @@ int FinishRun() {
     // A front end that reads the file when told finds the assembler's lines;
     // the shell gets the lines the file holds in the end.
     const bool rewritten = code == kNotifyAssemblerError && WriteAssemblerErrors();
-    if (failed && !rewritten) EchoResultList(Driver.ErrorList, NativePath(Files.BASIC_FILENAME));
+    if (failed && !rewritten) EchoResultList(ShellLines(), NativePath(Files.BASIC_FILENAME));
     Driver.FinalNotification = code;
     IdeMessenger.Notify(code);
     Driver.ErrorList.clear();
@@ -243,7 +261,7 @@ int FinishRun() {
 int CompileRun() {
     std::string problem;
     if (!LoadSource(&problem)) {
-        Fail("    BASIC file not found!");
+        Fail(kInputNotFoundLine);
         if (!problem.empty()) AddResultLine("    " + problem);
         return FinishRun();
     }
@@ -252,6 +270,7 @@ int CompileRun() {
 
     // A missing companion file is allowed; one that is there must be sound.
     if (!ReadInfoFile(Config.UseInf, &problem) && !problem.empty()) ReportError(0, problem);
+    Driver.RomFromCompanion = Device.MaxRom != 0;
     // Registers from the companion file (use_inf) let a compile go on
     // without the declaration file; without either the device is unknown.
     // A name that is no part name is unknown either way: it would name the
@@ -275,10 +294,29 @@ int CompileRun() {
     return FinishRun();
 }
 
+// Every result goes beside the program: a folder that takes no new file
+// is said once, in one line, before any work is done for nothing.
+bool FolderTakesResults() {
+    const int error = CheckWritableFolder(Files.ERROR_FILENAME);
+    if (error == 0) return true;
+    const std::string folder = ExtractFileDir(Files.ERROR_FILENAME);
+    std::fprintf(stderr, "kvc: cannot write in the folder %s (%s), where the results of %s go\n",
+                 PrintableText(folder.empty() ? "." : folder).c_str(), std::strerror(error),
+                 PrintableText(Files.BASIC_FILENAME).c_str());
+    // They cannot be withdrawn either.
+    if (FileExists(Files.ERROR_FILENAME))
+        std::fprintf(stderr, "kvc: %s and the files beside it are of an earlier compile\n",
+                     PrintableText(Files.ERROR_FILENAME).c_str());
+    Driver.FinalNotification = kNotifyError;
+    IdeMessenger.Notify(kNotifyError);
+    return false;
+}
+
 }  // namespace
 
 bool CompileProgram() {
     ResetCompileState();
+    if (!FolderTakesResults()) return false;
     // A result list file of an earlier run must never pass for this run's.
     if (FileExists(Files.ERROR_FILENAME)) DeleteFile(Files.ERROR_FILENAME);
     try {
@@ -445,6 +483,7 @@ void RemoveEarlierResults() {
 // the mode of whatever file the link names.
 std::vector<std::string> MoveResultFiles(bool compiled) {
     RemoveEarlierResults();
+    DescribeErrorFile();  // while the assembly source is still the work file
     std::vector<std::string> problems;
     for (const ResultFile& file : kResultFiles) {
         const std::string from = WorkWith(file.workExt), to = InputWith(file.ext);

@@ -48,6 +48,8 @@ const HeaderKey kHeaderKeys[] = {
     {"_nvmen", [](uint32_t v) { Device.NvmenBit = v; }},
     {"_nvmcon", [](uint32_t v) { Device.NvmKind = v; }},
     {"_xv18", [](uint32_t v) { Device.Is18XvCore = v != 0; }},
+    {"_ram_run_start", [](uint32_t v) { Device.RamRuns.push_back({v, v}); }},
+    {"_ram_run_end", [](uint32_t v) { if (!Device.RamRuns.empty()) Device.RamRuns.back().second = v; }},
 };
 
 bool IsHeaderKeyword(const std::string& word) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // DeviceName holds at most this many characters.
@@ -31,6 +32,9 @@ struct DeviceFacts {
     uint8_t Is18XvCore = 0;
     uint32_t ClockHz = 4000000;
     uint32_t WregAddress = 0;
+    // The implemented RAM, first and last address of each run, from the
+    // declaration file; empty when it gives none.
+    std::vector<std::pair<uint32_t, uint32_t>> RamRuns;
     TextList HardwareRegisters;  // NAME=VALUE, in file order
     // The values each configuration setting accepts, upper case, from the
     // declaration file; empty when the file lists none.

@@ -15,6 +15,10 @@ struct DriverState {
     int32_t FinalNotification = 0;    // 128, 129 or 130 once sent; 0 before
     uint32_t PlaceholderCount = 0;    // branch and call requests in the first source
     uint8_t ResultFilesMoved = 0;     // this run's files are beside the input
+    // The program memory size is the companion file's MAXROM (else the
+    // part's own), and the program passed it: the shell is told which.
+    uint8_t RomFromCompanion = 0;
+    uint8_t RomExceeded = 0;
 
     uint32_t ErrorCount = 0;
     TextList ErrorList;    // result and error lines of the .QRE file

@@ -123,11 +123,18 @@ void WriteShellError(const std::string& file, int line, std::string_view text) {
     std::fprintf(stderr, "%s: error: %s\n", where.c_str(), PrintableText(std::string(text)).c_str());
 }
 
+// The front end's lines that only name the kind of a failure. At the shell
+// the line after such a one, which says what went wrong, is said alone.
+static bool NamesOnlyTheKind(const std::string& line) {
+    return line == kInputNotFoundLine || line == "ASSEMBLER ERROR";
+}
+
 void EchoResultList(const TextList& lines, const std::string& program) {
     for (size_t i = 1; i < lines.size(); ++i) {
         int number;
         std::string_view message;
         if (ReadNumberedLine(lines[i], number, message)) WriteShellError(program, number, message);
+        else if (NamesOnlyTheKind(lines[i]) && i + 1 < lines.size()) continue;
         else if (lines[i] != "ERROR" && !UnnumberedText(lines[i]).empty())
             WriteShellError(program, 0, UnnumberedText(lines[i]));
     }

@@ -20,6 +20,10 @@ std::string ErrorLine(int code, const std::string& text, int lineNumber);
 // is known (line < 1). Names and text are made printable first.
 void WriteShellError(const std::string& file, int line, std::string_view text);
 
+// The result list's line for an input that cannot be read as a program,
+// as the front end knows it; the line after it says why.
+inline const std::string kInputNotFoundLine = "    BASIC file not found!";
+
 // Writes the error lines of a failed compile's result list to stderr,
 // naming the program: its first line is the outcome, not an error, and the
 // bare "ERROR" in front of a reason adds nothing at the shell.

@@ -8,21 +8,45 @@
 #include "platform/ini_file.h"
 #include "platform/paths.h"
 
+#include <cerrno>
+#include <cstring>
+
 static bool Fail(std::string* problem, const std::string& why) {
     if (problem) *problem = why;
     return false;
 }
 
-bool LoadTextFile(const std::string& path, TextList& list, std::string* problem) {
+// A directory, a FIFO or a device where a file is expected is never read:
+// the read would fail, block or never end. It is named for what it is.
+static bool FailNonRegular(const std::string& path, std::string* problem) {
+    const std::string kind = NonRegularKind(path);
+    return Fail(problem, "Cannot read " + path + ": it is " + kind +
+                             (kind == "a directory" ? "" : ", not a regular file"));
+}
+
+// The line (from 0) of the first NUL byte of the text, or -1: the lines
+// end there, and the program's text after it would be lost unseen.
+static int64_t LineOfFirstNul(std::string_view text) {
+    const size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return -1;
+    const std::string_view before = text.substr(0, nul);
+    const auto lines = static_cast<int64_t>(SplitLines(before).size());
+    const bool lineStarts = before.empty() || before.back() == '\n' || before.back() == '\r';
+    return lineStarts ? lines : lines - 1;
+}
+
+bool LoadTextFile(const std::string& path, TextList& list, std::string* problem, int64_t* nulLine) {
+    if (!NonRegularKind(path).empty()) return FailNonRegular(path, problem);
     if (!FileExists(path)) return Fail(problem, "No such file: " + path);
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path);
-    if (!Config.ImcDecode) {
-        SetTextFromBuffer(list, bytes.data(), bytes.size());
-        return true;
-    }
+    if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path + ": " + std::strerror(errno));
     std::string why;
-    if (!OpenImcContainer(bytes, why)) return Fail(problem, path + " " + why);
+    // A whole file without the mark is most likely plain text where the
+    // packed form is expected.
+    const bool marked = bytes.size() >= 4;
+    if (Config.ImcDecode && !OpenImcContainer(bytes, why))
+        return Fail(problem, path + " " + why + (marked ? ": a plain-text file is packed with imc_pack" : ""));
+    if (nulLine) *nulLine = LineOfFirstNul(bytes);
     SetTextFromBuffer(list, bytes.data(), bytes.size());
     return true;
 }
@@ -55,12 +79,14 @@ static void ReportOverlongLines() {
 }
 
 bool LoadSource(std::string* problem) {
+    if (!NonRegularKind(Files.BASIC_FILENAME).empty()) return FailNonRegular(Files.BASIC_FILENAME, problem);
     if (!FileExists(Files.BASIC_FILENAME)) return Fail(problem, "No such file: " + Files.BASIC_FILENAME);
     Driver.SourceLines.clear();
     Driver.LoadList.clear();
     Driver.SourceLineCount = 0;
     Line.LineNumber = 0;
-    if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem)) return false;
+    int64_t nulLine = -1;
+    if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem, &nulLine)) return false;
     Driver.LoadList.push_back("");
     if (Config.ImcGen) SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".imcgen"), Driver.LoadList, "\r\n");
     Driver.SourceLines.reserve(Driver.LoadList.size());
@@ -68,6 +94,10 @@ bool LoadSource(std::string* problem) {
     Driver.SourceLineCount = static_cast<uint32_t>(Driver.SourceLines.size());
     Driver.LoadList.clear();
     ReportOverlongLines();
+    if (nulLine >= 0) {
+        Line.LineNumber = static_cast<int32_t>(nulLine);
+        ReportError(1, "NUL character in the line: a program holds text only");
+    }
     return true;
 }
 
@@ -107,6 +137,8 @@ static bool ReadInfoSizes(std::string* problem) {
 }
 
 bool ReadInfoFile(int32_t useInf, std::string* problem) {
+    // Only a companion file that is not there at all may be left out.
+    if (!NonRegularKind(Files.INF_FILENAME).empty()) return FailNonRegular(Files.INF_FILENAME, problem);
     if (!FileExists(Files.INF_FILENAME)) return false;
     const bool read = LoadTextFile(Files.INF_FILENAME, Driver.LoadList, problem) && ReadInfoSizes(problem);
     if (read && useInf == 1) {

@@ -9,8 +9,10 @@
 
 // Loads a file through the container rules (ImcDecode) into `list`. False
 // when the file is missing, unreadable, shorter than the magic or without
-// it; `problem`, when given, then says which.
-bool LoadTextFile(const std::string& path, TextList& list, std::string* problem = nullptr);
+// it; `problem`, when given, then says which. `nulLine`, when given, gets
+// the line (from 0) of the first NUL byte, or -1: the list ends there.
+bool LoadTextFile(const std::string& path, TextList& list, std::string* problem = nullptr,
+                  int64_t* nulLine = nullptr);
 
 // Loads the input into SourceLines (right-trimmed, plus one empty line).
 // A stored line too long for the line buffer is reported as an error.

@@ -191,8 +191,10 @@ int32_t FloatLiteralBytes(const std::string& text) {
 
 bool ExponentSignFollows(const std::string& read, char next, char afterNext) {
     if ((next != '-' && next != '+') || !IsDigit(afterNext)) return false;
-    if (read.size() < 3 || (read.back() != 'E' && read.back() != 'e')) return false;
-    const std::string mantissa = read.substr(0, read.size() - 1);
+    // The literal may carry its own sign (-7.5E+5 read as one operand).
+    const size_t start = !read.empty() && (read[0] == '-' || read[0] == '+') ? 1 : 0;
+    if (read.size() < start + 3 || (read.back() != 'E' && read.back() != 'e')) return false;
+    const std::string mantissa = read.substr(start, read.size() - 1 - start);
     bool point = false, digit = false;
     for (char c : mantissa) {
         if (c == '.' && !point) point = true;

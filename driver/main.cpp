@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kvc: internal error: %s\n", e.what());
         status = kExitInternal;
     }
+    // Whatever was left beside the program may be an earlier compile's.
+    if (status == kExitInternal) WithdrawResults();
     ShutDown();
     // 128 + the signal tells the caller that no result of this compile is
     // left. A signal that came once the result list file was written found

@@ -18,6 +18,16 @@ namespace {
 // The work directory this process made for itself; removed at exit.
 std::string PrivateWorkDirectory;
 
+// The names of the results beside the program, made while memory is to be
+// had: a run that fails for want of it must still withdraw them.
+std::vector<std::string> ResultNames;
+
+void NameResults() {
+    for (const char* ext : {".QRE", ".asm", ".lst", ".err", ".hex", ".cod"})
+        if (const std::string name = ChangeFileExt(Files.BASIC_FILENAME, ext); name != Files.BASIC_FILENAME)
+            ResultNames.push_back(name);
+}
+
 const char* const kUsage =
     "usage: kvc <program> [-win<handle>]\n"
     "       kvc <program> <unused> <includes directory> <work directory> [-win<handle>]\n";
@@ -124,6 +134,7 @@ bool StartUp() {
     if (Files.INCLUDES_DIRECTORY.empty()) Files.INCLUDES_DIRECTORY = Files.COMPILER_DIRECTORY;
 
     ReadCommandLine(count);
+    NameResults();
     Files.INCLUDES_DIRECTORY += PathDelimiter;
     if (Files.ASM_DIRECTORY.empty() && !Files.BASIC_FILENAME.empty() && !MakePrivateWorkDirectory()) return false;
     DeriveFileNames();
@@ -157,6 +168,8 @@ int RunStartupTimer() {
     DeleteFile(ChangeFileExt(Files.ASM_FILENAME, ".ERR"));
     return ExitStatusOf(Driver.FinalNotification);
 }
+
+void WithdrawResults() noexcept { DeleteFilesAsNamed(ResultNames); }
 
 // After a termination signal the work files go even when keep_lib asks to
 // keep them: the compile they belong to never finished.

@@ -19,5 +19,9 @@ bool StartUp();
 void DeriveFileNames();
 // Runs the compile of the named input and returns the exit status.
 int RunStartupTimer();
+// After an internal failure: removes the results beside the program, the
+// result list file included, so that none of an earlier compile passes for
+// this one's. Takes no memory.
+void WithdrawResults() noexcept;
 // Releases what start-up made (the private work directory).
 void ShutDown();

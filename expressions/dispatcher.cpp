@@ -7,6 +7,7 @@
 #include "driver/unsupported.h"
 #include "expressions/expression_state.h"
 #include "expressions/integer_conventions.h"
+#include "platform/text_list.h"
 
 #include <cstring>
 
@@ -79,11 +80,18 @@ bool ComputesInIntegers(const std::string& code, int32_t op) {
 
 // A constant as the integer generators read it: signed decimal text, a
 // floating-point literal taken by its value truncated toward zero (never by
-// its leading digits). False when the literal has no such value.
-bool AsIntegerConstant(std::string& text) {
+// its leading digits). A negative one then counts as the integer literal
+// written so, in the width of the result as a negated literal is: -12263.0
+// into a WORD is 53273, as -12263 is, not the 32-bit pattern. False when
+// the literal has no such value.
+bool AsIntegerConstant(std::string& text, char width) {
     uint32_t value;
-    if (!IsRealLiteralText(text)) value = DecimalTextValue(text);
-    else if (!RealLiteralAsInteger(text, value)) return false;
+    if (!IsRealLiteralText(text)) {
+        value = DecimalTextValue(text);
+    } else {
+        if (!RealLiteralAsInteger(text, value)) return false;
+        if (Trim(text).rfind('-', 0) == 0) value = DecimalTextValue(FoldedText('S', 0u - value, width));
+    }
     text = std::to_string(static_cast<int32_t>(value));
     return true;
 }
@@ -145,9 +153,11 @@ void DispatchOperation() {
     }
     if (!slot.generator) return;
     Operation operation{code, ArgumentOf(Expr.ExprLeft), ArgumentOf(Expr.ExprRight), ArgumentOf(Expr.ExprResult)};
+    const char width = GroupOf(code) == FloatOperand ? 'F' : code[2];
     if (ComputesInIntegers(code, Expr.ExprOperator))
         for (const int side : {0, 1})
-            if (code[side] == 'C' && !AsIntegerConstant((side == 0 ? operation.left : operation.right).text)) return;
+            if (code[side] == 'C' && !AsIntegerConstant((side == 0 ? operation.left : operation.right).text, width))
+                return;
     if (GroupOf(code) == Integer) KeepWregOperands(operation, Expr.ExprOperator);
     slot.generator(operation);
 }

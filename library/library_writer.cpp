@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -37,6 +39,34 @@ void CopyIncludeFile(TextList& out, const std::string& path) {
 // Linux has no short path names: the includes directory is used as it is.
 std::string IncludesDirectory() { return Files.INCLUDES_DIRECTORY; }
 
+// The names that the lines from `first` on define with EQU, upper case.
+std::set<std::string> EquNames(const TextList& out, size_t first) {
+    std::set<std::string> names;
+    for (size_t i = first; i < out.size(); ++i) {
+        std::istringstream words(out[i]);
+        std::string name, directive;
+        if (words >> name >> directive && UpperCase(directive) == "EQU") names.insert(UpperCase(name));
+    }
+    return names;
+}
+
+// The generated code names registers by the register list, which also
+// holds the aliases of L/H pairs (FSR0LH for FSR0H): a name of the list that
+// the device include does not define is defined after it.
+void DefineMissingRegisters(TextList& out, size_t first) {
+    const std::set<std::string> defined = EquNames(out, first);
+    std::set<std::string> added;
+    for (const std::string& entry : Device.HardwareRegisters) {
+        const size_t eq = entry.find('=');
+        if (eq == std::string::npos || eq == 0) continue;
+        const std::string name = entry.substr(0, eq);
+        std::string value = entry.substr(eq + 1);
+        if (!value.empty() && value[0] == '$') value.replace(0, 1, "0x");
+        if (defined.count(UpperCase(name)) || !added.insert(UpperCase(name)).second) continue;
+        out.push_back(name + " EQU " + value);
+    }
+}
+
 void WriteRegisterInclude(TextList& out) {
     if (Config.UseAslInc == 1) {
         out.push_back("; device file: " + PrintableText(Files.DEVICE_FILENAME));
@@ -46,7 +76,9 @@ void WriteRegisterInclude(TextList& out) {
     }
     const std::string path = IncludesDirectory() + "P" + Device.DeviceName + ".INC";
     out.push_back("; device include: " + PrintableText(path));
+    const size_t first = out.size();
     CopyIncludeFile(out, path);
+    DefineMissingRegisters(out, first);
 }
 
 void WriteAsmInclude(TextList& out) {

@@ -175,8 +175,58 @@ std::string MakeWorkDirectory(std::string* problem) {
     return "";
 }
 
+// Takes nothing from the heap: it runs after a compile ran out of memory
+// too, when a directory stream's buffer can no longer be had.
+static bool RemoveTree(int parent, const char* name) {
+    if (::unlinkat(parent, name, 0) == 0) return true;
+    if (errno != EISDIR) return false;
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    alignas(8) char entries[4096];
+    // The entries removed are gone from the next read: read from the start
+    // again while a read removed something.
+    for (bool removed = true; removed;) {
+        removed = false;
+        ::lseek(fd, 0, SEEK_SET);
+        ssize_t got;
+        while ((got = ::getdents64(fd, entries, sizeof entries)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+                at += entry->d_reclen;
+                const char* child = entry->d_name;
+                if (std::strcmp(child, ".") != 0 && std::strcmp(child, "..") != 0) removed |= RemoveTree(fd, child);
+            }
+        }
+    }
+    ::close(fd);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
+}
+
 void RemoveWorkDirectory(const std::string& dir) {
     if (dir.empty()) return;
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    RemoveTree(AT_FDCWD, dir.c_str());
+}
+
+void DeleteFilesAsNamed(const std::vector<std::string>& paths) noexcept {
+    for (const std::string& path : paths) ::unlink(path.c_str());
+}
+
+std::string NonRegularKind(const std::string& path) {
+    struct stat st;
+    if (::stat(NativePath(path).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a directory";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode)) return "a character device";
+    if (S_ISBLK(st.st_mode)) return "a block device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
+int CheckWritableFolder(const std::string& beside) {
+    std::string probe;
+    const int fd = CreateFileBeside(beside, probe);
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return 0;
 }

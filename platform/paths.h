@@ -7,6 +7,7 @@
 // .exe ending differs from the disk.
 #pragma once
 #include <string>
+#include <vector>
 
 // What the compiler puts between a directory and a name.
 constexpr char PathDelimiter = '/';
@@ -53,3 +54,15 @@ std::string ProgramPath();
 std::string MakeWorkDirectory(std::string* problem = nullptr);
 // Removes a directory made by MakeWorkDirectory with everything in it.
 void RemoveWorkDirectory(const std::string& dir);
+
+// Removes each file by its name as given, taking no memory: for the names
+// of results that must not outlive a compile that failed for want of it.
+void DeleteFilesAsNamed(const std::vector<std::string>& paths) noexcept;
+
+// What a path is when it is there but no regular file ("a directory", "a
+// FIFO", "a character device", ...); "" for a regular file or none.
+std::string NonRegularKind(const std::string& path);
+
+// 0 when a new file can be made beside `beside` (in its directory), else
+// the errno of the attempt. The probe file is removed at once.
+int CheckWritableFolder(const std::string& beside);

@@ -104,8 +104,14 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     ProcessResult result;
     std::string path = NativePath(program);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), X_OK) != 0)
+    if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), X_OK) != 0) {
+        result.error = errno;
         return result;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        result.error = S_ISDIR(st.st_mode) ? EISDIR : EACCES;
+        return result;
+    }
 
     std::vector<std::string> words{path};
     words.insert(words.end(), args.begin(), args.end());
@@ -130,7 +136,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     posix_spawnattr_destroy(&attributes);
     if (rc == 0) SetRunningProcessGroup(pid);
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    if (rc != 0) return result;
+    if (rc != 0) {
+        result.error = rc;
+        return result;
+    }
     result.started = true;
     result.exitCode = WaitForGroup(pid);
     ThrowIfTerminated();
@@ -165,7 +174,10 @@ ProcessResult RunTool(const std::string& program, const std::vector<std::string>
         if (rc == 0) ReadAll(pipeFds[0], *output);
         ::close(pipeFds[0]);
     }
-    if (rc != 0) return result;
+    if (rc != 0) {
+        result.error = rc;
+        return result;
+    }
     result.started = true;
     result.exitCode = WaitFor(pid);
     return result;

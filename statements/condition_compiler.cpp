@@ -8,6 +8,7 @@
 #include "asmout/line_tokens.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
@@ -15,7 +16,9 @@
 #include "statements/comparisons.h"
 #include "statements/statement_state.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -57,7 +60,8 @@ void CondGetName() {
 void CondGetNum() {
     Cond.CondSign = ' ';
     Cond.CondToken.clear();
-    while (IsNameChar(Cond.CondLook) || Cond.CondLook == '-' || Cond.CondLook == '.') {
+    while (IsNameChar(Cond.CondLook) || Cond.CondLook == '-' || Cond.CondLook == '.' ||
+           ExponentSignFollows(Cond.CondToken, Cond.CondLook, Line.At(Line.LinePos))) {
         Cond.CondToken += Cond.CondLook;
         CondGetChar();
     }
@@ -80,6 +84,15 @@ void CondGetToken() {
 // The position after the token just read.
 uint32_t AfterToken() { return Line.LinePos - 1; }
 
+// A relation compares the operands as they are: the resolver drops a sign
+// in front of a name, so `XF > -XF` would be compiled as `XF > XF`. Only a
+// number carries its sign (or complement) into the comparison; a sign in
+// front of a name is refused.
+void RefuseSignedName(const std::string& written) {
+    if (written.size() < 2 || (written[0] != '-' && written[0] != '~') || !IsNameStart(written[1])) return;
+    ReportConditionError("Only a number can be negated or complemented in a condition: " + written);
+}
+
 // The operand at LinePos into the next slot; then the scan goes on to the
 // token behind it.
 void ReadCondOperand() {
@@ -90,6 +103,7 @@ void ReadCondOperand() {
         ReportConditionError("Variable Expected");
     } else {
         ResolveOperand(1, written);
+        RefuseSignedName(written);
         for (const auto& [type, letter] : kTypeLetters)
             if (CurrentOperand.OperandType == type) Cond.CondTypeLetter[slot] = letter;
     }
@@ -180,6 +194,7 @@ void EmitCondition(const std::string& code, const std::string& label) {
 void ParseRelation(const std::string& label, uint32_t leftStart, uint32_t errorsBefore) {
     Line.LinePos = leftStart;
     ReadCondOperand();
+    if (Driver.ErrorCount != errorsBefore) return;
     uint32_t end;
     Cond.CondOperator = ReadRelation(end);
     Line.LinePos = end;
@@ -187,6 +202,19 @@ void ParseRelation(const std::string& label, uint32_t leftStart, uint32_t errors
     Cond.CondOperandIndex = 1;
     Cond.ConditionCode = Cond.CondOperator + Cond.CondTypeLetter[0] + Cond.CondTypeLetter[1];
     if (Driver.ErrorCount == errorsBefore) EmitCondition(Cond.ConditionCode, label);
+}
+
+// A statement after the label, behind `:`, is compiled: it runs when the
+// relation does not hold, as the next line would. Anything else there would
+// be dropped unseen, so it is an error.
+void GoOnAfterLabel(const std::string& label, uint32_t afterLabel) {
+    Line.LinePos = afterLabel;
+    const char next = PeekChar();
+    if (next == 0 || next == ':' || next == '\'' || next == ';') {
+        Stmt.StatementKeyword = "IF";
+        return;
+    }
+    ReportConditionError("Unexpected text after THEN " + label + ": " + Line.LineTextOrig.substr(Line.LinePos));
 }
 
 }  // namespace
@@ -206,17 +234,20 @@ void CompileIfCondition(int32_t lineNumber) {
     CondSkipWhite();
     CondGetToken();
 
-    const size_t then = FindWord("THEN", Line.LineText);
+    // THEN of this statement: an IF after `:` on the same line has its own.
+    const std::string_view rest = std::string_view(Line.LineText).substr(std::min<size_t>(leftStart, Line.LineText.size()));
+    const size_t then = FindWord("THEN", rest);
     if (then == 0) {
         ReportConditionError("THEN Missing");
     } else {
-        Line.LinePos = static_cast<uint32_t>(then + 4);
+        Line.LinePos = static_cast<uint32_t>(leftStart + then + 4);
         GetName();
         const std::string label = Line.TokenText;
+        const uint32_t afterLabel = Line.LinePos;
         if (label.empty()) ReportConditionError("Label Missing");
         else if (Driver.ErrorCount == errorsBefore) ParseRelation(label, leftStart, errorsBefore);
+        if (Driver.ErrorCount == errorsBefore) GoOnAfterLabel(label, afterLabel);
     }
-    Stmt.StatementKeyword.clear();
 }
 
 void CompileIf() { CompileIfCondition(Line.LineNumber + 1); }

@@ -102,7 +102,14 @@ void CollectConfig() {
         GetRawText();
         // Only ENDCONFIG as written ends the block.
         ended = Trim(Line.TokenText) == "ENDCONFIG";
-        if (!ended) lines.push_back({Line.LineNumber, Trim(Line.TokenText)});
+        if (ended) continue;
+        lines.push_back({Line.LineNumber, Trim(Line.TokenText)});
+        // Further settings of the line, each after a `:`.
+        while (Line.LinePos < Line.LineLen && PeekChar() == ':') {
+            ++Line.LinePos;
+            GetRawText();
+            if (!Trim(Line.TokenText).empty()) lines.push_back({Line.LineNumber, Trim(Line.TokenText)});
+        }
     }
     // The pass loop steps past the last line read.
     --Driver.SourceLineIndex;

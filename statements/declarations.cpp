@@ -13,6 +13,7 @@
 #include "platform/text_list.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 
 namespace {
@@ -104,19 +105,70 @@ bool EnterBlockSymbol(const std::string& name, uint8_t type, uint8_t kind) {
     return true;
 }
 
+// RAM the part has, by the runs of its declaration file (without them, the
+// RAM size from address 0).
+bool InRam(uint32_t address) {
+    if (Device.RamRuns.empty()) return Device.MaxRam == 0 || address < Device.MaxRam;
+    for (const auto& [first, last] : Device.RamRuns)
+        if (address >= first && address <= last) return true;
+    return false;
+}
+
+// The address of one of the part's special registers.
+bool OnRegister(uint32_t address) {
+    for (const std::string& entry : Device.HardwareRegisters) {
+        const size_t eq = entry.find('=');
+        if (eq == std::string::npos) continue;
+        std::string value = entry.substr(eq + 1);
+        if (!value.empty() && value[0] == '$') value.replace(0, 1, "0x");
+        if (std::strtoul(value.c_str(), nullptr, 0) == address) return true;
+    }
+    return false;
+}
+
+// An ADF variable lies wholly in RAM or wholly on special registers: a byte
+// where the part has neither is lost, and one that runs from RAM onto a
+// register writes the register.
+void CheckAbsolutePlace(const std::string& name, uint32_t address, uint32_t size) {
+    uint32_t ram = 0, registers = 0;
+    for (uint32_t a = address; a < address + size; ++a) {
+        if (InRam(a)) ++ram;
+        else if (OnRegister(a)) ++registers;
+        else {
+            ReportError(1, "Variable " + name + " lies where the " + Device.DeviceName +
+                               " has no memory: address " + std::to_string(a) + " is neither RAM nor a special register");
+            return;
+        }
+    }
+    if (ram > 0 && registers > 0)
+        ReportError(1, "Variable " + name + " straddles RAM and the special registers: addresses " +
+                           std::to_string(address) + " to " + std::to_string(address + size - 1));
+}
+
 // A DF variable must lie in the device's RAM, an ADF variable in its data
-// memory (it may name a register).
+// memory (it may name a register). Neither may lie on the compiler's work
+// variables (a system variable declared at its own place aside): the
+// runtime routines overwrite them.
 void CheckPlace(const std::string& name, int64_t address, uint32_t size, const BlockRule& rule) {
     const int64_t last = address + size - 1;
+    const int64_t workEnd = int64_t{Device.OrgRam} + kSystemVariableBytes;
     if (address < 0 || last > UINT32_MAX) {
         ReportError(1, "Variable " + name + " lies outside data memory: address " + std::to_string(address));
+    } else if (!IsSystemVariable(name) && address < workEnd && last >= Device.OrgRam) {
+        ReportError(1, "Variable " + name + " lies on the compiler's work variables: address " +
+                           std::to_string(address) + ", the first free address is " + std::to_string(workEnd));
     } else if (rule.kind == KindDfVariable && Device.MaxRam > 0 && last >= Device.MaxRam) {
         ReportError(1, "RAM exhausted: variable " + name + " needs address " + std::to_string(last) +
                            ", the last RAM address of the " + Device.DeviceName + " is " +
                            std::to_string(Device.MaxRam - 1));
+    } else if (rule.kind == KindDfVariable && !(InRam(static_cast<uint32_t>(address)) && InRam(static_cast<uint32_t>(last)))) {
+        ReportError(1, "Variable " + name + " lies outside the RAM of the " + Device.DeviceName + ": address " +
+                           std::to_string(address));
     } else if (rule.kind == KindAdfVariable && Device.AccessSfrEnd > 0 && last > Device.AccessSfrEnd) {
         ReportError(1, "Variable " + name + " lies outside data memory: address " + std::to_string(last) +
                            " is past " + std::to_string(Device.AccessSfrEnd));
+    } else if (rule.kind == KindAdfVariable) {
+        CheckAbsolutePlace(name, static_cast<uint32_t>(address), size);
     }
 }
 

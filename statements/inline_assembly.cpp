@@ -2,6 +2,7 @@
 
 #include "asmout/bank_rules.h"
 #include "asmout/placeholders.h"
+#include "asmout/program_skips.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
@@ -88,6 +89,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     NoteInlineJumpLine(text);
     if (word == "MOVFF" || word == "MOVFFL") CompileMovff();
     else EmitLine(text);
+    NoteProgramSkip();
     ForgetBankAfterInlineCall(text);
     NoteInlineReturnLine(text);
 }
@@ -126,6 +128,7 @@ void CompileAsmLine() {
         CompileMovff();
     } else {
         EmitLine(text);
+        NoteProgramSkip();
         ForgetBankAfterInlineCall(text);
         NoteInlineReturnLine(text);
     }

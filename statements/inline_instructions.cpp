@@ -32,7 +32,7 @@ struct LiteralEmitterEntry {
 };
 
 const LiteralEmitterEntry kLiteralEmitters[] = {
-    {"andlw", AsmAndlw}, {"addlw", AsmAddlw}, {"iorlw", AsmIorlw}, {"movlw", AsmMovlw},
+    {"andlw", AsmAndlw}, {"addlw", AsmAddlw}, {"iorlw", AsmIorlw}, {"movlw", AsmMovlwWritten},
     {"retlw", AsmRetlw}, {"sublw", AsmSublw}, {"xorlw", AsmXorlw}, {"mullw", AsmMullw},
 };
 

@@ -1,12 +1,27 @@
 #include "statements/interrupt_statements.h"
 
+#include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
 
 namespace {
+
+// The vector jumps to the handler: a variable or a register there would be
+// jumped to as an address, and a label that is never defined would only
+// fail in the assembler, far from this line. In pass 4 every label and
+// variable is known, wherever the program defines it.
+bool HandlerIsLabel(const std::string& name) {
+    if (Driver.PassNumber < 4 || FindLabel(0, name) == 1) return true;
+    if (LookupVariable(0, name))
+        ReportError(1, "Interrupt handler " + name + " is a variable or a register, not a label");
+    else
+        ReportError(1, "Interrupt handler label " + name + " is not defined");
+    return false;
+}
 
 // `ON_INTERRUPT ISR` and `ON_INTERRUPT GOTO ISR` both name ISR. A vector
 // must jump somewhere: no name, or one too long for a label, is an error
@@ -20,7 +35,7 @@ bool ReadHandlerName(std::string& name) {
     }
     if (!NameFitsSlot(Line.TokenText)) return false;
     name = Line.TokenText;
-    return true;
+    return HandlerIsLabel(name);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "statements/statement_compiler.h"
 
 #include "asmout/bank_rules.h"
+#include "asmout/program_skips.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/labels.h"
@@ -85,6 +86,7 @@ void RunAction(const StatementAction& action) {
         return;
     case OperandForm::Mnemonic:
         std::get<Handler1>(h)(LowerCase(std::string(action.word.substr(action.word.find('#') + 1))));
+        NoteProgramSkip();
         return;
     case OperandForm::OperandPair: {
         if (!ReadOperand(1)) return;

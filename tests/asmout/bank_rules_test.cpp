@@ -140,7 +140,8 @@ TEST(BankRules, MovlbAfterASkipGoesBeforeIt) {
                                     "    btfsc B2,0", "    setf B2"}));
     AsmBtfscBanked("B2", 0);
     AsmClrf("X3");
-    EXPECT_EQ(TakeErrors(), TextList{"Bank switch between a skip and the instruction it skips"});
+    EXPECT_EQ(TakeErrors(), TextList{"Bank switch between a skip and the instruction it skips: the skip tests banked RAM, "
+                                     "which a bank switch before it would change"});
 }
 
 TEST(MovffRules, Moves) {

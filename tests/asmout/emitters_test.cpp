@@ -153,13 +153,19 @@ TEST(Emitters, HexMovlw) {
         {"256", "    movlw 0x00", true},         {"-256", "    movlw 0x00", true},
         {"$1F", "    movlw 0x1F", false},        {"(X+1)", "    movlw (X+1)", false},
         {"TABLE", "    movlw TABLE", false},     {"0x10", "    movlw 0x10", false},
+        {"13501757", "    movlw 0x3D", true},
     };
+    // The program's own operand (ASM#MOVLW) is checked; the generators'
+    // constants, whose low byte is meant, are written as their low byte.
     for (const Case& c : cases) {
         PrepareVariables();
         Config.HexMovlw = 1;
-        AsmMovlw(c.text);
+        AsmMovlwWritten(c.text);
         EXPECT_EQ(TakeCode(), TextList{c.line}) << c.text;
         EXPECT_EQ(TakeErrors(), c.error ? TextList{"MOVLW value exceeds byte"} : TextList{}) << c.text;
+        AsmMovlw(c.text);
+        EXPECT_EQ(TakeCode(), TextList{c.line}) << c.text;
+        EXPECT_EQ(TakeErrors(), TextList{}) << c.text;
     }
 }
 

@@ -98,6 +98,35 @@ TEST(Peephole, InterruptReturns) {
     });
 }
 
+// A skip guards the first line of each pattern: behind any skip, with a
+// marker, a label or a block's end between, every pattern stays whole.
+TEST(Peephole, NoRuleRewritesWhatASkipGuards) {
+    struct Rule {
+        int32_t (*pass)();
+        Lines pattern;
+    };
+    const Rule rules[] = {
+        {OptimiseTailCalls, {"    call SUB1", "    return 0"}},
+        {OptimiseTailCalls, {"NOP;#REQ#_CALL SUB1", "    return 0"}},
+        {OptimiseDoubleMovlb, {"    movlb 1", "    movlb 2"}},
+        {OptimiseDecfTstfszGoto, {"    decf WREG,1,0", "    tstfsz WREG,0", "NOP;#REQ#_GOTO L"}},
+        {OptimiseMovlbRetfieFast, {"    movlb 1", "    retfie 1"}},
+        {OptimiseReturnAfterRetfie, {"    retfie 0", "    return 0"}},
+    };
+    const Lines skips[] = {{"    btfsc XB,0"},  {"    btfss XB,0,0"}, {"    decfsz R,1"},  {"    incfsz R,F"},
+                           {"    dcfsnz R,0"},   {"    infsnz R,1,1"}, {"    cpfseq R"},    {"    CPFSGT R,0"},
+                           {"    cpfslt R"},     {"    tstfsz WREG,0"}, {"NOP;[BRA#] $ + 4"}, {" bra $+4"},
+                           {"    btfsc XB,0", kMarker}, {"L1 btfsc XB,0", "L2"},
+                           {";[QM#START_OF_ASM]", " btfsc XB,0", ";[QM#END_OF_ASM]"}};
+    for (const Rule& rule : rules)
+        for (const Lines& skip : skips) {
+            Lines lines = skip;
+            lines.insert(lines.end(), rule.pattern.begin(), rule.pattern.end());
+            lines.push_back("X");
+            Check(rule.pass, {{skip.front().c_str(), lines, lines, 0}});
+        }
+}
+
 TEST(Peephole, InlineAssemblyBlocksAreNeverRewritten) {
     Check(OptimiseTailCalls, {
         {"block", {";[qm#start_of_asm]", "    call SUB1", "    return 0", ";[QM#END_OF_ASM]", "    call S2", "    return 0"},

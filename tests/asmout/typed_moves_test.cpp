@@ -5,6 +5,7 @@
 #include "asmout/bit_moves.h"
 #include "asmout/byte_moves.h"
 #include "asmout/constant_loads.h"
+#include "asmout/emitters.h"
 #include "asmout/float_moves.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
@@ -194,6 +195,12 @@ TEST(TypedMoves, ConstantLoadsWithOptions) {
     MoveConst8("300", "A");
     EXPECT_EQ(TakeCode(), (TextList{"    movlw 0x12", "    movwf WH,0", "    movlw 0x34", "    movwf W,0",
                                     "    movlw 0x2C", "    movwf A,0"}));
+    // The generators' bytes are their low bytes, as the assembler takes
+    // them without the setting; only an operand the program writes is
+    // checked.
+    EXPECT_EQ(TakeErrors(), TextList{});
+    AsmMovlwWritten("300");
+    EXPECT_EQ(TakeCode(), TextList{"    movlw 0x2C"});
     EXPECT_EQ(TakeErrors(), TextList{"MOVLW value exceeds byte"});
 }
 

@@ -73,8 +73,8 @@ std::string ErrorLine(int line, const std::string& message) {
 }  // namespace
 
 // Every setting of two configuration bytes, a setting replaced by a later
-// one, two settings on one line: the bytes in the .hex are those the
-// settings give.
+// one, two settings on one line (after a comma, and after a colon): the
+// bytes in the .hex are those the settings give.
 TEST(DeviceStatementsRun, ConfigurationBlockReachesTheConfigurationWords) {
     const std::string program =
         "DEVICE 18F4520\n"
@@ -85,6 +85,7 @@ TEST(DeviceStatementsRun, ConfigurationBlockReachesTheConfigurationWords) {
         "CONFIG WDTPS = 128\n"
         "CONFIG WDT = OFF\n"
         "CONFIG WDTPS = 256\n"
+        "CONFIG PWRT = ON : CONFIG XINST = OFF : CONFIG LVP = OFF ' settings after colons\n"
         "ENDCONFIG\n"
         "START:\n";
     KvcWorkspace ws;
@@ -94,7 +95,7 @@ TEST(DeviceStatementsRun, ConfigurationBlockReachesTheConfigurationWords) {
     const std::string header = "/usr/share/gputils/header/p18f4520.inc";
     const std::map<uint32_t, uint8_t> hex = HexBytes(compiled.base + ".hex");
     for (const std::vector<std::string>& settings : std::vector<std::vector<std::string>>{
-             {"OSC_HS", "FCMEN_OFF", "IESO_ON"}, {"WDT_OFF", "WDTPS_256"}}) {
+             {"OSC_HS", "FCMEN_OFF", "IESO_ON"}, {"WDT_OFF", "WDTPS_256"}, {"PWRT_ON"}, {"XINST_OFF", "LVP_OFF"}}) {
         const ConfigByte expected = ExpectedConfigByte(header, settings);
         ASSERT_TRUE(hex.count(expected.address)) << settings.front();
         EXPECT_EQ(hex.at(expected.address), expected.value) << settings.front();

@@ -127,7 +127,7 @@ TEST(KvcCommand, MissingInputAndHugeLines) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(Lines(ws / "none.QRE").at(1), "    BASIC file not found!");
     const std::string input = ws / "none.imc";
-    EXPECT_EQ(r.stderrText, input + ": error: BASIC file not found!\n" + input + ": error: No such file: " + input + "\n");
+    EXPECT_EQ(r.stderrText, input + ": error: No such file: " + input + "\n");
 
     ws.WriteProgram("long.imc", "START:\n" + std::string(100000, 'X') + "\n", kCompanion);
     r = ws.Run({ws / "long.imc"});
@@ -205,7 +205,9 @@ TEST(KvcCommand, MissingAssembler) {
     KvcResult r = ws.Run({ws / "prog.imc"});
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 129}));
-    EXPECT_EQ(Lines(ws / "prog.QRE"), (std::vector<std::string>{"ASSEMBLER ERROR", "ASSEMBLER ERROR"}));
+    EXPECT_EQ(Lines(ws / "prog.QRE"),
+              (std::vector<std::string>{"ASSEMBLER ERROR", "ASSEMBLER ERROR",
+                                        "Cannot start the assembler /nonexistent/mpasmx.exe: No such file or directory"}));
 }
 
 TEST(KvcCommand, PlainInputInADirectoryWithSpaces) {
@@ -287,7 +289,8 @@ TEST(KvcCommand, CompanionFileThatCannotBeReadFailsTheCompile) {
         const char* resultLine;
     } cases[] = {
         {"sound", MakeImcContainer(plain), nullptr},
-        {"plain text", plain, "prog.INF is not an intermediate-code container (wrong magic)"},
+        {"plain text", plain,
+         "prog.INF is not an intermediate-code container (wrong magic): a plain-text file is packed with imc_pack"},
         {"truncated", std::string("\x75\xCD"), "prog.INF is too short for an intermediate-code container"},
         {"cut after one line", MakeImcContainer("MAXRAM=1536\n"),
          "prog.INF is not a valid companion file: line 2 gives no program memory size"},

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <latch>
 #include <map>
+#include <sstream>
+#include <sys/times.h>
 #include <thread>
 
 namespace robustness_test {
@@ -189,6 +191,38 @@ std::vector<std::string> WriteInput(const KvcWorkspace& ws, const std::string& p
     return {"notes.txt", "prog.INF", "prog.imc"};
 }
 
+// The fields of a process's /proc stat line after its name; empty once the
+// process is gone.
+std::vector<std::string> StatFields(int pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    std::vector<std::string> fields;
+    if (close == std::string::npos) return fields;
+    std::istringstream in(stat.substr(close + 1));
+    for (std::string field; in >> field;) fields.push_back(field);
+    return fields;
+}
+
+// Whether a child that has not been waited for has exited (or is gone).
+bool HasEnded(int pid) {
+    const std::vector<std::string> fields = StatFields(pid);
+    return fields.empty() || fields[0] == "Z";
+}
+
+// The processor time a process has used so far, in clock ticks (user and
+// system: the 14th and 15th fields of its stat line).
+uint64_t ProcessorTicks(int pid) {
+    const std::vector<std::string> fields = StatFields(pid);
+    return fields.size() > 12 ? std::stoull(fields[11]) + std::stoull(fields[12]) : 0;
+}
+
+// The processor time of the children waited for so far, in clock ticks.
+uint64_t ChildrenTicks() {
+    struct tms times;
+    ::times(&times);
+    return static_cast<uint64_t>(times.tms_cutime + times.tms_cstime);
+}
+
 // Starts kvc with its work directory under `tmpdir`.
 KvcProcess StartIn(const KvcWorkspace& ws, const std::string& tmpdir, bool withFrontEnd) {
     fs::create_directories(tmpdir);
@@ -225,9 +259,9 @@ TEST(Robustness, TerminationSignalWhileTheAssemblerRuns) {
                                       "exec \"" + realAssembler + "\" \"$@\"\n");
             const std::vector<std::string> userFiles = WriteInput(ws, ValueProgram(1, 1));
             const KvcProcess process = StartIn(ws, ws / "tmp", false);
-            for (int waited = 0; !Exists(ws / "running") && waited < 5000; waited += 5)
+            while (!Exists(ws / "running") && !HasEnded(process.pid))
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            ASSERT_TRUE(Exists(ws / "running")) << what;
+            ASSERT_TRUE(Exists(ws / "running")) << what << ": kvc ended before the assembler ran";
             ::kill(process.pid, signal);
             const KvcResult r = KvcWorkspace::Finish(process);
             ExpectCleanTermination(r, signal, what, ws / "tmp", ws / "p", userFiles,
@@ -269,18 +303,19 @@ TEST(Robustness, TerminationSignalWhileKvcWorks) {
 // with no front end to wait for, in a compile that fails at its last line
 // and so never assembles: the compile stops where the signal finds it,
 // leaves no result list file and exits with 128 + the signal. The signals
-// go at points spread over the time an uninterrupted compile takes; one
-// that comes once the result list file is written finds the compile
-// complete, and its status stands.
+// go at points spread over the processor time an uninterrupted compile
+// takes (a busy machine stretches the wall-clock time, not that); one that
+// comes once the result list file is written finds the compile complete,
+// and its status stands.
 TEST(Robustness, TerminationSignalDuringThePasses) {
     std::string program = ValueProgram(1, 1);
     for (int i = 0; i < 100000; ++i) program += "RESULT = RESULT + " + std::to_string(i % 1000) + "\n";
     program += "RESULT = NOWHERE\n";
     KvcWorkspace reference;
     WriteInput(reference, program);
-    const auto start = std::chrono::steady_clock::now();
+    const uint64_t before = ChildrenTicks();
     ASSERT_EQ(reference.Run({reference / "p/prog.imc"}, false).exitStatus, 1);
-    const auto whole = std::chrono::steady_clock::now() - start;
+    const uint64_t whole = ChildrenTicks() - before;
 
     const struct {
         int percent;
@@ -293,7 +328,8 @@ TEST(Robustness, TerminationSignalDuringThePasses) {
         KvcWorkspace ws;
         const std::vector<std::string> userFiles = WriteInput(ws, program);
         const KvcProcess process = StartIn(ws, ws / "tmp", false);
-        std::this_thread::sleep_for(whole * c.percent / 100);
+        while (!HasEnded(process.pid) && ProcessorTicks(process.pid) * 100 < whole * c.percent)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ::kill(process.pid, c.signal);
         const KvcResult r = KvcWorkspace::Finish(process);
         if (r.exitStatus == 1) {  // complete before the signal came

@@ -29,7 +29,7 @@ TEST(SwitchesRun, EachSwitchChangesItsLine) {
     const SwitchCase cases[] = {
         {"START:\nASM#NOP\n", {" #define _CLOCK 4000000", " #define CODE_MODEL SMALL", " #define INLINE_DELAYUS 255",
                                "    org 0x00", "    goto QMCDSTD", "    org 0x08"}, "4000000"},
-        {"WATCHDOG ON\nSTART:\nSTOP\n", {" #define QM_WDT_FUSE_REQ 1", "QMGLB2", "    clrwdt", "    BRA QMGLB2"}, "4000000"},
+        {"WATCHDOG ON\nSTART:\nSTOP\n", {" #define QM_WDT_FUSE_REQ 1", "START", "    clrwdt"}, "4000000"},
         {"DECLARE XTAL_ACTUAL = 20000000\nSTART:\nXTAL_ACTUAL 8000000\n", {" #define _CLOCK 20000000"}, "20000000"},
         {"DECLARE CODE_MODEL LARGE\nSTART:\n", {" #define CODE_MODEL LARGE"}, "4000000"},
         {"INLINE_DELAYUS 1000\nSTART:\n", {" #define INLINE_DELAYUS 255"}, "4000000"},

@@ -25,14 +25,26 @@ protected:
 
 }  // namespace
 
+// The scrambling key the front end uses, 128 hexadecimal digits, byte 0
+// first: typed here, not taken from the compiler's table.
+const std::string kKeyDigits =
+    "3c9e17a4d26b58f0e1437a9c05bd2e8861f4a7d30c5b9e2476e1a8d43f0b6c92"
+    "75d8e3a1490fbc6257e9d4a2133c8f6eb7051da9c46e2f8839a7d5c0e4b1726f";
+
+uint8_t KeyByte(size_t entry) { return static_cast<uint8_t>(std::stoi(kKeyDigits.substr(2 * entry, 2), nullptr, 16)); }
+
+// Text byte i is combined with entry (i + 1) % 64: over two rounds of the
+// key, every entry is used twice, entry 0 at i = 63 and 127.
 TEST_F(InputTest, ContainerLayout) {
-    std::string file = MakeImcContainer(std::string(64, 'A'));
-    ASSERT_EQ(file.size(), 68u);
+    ASSERT_EQ(kKeyDigits.size(), 128u);
+    std::string text;
+    for (int i = 0; i < 128; ++i) text += static_cast<char>(i % 3 == 0 ? 'A' : 0x55 + i);
+    const std::string file = MakeImcContainer(text);
+    ASSERT_EQ(file.size(), 132u);
     EXPECT_EQ(file.substr(0, 4), std::string("\x75\xCD\xAC\x01", 4));
-    EXPECT_EQ(static_cast<uint8_t>(file[4]), 'A' ^ ImcKeyTable[1]);       // index 0: entry 1
-    EXPECT_EQ(static_cast<uint8_t>(file[4 + 63]), 'A' ^ ImcKeyTable[0]);  // index 63: entry 0
-    EXPECT_EQ(ImcKeyTable[0], 0x3c);
-    EXPECT_EQ(ImcKeyTable[63], 0x6f);
+    for (size_t i = 0; i < text.size(); ++i)
+        EXPECT_EQ(static_cast<uint8_t>(file[4 + i]), static_cast<uint8_t>(text[i]) ^ KeyByte((i + 1) % 64))
+            << "text byte " << i << ", key entry " << (i + 1) % 64;
 }
 
 TEST_F(InputTest, LoadsTrimsAndAppendsAnEmptyLine) {
@@ -140,7 +152,8 @@ TEST_F(InputTest, CompanionFileThatCannotBeRead) {
         std::string content;
         std::string problem;
     } cases[] = {
-        {"MAXRAM=1536\nMAXROM=32768\n", inf + " is not an intermediate-code container (wrong magic)"},
+        {"MAXRAM=1536\nMAXROM=32768\n",
+         inf + " is not an intermediate-code container (wrong magic): a plain-text file is packed with imc_pack"},
         {MakeImcContainer("MAXRAM=oops\nMAXROM=32768\n"),
          inf + " is not a valid companion file: line 1 gives no data memory size"},
         {MakeImcContainer("MAXRAM=1536\n** HARDWARE REGISTERS **\nPORTA=1\n"),

@@ -154,6 +154,8 @@ TEST(Literals, ExponentSignFollowsOnlyAFloatMantissa) {
         {"1E", '-', '3', false},   // no point: not a floating-point literal
         {"$1E", '-', '3', false},  {"0X1E", '-', '3', false}, {"1.5", '-', '3', false},
         {"1.5.E", '-', '3', false}, {".E", '-', '3', false},  {"A.5E", '-', '3', false},
+        // The literal's own sign: an IF operand reads -7.5E+5 whole.
+        {"-7.5E", '+', '5', true}, {"+7.5E", '-', '5', true}, {"-E", '+', '5', false}, {"--7.5E", '+', '5', false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExponentSignFollows(c.read, c.next, c.afterNext), c.taken) << c.read << c.next << c.afterNext;

@@ -1,4 +1,6 @@
-// Settings: defaults, flags, the four clamped keys and the derived names.
+// Settings as read: every default, flags, the four clamped keys and the
+// derived names. What each key changes in the output is held by the
+// settings keys' run test.
 #include "driver/settings.h"
 #include "support/test_support.h"
 
@@ -41,15 +43,53 @@ TEST(Settings, ClampsAndFlags) {
     for (const Case& c : cases) EXPECT_EQ(ReadWith(c.line).*c.member, c.expected) << c.line;
 }
 
+// Every key's default, written out here.
 TEST(Settings, DefaultsWithoutAFile) {
     ResetCompilerState();
+    Config.ImcDecode = 7;  // each value below is read, not left from before
     Files.COMPILER_DIRECTORY = "/nonexistent";
     ReadSettings("/nonexistent/kvc.ini");
-    const Settings defaults;
-    EXPECT_EQ(Config.SkipOptimize, 0);
-    EXPECT_EQ(Config.ShowLibVar, 1);
-    EXPECT_EQ(Config.InlineDelayUs, 255);
+    const struct {
+        const char* key;
+        int32_t Settings::*member;
+        int32_t value;
+    } defaults[] = {
+        {"show_window", &Settings::ShowWindow, 1},
+        {"imc_gen", &Settings::ImcGen, 0},
+        {"imc_decode", &Settings::ImcDecode, 1},
+        {"show_movffl", &Settings::ShowMovffl, 0},
+        {"arrange_var", &Settings::ArrangeVar, 0},
+        {"show_var", &Settings::ShowVar, 1},
+        {"show_lib_var", &Settings::ShowLibVar, 1},
+        {"show_dir", &Settings::ShowDir, 0},
+        {"tidy_list", &Settings::TidyList, 0},
+        {"check_movff", &Settings::CheckMovff, 1},
+        {"xv18_movff_errata", &Settings::Xv18MovffErrata, 1},
+        {"keep_lib", &Settings::KeepLib, 0},
+        {"show_notify", &Settings::ShowNotify, 0},
+        {"use_inf", &Settings::UseInf, 0},
+        {"hex_eedata", &Settings::HexEeData, 1},
+        {"hex_movlw", &Settings::HexMovlw, 0},
+        {"lmk_case", &Settings::LmkCase, 0},
+        {"skip_optimize", &Settings::SkipOptimize, 0},
+        {"ivt_optimize", &Settings::IvtOptimize, 1},
+        {"qm_asm_block", &Settings::AsmBlockMarkers, 0},
+        {"qm_tgoto", &Settings::QmTgoto, 0},
+        {"movlw_to_movff", &Settings::MovlwToMovff, 0},
+        {"md5_hash", &Settings::Md5Hash, 0},
+        {"workaround_qm_indtobit", &Settings::WorkaroundIndToBit, 1},
+        {"workaround_shiftleft", &Settings::WorkaroundShiftLeft, 1},
+        {"workaround_addroflabel", &Settings::WorkaroundAddrOfLabel, 1},
+        {"use_accessbank", &Settings::UseAccessBank, 1},
+        {"add_library_macros", &Settings::AddLibraryMacros, 0},
+        {"large_code_model", &Settings::LargeCodeModel, 0},
+        {"inline_delayus", &Settings::InlineDelayUs, 255},
+        {"create_lh", &Settings::CreateLh, 1},
+        {"use_asl_inc", &Settings::UseAslInc, 1},
+    };
+    for (const auto& d : defaults) EXPECT_EQ(Config.*d.member, d.value) << d.key;
     EXPECT_EQ(Config.AsmErrorLevel, "2");
+    EXPECT_EQ(Config.AsmIncludeName, "");
     EXPECT_EQ(Files.MPASM_commandline, "/e+ /l+ /x- /w2 /c- /m+ /q /s");
     EXPECT_EQ(Files.MPASM_exe, "/nonexistent/MPASMWIN.EXE");
 }

@@ -156,9 +156,9 @@ TEST(DelayRoutines, RegisterOperandsAsAddresses) {
     Device.ClockHz = 64000000;
     TextList out;
     WriteDelayUs(out);
-    EXPECT_EQ(out[1], "    clrf " + std::to_string(AddressOf("QM_SV0H")) + ",0");
-    EXPECT_EQ(out[8], "    clrf 4072,0");
-    EXPECT_EQ(out[10], "    btfss 4056,0,0");
+    EXPECT_EQ(out[1], "    clrf 1,0");       // QM_SV0H, the second work variable byte
+    EXPECT_EQ(out[8], "    clrf 4072,0");    // WREG
+    EXPECT_EQ(out[10], "    btfss 4056,0,0"); // STATUS
 }
 
 // Every band at its lower bound: counts at QMDLYUS and QMDLYUS16, and the

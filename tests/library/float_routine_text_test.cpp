@@ -12,6 +12,7 @@
 #include "driver/symbols.h"
 #include "library/routine_catalogue.h"
 #include "support/library_fixture.h"
+#include "support/listed_addresses.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -764,10 +765,13 @@ TextList Split(const char* text) {
     return lines;
 }
 
+// The work variables start here, out of the way of the registers' low bytes.
+constexpr uint32_t kWorkVariablesAt = 0x60;
+
 TextList Written(Routine routine, int showLibVar) {
     ResetCompilerState();
     AddRegisters(kClassicRegisters);
-    DeclareSystemVariablesFrom(0x60);
+    DeclareSystemVariablesFrom(kWorkVariablesAt);
     Config.ShowLibVar = static_cast<uint8_t>(showLibVar);
     TextList out;
     CatalogueBody(routine)(out);
@@ -788,8 +792,8 @@ std::string WithAddresses(const std::string& line) {
     std::istringstream operands(line.substr(blank + 1));
     const char* separator = "";
     for (std::string operand; std::getline(operands, operand, ',');) {
-        const bool reg = operand.rfind("QM_SV", 0) == 0 || operand == "WREG" || operand == "STATUS";
-        result += separator + (reg ? std::to_string(AddressOf(operand)) : operand);
+        const std::optional<uint32_t> address = ListedAddress(operand, kWorkVariablesAt);
+        result += separator + (address ? std::to_string(*address) : operand);
         separator = ",";
     }
     return result;

@@ -4,13 +4,13 @@
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/settings.h"
-#include "driver/symbols.h"
 #include "library/bit_index_routines.h"
 #include "library/multiplication_routines.h"
 #include "library/pgm_string_routines.h"
 #include "library/shift_routines.h"
 #include "library/signed_division_routines.h"
 #include "library/unsigned_division_routines.h"
+#include "support/listed_addresses.h"
 #include "support/routine_program.h"
 
 #include <filesystem>
@@ -20,15 +20,27 @@ namespace routine_operands_test {
 
 namespace {
 
-// An instruction line with each operand that names a symbol replaced by its
-// address; labels, numbers, bit names and expressions stay.
+// The NVM registers that the test adds (the 18F4520 has neither).
+const std::vector<RegisterAddress> kExtraRegisters = {{"NVMCON1", 0x3F0}, {"NVMCON0", 0x7E}};
+
+// A register's address as listed (the work variables from 0, the start of
+// the 18F4520's RAM) or as the test adds it.
+std::optional<uint32_t> OperandAddress(const std::string& operand) {
+    for (const RegisterAddress& r : kExtraRegisters)
+        if (r.name == operand) return r.address;
+    return ListedAddress(operand, 0);
+}
+
+// An instruction line with each operand that names a register replaced by
+// its address; labels, numbers, bit names and expressions stay.
 std::string WithAddresses(const std::string& line) {
     if (line.rfind("    ", 0) != 0) return line;
     const size_t blank = line.find(' ', 4);
     if (blank == std::string::npos) return line;
     std::string result = line.substr(0, blank + 1), operand;
     auto flush = [&] {
-        result += LookupVariable(0, operand) ? std::to_string(AddressOf(operand)) : operand;
+        const std::optional<uint32_t> address = OperandAddress(operand);
+        result += address ? std::to_string(*address) : operand;
         operand.clear();
     };
     for (char c : line.substr(blank + 1)) {
@@ -65,7 +77,7 @@ TEST(RoutineOperands, AddressesReplaceRegisterNamesOnly) {
         LibrarySettings settings;
         settings.watchdog = true;
         settings.workaroundIndToBit = kind % 2;
-        settings.extraRegisters = {{"NVMCON1", 0x3F0}, {"NVMCON0", 0x7E}};
+        settings.extraRegisters = kExtraRegisters;
         settings.adjust = [kind] { Device.NvmKind = kind; };
         PrepareLibraryState(dir, settings);
         for (auto body : kBodies) {

@@ -1,13 +1,14 @@
 // Termination signals, each in a process of its own (a death test): the
 // signal is noted and the compile stops at its next safe point; a program
 // that runs meanwhile is ended with everything it started, also when it
-// ignores the request, and the wait for it ends.
+// ignores the request, and the wait for it ends. Judged by what is left:
+// the signal seen, the program's child gone, and the program never got to
+// its own end.
 #include "platform/application.h"
 #include "platform/process.h"
 #include "platform/termination.h"
 #include "support/test_support.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -19,19 +20,18 @@ namespace {
 const int kTerminatedExit = 42;
 
 // Runs `script` as the program, which sends `signal` to this process
-// itself; exits with kTerminatedExit once Terminated ends the wait, within
-// `limit` seconds (far less than the child's 30), and the script's
-// background child is gone by then.
-[[noreturn]] void RunAndSignal(const std::string& script, int signal, int limit, const std::string& pidFile) {
+// itself; exits with kTerminatedExit once Terminated ends the wait, when
+// the script's background child is gone and the script never wrote
+// `finishedFile` (which it writes once its child has ended by itself).
+[[noreturn]] void RunAndSignal(const std::string& script, int signal, const std::string& pidFile,
+                               const std::string& finishedFile) {
     CatchTerminationSignals();
-    const auto start = std::chrono::steady_clock::now();
     try {
         RunProcess("/bin/sh", {"-c", script, "sh", std::to_string(signal)});
     } catch (const Terminated& t) {
-        const auto took = std::chrono::steady_clock::now() - start;
         const pid_t child = std::atoi(ReadFile(pidFile).c_str());
         const bool childGone = child > 0 && ProcessGone(child);
-        std::_Exit(t.signal == signal && childGone && took < std::chrono::seconds(limit) ? kTerminatedExit : 1);
+        std::_Exit(t.signal == signal && childGone && !Exists(finishedFile) ? kTerminatedExit : 1);
     }
     std::_Exit(2);
 }
@@ -61,12 +61,14 @@ TEST(Termination, ASignalIsActedOnAtTheNextSafePoint) {
 TEST(Termination, TheRunningProgramIsEndedWithItsChildren) {
     TempDir dir;
     const std::string pidFile = dir / "child.pid";
+    const std::string finished = dir / "finished";
     const std::string spawnChild = "sleep 30 & echo $! > '" + pidFile + "'; ";
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        EXPECT_EXIT(RunAndSignal(spawnChild + "kill -$1 $PPID; wait", signal, 10, pidFile),
+        EXPECT_EXIT(RunAndSignal(spawnChild + "kill -$1 $PPID; wait; : > '" + finished + "'", signal, pidFile, finished),
                     ::testing::ExitedWithCode(kTerminatedExit), "")
             << signal;
-    EXPECT_EXIT(RunAndSignal("trap '' TERM; " + spawnChild + "kill -TERM $PPID; while :; do :; done", SIGTERM, 10, pidFile),
+    EXPECT_EXIT(RunAndSignal("trap '' TERM; " + spawnChild + "kill -TERM $PPID; while :; do :; done", SIGTERM, pidFile,
+                             finished),
                 ::testing::ExitedWithCode(kTerminatedExit), "");
 }
 

@@ -1,7 +1,8 @@
 // The IF statement: how its relation and operands are read into a
-// condition code, the exact lines of a few comparisons in each code form,
-// constants beyond their variable's range, and the errors. Whether the
-// comparisons branch right is proven in gpsim (command/comparisons_run_test).
+// condition code, constants beyond their variable's range, and the errors.
+// The code forms in each branch mode are run in gpsim
+// (condition_forms_run_test), and whether the comparisons branch right over
+// every operand type in comparisons_run_test.
 #include "asmout/asm_state.h"
 #include "driver/driver_state.h"
 #include "driver/symbols.h"
@@ -79,186 +80,14 @@ TEST(ConditionCompiler, PassesOperandsAndBits) {
     ExpectLines({{"IF 0 = A.7 THEN LOOP"}, {"NOP;#REQ#_BJUMP 0,A,7,LOOP"}});
 }
 
-// Nothing after the IF statement on its line is compiled.
-TEST(ConditionCompiler, EndsTheLine) {
-    ExpectLines({{"IF A = 0 THEN LOOP : A = 1"}, {"    movf A,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}});
-}
-
-TEST(ConditionCompiler, ExactLinesInBothCodeForms) {
-    const LinesCase cases[] = {
-        // The word's two bytes and the byte in the access bank.
-        {{"IF CNT = TOTAL THEN LOOP"},
-         {"    movf TOTALH,1,0", "NOP;#REQ#_BJUMP 0,STATUS,2,QMCPLBL2", "    movf TOTAL,0,0", "    subwf CNT,0,0",
-          "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLBL2", "    movlb 0"}},
-        {{"IF CNT = TOTAL THEN LOOP"},
-         {"    movf TOTAL,0,0", "    cpfseq CNT", "NOP;[BRA#] QMCPLBL2", "    movf TOTALH,0,0",
-          "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLBL2"},
-         1},
-        // A byte against constants: 300 lies beyond a byte, 0 and 255 have
-        // their own forms, WREG is compared by literals.
-        {{"IF A = 300 THEN LOOP"}, {}},
-        {{"IF A <> 300 THEN LOOP"}, {"NOP;#REQ#_GOTO LOOP"}},
-        {{"IF A = 0 THEN LOOP"}, {"    movf A,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF A = 255 THEN LOOP"}, {"    incf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF A = 44 THEN LOOP"}, {"    movlw 44", "    subwf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF 44 = A THEN LOOP"}, {"    movlw 44", "    subwf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF WREG = 5 THEN LOOP"}, {"    xorlw 5", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF WREG <> 0 THEN LOOP"}, {"    tstfsz WREG,0", "NOP;#REQ#_GOTO LOOP"}},
-        {{"IF WREG <> 0 THEN LOOP"}, {"    tstfsz WREG,0", "NOP;#REQ#_GOTO LOOP"}, 1},
-        // The compare-and-skip form jumps with its operand's bank selected: it
-        // starts from the default bank and serves only operands there or in
-        // the access bank.
-        {{"IF Y <> 1 THEN LOOP"}, {"    decfsz Y,0", "NOP;#REQ#_GOTO LOOP"}, 1},
-        {{"SET_BANK X", "IF Y <> 1 THEN LOOP"},
-         {"    movlb 1", "    movlb 0", "    decfsz Y,0", "NOP;#REQ#_GOTO LOOP"},
-         1},
-        // W as an operand of other comparisons is read from a copy, since
-        // they load W before they read their operands.
-        {{"IF WREG >= 5 THEN LOOP"},
-         {"    movwf QM_SV4,0", "    movlw 5", "    subwf QM_SV4,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}},
-        {{"IF X <> 1 THEN LOOP"},
-         {"    movlw 1", "    movlb 1", "    subwf X,0", "    movlb 0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"},
-         1},
-        // A word against 65535: its bytes in two banks, then in one. The high
-        // byte's bank is selected before the skip.
-        {{"IF WS = 65535 THEN LOOP"},
-         {"    movlb 1", "    incf WS,0", "    movlb 2", "    btfsc STATUS,2,0", "    incf WSH,0", "    movlb 0",
-          "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF TOTAL = 65535 THEN LOOP"},
-         {"    incf TOTAL,0,0", "    btfsc STATUS,2,0", "    incf TOTALH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF TOTAL <> 65535 THEN LOOP"},
-         {"    incf TOTAL,0,0", "NOP;[BNZ#] QMCPLBL2", "    incf TOTALH,0,0", "QMCPLBL2",
-          "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}},
-        // A 32-bit value against 65536: the four-byte forms.
-        {{"IF D <> 65536 THEN LOOP"},
-         {"    decf DHH,0,0", "    iorwf D,0,0", "    iorwf DH,0,0", "    iorwf DHHH,0,0",
-          "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}},
-        // Two bits of the same number: the exclusive-or form.
-        {{"IF A.2 = B.2 THEN LOOP"},
-         {"    movf A,0,0", "    xorwf B,0,0", "    andlw 4", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        // The compare-and-skip forms.
-        {{"IF A >= B THEN LOOP"}, {"    movf B,0,0", "    cpfslt A", "NOP;#REQ#_GOTO LOOP"}, 1},
-        {{"IF A >= B THEN LOOP"}, {"    movf B,0,0", "    subwf A,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}},
-        {{"IF A >= 255 THEN LOOP"}, {"    infsnz A,0,0", "NOP;#REQ#_GOTO LOOP"}, 1},
-        {{"IF TOTAL >= 65535 THEN LOOP"},
-         {"    movlw 255", "    subwf TOTALH,0,0", "    movlw 255", "    btfsc STATUS,2,0", "    subwf TOTAL,0,0",
-          "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}},
-        // d > 4261413119 (bytes 255, 0, 0, 254) subtracts from its second byte on.
-        {{"IF D > 4261413119 THEN LOOP"},
-         {"    movlw 1", "    subwf DH,0,0", "    movlw 0", "    subwfb DHH,0,0", "    movlw 254",
-          "    subwfb DHHH,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP"}},
-        {{"IF 4261413119 >= D THEN LOOP"},
-         {"    movlw 1", "    subwf DH,0,0", "    movlw 0", "    subwfb DHH,0,0", "    movlw 254",
-          "    subwfb DHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP"}},
-        // 0 < b is not the form of b > 0.
-        {{"IF 0 < A THEN LOOP"}, {"    movf A,0,0", "    sublw 0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP"}},
-        {{"IF A > 0 THEN LOOP"}, {"    movf A,1,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}},
-        // A short local label.
-        {{"IF 300 > D THEN LOOP"},
-         {"    movlw 0", "    subwf DHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP", "NOP;[BNZ#] QMCPLB2", "    movlw 0",
-          "    subwf DHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP", "NOP;[BNZ#] QMCPLB2", "    movlw 1",
-          "    subwf DH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP", "NOP;[BNZ#] QMCPLB2", "    movlw 44",
-          "    subwf D,0,0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP", "QMCPLB2", "    movlb 0"}},
-        // Two bits: the label line follows both jumps.
-        {{"IF A.1 > B.0 THEN LOOP"},
-         {"NOP;#REQ#_BJUMP 0,A,1,QMCPLBL2", "NOP;#REQ#_BJUMP 0,B,0,LOOP", "QMCPLBL2"}},
-        {{"IF A.1 < B.0 THEN LOOP"},
-         {"NOP;#REQ#_BJUMP 0,B,0,QMCPLBL2", "NOP;#REQ#_BJUMP 0,A,1,LOOP", "QMCPLBL2"}},
-        // Two constants are compared as floating-point values.
-        {{"IF 1.5 = 1.50 THEN LOOP"}, {"NOP;#REQ#_GOTO LOOP"}},
-        {{"IF 0.1 = 0.10000001 THEN LOOP"}, {}},
-        {{"IF 2 > 1.5 THEN LOOP"}, {"NOP;#REQ#_GOTO LOOP"}},
-    };
-    for (const LinesCase& c : cases) ExpectLines(c);
-}
-
-// A local label that jumps reach with another bank selected than the code
-// that falls into it is followed by the default bank; a bit against a
-// 32-bit value reads the value unsigned.
-TEST(ConditionCompiler, LocalLabelsReachedWithOneBank) {
-    const LinesCase cases[] = {
-        // Entered in bank 1: the early exit leaves with it, the high byte's
-        // test with bank 0.
-        {{"SET_BANK X", "IF WE <> 65535 THEN LOOP"},
-         {"    movlb 1", "    incf WE,0,0", "NOP;[BNZ#] QMCPLBL2", "    movlb 0", "    incf WEH,0", "QMCPLBL2",
-          "    movlb 0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}},
-        // bit >= x: x is 0, or 1 with the bit set; the early exits leave
-        // with bank 1 or bank 0.
-        {{"IF A.0 >= DE THEN LOOP"},
-         {"    clrf WREG,0", "    btfsc A,0,0", "    movlw 1", "    addlw 1", "    movlb 1", "    movf DEHHH,1",
-          "NOP;[BNZ#] QMCPLBL2", "    movf DEHH,1", "NOP;[BNZ#] QMCPLBL2", "    movlb 0", "    movf DEH,1",
-          "NOP;[BNZ#] QMCPLBL2", "    subwf DE,0", "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP", "QMCPLBL2", "    movlb 0"}},
-        // bit > x: the bit set and x = 0; every jump leaves with bank 0.
-        {{"IF A.0 > DE THEN LOOP"},
-         {"NOP;#REQ#_BJUMP 0,A,0,QMCPLBL2", "    movf DE,0", "    iorwf DEH,0", "    movlb 1", "    iorwf DEHH,0",
-          "    iorwf DEHHH,0", "    movlb 0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLBL2"}},
-    };
-    for (const LinesCase& c : cases) ExpectLines(c);
-}
-
-// Comparisons with a FLOAT: zero and a constant at most a float by the
-// bytes of the format, two floats compared for equality byte by byte (with
-// every zero exponent equal), the rest by a routine with the integer
-// converted first.
-TEST(ConditionCompiler, FloatComparisonLines) {
-    const LinesCase cases[] = {
-        {{"IF F = 0 THEN LOOP"}, {"    movf F,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}},
-        {{"IF 0.0 <> F THEN LOOP"}, {"    movf F,1,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}},
-        {{"IF F > 0 THEN LOOP"},
-         {"    movf F,1,0", "NOP;[BZ#] QMCPLBL2", "NOP;#REQ#_BJUMP 0,FH,7,LOOP", "QMCPLBL2", "    movlb 0"}},
-        {{"IF 0 < F THEN LOOP"},
-         {"    movf F,1,0", "NOP;[BZ#] QMCPLBL2", "NOP;#REQ#_BJUMP 0,FH,7,LOOP", "QMCPLBL2", "    movlb 0"}},
-        {{"IF F >= 0 THEN LOOP"},
-         {"    movf F,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "NOP;#REQ#_BJUMP 0,FH,7,LOOP"}},
-        // 2.0: the sign, then the exponent byte against 128.
-        {{"IF F >= 2.0 THEN LOOP"},
-         {"NOP;#REQ#_BJUMP 1,FH,7,QMCPLBL2", "    movlw 128", "    subwf F,0,0", "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP",
-          "QMCPLBL2"}},
-        {{"IF F >= 2.0 THEN LOOP"},
-         {"NOP;#REQ#_BJUMP 1,FH,7,QMCPLBL2", "    movlw 128", "    cpfslt F", "NOP;#REQ#_GOTO LOOP", "QMCPLBL2"},
-         1},
-        {{"IF F >= 1.5 THEN LOOP"},
-         {"    btfsc FH,7,0", "NOP;[BRA#] QMCPLBL2", "    movlw 0", "    subwf FHHH,0,0", "    movlw 0",
-          "    subwfb FHH,0,0", "    movlw 64", "    subwfb FH,0,0", "    movlw 127", "    subwfb F,0,0",
-          "NOP;#REQ#_BJUMP 1,STATUS,0,LOOP", "QMCPLBL2", "    movlb 0"}},
-        // -1.5 <= f: the constant's bytes plus one.
-        {{"IF -1.5 <= F THEN LOOP"},
-         {"NOP;#REQ#_BJUMP 0,FH,7,LOOP", "    movlw 1", "    subwf FHHH,0,0", "    movlw 0", "    subwfb FHH,0,0",
-          "    movlw 192", "    subwfb FH,0,0", "    movlw 127", "    subwfb F,0,0",
-          "NOP;#REQ#_BJUMP 0,STATUS,0,LOOP"}},
-        {{"IF F = G THEN LOOP"},
-         {"    movf G,0,0", "    subwf F,0,0", "NOP;[BNZ#] QMCPLB2", "    movf F,1,0",
-          "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "    movf GH,0,0", "    subwf FH,0,0", "NOP;[BNZ#] QMCPLB2",
-          "    movf GHH,0,0", "    subwf FHH,0,0", "NOP;[BNZ#] QMCPLB2", "    movf GHHH,0,0", "    subwf FHHH,0,0",
-          "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "QMCPLB2", "    movlb 0"}},
-        {{"IF F <> G THEN LOOP"},
-         {"    movf G,0,0", "    subwf F,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movf F,1,0",
-          "NOP;[BZ#] QMCPLBL2", "    movf GH,0,0", "    subwf FH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP",
-          "    movf GHH,0,0", "    subwf FHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "    movf GHHH,0,0",
-          "    subwf FHHH,0,0", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP", "QMCPLBL2", "    movlb 0"}},
-        // The routines: f <= g asks g >= f.
-        {{"IF F <= G THEN LOOP"},
-         Join({FloatCopy("G", "QM_SV5"), FloatCopy("F", "QM_SV6"),
-               {Call("QM_FLOAT_GREAT_E_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
-        {{"IF A >= F THEN LOOP"},
-         Join({{"    movf A,0,0", Call("QM_U8_FLOAT")}, FloatCopy("F", "QM_SV6"),
-               {Call("QM_FLOAT_GREAT_E_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
-        {{"IF F > TOTAL THEN LOOP"},
-         Join({{"    movff TOTAL,QM_SV5", "    movff TOTALH,QM_SV5H", Call("QM_U16_FLOAT")},
-               FloatCopy("QM_SV5", "QM_SV6"), FloatCopy("F", "QM_SV5"),
-               {Call("QM_FLOAT_GREAT_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
-        {{"IF F <> 2.5 THEN LOOP"},
-         Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 32", "    movwf QM_SV5H,0", "    movlw 128",
-                "    movwf QM_SV5,0"},
-               FloatCopy("F", "QM_SV6"),
-               {Call("QM_FLOAT_EQUAL_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 0,STATUS,2,LOOP"}})},
-        {{"IF F < -2.5 THEN LOOP"},
-         Join({{"    clrf QM_SV5HHH,0", "    clrf QM_SV5HH,0", "    movlw 160", "    movwf QM_SV5H,0",
-                "    movlw 128", "    movwf QM_SV5,0"},
-               FloatCopy("F", "QM_SV6"),
-               {Call("QM_FLOAT_GREAT_COMP"), "    sublw 1", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP"}})},
-    };
-    for (const LinesCase& c : cases) ExpectLines(c);
+// A statement after the IF's label, behind `:`, is compiled after the jump;
+// a second IF on the line takes its own THEN and label.
+TEST(ConditionCompiler, CompilesTheStatementAfterTheLabel) {
+    ExpectLines({{"IF A = 0 THEN LOOP : A = 1"},
+                 {"    movf A,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "    movlw 1", "    movwf A,0"}});
+    ExpectLines({{"IF A = 0 THEN LOOP : IF B = 0 THEN L2"},
+                 {"    movf A,1,0", "NOP;#REQ#_BJUMP 1,STATUS,2,LOOP", "    movf B,1,0",
+                  "NOP;#REQ#_BJUMP 1,STATUS,2,L2"}});
 }
 
 // A constant beyond its variable's range gives the comparison a fixed truth

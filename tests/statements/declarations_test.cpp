@@ -49,7 +49,7 @@ void DeclarePass3(const std::vector<std::string>& program) {
 
 TEST(Declarations, EntriesOfEveryTypeWord) {
     DeclarePass3({"DF", "COUNT, 0, WORD", "B, 2, BYTE", "D, 3, DWORD", "FL, 7, FLOAT", "EDF",
-                  "ADF", "G, 256, FLOAT", "H, 2000, BYTE", "EADF"});
+                  "ADF", "G, 256, FLOAT", "H, 1400, BYTE", "EADF"});
     EXPECT_EQ(TakeErrors(), TextList{});
     const Entry expected[] = {
         {"COUNT", 25, TypeWord, KindDfVariable},   {"COUNTH", 26, TypeByte, KindDfVariable},
@@ -60,7 +60,7 @@ TEST(Declarations, EntriesOfEveryTypeWord) {
         {"FLHHH", 35, TypeByte, KindDfVariable},    {"G", 256, TypeFloat, KindAdfVariable},
         {"GH", 257, TypeByte, KindAdfVariable},    {"GHH", 258, TypeWord, KindAdfVariable},
         {"GHHH", 259, TypeByte, KindAdfVariable},
-        {"H", 2000, TypeByte, KindAdfVariable},
+        {"H", 1400, TypeByte, KindAdfVariable},
     };
     for (const Entry& e : expected) EXPECT_EQ(EntryOf(e.name), e) << e.name;
     EXPECT_FALSE(EntryOf("BH"));

@@ -2,6 +2,7 @@
 // that would jump nowhere.
 #include "driver/compile_driver.h"
 #include "driver/driver_state.h"
+#include "driver/labels.h"
 #include "driver/program_facts.h"
 #include "support/codegen_fixture.h"
 #include "support/test_support.h"
@@ -23,7 +24,11 @@ TEST(InterruptStatements, HandlerNames) {
     };
     for (const auto& c : cases) {
         for (int pass : {1, 3, 4}) {
-            PrepareCodegen(pass);
+            PrepareCodegen(1);
+            // The handlers' labels, which pass 1 enters.
+            AddLabel("ISR");
+            AddLabel("LOWISR");
+            Driver.PassNumber = pass;
             LoadProgramLines({c.line});
             RunPass();
             EXPECT_EQ(TakeErrors(), TextList{}) << c.line;

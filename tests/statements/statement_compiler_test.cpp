@@ -99,14 +99,13 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 // handler it is); only the words that compile nothing on purpose may pass
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
-    // DEVICE and the interrupt statements write no line either: they only
-    // name the device and the handlers; the compiler switches only set
-    // what later code reads (X is no switch word, so those that read a
-    // switch report it).
+    // DEVICE writes no line either: it only names the device (the
+    // interrupt statements, which only name the handlers, refuse X, a
+    // variable); the compiler switches only set what later code reads (X is
+    // no switch word, so those that read a switch report it).
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
         "ACCESS#FRAMESIZE", "DEVICE", "CODE#PTR",
-        "ON_INTERRUPT", "ON_HARDWARE_INTERRUPT", "ON_LOW_INTERRUPT",
         "DECLARE", "XTAL_ACTUAL", "_OPT2", "_WREG_TRACKING", "CODE_MODEL", "INLINE_DELAYUS"};
     // What the assignment says of a first word that is no target.
     const std::string assignment = ErrorAtLine(1, "'=' missing");

@@ -1,6 +1,6 @@
 // The compiler switches: DECLARE and the statements named after a switch
-// set what the code generators and the library writer read, from their
-// place in each pass; bad values are numbered errors.
+// change the code after them (the line a setting writes), from their place
+// in each pass; bad values are numbered errors.
 #include "driver/device.h"
 #include "driver/program_facts.h"
 #include "driver/settings.h"
@@ -8,67 +8,100 @@
 #include "support/codegen_fixture.h"
 #include "support/statement_fixture.h"
 
-#include <functional>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace switches_test {
 
 namespace {
 
+// A switch's program, then a statement whose lines show the setting.
 struct SwitchCase {
     std::vector<std::string> program;
-    std::function<int64_t()> read;  // the setting after pass 4
-    int64_t expected;
+    const char* probe;
+    std::string line;  // a line of the probe's code
+    bool present;      // whether the setting the switch leaves writes it
 };
-
-int64_t Watchdog() { return Program.WatchdogOn; }
-int64_t ShowVar() { return Config.ShowVar; }
-int64_t Bootloader() { return Program.BootloaderOn; }
-int64_t Clock() { return Device.ClockHz; }
-int64_t LargeModel() { return Config.LargeCodeModel; }
-int64_t DelayUs() { return Config.InlineDelayUs; }
 
 void PrepareSwitches() {
     PrepareCodegen(4);
     DeclareAt(TypeByte, "X", 300);
-    DeclareSymbol("N", TypeIntConst, "12");
+    DeclareSymbol("N", TypeIntConst, "20000000");
+}
+
+bool HasLine(const TextList& code, const std::string& line) {
+    return std::find(code.begin(), code.end(), line) != code.end();
 }
 
 }  // namespace
 
-TEST(Switches, EachSwitchSetsItsSetting) {
+// What each switch does to the code after it. A watchdog that is on is
+// cleared in STOP's loop; register operands by name or address; at 20 MHz
+// DELAYUS 10 waits 50 cycles (1 + 3 × 16 - 1 in the loop, and two nops),
+// at 4 MHz 10 (a count of 3); the large code model reads program-memory
+// strings with the upper address byte; counts above the inline limit call
+// the delay routine.
+TEST(Switches, EachSwitchChangesTheCodeAfterIt) {
+    const char* const kCallUs = "NOP;#REQ#_CALL QMDLYUS";
     const SwitchCase cases[] = {
-        {{"DECLARE WATCHDOG = ON"}, Watchdog, 1},
-        {{"DECLARE WATCHDOG ON"}, Watchdog, 1},
-        {{"WATCHDOG ON"}, Watchdog, 1},
-        {{"WATCHDOG TRUE"}, Watchdog, 1},
-        {{"WATCHDOG 1", "WATCHDOG FALSE"}, Watchdog, 0},
-        {{"DECLARE _SHOW_VARS = OFF"}, ShowVar, 0},
-        {{"_SHOW_VARS 0", "_SHOW_VARS ON"}, ShowVar, 1},
-        {{"DECLARE BOOTLOADER OFF"}, Bootloader, 0},
-        {{"DECLARE BOOTLOADER = 0", "DECLARE BOOTLOADER TRUE"}, Bootloader, 1},
+        {{"DECLARE WATCHDOG = ON"}, "STOP", "    clrwdt", true},
+        {{"DECLARE WATCHDOG ON"}, "STOP", "    clrwdt", true},
+        {{"WATCHDOG ON"}, "STOP", "    clrwdt", true},
+        {{"WATCHDOG TRUE"}, "STOP", "    clrwdt", true},
+        {{"WATCHDOG 1", "WATCHDOG FALSE"}, "STOP", "    clrwdt", false},
+        {{}, "STOP", "    clrwdt", false},
+        {{"DECLARE _SHOW_VARS = OFF"}, "TOGGLE PORTB.1", "    btg 3969,1,0", true},
+        {{"_SHOW_VARS 0", "_SHOW_VARS ON"}, "TOGGLE PORTB.1", "    btg PORTB,1,0", true},
         // Only the first clock of a pass counts.
-        {{"XTAL_ACTUAL 20000000", "XTAL_ACTUAL 8000000"}, Clock, 20000000},
-        {{"DECLARE XTAL_ACTUAL = $10"}, Clock, 16},
-        {{"DECLARE XTAL_ACTUAL N"}, Clock, 12},
-        {{"CODE_MODEL large"}, LargeModel, 1},
-        {{"DECLARE CODE_MODEL = 1", "CODE_MODEL SMALL"}, LargeModel, 0},
-        {{"CODE_MODEL LARGE", "CODE_MODEL 2"}, LargeModel, 1},
-        {{"INLINE_DELAYUS 1000"}, DelayUs, 255},
-        {{"INLINE_DELAYUS 0"}, DelayUs, 0},
-        {{"DECLARE INLINE_DELAYUS = %1000"}, DelayUs, 8},
-        // Switches that change nothing.
-        {{"ACCESS_UPPER_64K ON"}, DelayUs, 255},
-        {{"_OPT2 SPEED"}, DelayUs, 255},
-        {{"DECLARE _WREG_TRACKING ON"}, DelayUs, 255},
-        {{"DECLARE LCD_DTPIN PORTB.4"}, DelayUs, 255},
+        {{"XTAL_ACTUAL 20000000", "XTAL_ACTUAL 8000000"}, "DELAYUS 10", "    movlw 16", true},
+        {{"DECLARE XTAL_ACTUAL = $1312D00"}, "DELAYUS 10", "    movlw 16", true},
+        {{"DECLARE XTAL_ACTUAL N"}, "DELAYUS 10", "    movlw 16", true},
+        {{}, "DELAYUS 10", "    movlw 3", true},
+        {{"CODE_MODEL large"}, "ASSIGN#CS", "NOP;#REQ#_CALL QM_LOAD_MEMSTRL", true},
+        {{"DECLARE CODE_MODEL = 1", "CODE_MODEL SMALL"}, "ASSIGN#CS", "NOP;#REQ#_CALL QM_LOAD_MEMSTR", true},
+        {{"CODE_MODEL LARGE", "CODE_MODEL 2"}, "ASSIGN#CS", "NOP;#REQ#_CALL QM_LOAD_MEMSTRL", true},
+        // 1000 is held at 255; 256 cycles would be inline under 1000.
+        {{"INLINE_DELAYUS 1000"}, "DELAYUS 256", "NOP;#REQ#_CALL QMDLYUS16", true},
+        {{"INLINE_DELAYUS 1000"}, "DELAYUS 255", kCallUs, false},
+        {{"INLINE_DELAYUS 0"}, "DELAYUS 1", kCallUs, true},
+        {{"DECLARE INLINE_DELAYUS = %1000"}, "DELAYUS 9", kCallUs, true},
+        {{"DECLARE INLINE_DELAYUS = %1000"}, "DELAYUS 8", kCallUs, false},
     };
     for (const SwitchCase& c : cases) {
         PrepareSwitches();
-        CompiledLines out = CompileLines(c.program);
-        EXPECT_TRUE(out.errors.empty()) << c.program.front() << ": " << out.errors.front();
-        EXPECT_TRUE(out.code.empty()) << c.program.front();
-        EXPECT_EQ(c.read(), c.expected) << c.program.back();
+        std::vector<std::string> program = c.program;
+        program.push_back(c.probe);
+        const CompiledLines out = CompileLines(program);
+        const std::string what = (c.program.empty() ? std::string("no switch") : c.program.back()) + ", " + c.probe;
+        EXPECT_EQ(out.errors, TextList{}) << what;
+        EXPECT_EQ(HasLine(out.code, c.line), c.present) << what << ": " << c.line;
+    }
+}
+
+// The bootloader switch acts on the reset vector, which the library writer
+// reads (switches_run_test holds its line).
+TEST(Switches, BootloaderSwitchSetsItsSetting) {
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"DECLARE BOOTLOADER OFF"}, 0}, {{"DECLARE BOOTLOADER = 0", "DECLARE BOOTLOADER TRUE"}, 1}};
+    for (const auto& [program, on] : cases) {
+        PrepareSwitches();
+        EXPECT_EQ(CompileLines(program).errors, TextList{}) << program.back();
+        EXPECT_EQ(Program.BootloaderOn, on) << program.back();
+    }
+}
+
+// Switches that change nothing leave the code after them as it was.
+TEST(Switches, SwitchesWithoutEffect) {
+    const std::vector<std::string> probe = {"TOGGLE PORTB.1", "DELAYUS 300", "ASSIGN#CS", "STOP"};
+    PrepareSwitches();
+    const TextList plain = CompileLines(probe).code;
+    for (const char* sw : {"ACCESS_UPPER_64K ON", "_OPT2 SPEED", "DECLARE _WREG_TRACKING ON", "DECLARE LCD_DTPIN PORTB.4"}) {
+        PrepareSwitches();
+        std::vector<std::string> program = {sw};
+        program.insert(program.end(), probe.begin(), probe.end());
+        const CompiledLines out = CompileLines(program);
+        EXPECT_EQ(out.errors, TextList{}) << sw;
+        EXPECT_EQ(out.code, plain) << sw;
     }
 }
 

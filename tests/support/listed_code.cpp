@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -307,7 +308,14 @@ std::optional<uint32_t> ListedProgram::Evaluate(const std::string& textIn) const
 const ListedInstruction* ListedProgram::At(uint32_t address) const {
     auto it = std::lower_bound(code.begin(), code.end(), address,
                                [](const ListedInstruction& ins, uint32_t a) { return ins.address < a; });
-    return it != code.end() && it->address == address ? &*it : nullptr;
+    if (it != code.end() && it->address == address) return &*it;
+    // The second word of a two-word instruction runs as a NOP (`ASM#SKIP`,
+    // a jump to `$ + 4`, lands there over a movff): on to the next one.
+    if (it == code.begin() || it == code.end()) return nullptr;
+    const ListedInstruction& before = *std::prev(it);
+    return address > before.address && address < before.address + before.size && it->address == before.address + before.size
+               ? &*it
+               : nullptr;
 }
 
 const ListedInstruction* ListedProgram::WithSource(const std::string& source) const {

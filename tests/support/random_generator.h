@@ -60,6 +60,9 @@ public:
     RandomStatement SignedComparison();
     RandomStatement SignExtension();
     RandomStatement Call();
+    RandomStatement LiteralOperation();
+    RandomStatement LiteralIf();
+    RandomStatement ProgramSkip();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }

@@ -255,6 +255,9 @@ const Family kFamilies[] = {
     {"signed compare", 6, &Generator::SignedComparison},
     {"sign extend", 2, &Generator::SignExtension},
     {"call", 5, &Generator::Call},
+    {"literal operation", 6, &Generator::LiteralOperation},
+    {"literal if", 6, &Generator::LiteralIf},
+    {"skip", 8, &Generator::ProgramSkip},
 };
 
 // Keeps a statement when the model covers it from the state reached.

@@ -126,6 +126,23 @@ TEST_F(DeviceDataTest, SpotChecksAgainstGpasm) {
     EXPECT_GT(Device.AccessSfrStart, 0xF38u);
 }
 
+// Where the RAM lies, by the linker scripts' DATABANK lines read by hand:
+// in one run, with a hole (the 18F13K50 has no RAM from $100 to $1FF), and
+// above banked registers (the 18F97J60's $F00 to $F5F, over $E80 to $EFF).
+TEST_F(DeviceDataTest, RamRunsFromTheLinkerScripts) {
+    using Runs = std::vector<std::pair<uint32_t, uint32_t>>;
+    const std::pair<const char*, Runs> cases[] = {
+        {"18F4520", {{0x000, 0x5FF}}},
+        {"18F26K22", {{0x000, 0xF37}}},
+        {"18F13K50", {{0x000, 0x0FF}, {0x200, 0x2FF}}},
+        {"18F97J60", {{0x000, 0xE7F}, {0xF00, 0xF5F}}},
+    };
+    for (const auto& [device, runs] : cases) {
+        ASSERT_TRUE(Load(device));
+        EXPECT_EQ(Device.RamRuns, runs) << device;
+    }
+}
+
 // The fields of a database line: <PART_INFO_TYPE><PIC18F4520>...
 static std::vector<std::string> DatabaseFields(const std::string& line) {
     std::vector<std::string> fields;

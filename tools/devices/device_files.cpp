@@ -34,6 +34,12 @@ std::vector<std::pair<std::string, std::string>> HeaderConstants(const PartFacts
     // gets here (see the generator's checks); the extended core is the one
     // whose data space reaches beyond 12 address bits.
     constants.push_back({"_nvmcon", "0"});
+    // The RAM's place, run by run, so that the compiler can tell a variable
+    // on memory the part does not have.
+    for (const auto& [first, last] : f.ramRanges) {
+        constants.push_back({"_ram_run_start", Dollar(first)});
+        constants.push_back({"_ram_run_end", Dollar(last)});
+    }
     constants.push_back({"_xv18", f.maxRamAddress > 0xFFF ? "1" : "0"});
     return constants;
 }

@@ -172,6 +172,7 @@ void ReadLinkerScript(const std::vector<std::string>& script, PartFacts& facts) 
     // of the non-extended mode, the one the compiler's code runs in.
     std::vector<bool> active{true};
     facts.ramBytes = 0;
+    facts.ramRanges.clear();
     for (const std::string& raw : script) {
         std::vector<std::string> w = Words(Trim(raw));
         if (w.empty() || w[0].starts_with("//")) continue;
@@ -180,6 +181,19 @@ void ReadLinkerScript(const std::vector<std::string>& script, PartFacts& facts) 
         else if (w[0] == "#FI" && active.size() > 1) active.pop_back();
         if (!active.back() || (w[0] != "DATABANK" && w[0] != "ACCESSBANK") || w.back() == "PROTECTED") continue;
         auto start = ReadNumber(Attribute(w, "START")), end = ReadNumber(Attribute(w, "END"));
-        if (start && end && *end >= *start) facts.ramBytes += *end - *start + 1;
+        if (start && end && *end >= *start) {
+            facts.ramBytes += *end - *start + 1;
+            facts.ramRanges.push_back({*start, *end});
+        }
     }
+    // The access RAM is also a bank of its own: runs that touch are one.
+    std::sort(facts.ramRanges.begin(), facts.ramRanges.end());
+    std::vector<std::pair<uint32_t, uint32_t>> merged;
+    for (const auto& range : facts.ramRanges) {
+        if (!merged.empty() && range.first <= merged.back().second + 1)
+            merged.back().second = std::max(merged.back().second, range.second);
+        else
+            merged.push_back(range);
+    }
+    facts.ramRanges = merged;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DeviceRegister {
@@ -31,6 +32,9 @@ struct PartFacts {
     std::string linkerScript;    // 18f4520_g.lkr
 
     uint32_t ramBytes = 0;                   // general-purpose RAM, from the linker script
+    // Where that RAM lies: first and last address of each run, in address
+    // order (some parts leave holes, some have RAM above special registers).
+    std::vector<std::pair<uint32_t, uint32_t>> ramRanges;
     std::vector<DeviceRegister> registers;   // special-function registers, header order
     bool hasEecon1 = false;
     std::optional<uint32_t> eepgdBit;

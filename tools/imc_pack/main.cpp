@@ -2,8 +2,9 @@
 // that the front end hands the compiler, or (-d) a container's plain text,
 // so that a program written by hand can be compiled and a stored one read.
 //
-// Exit status: 0 written, 1 the input could not be read or opened or the
-// output not written (then no output file is left), 2 usage.
+// Exit status: 0 written, 1 the input could not be read or opened, is
+// packed already, or the output could not be written (then no output file
+// is left), 2 usage.
 #include "driver/imc_container.h"
 #include "platform/application.h"
 #include "platform/output_file.h"
@@ -23,7 +24,8 @@ const char* const kUsage =
 const char* const kHelp =
     "Packs a plain intermediate-code program (or its .INF companion) into the\n"
     "container kvc reads; with -d, writes the plain text of a container.\n"
-    "The output is written whole or not at all.\n";
+    "A file that is packed already is refused. The output is written whole or not\n"
+    "at all.\n";
 const int kExitFailed = 1;
 const int kExitUsage = 2;
 
@@ -44,6 +46,9 @@ int Convert(bool unpack, const std::string& from, const std::string& to) {
     if (!ReadWholeFile(from, bytes)) return Failed(from, SystemError("cannot be read"));
     std::string why;
     if (unpack && !OpenImcContainer(bytes, why)) return Failed(from, why);
+    // Packed twice, a program reads as noise to kvc.
+    if (!unpack && bytes.starts_with(MakeImcContainer("")))
+        return Failed(from, "is packed already (imc_pack -d writes its plain text)");
     if (!WriteOutputFile(to, unpack ? bytes : MakeImcContainer(bytes)))
         return Failed(to, SystemError("cannot be written"));
     return 0;

@@ -2,6 +2,8 @@
 
 #include "platform/text_list.h"
 
+#include <unordered_set>
+
 namespace {
 
 std::string Count(int n, const char* word) { return std::to_string(n) + " " + word; }
@@ -11,7 +13,11 @@ std::string Count(int n, const char* word) { return std::to_string(n) + " " + wo
 std::string AdapterErrorText(const std::string& sourceName, std::string_view gpasmText, int gpasmStatus) {
     int errors = 0, warnings = 0, messages = 0;
     std::string lines;
+    // gpasm reports an error of its first pass again in its second: each
+    // message is the assembler's once.
+    std::unordered_set<std::string_view> seen;
     for (std::string_view line : SplitLines(gpasmText)) {
+        if (!seen.insert(line).second) continue;
         errors += line.starts_with("Error");
         warnings += line.starts_with("Warning");
         messages += line.starts_with("Message");

@@ -17,6 +17,7 @@
 #include "tools/mpasmx/listing.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
     // whose name changes from run to run.
     const ProcessResult gpasm = RunTool("gpasm", GpasmArguments(options, files.name), nullptr, files.dir);
     if (!gpasm.started) {
-        std::fprintf(stderr, "mpasmx: cannot start gpasm\n");
+        std::fprintf(stderr, "mpasmx: cannot start gpasm: %s\n", std::strerror(gpasm.error));
         return kExitNoAssembler;
     }
     bool written = !options.errorFile || WriteErrorFile(files, gpasm.exitCode);

@@ -1,0 +1,254 @@
+// A skip that the program writes guards the one instruction after it,
+// whatever the compiler inserts, rewrites or drops around it: every bank
+// reset it writes and every optimiser rule, each behind a program skip (an
+// ASM# opcode, an `@` line, the end of an ASM block, ASM#SKIP) taken and
+// not taken, in both branch modes, after the default bank and after
+// another. The expected RAM is worked out by hand from the instructions as
+// written; the harness runs the bank checker over every listing.
+#include "platform/paths.h"
+#include "support/bank_checker.h"
+#include "support/simulator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace program_skips_run_test {
+
+namespace {
+
+// XB = 0, so `btfsc XB,0` skips and `btfss XB,0` does not. With nothing in
+// bank 0 (relative branch mode) the access-bank bytes are free SFRs.
+std::string Declarations(bool bankZero) {
+    if (bankZero)
+        return "XB, 32, BYTE\nR, 33, BYTE\nR2, 34, BYTE\nAFTER, 35, BYTE\nV3, 768, BYTE\nW0, 145, BYTE\n";
+    return "XB, 4083, BYTE\nR, 4084, BYTE\nR2, 4085, BYTE\nAFTER, 4086, BYTE\nV3, 768, BYTE\nW0, 657, BYTE\n";
+}
+
+struct SkipSource {
+    const char* name;
+    std::vector<std::string> lines;
+    bool taken;
+};
+const SkipSource kSources[] = {
+    {"opcode taken", {"ASM#BTFSC XB,0"}, true},
+    {"opcode not taken", {"ASM#BTFSS XB,0"}, false},
+    {"at-line taken", {"@ btfsc XB,0"}, true},
+    {"at-line not taken", {"@ btfss XB,0"}, false},
+    {"block taken", {"ASM", " btfsc XB,0", "ENDASM"}, true},
+    {"block not taken", {"ASM", " btfss XB,0", "ENDASM"}, false},
+    {"ASM#SKIP", {"ASM#SKIP"}, true},
+};
+
+// The lines before the skip: none (the default bank), a store into bank 3,
+// or the program's own bank select (a bank the compiler does not know).
+const char* const kBefore[] = {nullptr, "V3 = 5", "ASM#MOVLB 2"};
+
+using Values = std::map<std::string, uint32_t>;
+
+// `SKIP` stands for the skip's lines, `BEFORE` for what comes before them
+// (right before the skip when the row has no BEFORE).
+struct Row {
+    const char* name;
+    std::vector<std::string> main, subs;
+    Values taken, notTaken;
+    bool skipsOwnMovlb = false;  // the program's skip guards the program's movlb
+};
+
+const std::vector<Row>& Rows() {
+    static const std::vector<Row> rows = {
+        {"goto", {"SKIP", "GOTO L1", "R = 1", "L1:", "W0 = 7"}, {}, {{"R", 1}, {"W0", 7}}, {{"R", 0}, {"W0", 7}}},
+        {"gosub", {"SKIP", "GOSUB SUB1", "AFTER = 1"}, {"SUB1:", "R = R + 1", "RETURN"},
+         {{"R", 0}, {"AFTER", 1}}, {{"R", 1}, {"AFTER", 1}}},
+        {"return", {"GOSUB SUB1", "AFTER = 1"}, {"SUB1:", "SKIP", "RETURN", "R = 99", "RETURN"},
+         {{"R", 99}, {"AFTER", 1}}, {{"R", 0}, {"AFTER", 1}}},
+        {"label and inline instruction", {"SKIP", "L2: ASM#INCF R,F", "AFTER = 1"}, {},
+         {{"R", 0}, {"AFTER", 1}}, {{"R", 1}, {"AFTER", 1}}},
+        {"ASM block", {"SKIP", "ASM", " incf R,f", " incf AFTER,f", "ENDASM"}, {},
+         {{"R", 0}, {"AFTER", 1}}, {{"R", 1}, {"AFTER", 1}}},
+        {"inline instruction", {"SKIP", "ASM#INCF R,F", "AFTER = 1"}, {}, {{"R", 0}, {"AFTER", 1}},
+         {{"R", 1}, {"AFTER", 1}}},
+        // A call and a return: no jump may take their place.
+        {"GOSUB, inline return", {"GOSUB SUB1", "AFTER = 1"},
+         {"SUB1:", "SKIP", "GOSUB SUB2", "ASM#RETURN", "R = 99", "RETURN", "SUB2:", "R2 = R2 + 1", "RETURN"},
+         {{"R", 0}, {"R2", 0}, {"AFTER", 1}}, {{"R", 0}, {"R2", 1}, {"AFTER", 1}}},
+        {"inline call and return", {"GOSUB SUB1", "AFTER = 1"},
+         {"SUB1:", "SKIP", "ASM#CALL SUB2", "ASM#RETURN", "R = 99", "RETURN", "SUB2:", "R2 = R2 + 1", "RETURN"},
+         {{"R", 0}, {"R2", 0}, {"AFTER", 1}}, {{"R", 0}, {"R2", 1}, {"AFTER", 1}}},
+        {"at-line call and return", {"GOSUB SUB1", "AFTER = 1"},
+         {"SUB1:", "SKIP", "@ call SUB2", "@ return", "R = 99", "RETURN", "SUB2:", "R2 = R2 + 1", "RETURN"},
+         {{"R", 0}, {"R2", 0}, {"AFTER", 1}}, {{"R", 0}, {"R2", 1}, {"AFTER", 1}}},
+        // Two bank selects: the first is the one the skip guards.
+        {"two movlb", {"SKIP", "ASM#MOVLB 1", "ASM#MOVLB 2", "ASM#MOVFF BSR,R"}, {}, {{"R", 2}}, {{"R", 2}}, true},
+        {"movlb, then the compiler's", {"SKIP", "ASM#MOVLB 1", "V3 = 6", "ASM#MOVFF BSR,R"}, {},
+         {{"R", 3}, {"V3", 6}}, {{"R", 3}, {"V3", 6}}, true},
+        {"block of two movlb", {"SKIP", "ASM", " movlb 1", " movlb 2", " movff BSR,R", " movlb 0", "ENDASM"}, {},
+         {{"R", 2}}, {{"R", 2}}, true},
+        // Interrupt returns: retfie returns as a return does here.
+        {"return after retfie", {"GOSUB SUB1", "AFTER = 1"}, {"SUB1:", "SKIP", "ASM#RETFIE", "ASM#RETURN", "R = 99", "RETURN"},
+         {{"R", 0}, {"AFTER", 1}}, {{"R", 0}, {"AFTER", 1}}},
+        {"movlb before retfie 1", {"GOSUB SUB1", "AFTER = 1"},
+         {"SUB1:", "SKIP", "ASM#MOVLB 1", "ASM#RETFIE FAST", "R = 99", "RETURN"}, {{"R", 0}, {"AFTER", 1}},
+         {{"R", 0}, {"AFTER", 1}}, true},
+        // W is 5, or 4 when the decf runs: the IF jumps either way.
+        {"decf, tstfsz, goto", {"BEFORE", "R = 0", "ASM#MOVLW 5", "SKIP", "WREG = WREG - 1", "IF WREG <> 0 THEN LT", "R2 = 1", "LT:", "AFTER = 1"},
+         {}, {{"R2", 0}, {"AFTER", 1}}, {{"R2", 0}, {"AFTER", 1}}},
+        // A move onto itself stays the instruction the skip guards.
+        {"movff onto itself", {"SKIP", "ASM#MOVFF R2,R2", "ASM#INCF R,F"}, {}, {{"R", 1}}, {{"R", 1}}},
+        {"at-line movff onto itself", {"SKIP", "@ movff R2,R2", "ASM#INCF R,F"}, {}, {{"R", 1}}, {{"R", 1}}},
+        {"block movff onto itself", {"SKIP", "ASM", " movff R2,R2", "ENDASM", "ASM#INCF R,F"}, {}, {{"R", 1}},
+         {{"R", 1}}},
+        {"movff", {"R2 = 4", "SKIP", "ASM#MOVFF R2,R", "AFTER = 1"}, {}, {{"R", 0}, {"AFTER", 1}},
+         {{"R", 4}, {"AFTER", 1}}},
+    };
+    return rows;
+}
+
+std::vector<std::string> Expand(const std::vector<std::string>& lines, const SkipSource& source, const char* before) {
+    const bool placed = std::find(lines.begin(), lines.end(), "BEFORE") != lines.end();
+    std::vector<std::string> out;
+    for (const std::string& line : lines) {
+        if (line == "BEFORE") {
+            if (before) out.push_back(before);
+        } else if (line == "SKIP") {
+            if (before && !placed) out.push_back(before);
+            out.insert(out.end(), source.lines.begin(), source.lines.end());
+        } else {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::string ProgramText(bool bankZero, const std::vector<std::string>& main, const std::vector<std::string>& subs) {
+    std::ostringstream text;
+    text << "DEVICE 18F4520\nADF\n" << Declarations(bankZero) << "EADF\nSTART:\n";
+    for (const char* name : {"XB", "R", "R2", "AFTER", "V3", "W0"}) text << name << " = 0\n";
+    for (const std::string& line : main) text << line << "\n";
+    text << "DONE:\nEND\n";
+    for (const std::string& line : subs) text << line << "\n";
+    return text.str();
+}
+
+// Compiled as CompileProgramIn does, with its bank check but for the one
+// finding a program's skip over its own movlb gives.
+CompiledProgram CompileSkippingOwnMovlb(KvcWorkspace& ws, const std::string& program) {
+    ws.WriteProgram("prog.imc", program, kDefaultCompanion);
+    CompiledProgram compiled;
+    compiled.run = ws.Run({ws / "prog.imc"});
+    compiled.base = ws / "prog";
+    compiled.resultList = ReadLines(compiled.base + ".QRE");
+    if (!compiled.Succeeded()) return compiled;
+    std::vector<BankFinding> findings = CheckBanks(NativePath(compiled.base + ".lst"));
+    std::erase_if(findings, [](const BankFinding& f) { return f.problem == "a skip over a movlb"; });
+    EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
+    return compiled;
+}
+
+void ExpectRun(const std::string& what, const std::string& program, const Values& expected,
+               bool skipsOwnMovlb = false) {
+    SCOPED_TRACE(what + "\n" + program);
+    KvcWorkspace ws;
+    CompiledProgram p = skipsOwnMovlb ? CompileSkippingOwnMovlb(ws, program) : CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    std::vector<Variable> read;
+    for (const auto& [name, value] : expected) read.push_back({name});
+    SimulationRun run = Simulation(p.base).RunTo("DONE", read);
+    ASSERT_TRUE(run.reachedStop);
+    for (const auto& [name, value] : expected) EXPECT_EQ(run.Value(name), value) << name;
+}
+
+}  // namespace
+
+// A branch mode (true: a variable in bank 0) and a skip source.
+class ProgramSkipRules : public ::testing::TestWithParam<std::tuple<bool, size_t>> {};
+
+// Every row behind the skip source, after one of the banks in turn.
+TEST_P(ProgramSkipRules, GuardTheirInstruction) {
+    const auto [bankZero, s] = GetParam();
+    const SkipSource& source = kSources[s];
+    const std::vector<Row>& rows = Rows();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        const char* before = kBefore[(r + s + (bankZero ? 0 : 1)) % std::size(kBefore)];
+        ExpectRun(std::string(row.name) + ", " + source.name + ", before: " + (before ? before : "nothing"),
+                  ProgramText(bankZero, Expand(row.main, source, before), Expand(row.subs, source, before)),
+                  source.taken ? row.taken : row.notTaken, row.skipsOwnMovlb);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BranchModesAndSources, ProgramSkipRules,
+                         ::testing::Combine(::testing::Bool(), ::testing::Range(size_t{0}, std::size(kSources))),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, size_t>>& info) {
+                             std::string name = std::get<0>(info.param) ? "BankZeroUsed_" : "NothingInBankZero_";
+                             for (char c : std::string(kSources[std::get<1>(info.param)].name))
+                                 name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+// The block's move into TOSL goes through W and selects V3's bank: the
+// select back at ENDASM goes before the block's last line, the skip.
+TEST(ProgramSkips, ABlockEndingInASkipGuardsTheNextInstruction) {
+    for (bool bankZero : {true, false})
+        ExpectRun("block", ProgramText(bankZero, {"ASM", " movff V3,TOSL", " btfsc XB,0", "ENDASM", "ASM#INCF R,F", "AFTER = 1"}, {}),
+                  {{"R", 0}, {"AFTER", 1}});
+}
+
+// ASM#SKIP counts `$ + 4` over the IF in the first layout; the IF grows to
+// a skip and a branch, and the count grows with it to land on the GOTO.
+TEST(ProgramSkips, ACountedSkipOverAGrowingJumpIsRecounted) {
+    for (bool bankZero : {true, false})
+        for (const char* after : {"GOTO LGOOD", "R2 = 3"})
+            ExpectRun(after,
+                      ProgramText(bankZero,
+                                  {"ASM#SKIP", "IF XB.1 = 0 THEN LBAD", after, "GOTO LGOOD", "R = 5", "LBAD:", "R = 9",
+                                   "GOTO LEND", "LGOOD:", "R = 1", "LEND:"},
+                                  {}),
+                      {{"R", 1}});
+}
+
+// A move onto itself of a register that acts when read or written stays:
+// movff POSTINC0,POSTINC0 steps FSR0 on from R2.
+TEST(ProgramSkips, AMoveOntoItselfOfAnIndirectRegisterStays) {
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(
+        ws, "prog.imc", {ProgramText(true, {"ASM#LFSR 0,R2", "ASM#MOVFF POSTINC0,POSTINC0", "ASM#MOVFF FSR0L,R"}, {})});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    SimulationRun run = Simulation(p.base).RunTo("DONE", {{"R"}});
+    ASSERT_TRUE(run.reachedStop);
+    EXPECT_GT(run.Value("R"), 34u);  // FSR0 has left R2 (34)
+}
+
+// Refused at their line: a bank select the skip would read, a move that
+// cannot stay one instruction.
+TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
+    const std::string bankWhy = "Bank switch between a skip and the instruction it skips: the skip tests banked RAM, "
+                                "which a bank switch before it would change";
+    struct Case {
+        std::vector<std::string> lines;
+        int line;  // of the program text: the lines given start at 17
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"V3 = 5", "ASM#BTFSC V3,0", "GOTO L1", "L1:"}, 19, bankWhy},
+        {{"V3 = 5", "@ btfsc V3,0", "GOSUB L1", "L1:"}, 19, bankWhy},
+        {{"ASM#MOVLB 3", "ASM#TSTFSZ V3", "L1: ASM#INCF R,F"}, 19, bankWhy},
+        {{"ASM#BTFSC XB,0", "ASM#MOVFF V3,TOSL"}, 18,
+         "MOVFF to TOSL after a skip: it takes two instructions through W, and the skip guards only one"},
+        {{"@ btfss XB,0", "ASM#MOVFF R,PCL"}, 18,
+         "MOVFF to PCL after a skip: it takes two instructions through W, and the skip guards only one"},
+    };
+    for (const Case& c : cases) {
+        const std::string program = ProgramText(true, c.lines, {});
+        SCOPED_TRACE(program);
+        KvcWorkspace ws;
+        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+        EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) +
+                                                                       "]\t*** " + c.message + "! ***"}));
+    }
+}
+
+}  // namespace program_skips_run_test

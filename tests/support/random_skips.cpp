@@ -1,0 +1,222 @@
+// Program skips: a skip the program writes (an ASM# opcode, an `@` line,
+// the last line of an ASM block, ASM#SKIP), the one instruction or
+// one-instruction statement it guards (an inline instruction, movff, GOTO,
+// GOSUB, RETURN from a subroutine, a label with an inline instruction, an
+// ASM block), then a marker update that always runs: a skip that came to
+// guard anything else shows in the marker. The model applies the skip's
+// own write, and the guarded instruction only when the skip is not taken.
+#include "support/random_generator.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace random_programs {
+
+// A byte a skip or a guarded instruction works on: its name for inline
+// assembly (a variable's byte k is the name followed by k H's), or WREG.
+struct SkipByte {
+    std::string name;
+    uint32_t address = 0;
+    bool wreg = false;
+    bool Access() const { return wreg || address < 0x80; }
+    uint32_t Bank() const { return address >> 8; }
+};
+
+enum class SkipKind { Bit, Count, Compare, Test, Always };
+struct SkipOpcodeRow {
+    const char* mnemonic;
+    SkipKind kind;
+};
+static const SkipOpcodeRow kDrawnSkips[] = {
+    {"btfsc", SkipKind::Bit},      {"btfss", SkipKind::Bit},      {"decfsz", SkipKind::Count},
+    {"incfsz", SkipKind::Count},   {"dcfsnz", SkipKind::Count},   {"infsnz", SkipKind::Count},
+    {"cpfseq", SkipKind::Compare}, {"cpfsgt", SkipKind::Compare}, {"cpfslt", SkipKind::Compare},
+    {"tstfsz", SkipKind::Test},    {"skip", SkipKind::Always},
+};
+
+// Whether the skip is taken; a counted skip leaves its byte counted in `v`.
+static bool SkipTaken(const std::string& m, uint8_t& v, int bit, uint8_t w) {
+    if (m == "btfsc") return ((v >> bit) & 1) == 0;
+    if (m == "btfss") return ((v >> bit) & 1) != 0;
+    if (m == "decfsz") return --v == 0;
+    if (m == "incfsz") return ++v == 0;
+    if (m == "dcfsnz") return --v != 0;
+    if (m == "infsnz") return ++v != 0;
+    if (m == "cpfseq") return v == w;
+    if (m == "cpfsgt") return v > w;
+    if (m == "cpfslt") return v < w;
+    if (m == "tstfsz") return v == 0;
+    return true;  // skip
+}
+
+// The one-byte inline instructions a skip guards, and what each does.
+struct GuardedOpRow {
+    const char* mnemonic;
+    bool destination;  // written `X,F`
+    uint8_t (*effect)(uint8_t);
+};
+static const GuardedOpRow kGuardedOps[] = {
+    {"incf", true, [](uint8_t v) { return static_cast<uint8_t>(v + 1); }},
+    {"decf", true, [](uint8_t v) { return static_cast<uint8_t>(v - 1); }},
+    {"comf", true, [](uint8_t v) { return static_cast<uint8_t>(~v); }},
+    {"swapf", true, [](uint8_t v) { return static_cast<uint8_t>((v << 4) | (v >> 4)); }},
+    {"negf", false, [](uint8_t v) { return static_cast<uint8_t>(-v); }},
+    {"clrf", false, [](uint8_t) { return uint8_t{0}; }},
+    {"setf", false, [](uint8_t) { return uint8_t{255}; }},
+};
+
+static std::string UpperSkipText(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The statements a skip can guard.
+enum class Guarded { Op, Movff, Goto, Gosub, Return, Label, Block };
+
+RandomStatement Generator::ProgramSkip() {
+    // The bytes of the integer variables that share no byte with a FLOAT.
+    std::vector<SkipByte> bytes;
+    for (const Choice& c : memory_) {
+        if (!c.whole) continue;
+        const bool overFloat = std::any_of(floats_.begin(), floats_.end(), [&](const Var& f) {
+            return c.model.address < f.address + 4 && f.address < c.model.address + c.model.width;
+        });
+        if (overFloat) continue;
+        for (int k = 0; k < c.model.width; ++k)
+            bytes.push_back({c.text + std::string(k, 'H'), c.model.address + k});
+    }
+    std::vector<SkipByte> access;
+    for (const SkipByte& b : bytes)
+        if (b.Access()) access.push_back(b);
+    auto anyByte = [&]() { return bytes[Below(bytes.size())]; };
+
+    const SkipOpcodeRow& skip = kDrawnSkips[Below(std::size(kDrawnSkips))];
+    const std::string m = skip.mnemonic;
+    // Where the skip is written: 0 ASM#, 1 `@`, 2 the end of an ASM block.
+    const int source = skip.kind == SkipKind::Always ? 0 : static_cast<int>(Below(3));
+    // The tested byte: WREG, an access byte, or (not in a block, which must
+    // keep the default bank) any byte with its bank selected first.
+    SkipByte tested{"WREG", 0, true};
+    if (skip.kind != SkipKind::Always && !Chance(25)) {
+        if (source == 2 || Chance(40)) {
+            if (!access.empty()) tested = access[Below(access.size())];
+        } else {
+            tested = anyByte();
+        }
+    }
+    const bool readsBanked = skip.kind != SkipKind::Always && !tested.Access();
+    const int bit = static_cast<int>(Below(8));
+    // W: the tested byte's value or near it, so that compares go both ways.
+    uint8_t w = static_cast<uint8_t>(Below(256));
+    if (!tested.wreg && Chance(60))
+        w = static_cast<uint8_t>(ram_.bytes[tested.address] + static_cast<int>(Below(3)) - 1);
+    const bool loadsW = tested.wreg || skip.kind == SkipKind::Compare;
+
+    // The guarded statement: only inline ones after a skip that reads
+    // banked RAM (any other needs a bank select the skip would read).
+    Guarded guarded = static_cast<Guarded>(Below(7));
+    if (readsBanked && guarded != Guarded::Op) guarded = Guarded::Movff;
+    // The bank selected before the skip: the tested byte's, else sometimes
+    // one the compiler does not know, so that its selects go before the skip.
+    int selected = -1;
+    if (readsBanked) selected = static_cast<int>(tested.Bank());
+    else if (source != 2 && Chance(40)) selected = static_cast<int>(Below(6));
+    // An inline instruction's byte: in the access bank or the bank selected.
+    std::vector<SkipByte> opBytes = access;
+    const bool keepsSelection = guarded == Guarded::Op && source != 2;
+    if (keepsSelection && selected >= 0)
+        for (const SkipByte& b : bytes)
+            if (!b.Access() && static_cast<int>(b.Bank()) == selected) opBytes.push_back(b);
+    if ((guarded == Guarded::Op || guarded == Guarded::Label || guarded == Guarded::Block) && opBytes.empty())
+        guarded = Guarded::Movff;
+    const bool inlineOp = guarded == Guarded::Op || ((guarded == Guarded::Label || guarded == Guarded::Block) && Chance(50));
+    const SkipByte opByte = inlineOp ? opBytes[Below(opBytes.size())] : SkipByte{};
+    const GuardedOpRow& op = kGuardedOps[Below(std::size(kGuardedOps))];
+    SkipByte from = anyByte(), to = Chance(20) ? from : anyByte();
+
+    std::vector<std::string> lines;
+    const std::string wText = std::to_string(w);
+    const std::string operand = m == "btfsc" || m == "btfss" ? tested.name + "," + std::to_string(bit)
+                                : skip.kind == SkipKind::Count ? tested.name + ",F"
+                                                               : tested.name;
+    if (selected >= 0) lines.push_back("ASM#MOVLB " + std::to_string(selected));
+    if (source == 0) {
+        if (loadsW) lines.push_back("ASM#MOVLW " + wText);
+        lines.push_back("ASM#" + UpperSkipText(m) + (skip.kind == SkipKind::Always ? "" : " " + operand));
+    } else if (source == 1) {
+        if (loadsW) lines.push_back("ASM#MOVLW " + wText);
+        lines.push_back("@ " + m + " " + operand);
+    } else {
+        lines.push_back("ASM");
+        if (loadsW) lines.push_back(" movlw " + wText);
+        lines.push_back(" " + m + " " + operand);
+        lines.push_back("ENDASM");
+    }
+
+    const Var& marker = Marker();
+    const Var& tail = Marker();
+    const uint32_t step = 1 + static_cast<uint32_t>(Below(100)), tailStep = 1 + static_cast<uint32_t>(Below(100));
+    const std::string bump = marker.name + " = " + marker.name + " + " + std::to_string(step);
+    const std::string label = NewLabel(), end = NewLabel();
+    const std::string opLine = std::string(op.mnemonic) + " " + opByte.name + (op.destination ? ",F" : "");
+    const std::string inlineLine = inlineOp ? opLine : "movff " + from.name + "," + to.name;
+    switch (guarded) {
+    case Guarded::Op: lines.push_back(Chance(50) ? "ASM#" + UpperSkipText(opLine) : "@ " + opLine); break;
+    case Guarded::Movff:
+        lines.push_back(Chance(50) ? "ASM#MOVFF " + from.name + "," + to.name : "@ movff " + from.name + "," + to.name);
+        break;
+    case Guarded::Goto: lines.insert(lines.end(), {"GOTO " + label, bump, label + ":"}); break;
+    case Guarded::Gosub:
+        lines.insert(lines.end(), {"GOSUB " + label, "GOTO " + end, label + ":", bump, "RETURN", end + ":"});
+        break;
+    case Guarded::Return: {
+        std::vector<std::string> body = {"GOSUB " + label, "GOTO " + end, label + ":"};
+        body.insert(body.end(), lines.begin(), lines.end());
+        body.insert(body.end(), {"RETURN", bump, "RETURN", end + ":"});
+        lines = body;
+        break;
+    }
+    case Guarded::Label:
+        lines.push_back(label + ": " + (inlineOp ? "ASM#" + UpperSkipText(opLine) : "ASM#MOVFF " + from.name + "," + to.name));
+        break;
+    case Guarded::Block: lines.insert(lines.end(), {"ASM", " " + inlineLine, "ENDASM"}); break;
+    }
+    lines.push_back(tail.name + " = " + tail.name + " + " + std::to_string(tailStep));
+
+    const ModelOperand markerByte{ModelOperand::Memory, marker.address, 1};
+    const ModelOperand tailByte{ModelOperand::Memory, tail.address, 1};
+    const std::string mnemonic = m;
+    const SkipByte t = tested;
+    return {lines, [=](ModelRam& ram) {
+                const ModelOperand tb{ModelOperand::Memory, t.address, 1};
+                if (!t.wreg && !Known(ram, tb)) return false;
+                uint8_t v = t.wreg ? w : ram.bytes[t.address];
+                const bool taken = SkipTaken(mnemonic, v, bit, w);
+                if (!t.wreg && skip.kind == SkipKind::Count) WriteInteger(ram, tb, v);
+                auto addTo = [&](const ModelOperand& b, uint32_t n) { WriteInteger(ram, b, ReadInteger(ram, b) + n); };
+                switch (guarded) {
+                case Guarded::Goto:
+                case Guarded::Return:
+                    if (taken) addTo(markerByte, step);
+                    break;
+                case Guarded::Gosub:
+                    if (!taken) addTo(markerByte, step);
+                    break;
+                default:
+                    if (taken) break;
+                    if (inlineOp) {
+                        const ModelOperand b{ModelOperand::Memory, opByte.address, 1};
+                        if (!Known(ram, b)) return false;
+                        WriteInteger(ram, b, op.effect(static_cast<uint8_t>(ReadInteger(ram, b))));
+                    } else {
+                        const ModelOperand f{ModelOperand::Memory, from.address, 1};
+                        if (!Known(ram, f)) return false;
+                        WriteInteger(ram, {ModelOperand::Memory, to.address, 1}, ReadInteger(ram, f));
+                    }
+                }
+                addTo(tailByte, tailStep);
+                return true;
+            }};
+}
+
+}  // namespace random_programs
