@@ -5,6 +5,7 @@
 #include "asmout/emitters.h"
 #include "asmout/movff_rules.h"
 #include "driver/banks.h"
+#include "driver/symbols.h"
 
 #include <initializer_list>
 
@@ -43,8 +44,14 @@ void SignExtend_0832(const std::string& source, const std::string& destination) 
     StoreSignFill(destination, {ByteName(destination, 1), ByteName(destination, 2), ByteName(destination, 3)});
 }
 
+// A destination one byte above the source would take the source's low
+// byte into its high byte before that is read: the high byte goes first
+// there.
 void SignExtend_1632(const std::string& source, const std::string& destination) {
+    uint32_t from = 0, to = 0;
+    const bool highFirst = FindSymbolAddress(source, from) && FindSymbolAddress(destination, to) && to == from + 1;
+    if (highFirst) AsmMovff(ByteName(source, 1), ByteName(destination, 1), "");
     AsmMovff(source, destination, "");
-    AsmMovff(ByteName(source, 1), ByteName(destination, 1), "");
+    if (!highFirst) AsmMovff(ByteName(source, 1), ByteName(destination, 1), "");
     StoreSignFill(ByteName(destination, 1), {ByteName(destination, 2), ByteName(destination, 3)});
 }

@@ -400,10 +400,12 @@ void ResetPass() {
     Program.XtalActualSeen = Program.ConfigSeen = 0;
     // What pass 3 learns of the whole program holds from the start of pass
     // 4: code before the CONFIG block clears the watchdog too, and a label
-    // before the inline jump to it already knows of the jump.
+    // before the inline jump to it already knows of the jump, as does a
+    // GOSUB before an inline return.
     if (Driver.PassNumber != 4) {
         Program.WatchdogConfigured = 0;
         Stmt.InlineJumpTargets.clear();
+        Stmt.InlineReturns = 0;
     }
     Program.WatchdogOn = Program.WatchdogConfigured;
     Program.WatchdogOnAtDelay = 0;

@@ -28,7 +28,8 @@ struct SignedOperands {
 using SignedShape = void (*)(const SignedOperands&);
 
 // A shape that `writesFirst` writes bytes of the destination before it has
-// read every operand byte.
+// read every operand byte, even where the destination starts at the
+// operand's address.
 struct SignedOpcode {
     std::string_view word;
     SignedForm form;
@@ -45,9 +46,10 @@ std::span<const SignedOpcode> SignedDivisionRows();
 // Compiles one opcode of a row with the operand texts as the statement
 // compiler passes them. A byte operand that is the register WREG itself is
 // first stored into QM_SV6 and read there, since every shape loads W before
-// it reads its operands. A shape that writes first, whose destination
-// overlaps a variable operand, works into QM_SV3, which is then copied into
-// the destination.
+// it reads its operands. Where the destination overlaps a variable operand
+// at another address (or at any, for a shape that writes first), the shape
+// works into a scratch register, QM_SV6 (QM_SV3 while QM_SV6 holds W's
+// copy), which is then copied into the destination.
 void RunSigned(const SignedOpcode& opcode, const std::string& left, const std::string& right,
                const std::string& dest);
 

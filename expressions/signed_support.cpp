@@ -106,8 +106,9 @@ void DecrementInto(const SignFamily& family, const std::string& X, const std::st
 
 namespace {
 
-// Byte operands that are WREG itself read from a copy in QM_SV6.
-void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool rightIsByte) {
+// Byte operands that are WREG itself read from a copy in QM_SV6; true when
+// one was copied.
+bool KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool rightIsByte) {
     bool stored = false;
     for (auto [text, isByte] : {std::pair{&left, leftIsByte}, std::pair{&right, rightIsByte}}) {
         if (!isByte || !IsWregOperand(*text)) continue;
@@ -115,6 +116,24 @@ void KeepWreg(std::string& left, bool leftIsByte, std::string& right, bool right
         stored = true;
         *text = "QM_SV6";
     }
+    return stored;
+}
+
+// The destination shares bytes with a variable operand that the shape
+// does not take for the destination itself: one at another address, or,
+// for a shape that writes first, at any address. (Names that are no
+// symbols are reported where the shape uses them.)
+bool WritesOverAnOperand(const SignedOpcode& opcode, const SignedOperands& o) {
+    const SignedForm& f = opcode.form;
+    uint32_t d = 0;
+    if (f.dest == 0 || !FindSymbolAddress(o.D, d)) return false;
+    auto over = [&](const std::string& operand, int width) {
+        uint32_t x = 0;
+        if (width == 0 || !FindSymbolAddress(operand, x)) return false;
+        const bool shared = d < x + static_cast<uint32_t>(width) && x < d + static_cast<uint32_t>(f.dest);
+        return shared && (opcode.writesFirst || x != d);
+    };
+    return over(o.A, f.left) || over(o.B, f.right);
 }
 
 }  // namespace
@@ -123,15 +142,17 @@ void RunSigned(const SignedOpcode& opcode, const std::string& left, const std::s
                const std::string& dest) {
     const SignedForm& f = opcode.form;
     SignedOperands o{left, right, dest, f};
-    KeepWreg(o.A, f.left == 1, o.B, f.right == 1);
-    if (opcode.writesFirst &&
-        (BytesOverlap(o.D, f.dest, o.A, f.left) || BytesOverlap(o.D, f.dest, o.B, f.right))) {
-        o.D = "QM_SV3";
+    const bool overlapping = WritesOverAnOperand(opcode, o);
+    const bool keptWreg = KeepWreg(o.A, f.left == 1, o.B, f.right == 1);
+    if (!overlapping) {
         opcode.shape(o);
-        (f.dest == 2 ? Move16 : Move32)("QM_SV3", dest);
         return;
     }
+    // QM_SV6 is no signed shape's or routine's, unless it holds W's copy.
+    const char* scratch = keptWreg ? "QM_SV3" : "QM_SV6";
+    o.D = scratch;
     opcode.shape(o);
+    (f.dest == 1 ? Move8 : f.dest == 2 ? Move16 : Move32)(scratch, dest);
 }
 
 void ForwardToInteger(Generator family, const SignedOperands& o) {

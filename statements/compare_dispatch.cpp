@@ -243,12 +243,15 @@ void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K) {
     ReportError(1, "Unknown Comparison");
 }
 
-// The signed rows run as written: their jumps keep whatever bank the
-// script leaves, so no default bank is selected before them.
+// The signed rows jump to the label through bit jumps, which select the
+// default bank, or by a goto after a compare-and-skip on an operand in the
+// default or access bank (m1): such a row starts from the default bank, so
+// that its goto leaves with it.
 bool CompileBySignedRow(const Condition& c, const CompareOperands& ops, int64_t K) {
     const std::string code = c.Code();
     for (const CompareRule& rule : SignedRules()) {
         if (!NamesCode(rule.codes, code) || !CaseHolds(rule.when, c, ops, {K})) continue;
+        if (std::strstr(rule.script, "GOTO T") != nullptr) ResetBank();
         RunCompareScript(rule.script, ops, {K, 1, rule.labelForm});
         return true;
     }

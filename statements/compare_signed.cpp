@@ -8,9 +8,12 @@
 // Two variables are compared by the borrow of their difference corrected
 // by their signs (N set exactly when the subtrahend is at most the
 // minuend); a constant by the variable's sign first and then, within one
-// sign, by unsigned byte arithmetic. Relative branch mode (`rel`) gives
-// some byte and word shapes the compare-and-skip instructions. Codes
-// without rows are the mirrored code with the operands exchanged.
+// sign, by unsigned byte arithmetic. Relative branch mode gives some byte
+// and word shapes the compare-and-skip instructions (`m1`): their goto
+// leaves straight after an instruction on the operand, with its bank
+// selected, so they serve only operands in the access or default bank,
+// where the label finds the bank it expects. Codes without rows are the
+// mirrored code with the operands exchanged.
 #include "expressions/integer_conventions.h"
 #include "expressions/signed_maths.h"
 #include "statements/comparisons.h"
@@ -43,39 +46,39 @@ const CompareRule kRules[] = {
 
     // A byte at most a constant.
     {"LEBC", "K=0", "BJUMP 1,L,7,T ; movf L,1 ; BJUMP 1,STATUS,2,T"},
-    {"LEBC", "K=1..127 rel", "BJUMP 1,L,7,T ; movlw K ; cpfsgt L ; GOTO T ; RESETBANK"},
+    {"LEBC", "K=1..127 m1", "BJUMP 1,L,7,T ; movlw K ; cpfsgt L ; GOTO T ; RESETBANK"},
     {"LEBC", "K=1..127", "BJUMP 1,L,7,T ; movlw K+1 ; subwf L,0 ; BJUMP 0,STATUS,0,T"},
     {"LEBC", "K=-1", "BJUMP 1,L,7,T"},
-    {"LEBC", "K=-2 rel", "BJUMP 0,L,7,S ; incfsz L,0 ; GOTO T ; S:"},
+    {"LEBC", "K=-2 m1", "BJUMP 0,L,7,S ; incfsz L,0 ; GOTO T ; S:"},
     {"LEBC", "K=-2", "BJUMP 0,L,7,S ; movlw 255 ; subwf L,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET"},
-    {"LEBC", "rel", "btfss L,7 ; [BRA#] S ; movlw lo ; cpfsgt L ; GOTO T ; S: ; RESETBANK"},
+    {"LEBC", "m1", "btfss L,7 ; [BRA#] S ; movlw lo ; cpfsgt L ; GOTO T ; S: ; RESETBANK"},
     {"LEBC", "", "btfss L,7 ; [BRA#] S ; movlw lo+1 ; subwf L,0 ; BJUMP 0,STATUS,0,T ; S: ; RESET"},
 
     // A constant at most a byte.
     {"LECB", "K=0", "BJUMP 0,R,7,T"},
-    {"LECB", "K=1 rel", "btfsc R,7 ; [BRA#] S ; tstfsz R ; GOTO T ; S:"},
+    {"LECB", "K=1 m1", "btfsc R,7 ; [BRA#] S ; tstfsz R ; GOTO T ; S:"},
     {"LECB", "K=1..127", "btfsc R,7 ; [BRA#] S ; movlw K ; subwf R,0 ; BJUMP 1,STATUS,0,T ; S: ; RESET"},
-    {"LECB", "K=-1 rel", "BJUMP 0,R,7,T ; infsnz R,0 ; GOTO T"},
+    {"LECB", "K=-1 m1", "BJUMP 0,R,7,T ; infsnz R,0 ; GOTO T"},
     {"LECB", "K=-1", "BJUMP 0,R,7,T ; incf R,0 ; BJUMP 1,STATUS,2,T"},
-    {"LECB", "rel", "BJUMP 0,R,7,T ; movlw lo ; cpfslt R ; GOTO T"},
+    {"LECB", "m1", "BJUMP 0,R,7,T ; movlw lo ; cpfslt R ; GOTO T"},
     {"LECB", "", "BJUMP 0,R,7,T ; movlw lo ; subwf R,0 ; BJUMP 1,STATUS,0,T"},
 
     // A byte less than a constant: nothing for -128 outside relative branch
     // mode, since no byte is less.
     {"LBC", "K=0", "BJUMP 1,L,7,T"},
-    {"LBC", "K=1..127 rel", "BJUMP 1,L,7,T ; movlw K-1 ; cpfsgt L ; GOTO T ; RESETBANK"},
+    {"LBC", "K=1..127 m1", "BJUMP 1,L,7,T ; movlw K-1 ; cpfsgt L ; GOTO T ; RESETBANK"},
     {"LBC", "K=1..127", "BJUMP 1,L,7,T ; movf L,0 ; sublw K-1 ; BJUMP 1,STATUS,0,T"},
-    {"LBC", "K=-1 rel", "BJUMP 0,L,7,S ; incfsz L,0 ; GOTO T ; S:"},
-    {"LBC", "rel", "btfss L,7 ; [BRA#] S ; movlw K+255 ; cpfsgt L ; GOTO T ; S:"},
+    {"LBC", "K=-1 m1", "BJUMP 0,L,7,S ; incfsz L,0 ; GOTO T ; S:"},
+    {"LBC", "m1", "btfss L,7 ; [BRA#] S ; movlw K+255 ; cpfsgt L ; GOTO T ; S:"},
     {"LBC", "K=-127..-1", "movf L,0 ; xorlw 128 ; sublw K+127 ; BJUMP 1,STATUS,0,T"},
     {"LBC", "", "NOTHING"},
 
     // A constant less than a byte.
     {"LCB", "K=-1", "BJUMP 0,R,7,T"},
-    {"LCB", "K=0 rel", "btfsc R,7 ; [BRA#] S ; tstfsz R ; GOTO T ; S:"},
-    {"LCB", "K=1..127 rel", "btfsc R,7 ; [BRA#] S ; movlw K+1 ; cpfslt R ; GOTO T ; S:"},
+    {"LCB", "K=0 m1", "btfsc R,7 ; [BRA#] S ; tstfsz R ; GOTO T ; S:"},
+    {"LCB", "K=1..127 m1", "btfsc R,7 ; [BRA#] S ; movlw K+1 ; cpfslt R ; GOTO T ; S:"},
     {"LCB", "K=0..127", "btfsc R,7 ; [BRA#] S ; movf R,0 ; sublw K ; BJUMP 0,STATUS,0,T ; S: ; RESET"},
-    {"LCB", "rel", "BJUMP 0,R,7,T ; movlw K+1 ; cpfslt R ; GOTO T"},
+    {"LCB", "m1", "BJUMP 0,R,7,T ; movlw K+1 ; cpfslt R ; GOTO T"},
     {"LCB", "", "movf R,0 ; xorlw 128 ; sublw K+128 ; BJUMP 0,STATUS,0,T"},
 
     // A word at most a constant.
@@ -92,9 +95,9 @@ const CompareRule kRules[] = {
 
     // A constant at most a word.
     {"LECW", "K=0", "BJUMP 0,RH,7,T"},
-    {"LECW", "K=1..254 rel",
+    {"LECW", "K=1..254 m1",
      "btfsc RH,7 ; [BRA#] S ; movf RH,0 ; BJUMP 0,STATUS,2,T ; movlw K ; cpfslt R ; GOTO T ; S:"},
-    {"LECW", "K=255 rel", "btfsc RH,7 ; [BRA#] S ; movf RH,1 ; BJUMP 0,STATUS,2,T ; infsnz R,0 ; GOTO T ; S:"},
+    {"LECW", "K=255 m1", "btfsc RH,7 ; [BRA#] S ; movf RH,1 ; BJUMP 0,STATUS,2,T ; infsnz R,0 ; GOTO T ; S:"},
     {"LECW", "K=1..255",
      "btfsc RH,7 ; [BRA#] S ; movf RH,1 ; BJUMP 0,STATUS,2,T ; movf R,0 ; sublw K-1 ; BJUMP 0,STATUS,0,T ; S: ; "
      "RESET"},

@@ -47,7 +47,7 @@ void CondJump(const std::string& code, const CompareOperands& operands);
 // The rule table of the signed comparisons (compare_signed.cpp): the codes
 // LE, GE, L and G over B, W, D and C with the operands read as
 // two's-complement values, K the constant read so at the variable's width;
-// their cases may test `rel` (the branch mode alone).
+// the rows of relative branch mode test `m1`, as the unsigned ones do.
 std::span<const CompareRule> SignedRules();
 
 // The signed comparison opcodes (LESSE#SIGNED_0808 ...) as rows of the

@@ -9,6 +9,7 @@
 #include "driver/settings.h"
 #include "platform/text_list.h"
 #include "statements/inline_instructions.h"
+#include "statements/statement_state.h"
 
 #include <algorithm>
 
@@ -50,7 +51,9 @@ std::string AliasEntry(std::string line) {
 bool CompileBlockMarker(const std::string& word, bool& inside) {
     if (word == "ASM") {
         EmitStartMarkers();
-        if (!Driver.InConstBlock) ResetBank();
+        // At an interrupt handler's start the block saves the interrupted
+        // code's BSR: nothing may change it before.
+        if (!Driver.InConstBlock && !Stmt.AtHandlerEntry) ResetBank();
     } else if (word == "ASM-") {
         EmitStartMarkers();
     } else if (word == "ENDASM") {
@@ -87,6 +90,8 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     if (word == "MOVFF" || word == "MOVFFL") CompileMovff();
     else EmitLine(text);
     NoteProgramSkip();
+    ForgetBankAfterInlineCall(text);
+    NoteInlineReturnLine(text);
 }
 
 // Where the operands of an at-sign line's move start: after MOVFF or MOVFFL
@@ -124,6 +129,8 @@ void CompileAsmLine() {
     } else {
         EmitLine(text);
         NoteProgramSkip();
+        ForgetBankAfterInlineCall(text);
+        NoteInlineReturnLine(text);
     }
     EmitEndMarkers();
     // The whole line was the inline text: nothing of it is a statement.

@@ -107,6 +107,7 @@ void CompileBitInstruction(const std::string& mnemonic) {
 }
 
 void CompileLiteralInstruction(const std::string& mnemonic) {
+    if (mnemonic == "retlw") NoteInlineReturn();
     CompileMnemonicOperands(MnemonicMode::Literal);
     for (const LiteralEmitterEntry& entry : kLiteralEmitters)
         if (entry.mnemonic == mnemonic) entry.emit(Line.TokenText);
@@ -150,6 +151,33 @@ void NoteInlineJumpLine(const std::string& text) {
     std::string target;
     std::getline(words, target);
     NoteInlineJumpTarget(target);
+}
+
+namespace {
+
+// The instruction of a line of inline text: its first word, or the second
+// after a label.
+bool InlineLineIs(const std::string& text, std::initializer_list<std::string_view> mnemonics) {
+    std::istringstream words(text.substr(0, text.find(';')));
+    std::string first, second;
+    words >> first >> second;
+    auto any = [&](const std::string& word) {
+        return std::find(mnemonics.begin(), mnemonics.end(), LowerCase(word)) != mnemonics.end();
+    };
+    return any(first) || (!FindBranch(LowerCase(first)) && any(second));
+}
+
+}  // namespace
+
+// The routine may return with any bank selected.
+void ForgetBankAfterInlineCall(const std::string& text) {
+    if (InlineLineIs(text, {"call", "rcall"})) ForgetBank();
+}
+
+void NoteInlineReturn() { Stmt.InlineReturns = 1; }
+
+void NoteInlineReturnLine(const std::string& text) {
+    if (InlineLineIs(text, {"return", "retlw"})) NoteInlineReturn();
 }
 
 bool IsInlineJumpTarget(const std::string& label) { return Stmt.InlineJumpTargets.count(UpperCase(label)) != 0; }
@@ -208,4 +236,7 @@ void CompileLfsr() {
 
 // Unlike the RETURN statement, no bank reset: inline code keeps BSR as the
 // user left it.
-void CompileReturnInstruction() { EmitLine(FastWordFollows() ? "    return 1" : "    return 0"); }
+void CompileReturnInstruction() {
+    NoteInlineReturn();
+    EmitLine(FastWordFollows() ? "    return 1" : "    return 0");
+}

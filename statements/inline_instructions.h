@@ -22,6 +22,14 @@ void NoteInlineJumpTarget(const std::string& target);
 // The same for a line of inline assembly text, `[label] mnemonic target`.
 void NoteInlineJumpLine(const std::string& text);
 bool IsInlineJumpTarget(const std::string& label);
+// After a line of inline assembly text that calls (`[label] call X`,
+// `rcall X`): the bank is unknown, whatever the routine called selects.
+void ForgetBankAfterInlineCall(const std::string& text);
+// A return by inline code (ASM#RETURN, ASM#RETLW, a return or retlw line),
+// which leaves whatever bank the code selected: the program's GOSUBs then
+// find the bank unknown after the call.
+void NoteInlineReturn();
+void NoteInlineReturnLine(const std::string& text);
 // MOVFF and MOVFFL of an inline assembly line: everything after the
 // destination goes with the move.
 void CompileMovff();

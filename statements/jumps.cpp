@@ -4,6 +4,7 @@
 #include "asmout/placeholders.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
+#include "statements/statement_state.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ void CompileGoto() {
     ResetBankAndGoto(label);
 }
 
+// RETURN selects the default bank before it returns, and the code after
+// the call relies on it. A program that also returns by inline code
+// (ASM#RETURN, `@ return`, a return in an ASM block), which keeps whatever
+// bank it selected, finds the bank unknown after every call.
 void CompileGosub() {
-    if (ReadTarget("GOSUB")) ResetBankAndCall(Line.TokenText);
+    if (!ReadTarget("GOSUB")) return;
+    ResetBankAndCall(Line.TokenText);
+    if (Stmt.InlineReturns) ForgetBank();
 }

@@ -179,7 +179,8 @@ void ScanLabelAndKeyword(uint32_t start) {
     // movlb is written at the label itself, where a handler may still save
     // BSR.
     EmitLine(Stmt.StatementKeyword);
-    if (IsInterruptHandler(Stmt.StatementKeyword) || IsInlineJumpTarget(Stmt.StatementKeyword)) ForgetBank();
+    Stmt.AtHandlerEntry = IsInterruptHandler(Stmt.StatementKeyword);
+    if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword)) ForgetBank();
     else if (!Driver.InConstBlock) ResetBank();
     AddLabel(Stmt.StatementKeyword);
     Stmt.StatementKeyword.clear();
@@ -203,6 +204,9 @@ void CompileStatement() {
     }
     if (action) RunAction(*action);
     else CompileAssignment();
+    // A comment writes no instruction.
+    if (!action || (action->word != "REM" && action->word != "REMARK"))
+        Stmt.AtHandlerEntry = 0;
 }
 
 // Every assignment asks for the code of its first words: the table is

@@ -30,6 +30,13 @@ struct StatementState {
     // with whatever bank the inline code selected. Learned in pass 3, it
     // holds from the start of pass 4, where labels before the jump need it.
     std::set<std::string> InlineJumpTargets;
+    // Inline code returns somewhere (a subroutine may return with any bank
+    // selected); learned in pass 3 likewise.
+    uint8_t InlineReturns = 0;
+
+    // No statement has run since an interrupt handler's label: the code so
+    // far holds the interrupted code's BSR.
+    uint8_t AtHandlerEntry = 0;
 
     ConditionState Cond;
 };

@@ -7,7 +7,8 @@
 // quotients are truncated toward zero (the minimum over -1 wraps only where
 // the destination is no wider than the operands), and a remainder is that
 // of the magnitudes, never negative. Destinations at an operand's address
-// (in place, and wider results over a narrower operand) are covered too.
+// (in place, and wider results over a narrower operand) and over some of
+// its bytes at another address are covered too, and SIGN#EXTEND so.
 #include "support/case_programs.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +144,10 @@ std::string Describe(const std::string& opcode, const std::string& left, int64_t
 
 // One case of the opcode with the operands given by pool index (variables)
 // or value (constants). With `aliased` 0 or 1 the left or right operand is
-// a variable at the destination's address, holding that pool value.
-ResultCase MakeCase(Op op, const Form& form, int dest, int64_t left, int64_t right, int aliased = -1) {
+// a variable at the destination's address (or `offset` bytes above it),
+// holding that pool value.
+ResultCase MakeCase(Op op, const Form& form, int dest, int64_t left, int64_t right, int aliased = -1,
+                    int offset = 0) {
     const std::string opcode = Opcode(op, form, dest);
     auto text = [&](int side, int width, int64_t v) {
         if (side == aliased) return std::string("ALIAS");
@@ -160,6 +163,7 @@ ResultCase MakeCase(Op op, const Form& form, int dest, int64_t left, int64_t rig
         const int width = aliased == 0 ? form.left : form.right;
         c.lines.push_back("ALIAS = " + std::to_string((aliased == 0 ? a : b) & Mask(width)));
         c.aliasType = TypeOf(width);
+        c.aliasOffset = offset;
     }
     c.lines.push_back(opcode + " " + l + ", " + r + ", RESULT");
     c.type = TypeOf(dest);
@@ -258,6 +262,67 @@ std::vector<ResultCase> AliasedCases() {
     return cases;
 }
 
+// Every form with the destination over some bytes of a variable operand
+// at another address, below or above it: the opcode must read those bytes
+// before it writes over them.
+std::vector<ResultCase> ShiftedAliasCases() {
+    std::vector<ResultCase> cases;
+    size_t turn = 0;
+    for (Op op : {kAdd, kSub, kMult, kDiv, kMod})
+        for (const Form& form : kForms) {
+            if (!HasForm(op, form)) continue;
+            for (int dest : {1, 2, 4})
+                for (int side : {0, 1}) {
+                    const int width = side == 0 ? form.left : form.right;
+                    if (width == 0) continue;
+                    const int otherWidth = side == 0 ? form.right : form.left;
+                    const Values pool = PoolOf(width);
+                    const Values others = otherWidth == 0 ? ConstantsOf(width) : PoolOf(otherWidth);
+                    // The operand `offset` bytes above the destination.
+                    for (int offset = 1 - width; offset < dest; ++offset) {
+                        if (offset == 0) continue;
+                        ++turn;
+                        const int64_t mine = static_cast<int64_t>((turn * 5 + 3) % pool.count);
+                        const int64_t other = otherWidth == 0 ? others.values[(turn * 7 + 1) % others.count]
+                                                              : static_cast<int64_t>((turn * 3 + 1) % others.count);
+                        const int64_t l = side == 0 ? mine : other, r = side == 0 ? other : mine;
+                        if (DividesByZero(op, form, dest, r) ||
+                            (side == 1 && (op == kDiv || op == kMod) && pool.values[r] == 0))
+                            continue;
+                        cases.push_back(MakeCase(op, form, dest, l, r, side, offset));
+                    }
+                }
+        }
+    return cases;
+}
+
+// SIGN#EXTEND with its destination over the source at another address.
+std::vector<ResultCase> SignExtendOverSourceCases() {
+    const struct {
+        const char* opcode;
+        int from, to;
+    } forms[] = {{"SIGN#EXTEND_0816", 1, 2}, {"SIGN#EXTEND_0832", 1, 4}, {"SIGN#EXTEND_1632", 2, 4}};
+    std::vector<ResultCase> cases;
+    for (const auto& f : forms)
+        for (int offset = 1 - f.from; offset < f.to; ++offset) {
+            if (offset == 0) continue;
+            const Values pool = PoolOf(f.from);
+            for (size_t i = 0; i < pool.count; i += 3) {
+                ResultCase c;
+                c.lines = {"ALIAS = " + std::to_string(pool.values[i] & Mask(f.from)),
+                           std::string(f.opcode) + " ALIAS, RESULT"};
+                c.type = TypeOf(f.to);
+                c.aliasType = TypeOf(f.from);
+                c.aliasOffset = offset;
+                c.expected = static_cast<uint32_t>(static_cast<uint64_t>(pool.values[i]) & Mask(f.to));
+                c.what = std::string(f.opcode) + " of " + std::to_string(pool.values[i]) + " from " +
+                         std::to_string(offset) + " bytes above the destination";
+                cases.push_back(c);
+            }
+        }
+    return cases;
+}
+
 // The register WREG as a byte operand (holding -7) is read as it was before
 // the opcode; and a word whose bytes lie in two banks multiplied in place.
 std::vector<ResultCase> WregAndStraddlingCases() {
@@ -319,6 +384,10 @@ TEST(SignedArithmeticRun, Multiplication) { RunOp(kMult); }
 TEST(SignedArithmeticRun, Division) { RunOp(kDiv); }
 TEST(SignedArithmeticRun, Modulus) { RunOp(kMod); }
 TEST(SignedArithmeticRun, DestinationOverAnOperand) { RunCasePrograms(Layout(), AliasedCases()); }
+TEST(SignedArithmeticRun, DestinationOverAnOperandElsewhere) {
+    RunCasePrograms(Layout(), ShiftedAliasCases());
+    RunCasePrograms(Layout(), SignExtendOverSourceCases());
+}
 TEST(SignedArithmeticRun, WregOperandsAndStraddlingInPlace) { RunCasePrograms(Layout(), WregAndStraddlingCases()); }
 
 }  // namespace signed_arithmetic_run_test

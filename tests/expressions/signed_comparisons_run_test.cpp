@@ -158,6 +158,83 @@ CaseLayout Layout(bool banked) {
 
 bool Every(const Relation&, bool) { return true; }
 
+// Where a constant form's variable lies, and the constants that pick its
+// shapes (the front end's patterns among them: 200 for the byte -56).
+struct BankPlace {
+    const char* name;
+    int width;
+    uint32_t address;
+};
+const BankPlace kBankPlaces[] = {
+    {"VB5", 1, 0x505}, {"VW5", 2, 0x510}, {"VD5", 4, 0x520}, {"VWX", 2, 0x4FF}, {"VDX", 4, 0x3FE},
+    {"VB0", 1, 0xF0},  {"VW0", 2, 0xF2},  {"VD0", 4, 0xF4},
+};
+const int64_t kBankByteConstants[] = {0, 1, 2, 63, 126, 127, 128, 129, 200, 253, 254, 255};
+const int64_t kBankWordConstants[] = {0,     1,     2,     199,   200,   254,   255,   256,   257,  511,
+                                      32512, 32767, 32768, 40000, 65279, 65280, 65534, 65535};
+const int64_t kBankDwordConstants[] = {0,        1,         254,         255,         256,        511,
+                                       65535,    16777215,  134217727,   2147483647,  -1,         -2,
+                                       -256,     -2147483647 - 1, 0x123456FF, -0x123456FF};
+
+std::vector<int64_t> BankConstantsOf(int width) {
+    if (width == 1) return {std::begin(kBankByteConstants), std::end(kBankByteConstants)};
+    if (width == 2) return {std::begin(kBankWordConstants), std::end(kBankWordConstants)};
+    return {std::begin(kBankDwordConstants), std::end(kBankDwordConstants)};
+}
+
+// Every relation with a constant on either side, the variable in bank 5,
+// across two banks, or in the default bank, with bank 5
+// selected before the comparison; the result lies in the banked part of
+// bank 0, the bank the code after a label relies on. A jump that arrives
+// with the variable's bank selected writes the result elsewhere.
+std::vector<ResultCase> BankCases() {
+    std::vector<ResultCase> cases;
+    size_t turn = 0;
+    for (int width : {1, 2, 4})
+        for (const Relation& r : kRelations)
+            for (bool constantLeft : {false, true}) {
+                const std::string form = constantLeft ? "CV" + Field(width) : Field(width) + "CV";
+                const std::string opcode = std::string(r.name) + "#SIGNED_" + form;
+                for (int64_t k : BankConstantsOf(width)) {
+                    const int64_t kv = Signed(k, width);
+                    for (int64_t step : {-1, 0, 1}) {
+                        std::vector<const BankPlace*> places;
+                        for (const BankPlace& p : kBankPlaces)
+                            if (p.width == width) places.push_back(&p);
+                        const BankPlace& place = *places[turn++ % places.size()];
+                        const int64_t v = Signed(kv + step, width);
+                        const std::string kt = std::to_string(k);
+                        const bool holds = constantLeft ? r.holds(kv, v) : r.holds(v, kv);
+                        ResultCase c = JumpCase(opcode, constantLeft ? kt : place.name, constantLeft ? place.name : kt,
+                                                {std::string(place.name) + " = " + std::to_string(v & Mask(width)),
+                                                 "VSEL = 0"},
+                                                holds,
+                                                opcode + " on " + place.name + ": " +
+                                                    (constantLeft ? kt + ", " + std::to_string(v)
+                                                                  : std::to_string(v) + ", " + kt),
+                                                nullptr);
+                        cases.push_back(c);
+                    }
+                }
+            }
+    return cases;
+}
+
+// Results in bank 0 from 0x80; relative branch mode 1 with nothing in the
+// access bank, 0 with a variable there.
+CaseLayout BankLayout(int branchMode) {
+    CaseLayout layout;
+    layout.banked = true;
+    layout.adfFrom = 0x80;
+    layout.adfTo = 0xF0;
+    layout.casesPerProgram = 120;
+    for (const BankPlace& p : kBankPlaces)
+        layout.adf += std::string(p.name) + ", " + std::to_string(p.address) + ", " + TypeOf(p.width) + "\n";
+    layout.adf += "VSEL, 0x5F0, BYTE\n";
+    if (branchMode == 0) layout.df = "VACC, 0, BYTE\n";
+    return layout;
+}
+
 }  // namespace
 
 TEST(SignedComparisonsRun, Variables) { RunCasePrograms(Layout(false), VariableCases()); }
@@ -174,6 +251,15 @@ TEST(SignedComparisonsRun, RelativeBranchMode) {
     });
     cases.insert(cases.end(), words.begin(), words.end());
     RunCasePrograms(Layout(true), cases);
+}
+
+// Every label that a comparison with a constant jumps to finds the bank
+// the code after it relies on, in both branch modes.
+TEST(SignedComparisonsRun, LabelsFindTheirBank) {
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE("relative branch mode " + std::to_string(mode));
+        RunCasePrograms(BankLayout(mode), BankCases());
+    }
 }
 
 }  // namespace signed_comparisons_run_test

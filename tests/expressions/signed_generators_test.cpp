@@ -141,11 +141,11 @@ TEST(SignedAddSub, SignStepsByBankAndConstantShapes) {
          [] { RunOpcode("SUB#SIGNED_CV16_32", "-1", "V", "Q"); },
          {"    comf V,0,0", "    movwf Q,0", "    comf VH,0,0", "    movwf QH,0", "    clrf QHH,0",
           "    btfsc QH,7,0", "    setf QHH,0", "    clrf QHHH,0", "    btfsc QHH,7,0", "    setf QHHH,0"}},
-        {"ADD#SIGNED_0808_16 X, Y, XW into the word over X: worked out in QM_SV3 first",
+        {"ADD#SIGNED_0808_16 X, Y, XW into the word over X: worked out in QM_SV6 first",
          [] { RunOpcode("ADD#SIGNED_0808_16", "X", "Y", "XW"); },
-         {"    movf Y,0,0", "    addwf X,0,0", "    movwf QM_SV3,0", "    movlw 0", "    btfsc Y,7,0",
-          "    movlw 255", "    clrf QM_SV3H,0", "    btfsc X,7,0", "    setf QM_SV3H,0", "    addwfc QM_SV3H,1,0",
-          "    movff QM_SV3H,XWH", "    movff QM_SV3,XW"}},
+         {"    movf Y,0,0", "    addwf X,0,0", "    movwf QM_SV6,0", "    movlw 0", "    btfsc Y,7,0",
+          "    movlw 255", "    clrf QM_SV6H,0", "    btfsc X,7,0", "    setf QM_SV6H,0", "    addwfc QM_SV6H,1,0",
+          "    movff QM_SV6H,XWH", "    movff QM_SV6,XW"}},
     });
 }
 

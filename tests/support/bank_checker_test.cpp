@@ -77,6 +77,14 @@ TEST(BankChecker, FindsTheFaultyInstruction) {
          {"clrf X"}},
         {"placeholder jump over a movlb, by offset",
          "    movlb 2\nNOP;[BRA#] $ + 4\n    movlb 1\n    clrf X\nL1\n    bra L1\n", {}},
+        // A jump that brings another bank to a label than the code after
+        // it relies on: where it alone reaches the label, the access; where
+        // code falls into the label with the right bank, the label.
+        {"a goto brings another bank to a label that only it reaches",
+         "    movlb 2\nNOP;#REQ#_GOTO L2\n    clrf X\nL2\n    clrf VZ\nL1\n    bra L1\n", {"clrf VZ"}},
+        {"a compare-and-skip's goto leaves with the operand's bank",
+         "    movlb 2\n    cpfsgt X\nNOP;#REQ#_GOTO L2\n    movlb 0\n    clrf VZ\nL2\n    clrf VZ\nL1\n    bra L1\n",
+         {"L2"}},
         {"bit-jump request", "    movlb 2\nNOP;#REQ#_BJUMP 1,STATUS,3,L2\n    movlb 1\nL2\n    clrf X2\nL1\n    bra L1\n",
          {"L2"}},
         {"routine in the listing changes the bank",

@@ -33,7 +33,11 @@ std::string BuildProgram(const CaseLayout& layout, const std::vector<ResultCase>
     uint32_t dfAt = layout.dfFree, adfAt = layout.adfFrom;
     for (size_t count = 0; next < cases.size() && count < layout.casesPerProgram; ++next, ++count) {
         const ResultCase& c = cases[next];
-        const uint32_t size = std::max(SizeOf(c.type), c.aliasType ? SizeOf(c.aliasType) : 0);
+        // The span of RESULT and ALIAS together, from the lower of the two.
+        const int below = c.aliasType ? std::max(0, -c.aliasOffset) : 0;
+        const int resultEnd = below + static_cast<int>(SizeOf(c.type));
+        const int aliasEnd = c.aliasType ? below + c.aliasOffset + static_cast<int>(SizeOf(c.aliasType)) : 0;
+        const uint32_t size = static_cast<uint32_t>(std::max(resultEnd, aliasEnd));
         const bool dfFits = !layout.banked && dfAt + size <= kDfEnd;
         const bool adfFits = adfAt + size <= layout.adfTo;
         if (!dfFits && !adfFits) break;
@@ -41,8 +45,8 @@ std::string BuildProgram(const CaseLayout& layout, const std::vector<ResultCase>
         const std::string name = "RS" + std::to_string(placed.size());
         std::string& block = inDf ? df : adf;
         uint32_t& at = inDf ? dfAt : adfAt;
-        block += name + ", " + std::to_string(at) + ", " + c.type + "\n";
-        if (c.aliasType) block += name + "A, " + std::to_string(at) + ", " + c.aliasType + "\n";
+        block += name + ", " + std::to_string(at + below) + ", " + c.type + "\n";
+        if (c.aliasType) block += name + "A, " + std::to_string(at + below + c.aliasOffset) + ", " + c.aliasType + "\n";
         at += size;
         if (std::string(c.type) != "FLOAT")
             code += name + " = " + std::to_string(0xA5A5A5A5u >> (32 - 8 * SizeOf(c.type))) + "\n";

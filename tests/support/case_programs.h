@@ -17,6 +17,9 @@ struct ResultCase {
     uint32_t expected = 0;
     std::string what;  // shown on a mismatch
     const char* aliasType = nullptr;
+    // ALIAS lies this many bytes above RESULT's address (below it when
+    // negative), so that the two share some bytes at different addresses.
+    int aliasOffset = 0;
 };
 
 // The variables that every program shares, and where results may lie.

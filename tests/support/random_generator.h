@@ -65,6 +65,10 @@ public:
     RandomStatement If();
     RandomStatement FloatStatement();
     RandomStatement FloatArithmetic();
+    RandomStatement SignedArithmetic();
+    RandomStatement SignedComparison();
+    RandomStatement SignExtension();
+    RandomStatement Call();
     RandomStatement LiteralOperation();
     RandomStatement LiteralIf();
     RandomStatement ProgramSkip();
@@ -108,6 +112,12 @@ private:
     // given the address, by VARPTR where a variable starts there, and
     // copied into the pointer; `effect` gets what those lines write.
     std::vector<std::string> PointAt(int fsr, uint32_t address, std::function<void(ModelRam&)>& effect);
+    // A variable or part `width` bytes wide (whole variables only with
+    // `whole`); with `related`, one whose bytes overlap it when there is one.
+    Choice OfWidth(int width, const Choice* related, bool whole);
+    // A signed opcode's operand: a variable of the width, or (width 0) a
+    // constant as its decimal text.
+    Choice SignedOperand(int width, const Choice* related);
     std::string NewLabel() { return "J" + std::to_string(labels_++); }
     // A marker byte, given to the IFs and jumps: what the code a jump
     // passes over adds to it shows which way the jump went.
@@ -117,7 +127,7 @@ private:
 
     std::mt19937 rng_;
     const PartMemory* part_ = nullptr;  // the part compiled for
-    bool bankZero_ = true;
+    bool accessBank_ = true;  // variables may lie in the access bank
     std::array<bool, kModelRamEnd> used_{};
     std::vector<Var> floats_, markers_;
     std::vector<Choice> memory_;  // integer variables, their parts and some of their bits

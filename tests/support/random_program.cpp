@@ -61,7 +61,7 @@ const char* const kOperators[10] = {"+", "-", "*", "/", "//", "&", "|", "^", "<<
 uint32_t Generator::Place(int width) {
     for (;;) {
         const uint32_t a = PlaceOnce(width);
-        if (a == 0 || (!bankZero_ && a < 0x100) || a + width > part_->ramEnd) continue;
+        if (a == 0 || (!accessBank_ && a < part_->accessSplit) || a + width > part_->ramEnd) continue;
         bool free = true;
         for (int k = 0; k < width; ++k) free &= !used_[a + k];
         if (!free) continue;
@@ -116,9 +116,9 @@ void Generator::Declare(const Var& v) {
 // each FLOAT's bytes, and a few variables declared over others' bytes at
 // other addresses, so that a destination can overlap an operand anywhere.
 void Generator::Layout() {
-    // With nothing in bank 0 the compiler keeps relative branch mode 1; a
-    // part of one bank has all in bank 0.
-    bankZero_ = part_->ramEnd <= 0x100 || !Chance(30);
+    // With nothing in the access bank the compiler keeps relative branch
+    // mode 1; bank 0 above it is no hindrance.
+    accessBank_ = !Chance(30);
     static const char kTypes[] = "BBBWWWDDDFF";
     const int count = 8 + static_cast<int>(Below(5));
     std::vector<Var> primary;
@@ -135,7 +135,7 @@ void Generator::Layout() {
         }
     }
     for (const Var& m : markers_) program_.declarations.Declare(m.name, "BYTE", m.address);
-    const uint32_t low = bankZero_ ? CaseProgram::kFirstFree : 0x100;
+    const uint32_t low = accessBank_ ? CaseProgram::kFirstFree : part_->accessSplit;
     for (int i = 0; i < 3; ++i) {
         const Var& over = primary[Below(primary.size())];
         const char type = "BWD"[Below(3)];
@@ -302,6 +302,10 @@ const Family kFamilies[] = {
     {"wreg", 5, &Generator::ThroughWreg},
     {"if", 22, &Generator::If},
     {"float", 15, &Generator::FloatStatement, true},
+    {"signed", 8, &Generator::SignedArithmetic},
+    {"signed compare", 6, &Generator::SignedComparison},
+    {"sign extend", 2, &Generator::SignExtension},
+    {"call", 5, &Generator::Call},
     {"literal operation", 6, &Generator::LiteralOperation},
     {"literal if", 6, &Generator::LiteralIf},
     {"skip", 8, &Generator::ProgramSkip},

@@ -1,11 +1,12 @@
 // Random whole programs for the random program test, for several parts
 // (support/random_part.h): variables of every type placed at random over
 // the access bank, bank 0 above the access bank's split, the higher banks
-// and across every bank border, some programs with nothing in bank 0 (so
-// that the compiler keeps its relative branch mode), and statements of
-// every operator and operand kind, destinations that equal or overlap an
-// operand, folded constants, WREG, and IFs of every relation whose way is
-// recorded in a marker variable. Each statement carries what it does to the
+// and across every bank border, some programs with nothing in the access
+// bank (so that the compiler keeps its relative branch mode), and
+// statements of every operator and operand kind, destinations that equal
+// or overlap an operand, folded constants, WREG, IFs of every relation
+// whose way is recorded in a marker variable, and the families of
+// random_generator.h. Each statement carries what it does to the
 // reference model, so a program cut down to a few statements still has its
 // expected RAM.
 #pragma once
