@@ -64,8 +64,14 @@ bool MakeTmpReadOnly(const char* writable) {
 
 ChildRun RunChild(std::vector<std::string> argv, const ChildLimits& limits = {}) {
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (limits.tmpdir.empty() || std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!limits.tmpdir.empty() && entry.starts_with("TMPDIR=")) continue;
+        // The test command tunes malloc for gpasm's sake; under a memory
+        // limit kvc runs with the allocator as its users have it.
+        if (limits.memoryKb && entry.starts_with("GLIBC_TUNABLES=")) continue;
+        env.push_back(entry);
+    }
     if (!limits.tmpdir.empty()) env.push_back("TMPDIR=" + limits.tmpdir);
     std::vector<char*> cargv, cenv;
     for (std::string& a : argv) cargv.push_back(a.data());
