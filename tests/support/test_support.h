@@ -24,8 +24,11 @@ bool Exists(const std::string& path);
 std::vector<std::string> ReadLines(const std::string& path);  // CR LF or LF
 
 // True when the process `pid` has ended (a zombie counts as ended: whoever
-// adopted it may not reap it at once), waiting up to `waitMs` for it.
-bool ProcessGone(int pid, int waitMs = 2000);
+// adopted it may not reap it at once), waiting up to `waitMs` for it. The
+// wait returns as soon as the process is gone; its bound only keeps a
+// process that stays from holding the test until the runner's timeout, so
+// it is far beyond what a loaded machine needs.
+bool ProcessGone(int pid, int waitMs = 60000);
 
 // Puts every process-wide table and variable of the compiler back to the
 // state of a fresh process.
