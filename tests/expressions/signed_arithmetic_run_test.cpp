@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -233,11 +234,11 @@ std::vector<ResultCase> CasesOf(Op op) {
 
 void RunOp(Op op) { RunCasePrograms(Layout(), CasesOf(op)); }
 
-// Every form with a variable operand at the destination's address: in
-// place where the widths agree, else the destination over a narrower (or
-// wider) operand, which the opcode must read before it writes over it.
-std::vector<ResultCase> AliasedCases() {
-    std::vector<ResultCase> cases;
+// Calls `visit(op, form, dest, side, pool, others)` for every form and
+// destination width with a variable operand on `side`: `pool` holds that
+// operand's values, `others` the other operand's (constants where it is one).
+template <typename Visit>
+void ForEachVariableSide(Visit visit) {
     for (Op op : {kAdd, kSub, kMult, kDiv, kMod})
         for (const Form& form : kForms) {
             if (!HasForm(op, form)) continue;
@@ -246,19 +247,37 @@ std::vector<ResultCase> AliasedCases() {
                     const int width = side == 0 ? form.left : form.right;
                     if (width == 0) continue;
                     const int otherWidth = side == 0 ? form.right : form.left;
-                    const Values pool = PoolOf(width);
-                    const Values others = otherWidth == 0 ? ConstantsOf(width) : PoolOf(otherWidth);
-                    for (size_t n = 0; n < 4; ++n) {
-                        const int64_t mine = static_cast<int64_t>((n * 5 + 2) % pool.count);
-                        const int64_t other = otherWidth == 0 ? others.values[(n * 7 + dest) % others.count]
-                                                              : static_cast<int64_t>((n * 3 + 1) % others.count);
-                        const int64_t l = side == 0 ? mine : other, r = side == 0 ? other : mine;
-                        if (!DividesByZero(op, form, dest, r) &&
-                            !(side == 1 && (op == kDiv || op == kMod) && PoolOf(width).values[r] == 0))
-                            cases.push_back(MakeCase(op, form, dest, l, r, side));
-                    }
+                    visit(op, form, dest, side, PoolOf(width),
+                          otherWidth == 0 ? ConstantsOf(width) : PoolOf(otherWidth), otherWidth == 0);
                 }
         }
+}
+
+// The case of `turn` for a variable operand on `side` (the other operand
+// a constant when `otherConstant`), or none where it would divide by zero.
+std::optional<ResultCase> PickedCase(Op op, const Form& form, int dest, int side, const Values& pool,
+                                     const Values& others, bool otherConstant, size_t turn, size_t start,
+                                     size_t constantStep, int offset) {
+    const int64_t mine = static_cast<int64_t>((turn * 5 + start) % pool.count);
+    const int64_t other = otherConstant ? others.values[(turn * 7 + constantStep) % others.count]
+                                        : static_cast<int64_t>((turn * 3 + 1) % others.count);
+    const int64_t l = side == 0 ? mine : other, r = side == 0 ? other : mine;
+    if (DividesByZero(op, form, dest, r) || (side == 1 && (op == kDiv || op == kMod) && pool.values[r] == 0))
+        return std::nullopt;
+    return MakeCase(op, form, dest, l, r, side, offset);
+}
+
+// Every form with a variable operand at the destination's address: in
+// place where the widths agree, else the destination over a narrower (or
+// wider) operand, which the opcode must read before it writes over it.
+std::vector<ResultCase> AliasedCases() {
+    std::vector<ResultCase> cases;
+    ForEachVariableSide([&](Op op, const Form& form, int dest, int side, const Values& pool, const Values& others,
+                            bool otherConstant) {
+        for (size_t n = 0; n < 4; ++n)
+            if (auto c = PickedCase(op, form, dest, side, pool, others, otherConstant, n, 2, dest, 0))
+                cases.push_back(*c);
+    });
     return cases;
 }
 
@@ -268,31 +287,17 @@ std::vector<ResultCase> AliasedCases() {
 std::vector<ResultCase> ShiftedAliasCases() {
     std::vector<ResultCase> cases;
     size_t turn = 0;
-    for (Op op : {kAdd, kSub, kMult, kDiv, kMod})
-        for (const Form& form : kForms) {
-            if (!HasForm(op, form)) continue;
-            for (int dest : {1, 2, 4})
-                for (int side : {0, 1}) {
-                    const int width = side == 0 ? form.left : form.right;
-                    if (width == 0) continue;
-                    const int otherWidth = side == 0 ? form.right : form.left;
-                    const Values pool = PoolOf(width);
-                    const Values others = otherWidth == 0 ? ConstantsOf(width) : PoolOf(otherWidth);
-                    // The operand `offset` bytes above the destination.
-                    for (int offset = 1 - width; offset < dest; ++offset) {
-                        if (offset == 0) continue;
-                        ++turn;
-                        const int64_t mine = static_cast<int64_t>((turn * 5 + 3) % pool.count);
-                        const int64_t other = otherWidth == 0 ? others.values[(turn * 7 + 1) % others.count]
-                                                              : static_cast<int64_t>((turn * 3 + 1) % others.count);
-                        const int64_t l = side == 0 ? mine : other, r = side == 0 ? other : mine;
-                        if (DividesByZero(op, form, dest, r) ||
-                            (side == 1 && (op == kDiv || op == kMod) && pool.values[r] == 0))
-                            continue;
-                        cases.push_back(MakeCase(op, form, dest, l, r, side, offset));
-                    }
-                }
+    ForEachVariableSide([&](Op op, const Form& form, int dest, int side, const Values& pool, const Values& others,
+                            bool otherConstant) {
+        const int width = side == 0 ? form.left : form.right;
+        // The operand `offset` bytes above the destination.
+        for (int offset = 1 - width; offset < dest; ++offset) {
+            if (offset == 0) continue;
+            ++turn;
+            if (auto c = PickedCase(op, form, dest, side, pool, others, otherConstant, turn, 3, 1, offset))
+                cases.push_back(*c);
         }
+    });
     return cases;
 }
 

@@ -8,6 +8,7 @@
 #include "driver/driver_state.h"
 #include "driver/symbols.h"
 #include "support/codegen_fixture.h"
+#include "support/random_model.h"
 #include "support/simulator.h"
 #include "support/statement_fixture.h"
 
@@ -90,15 +91,6 @@ double OperandValue(const std::string& text, const std::map<std::string, double>
     return std::stod(text);
 }
 
-bool Holds(double l, const std::string& relation, double r) {
-    if (relation == "=") return l == r;
-    if (relation == "<>") return l != r;
-    if (relation == "<") return l < r;
-    if (relation == "<=") return l <= r;
-    if (relation == ">") return l > r;
-    return l >= r;
-}
-
 // Whether `IF l rel r THEN LOOP` jumps with these values. Two numbers are
 // compared as floats, as the compiler compares them.
 bool Jumps(const std::string& statement, const std::map<std::string, double>& values) {
@@ -110,7 +102,7 @@ bool Jumps(const std::string& statement, const std::map<std::string, double>& va
         lv = static_cast<float>(lv);
         rv = static_cast<float>(rv);
     }
-    return Holds(lv, relation, rv);
+    return ModelRelationHolds(relation, lv, rv);
 }
 
 // A bit-jump request as the two instructions the listing stage may make
