@@ -4,7 +4,9 @@
 // destinations that overlap their operands. All of RAM above the system
 // variables must equal the reference model afterwards: each variable, and
 // every byte no variable covers (still 0), so that a write to the wrong
-// bank shows wherever it lands. The bank checker reads every listing.
+// bank shows wherever it lands. The bank checker reads every listing, and
+// the configuration bits a program's CONFIG block sets are read back from
+// its .hex.
 //
 // Seeds go to every part in turn (support/random_part.h), and every other
 // seed compiles under one of the settings that change the generated code
@@ -14,6 +16,7 @@
 // runs those seeds instead (tests/random/run_many.sh runs many in parallel):
 // each failing program is cut down to the fewest statements that still fail
 // and printed with its seed.
+#include "support/hex_file.h"
 #include "support/random_program.h"
 
 #include <gtest/gtest-spi.h>
@@ -91,6 +94,26 @@ std::string SeedName(uint32_t seed) {
            ")";
 }
 
+// "" when the configuration bytes of the image just compiled hold the bits
+// the program's CONFIG block sets, else the differences.
+std::string ConfigMismatches(KvcWorkspace& ws, const RandomProgram& program) {
+    if (program.config.empty()) return "";
+    const std::map<uint32_t, uint8_t> hex = HexBytes(ws / "cases.hex");
+    std::string differences;
+    for (const ConfigBits& bits : program.config) {
+        const auto it = hex.find(bits.address);
+        if (it != hex.end() && (it->second & bits.field) == bits.value) continue;
+        char line[96];
+        if (it == hex.end())
+            std::snprintf(line, sizeof line, "  config 0x%06X: not in the image\n", bits.address);
+        else
+            std::snprintf(line, sizeof line, "  config 0x%06X: bits %02X want %02X, got %02X\n", bits.address,
+                          bits.field, bits.value, it->second & bits.field);
+        differences += line;
+    }
+    return differences;
+}
+
 // "" when the kept statements give the model's RAM, else the differences.
 std::string Mismatches(KvcWorkspace& ws, const RandomProgram& program, const std::vector<size_t>& kept) {
     const std::optional<ModelRam> expected = program.Expected(kept);
@@ -104,7 +127,7 @@ std::string Mismatches(KvcWorkspace& ws, const RandomProgram& program, const std
         std::snprintf(line, sizeof line, "  0x%03X: want %02X, got %02X\n", at, expected->bytes[at], ram[at]);
         differences += line;
     }
-    return differences;
+    return differences + ConfigMismatches(ws, program);
 }
 
 // Whether the kept statements fail (a RAM difference, a bank-checker
@@ -172,7 +195,7 @@ TEST(RandomProgramsByHand, SeedRange) {
     const unsigned long count = *end == ':' ? std::strtoul(end + 1, nullptr, 10) : 1;
     Workspaces ws;
     size_t statements = 0;
-    std::map<std::string, size_t> families, parts, settings;
+    std::map<std::string, size_t> families, parts, settings, config;
     for (unsigned long seed = first; seed < first + count; ++seed) {
         const RandomProgram program = GenerateRandomProgram(static_cast<uint32_t>(seed), kStatementsPerProgram);
         statements += program.statements.size();
@@ -180,12 +203,15 @@ TEST(RandomProgramsByHand, SeedRange) {
         ++parts[program.declarations.device];
         const RandomSetting* setting = SettingOf(static_cast<uint32_t>(seed));
         ++settings[setting ? setting->name : "default"];
+        if (!program.config.empty()) ++config["programs with a CONFIG block"];
+        config["settings in CONFIG blocks"] += program.config.size();
         RunSeed(ws.For(static_cast<uint32_t>(seed)), static_cast<uint32_t>(seed), true);
     }
     std::printf("random programs: %lu programs, %zu statements\n", count, statements);
     for (const auto& [family, drawn] : families) std::printf("family %s: %zu\n", family.c_str(), drawn);
     for (const auto& [part, programs] : parts) std::printf("part %s: %zu\n", part.c_str(), programs);
     for (const auto& [setting, programs] : settings) std::printf("setting %s: %zu\n", setting.c_str(), programs);
+    for (const auto& [what, n] : config) std::printf("config %s: %zu\n", what.c_str(), n);
 }
 
 }  // namespace

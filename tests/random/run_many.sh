@@ -31,7 +31,7 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 # The failures: each starts at the line naming its seed.
 cat "$out"/*.log | awk '/seed [0-9]+ .*fails/ {show = 1} /^\[/ {show = 0} show'
 awk '/^random programs:/ {p += $3; s += $5} END {printf "total: %d programs, %d statements\n", p, s}' "$out"/*.log
-for kind in family part setting; do
+for kind in family part setting config; do
   awk -v kind="$kind" '$1 == kind {sub("^" kind " ", ""); n = $NF; $NF = ""; c[$0] += n}
     END {for (f in c) printf "  %s %s %d\n", kind, f, c[f]}' "$out"/*.log | sort
 done

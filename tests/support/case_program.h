@@ -27,6 +27,7 @@ struct CaseProgram {
     std::string device = "18F4520";
     uint32_t ramEnd = kRamEnd;
     std::string companion = kDefaultCompanion;
+    std::string config;  // a CONFIG block's lines, CONFIG to ENDCONFIG, or ""
 
     // A BYTE, WORD, DWORD or FLOAT at `address`; names may share addresses.
     void Declare(const std::string& name, const char* type, uint32_t address);
@@ -36,7 +37,8 @@ struct CaseProgram {
     // of the name followed by D at its address.
     void SetFloat(const std::string& name, uint32_t address, const Float4& value);
     void Line(const std::string& line) { code += line + "\n"; }
-    // The program: the declarations, START, the lines, DONE.
+    // The program: the part, the CONFIG block, the declarations, START,
+    // the lines, DONE.
     std::string Text() const;
 };
 

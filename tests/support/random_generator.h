@@ -90,6 +90,7 @@ private:
     void Declare(const Var& v);
     void Layout();
     void FirstValues();
+    void ConfigBlock();
 
     Choice Constant(bool negativeAllowed);
     Choice Memory(const Choice* related, bool bitAllowed);

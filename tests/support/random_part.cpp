@@ -83,6 +83,23 @@ uint32_t PartMemory::Register(const std::string& name) const {
     return it->second;
 }
 
+std::optional<ConfigBits> PartMemory::Config(const std::string& name, const std::string& option) const {
+    const std::string chosen = "_" + name + "_" + option + "_";
+    for (const auto& [symbol, mask] : registers) {
+        if (!symbol.starts_with(chosen)) continue;
+        const std::string byte = symbol.substr(chosen.size());
+        const auto config = registers.find("_CONFIG" + byte);
+        if (config == registers.end()) continue;
+        ConfigBits bits{config->second};
+        for (const auto& [other, otherMask] : registers)
+            if (other.starts_with("_" + name + "_") && other.ends_with("_" + byte))
+                bits.field |= static_cast<uint8_t>(~otherMask);
+        bits.value = static_cast<uint8_t>(mask & bits.field);
+        return bits;
+    }
+    return std::nullopt;
+}
+
 std::string PartMemory::Companion() const {
     return "MAXRAM=" + std::to_string(ramEnd) + "\nMAXROM=" + std::to_string(romSize) + "\n";
 }

@@ -7,8 +7,16 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+// What one configuration setting gives: the bits of its configuration
+// byte that it sets, and their value.
+struct ConfigBits {
+    uint32_t address = 0;
+    uint8_t field = 0, value = 0;
+};
 
 struct PartMemory {
     std::string name;          // as a DEVICE line writes it: 18F4550
@@ -18,6 +26,11 @@ struct PartMemory {
     std::map<std::string, uint32_t> registers;  // upper-case names
 
     uint32_t Register(const std::string& name) const;
+    // The setting `name = option` from the header's `_NAME_OPTION_<byte>
+    // EQU H'mask'` lines (the mask clears the setting's bits of that option;
+    // the setting's bits are those any of its options clears) and its
+    // `_CONFIG<byte>` address; nothing when the part has no such setting.
+    std::optional<ConfigBits> Config(const std::string& name, const std::string& option) const;
     // The companion file a front end writes for the part.
     std::string Companion() const;
 };

@@ -287,6 +287,30 @@ std::function<bool(ModelRam&)> BinaryEffect(const std::string& op, const ModelOp
     };
 }
 
+// Some programs set configuration bits that leave a simulated run alone, in
+// a CONFIG block with several settings to a line, after commas and after
+// colons; the test reads them back from the .hex.
+void Generator::ConfigBlock() {
+    static const char* const kSettings[] = {"PWRT", "LVP", "CP0", "CP1", "CPB", "CPD", "BOREN", "FCMEN", "IESO"};
+    if (!Chance(35)) return;
+    std::vector<std::string> chosen;
+    for (const char* name : kSettings) {
+        const char* option = Chance(50) ? "ON" : "OFF";
+        const std::optional<ConfigBits> bits = part_->Config(name, option);
+        if (!bits || !Chance(60)) continue;
+        chosen.push_back(std::string(name) + " = " + option);
+        program_.config.push_back(*bits);
+    }
+    if (chosen.empty()) return;
+    std::string block = "CONFIG\n";
+    for (size_t i = 0; i < chosen.size();) {
+        std::string line = "CONFIG " + chosen[i++];
+        while (i < chosen.size() && Chance(60)) line += (Chance(50) ? ", " : " : CONFIG ") + chosen[i++];
+        block += line + "\n";
+    }
+    program_.declarations.config = block + "ENDCONFIG\n";
+}
+
 // The families and their shares of the statements drawn, in percent.
 struct Family {
     const char* name;
@@ -335,6 +359,7 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
     program_.declarations.device = part_->name;
     program_.declarations.ramEnd = part_->ramEnd;
     program_.declarations.companion = part_->Companion();
+    ConfigBlock();
     Layout();
     FirstValues();
     for (const Var& f : floats_) {

@@ -12,6 +12,7 @@
 #pragma once
 #include "support/case_program.h"
 #include "support/random_model.h"
+#include "support/random_part.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,8 @@ struct RandomStatement {
 
 struct RandomProgram {
     uint32_t seed = 0;
-    CaseProgram declarations;  // the part and the variables only
+    CaseProgram declarations;  // the part, its CONFIG block and the variables only
+    std::vector<ConfigBits> config;  // what the CONFIG block's settings give
     std::vector<RandomStatement> statements;
 
     std::vector<size_t> All() const;
