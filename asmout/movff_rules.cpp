@@ -55,12 +55,7 @@ MovePlan PlanMove(const std::string& src, const std::string& dst) {
 // Data memory that no register of the device lies at: reading or writing
 // it does nothing else.
 bool IsPlainRam(uint32_t address) {
-    if (address >= Device.MaxRam || IsAccessSfr(address)) return false;
-    for (const std::string& entry : Device.HardwareRegisters) {
-        uint32_t at;
-        if (FindSymbolAddress(entry.substr(0, entry.find('=')), at) && at == address) return false;
-    }
-    return true;
+    return address < Device.MaxRam && !IsAccessSfr(address) && !IsRegisterAddress(address);
 }
 
 // The return registers take their byte through W: two instructions, which

@@ -327,6 +327,17 @@ void ReadDeviceDatabase() {
     }
 }
 
+bool IsRegisterAddress(uint32_t address) {
+    for (const std::string& entry : Device.HardwareRegisters) {
+        const size_t eq = entry.find('=');
+        int value;
+        if (eq != std::string::npos && TryStrToInt(entry.substr(eq + 1), value) &&
+            static_cast<uint32_t>(value) == address)
+            return true;
+    }
+    return false;
+}
+
 bool IsPartName(const std::string& name) {
     if (name.empty()) return false;
     for (const char c : name)

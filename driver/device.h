@@ -45,6 +45,10 @@ struct DeviceFacts {
 
 extern DeviceFacts Device;
 
+// The address of one of the device's special registers: the value of an
+// entry of its register list.
+bool IsRegisterAddress(uint32_t address);
+
 // A part name: letters and digits only (18F4520, 18F27Q43).
 bool IsPartName(const std::string& name);
 

@@ -13,7 +13,6 @@
 #include "platform/text_list.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <span>
 
 namespace {
@@ -114,18 +113,6 @@ bool InRam(uint32_t address) {
     return false;
 }
 
-// The address of one of the part's special registers.
-bool OnRegister(uint32_t address) {
-    for (const std::string& entry : Device.HardwareRegisters) {
-        const size_t eq = entry.find('=');
-        if (eq == std::string::npos) continue;
-        std::string value = entry.substr(eq + 1);
-        if (!value.empty() && value[0] == '$') value.replace(0, 1, "0x");
-        if (std::strtoul(value.c_str(), nullptr, 0) == address) return true;
-    }
-    return false;
-}
-
 // An ADF variable lies wholly in RAM or wholly on special registers: a byte
 // where the part has neither is lost, and one that runs from RAM onto a
 // register writes the register.
@@ -133,7 +120,7 @@ void CheckAbsolutePlace(const std::string& name, uint32_t address, uint32_t size
     uint32_t ram = 0, registers = 0;
     for (uint32_t a = address; a < address + size; ++a) {
         if (InRam(a)) ++ram;
-        else if (OnRegister(a)) ++registers;
+        else if (IsRegisterAddress(a)) ++registers;
         else {
             ReportError(1, "Variable " + name + " lies where the " + Device.DeviceName +
                                " has no memory: address " + std::to_string(a) + " is neither RAM nor a special register");
