@@ -81,6 +81,12 @@ uint32_t ShiftCountOf(const ModelOperand& count, uint32_t value) {
     return count.kind == ModelOperand::Constant ? value : value & 0xFF;
 }
 
+int64_t SignedValue(uint32_t value, int width) {
+    if (width == 1) return static_cast<int8_t>(value);
+    if (width == 2) return static_cast<int16_t>(value);
+    return static_cast<int32_t>(value);
+}
+
 std::optional<uint32_t> FloatToInteger(const Float4& value, int width) {
     const double v = ToDouble(value);
     if (width == 4 && v >= 2147483648.0 && v < 4294967296.0) return static_cast<uint32_t>(v);

@@ -71,6 +71,9 @@ void WriteFloat(ModelRam& ram, const ModelOperand& destination, const Float4& va
 std::optional<uint32_t> ModelIntegerOperation(const std::string& op, uint32_t a, uint32_t b);
 uint32_t ShiftCountOf(const ModelOperand& count, uint32_t value);
 
+// The low `width` bytes of `value` read as a two's-complement number.
+int64_t SignedValue(uint32_t value, int width);
+
 // A float stored into an integer `width` bytes wide: truncated toward zero
 // as a signed 32-bit value, a DWORD also taking 2^31 up to below 2^32
 // whole; nothing beyond (the saturated value is a documented limit).

@@ -2,7 +2,7 @@
 // LOAD#ADDR from a WORD given an address (by VARPTR where a variable
 // starts there); the typed moves MOVE#RI/CI/IR/II of every width (a wider
 // destination zero-filled), block copies MOVE#II_C08/C16/R16, block clears
-// CLEAR#VAR_C08/C16/R16, and SIGN#EXTEND of a byte or word. Each statement
+// CLEAR#VAR_C08/C16/R16 (SIGN#EXTEND is the signed family's). Each statement
 // loads its own pointers; a source and a destination never overlap.
 #include "support/random_generator.h"
 
@@ -43,7 +43,7 @@ RandomStatement Generator::PointerMove() {
         for (uint32_t k = 0; k < 4 && k < d; ++k) bytes[k] = static_cast<uint8_t>(value >> 8 * k);
         return bytes;
     };
-    switch (Below(7)) {
+    switch (Below(6)) {
     case 0: {  // a variable to FSR0
         const Choice* v = WholeVariable(w.source);
         if (!v) return Copy();
@@ -96,8 +96,7 @@ RandomStatement Generator::PointerMove() {
                     return true;
                 }};
     }
-    case 4:
-    case 5: {  // a block copied (4) or cleared (5), the count a constant or a WORD
+    default: {  // a block copied or cleared, the count a constant or a WORD
         const bool copy = Chance(50);
         static const char* const kForms[] = {"_C08", "_C16", "_R16"};
         const std::string form = kForms[Below(3)];
@@ -127,24 +126,6 @@ RandomStatement Generator::PointerMove() {
                     if (copy)
                         for (uint32_t k = 0; k < bytes; ++k) block[k] = ram.bytes.at(from + k);
                     PointerRangeWrite(ram, to, block);
-                    return true;
-                }};
-    }
-    default: {  // a byte or word sign-extended into a wider variable
-        static const MoveWidths kExtensions[] = {{"0816", 1, 2}, {"0832", 1, 4}, {"1632", 2, 4}};
-        const MoveWidths e = kExtensions[Below(3)];
-        const Choice* source = WholeVariable(e.source);
-        const Choice* destination = WholeVariable(e.destination);
-        if (!source || !destination ||
-            !PointerRangesDisjoint(source->model.address, e.source, destination->model.address, e.destination))
-            return Copy();
-        const ModelOperand from = source->model, to = destination->model;
-        return {{std::string("SIGN#EXTEND_") + e.name + " " + source->text + ", " + destination->text},
-                [=](ModelRam& ram) {
-                    if (!Known(ram, from)) return false;
-                    const uint32_t v = ReadInteger(ram, from);
-                    const uint32_t top = 1u << (8 * e.source - 1);
-                    WriteInteger(ram, to, v & top ? v | ~(2 * top - 1) : v);
                     return true;
                 }};
     }

@@ -34,12 +34,6 @@ const char* const kSignedOps[] = {"ADD", "SUB", "MULT", "DIV", "MOD"};
 
 std::string SignedWidthField(int width) { return width == 1 ? "08" : width == 2 ? "16" : "32"; }
 
-int64_t SignedValueOf(uint32_t value, int width) {
-    if (width == 1) return static_cast<int8_t>(value);
-    if (width == 2) return static_cast<int16_t>(value);
-    return static_cast<int32_t>(value);
-}
-
 // The width at which a division reads a constant: that of the routine it
 // divides with, the operands' width, but a constant dividend over a byte
 // divides at the destination's width, and words into a dword at 32 bits.
@@ -96,8 +90,8 @@ RandomStatement Generator::SignedArithmetic() {
         const bool division = op >= 3;
         const int constantWidth = division ? SignedDivisionWidth(form.left, form.right, dest) : 4;
         auto value = [=](const ModelRam& ram, const Choice& c, int width) {
-            return width == 0 ? SignedValueOf(static_cast<uint32_t>(c.model.number), constantWidth)
-                              : SignedValueOf(ReadInteger(ram, c.model), width);
+            return width == 0 ? SignedValue(static_cast<uint32_t>(c.model.number), constantWidth)
+                              : SignedValue(ReadInteger(ram, c.model), width);
         };
         return {{opcode + " " + left.text + ", " + right.text + ", " + target.text}, [=](ModelRam& ram) {
                     if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
@@ -141,7 +135,7 @@ RandomStatement Generator::SignedComparison() {
         const ModelOperand m{ModelOperand::Memory, marker.address, 1};
         const std::string relation = rel.relation;
         auto value = [=](const ModelRam& ram, const Choice& c) {
-            return SignedValueOf(c.model.kind == ModelOperand::Constant ? static_cast<uint32_t>(c.model.number)
+            return SignedValue(c.model.kind == ModelOperand::Constant ? static_cast<uint32_t>(c.model.number)
                                                                          : ReadInteger(ram, c.model),
                                  width);
         };
@@ -173,7 +167,7 @@ RandomStatement Generator::SignExtension() {
         return {{std::string("SIGN#EXTEND_") + e.text + " " + source.text + ", " + target.text},
                 [=](ModelRam& ram) {
                     if (!Known(ram, source.model)) return false;
-                    const int64_t v = SignedValueOf(ReadInteger(ram, source.model), e.from);
+                    const int64_t v = SignedValue(ReadInteger(ram, source.model), e.from);
                     WriteInteger(ram, target.model, static_cast<uint32_t>(v));
                     return true;
                 }};

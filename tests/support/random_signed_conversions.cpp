@@ -21,11 +21,7 @@ RandomStatement Generator::SignedConversion() {
         while (source.model.width != width) source = Memory(nullptr, false);
         return {{rounding, "SIGNEDTOREAL" + suffix + " " + source.text + ", " + f.name}, [=](ModelRam& ram) {
                     if (!Known(ram, source.model)) return false;
-                    const uint32_t v = ReadInteger(ram, source.model);
-                    const int64_t n = width == 1 ? int64_t{static_cast<int8_t>(v)}
-                                      : width == 2 ? int64_t{static_cast<int16_t>(v)}
-                                                   : int64_t{static_cast<int32_t>(v)};
-                    WriteFloat(ram, floating, ModelFromInt(n, round));
+                    WriteFloat(ram, floating, ModelFromInt(SignedValue(ReadInteger(ram, source.model), width), round));
                     return true;
                 }};
     }
