@@ -196,7 +196,8 @@ TEST(KvcCommand, SecondAssemblerRunThatNeverStarts) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 129}));
     EXPECT_EQ(Lines(ws / "prog.QRE"), (std::vector<std::string>{"ASSEMBLER ERROR", "ERROR", "MPASM failed"}));
-    EXPECT_EQ(r.stderrText, (ws / "prog.imc") + ": error: MPASM failed\n");
+    EXPECT_EQ(r.stderrText, (ws / "prog.imc") + ": error: MPASM failed (the assembler " + (ws / "mpasmx.exe") +
+                                " wrote no error file, or an empty one)\n");
 }
 
 TEST(KvcCommand, MissingAssembler) {
