@@ -8,6 +8,7 @@
 // use_accessbank, tidy_list and qm_asm_block have tests of their own below;
 // md5_hash and use_inf are held to what they do by the command and
 // toolchain tests.
+#include "platform/text_list.h"
 #include "support/simulator.h"
 
 #include <algorithm>
