@@ -108,7 +108,8 @@ void EchoAssemblerError(const std::string& line) {
     const size_t blank = colon == std::string::npos ? std::string::npos : rest.find_last_of(" \t", colon - 1);
     const std::string number = blank == std::string::npos ? "" : rest.substr(blank + 1, colon - blank - 1);
     if (number.empty() || number.size() > 8 || number.find_first_not_of("0123456789") != std::string::npos) {
-        const bool ofTheRun = colon != std::string::npos && rest.substr(0, colon) == ExtractFileName(Files.ASM_FILENAME);
+        const bool ofTheRun =
+            colon != std::string::npos && rest.substr(0, colon) == ExtractFileName(Files.ASM_FILENAME);
         WriteShellError(AsmBesideProgram(), 0, ofTheRun ? rest.substr(colon + 3) : rest);
         return;
     }

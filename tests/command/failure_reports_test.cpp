@@ -269,35 +269,31 @@ TEST(FailureReports, InputThatIsNotAProgram) {
 TEST(FailureReports, ProgramErrorsSayWhatIsWrong) {
     const struct {
         std::string program;
-        std::string line;  // the result list's line after ERROR
+        int line;
+        std::string message;
     } cases[] = {
-        {"DF\nPROD, 3, WORD\nEDF\n",
-         "Error at Line [2]\t*** Variable PROD has the name of a register of the 18F4520 (address 4083): a variable "
-         "needs a name of its own! ***"},
-        {"DF\nPCLAT, 3, WORD\nEDF\n",
-         "Error at Line [2]\t*** Variable PCLAT has a byte named PCLATH, the name of a register of the 18F4520 "
-         "(address 4090): a variable needs a name of its own! ***"},
-        {"ADF\nTMR0, 256, BYTE\nEADF\n",
-         "Error at Line [2]\t*** Variable TMR0 has the name of a register of the 18F4520 (address 4054): a variable "
-         "needs a name of its own! ***"},
-        {"DF\nX, 0, BYTE\nedf\nSTART:\nX = 1\n",
-         "Error at Line [3]\t*** edf does not end the block: block ends are written in upper case (EDF)! ***"},
-        {"ADF\nX, 256, BYTE\neadf\n",
-         "Error at Line [3]\t*** eadf does not end the block: block ends are written in upper case (EADF)! ***"},
-        {"CONFIG\nCONFIG OSC = HS\nEndConfig\nSTART:\n",
-         "Error at Line [3]\t*** EndConfig does not end the block: block ends are written in upper case "
-         "(ENDCONFIG)! ***"},
+        {"DF\nPROD, 3, WORD\nEDF\n", 2,
+         "Variable PROD has the name of a register of the 18F4520 (address 4083): a variable needs a name of its own"},
+        {"DF\nPCLAT, 3, WORD\nEDF\n", 2,
+         "Variable PCLAT has a byte named PCLATH, the name of a register of the 18F4520 (address 4090): a variable "
+         "needs a name of its own"},
+        {"ADF\nTMR0, 256, BYTE\nEADF\n", 2,
+         "Variable TMR0 has the name of a register of the 18F4520 (address 4054): a variable needs a name of its own"},
+        {"DF\nX, 0, BYTE\nedf\nSTART:\nX = 1\n", 3,
+         "edf does not end the block: block ends are written in upper case (EDF)"},
+        {"ADF\nX, 256, BYTE\neadf\n", 3, "eadf does not end the block: block ends are written in upper case (EADF)"},
+        {"CONFIG\nCONFIG OSC = HS\nEndConfig\nSTART:\n", 3,
+         "EndConfig does not end the block: block ends are written in upper case (ENDCONFIG)"},
     };
     for (const auto& c : cases) {
         KvcWorkspace ws;
         ws.WriteProgram("prog.imc", c.program, kCompanion);
         const ChildRun run = RunChild({ws.kvc(), ws / "prog.imc"});
+        const std::string line = std::to_string(c.line);
         EXPECT_EQ(run.status, 1) << c.program;
-        EXPECT_EQ(ReadLines(ws / "prog.QRE"), (std::vector<std::string>{"ERROR", c.line}));
-        const size_t number = c.line.find(']');
-        const size_t text = c.line.find("*** ") + 4;
-        EXPECT_EQ(run.stderrText, ws / "prog.imc:" + c.line.substr(15, number - 15) + ": error: " +
-                                      c.line.substr(text, c.line.size() - 5 - text) + "\n");
+        EXPECT_EQ(ReadLines(ws / "prog.QRE"),
+                  (std::vector<std::string>{"ERROR", "Error at Line [" + line + "]\t*** " + c.message + "! ***"}));
+        EXPECT_EQ(run.stderrText, ws / "prog.imc:" + line + ": error: " + c.message + "\n");
     }
 }
 
@@ -362,7 +358,8 @@ TEST(FailureReports, AssemblerThatCrashesOrLeavesNoErrorFile) {
             RunProgram({ws.kvc(), ws / "prog.imc"}, c.path.empty() ? std::vector<std::string>{} : std::vector{c.path});
         EXPECT_EQ(run.exitStatus, 1) << c.what;
         if (c.noErrorFile) {
-            EXPECT_EQ(ReadLines(ws / "prog.QRE"), (std::vector<std::string>{"ASSEMBLER ERROR", "ERROR", "MPASM failed"}));
+            EXPECT_EQ(ReadLines(ws / "prog.QRE"),
+                      (std::vector<std::string>{"ASSEMBLER ERROR", "ERROR", "MPASM failed"}));
             EXPECT_EQ(run.err, ws / "prog.imc: error: MPASM failed (the assembler " + ws / "mpasmx" +
                                    " wrote no error file, or an empty one)\n");
         } else {

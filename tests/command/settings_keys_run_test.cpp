@@ -214,7 +214,8 @@ TEST(SettingsKeysRun, AsmBlockMarkersStayOnlyWithoutTheListingStage) {
     const std::string marked = " LIST\n;[QM#START_OF_ASM]\n movlw 5\n;[QM#END_OF_ASM]\n LIST";
     for (int markers : {0, 1}) {
         for (int skip : {0, 1, 2, 3}) {
-            const std::string what = "qm_asm_block=" + std::to_string(markers) + "\nskip_optimize=" + std::to_string(skip);
+            const std::string what =
+                "qm_asm_block=" + std::to_string(markers) + "\nskip_optimize=" + std::to_string(skip);
             KvcWorkspace ws("[OPTIONS]\n" + what);
             const CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
             ASSERT_TRUE(p.Succeeded()) << what << ": " << p.run.stderrText;

@@ -151,7 +151,8 @@ TEST(Declarations, RedeclarationsAndRamLimits) {
         {{"VH, 5, BYTE", "V, 0, WORD"}, {"Variable VH redeclared: it is already at address 30"}},
         // A register's name is the part's.
         {{"PORTA, 0, BYTE"},
-         {"Variable PORTA has the name of a register of the 18F4520 (address 3968): a variable needs a name of its own"}},
+         {"Variable PORTA has the name of a register of the 18F4520 (address 3968): a variable needs a name of "
+          "its own"}},
         {{"PROD, 0, WORD"},
          {"Variable PROD has a byte named PRODH, the name of a register of the 18F4520 (address 4084): a variable "
           "needs a name of its own"}},
