@@ -18,11 +18,8 @@
 #include "tools/mpasmx/hex_bytes.h"
 #include "tools/mpasmx/listing.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -83,18 +80,6 @@ bool WriteErrorFile(const RunFiles& files, const std::string& failure) {
     return written;
 }
 
-// gpasm tells of a source it cannot open only on its standard error, which
-// is not kept, and by its exit status: the source is tried first, so that
-// the user learns which file and why. "" when it can be read.
-std::string UnreadableSource(const std::string& path) {
-    const std::string kind = NonRegularKind(path);
-    if (!kind.empty()) return "it is " + kind;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::strerror(errno);
-    ::close(fd);
-    return "";
-}
-
 // The bytes the compiler counts: the code, plus the EEPROM data rounded up
 // to whole words, as the compiler subtracts its EEPROM data count rounded
 // the same way. gpasm's own count also holds the configuration bytes. Used
@@ -153,7 +138,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     RemoveOldOutputs(files);
-    if (const std::string why = UnreadableSource(source); !why.empty()) {
+    // gpasm tells of a source it cannot open only on its standard error,
+    // which is not kept, and by its exit status: the source is tried first,
+    // so that the user learns which file and why.
+    if (const std::string why = UnreadableReason(source); !why.empty()) {
         std::fprintf(stderr, "mpasmx: cannot read the source %s: %s\n", source.c_str(), why.c_str());
         if (options.errorFile)
             WriteOutputFile(files.With(".ERR"), AdapterErrorText(files.name, "", "cannot read this file: " + why));
