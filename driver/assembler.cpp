@@ -96,8 +96,9 @@ std::string DescribeAssemblerLine(const std::string& line) {
 
 // An error line of the error file at the shell. The assembler writes
 // "Error[code] <file> <line> : <text>", or "Error[code] <text>" for an
-// error of no line; the work file is the .asm beside the program, and
-// that file is named for an error of no file too.
+// error of no line, and its adapter "Error[code] <file> : <text>" for a
+// run that failed as a whole; the work file is the .asm beside the
+// program, and that file is named for an error of no file too.
 void EchoAssemblerError(const std::string& line) {
     const size_t close = line.find(']');
     if (line.rfind("Error", 0) != 0 || close == std::string::npos) return;
@@ -107,7 +108,9 @@ void EchoAssemblerError(const std::string& line) {
     const size_t blank = colon == std::string::npos ? std::string::npos : rest.find_last_of(" \t", colon - 1);
     const std::string number = blank == std::string::npos ? "" : rest.substr(blank + 1, colon - blank - 1);
     if (number.empty() || number.size() > 8 || number.find_first_not_of("0123456789") != std::string::npos) {
-        WriteShellError(AsmBesideProgram(), 0, rest);
+        const bool ofTheRun =
+            colon != std::string::npos && rest.substr(0, colon) == ExtractFileName(Files.ASM_FILENAME);
+        WriteShellError(AsmBesideProgram(), 0, ofTheRun ? rest.substr(colon + 3) : rest);
         return;
     }
     std::string file = rest.substr(0, rest.find_last_not_of(" \t", blank) + 1);

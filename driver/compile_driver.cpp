@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <unordered_map>
 
 DriverState Driver;
@@ -37,6 +38,9 @@ DriverState Driver;
 namespace {
 
 const uint32_t kMaxClockHz = 256000000;
+
+// The driver's line for an assembler run that left no error file to read.
+const char* const kAssemblerFailedLine = "MPASM failed";
 
 void AddResultLine(const std::string& line) { Driver.ErrorList.push_back(line); }
 
@@ -81,12 +85,16 @@ void RomCheck() {
     }
 }
 
-// The lines for the shell: the overflow line names the limit it passed.
+// The lines for the shell: the overflow line names the limit it passed,
+// and a failed assembler run says which assembler failed how.
 TextList ShellLines() {
     TextList lines = Driver.ErrorList;
-    if (Driver.RomExceeded)
-        for (std::string& line : lines)
-            if (line.starts_with("Program exceeds _maxrom code space")) line += " (" + RomLimitName() + ")";
+    for (std::string& line : lines) {
+        if (Driver.RomExceeded && line.starts_with("Program exceeds _maxrom code space"))
+            line += " (" + RomLimitName() + ")";
+        if (line == kAssemblerFailedLine)
+            line += " (the assembler " + NativePath(Files.MPASM_exe) + " wrote no error file, or an empty one)";
+    }
     return lines;
 }
 
@@ -151,7 +159,7 @@ void AssembleFirstTime() {
     }
     switch (CheckAssemblerErrors()) {
     case 2: FailAssembler({"ASSEMBLER ERROR"}); break;
-    case 1: FailAssembler({"ERROR", "MPASM failed"}); break;
+    case 1: FailAssembler({"ERROR", kAssemblerFailedLine}); break;
     default: break;
     }
     if (Driver.ErrorCount == 0) CountProgramBytes();
@@ -171,7 +179,7 @@ void AssembleSecondTime() {
     else CheckListingReachesEnd();
     switch (CheckAssemblerErrors()) {
     case 2: FailAssembler({"ASSEMBLER ERROR/s!"}); break;
-    case 1: FailAssembler({"ERROR", "MPASM failed"}); break;
+    case 1: FailAssembler({"ERROR", kAssemblerFailedLine}); break;
     default: CountProgramBytes(); break;
     }
     RomCheck();
@@ -241,8 +249,8 @@ int FinishRun() {
     // A name in a line (the input's, a directory's) cannot add lines of its own.
     for (std::string& line : Driver.ErrorList) line = PrintableText(line);
     if (!SaveTextList(Files.ERROR_FILENAME, Driver.ErrorList, "\r\n")) {
-        std::fprintf(stderr, "kvc: cannot write the result list file %s: %s\n",
-                     PrintableText(Files.ERROR_FILENAME).c_str(), std::strerror(errno));
+        WriteShellError(NativePath(Files.BASIC_FILENAME), 0,
+                        "Cannot write the result list file " + Files.ERROR_FILENAME + ": " + std::strerror(errno));
         if (code == kNotifySuccess) {
             WithdrawImages();
             code = kNotifyError;
@@ -321,6 +329,8 @@ bool CompileProgram() {
     if (FileExists(Files.ERROR_FILENAME)) DeleteFile(Files.ERROR_FILENAME);
     try {
         return CompileRun() == kNotifySuccess;
+    } catch (const std::bad_alloc&) {
+        throw;  // nothing more can be done: the process says so and stops
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kvc: internal error: %s\n", e.what());
         return false;

@@ -1,12 +1,14 @@
 // kvc: compiles one intermediate-code program into PIC18 assembly, runs the
 // assembler and reports the outcome to the front end.
 #include "driver/driver_state.h"
+#include "driver/settings.h"
 #include "driver/startup.h"
 #include "platform/application.h"
 #include "platform/termination.h"
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 int main(int argc, char** argv) {
     KeepFreedMemory();
@@ -15,6 +17,12 @@ int main(int argc, char** argv) {
     int status;
     try {
         status = StartUp() ? RunStartupTimer() : kExitInternal;
+    } catch (const std::bad_alloc&) {
+        // Said without taking memory: there is none to be had.
+        if (Files.BASIC_FILENAME.empty()) std::fputs("kvc: out of memory\n", stderr);
+        else std::fprintf(stderr, "kvc: out of memory: the compile of %s stopped, and left no result\n",
+                          Files.BASIC_FILENAME.c_str());
+        status = kExitInternal;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kvc: internal error: %s\n", e.what());
         status = kExitInternal;

@@ -19,16 +19,20 @@ void TQMMessage::RegisterMessages() {
 }
 
 // The handle follows "-win" in the same argument: -win1234 or -win$4D2.
+bool ReadWindowHandleArgument(const std::string& arg, int& handle) {
+    handle = 0;
+    if (arg.compare(0, 4, "-win") != 0) return false;
+    const std::string rest = arg.substr(4);
+    return !rest.empty() && rest.find_first_of("xX") == std::string::npos && TryStrToInt(rest, handle);
+}
+
 void TQMMessage::ReadWindowHandle() {
     ideWindow_ = 0;
     for (int i = 0; i <= ParamCount(); ++i) {
         std::string arg = ParamStr(i);
         if (arg.compare(0, 4, "-win") != 0) continue;
-        std::string rest = arg.substr(4);
-        int value = 0;
-        bool isNumber = !rest.empty() && rest.find_first_of("xX") == std::string::npos &&
-                        TryStrToInt(rest, value);
-        ideWindow_ = isNumber ? value : 0;
+        int value;
+        ideWindow_ = ReadWindowHandleArgument(arg, value) ? value : 0;
         return;
     }
 }

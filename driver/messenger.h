@@ -3,6 +3,7 @@
 #include "platform/window_messages.h"
 
 #include <cstdint>
+#include <string>
 
 class TQMMessage {
 public:
@@ -28,6 +29,10 @@ private:
 };
 
 extern TQMMessage IdeMessenger;
+
+// Whether an argument is -win<handle>, the handle a number (decimal, or
+// hexadecimal after `$`); the handle, else 0.
+bool ReadWindowHandleArgument(const std::string& arg, int& handle);
 
 // The label of a notification code in the diagnostic boxes.
 const char* NotifyLabel(int32_t code);

@@ -52,21 +52,42 @@ bool AnswersInfoRequest() {
     return true;
 }
 
+// Why the command line names no program to compile; empty when it does.
+std::string CommandLineProblem;
+
+bool IsWindowHandle(const std::string& arg) {
+    int handle;
+    return ReadWindowHandleArgument(arg, handle);
+}
+
+// The two forms: the program alone, or the program, an argument that is
+// not read (where the front end may put its handle), the includes and the
+// work directory; either may end with -win<handle>, and in the first the
+// handle may come before the program too. A command line of neither form
+// names no program: a word taken for the program, or one left unread,
+// would compile a file the user did not mean.
 void ReadCommandLine(int count) {
-    if (count >= 3) {
-        Files.BASIC_FILENAME = ParamStr(1);
-        Files.INCLUDES_DIRECTORY = ParamStr(3);
-        // Without a fourth argument the private work directory is used.
-        if (!ParamStr(4).empty()) Files.ASM_DIRECTORY = ParamStr(4) + PathDelimiter;
-        return;
-    }
-    for (int i = 1; i <= count; ++i) {
-        std::string arg = ParamStr(i);
-        if (arg.empty()) {
-            Files.BASIC_FILENAME.clear();
-            return;
+    CommandLineProblem.clear();
+    if (count == 0) return;
+    const int programAt = count == 2 && IsWindowHandle(ParamStr(1)) ? 2 : 1;
+    const int handleAt = count == 2 ? 3 - programAt : count == 5 ? 5 : 0;
+    const int named = handleAt ? count - 1 : count;
+    const std::string program = ParamStr(programAt);
+    if (handleAt && !IsWindowHandle(ParamStr(handleAt))) {
+        CommandLineProblem = PrintableText(ParamStr(handleAt)) + " is not -win<handle>";
+    } else if (named != 1 && named != 4) {
+        CommandLineProblem = std::to_string(count) + " arguments fit neither form";
+    } else if (program.empty()) {
+        CommandLineProblem = "the program's name is empty";
+    } else if (program[0] == '-') {
+        CommandLineProblem = IsWindowHandle(program) ? "no program named" : "unknown option " + PrintableText(program);
+    } else {
+        Files.BASIC_FILENAME = program;
+        if (named == 4) {
+            Files.INCLUDES_DIRECTORY = ParamStr(3);
+            // Without a fourth argument the private work directory is used.
+            if (!ParamStr(4).empty()) Files.ASM_DIRECTORY = ParamStr(4) + PathDelimiter;
         }
-        if (arg[0] != '-') Files.BASIC_FILENAME = arg;
     }
 }
 
@@ -145,6 +166,7 @@ int RunStartupTimer() {
     SymbolTable.SetSize(30000);
     if (Files.BASIC_FILENAME.empty()) {
         if (AnswersInfoRequest()) return kExitSuccess;
+        if (!CommandLineProblem.empty()) std::fprintf(stderr, "kvc: %s\n", CommandLineProblem.c_str());
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -228,6 +229,8 @@ int32_t WriteLibraryFile(RoutineBody (*bodyOf)(Routine)) {
     bool complete = true;
     try {
         WriteLibraryText(lines, bodyOf);
+    } catch (const std::bad_alloc&) {
+        throw;  // the compile cannot go on: it stops as a whole
     } catch (...) {
         complete = false;
     }

@@ -222,6 +222,15 @@ std::string NonRegularKind(const std::string& path) {
     return "not a regular file";
 }
 
+std::string UnreadableReason(const std::string& path) {
+    const std::string kind = NonRegularKind(path);
+    if (!kind.empty()) return "it is " + kind;
+    const int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "";
+}
+
 int CheckWritableFolder(const std::string& beside) {
     std::string probe;
     const int fd = CreateFileBeside(beside, probe);

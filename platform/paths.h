@@ -63,6 +63,10 @@ void DeleteFilesAsNamed(const std::vector<std::string>& paths) noexcept;
 // FIFO", "a character device", ...); "" for a regular file or none.
 std::string NonRegularKind(const std::string& path);
 
+// Why a file cannot be read ("it is a directory", the errno text of a
+// failed open); "" when it can.
+std::string UnreadableReason(const std::string& path);
+
 // 0 when a new file can be made beside `beside` (in its directory), else
 // the errno of the attempt. The probe file is removed at once.
 int CheckWritableFolder(const std::string& beside);

@@ -15,28 +15,32 @@ extern char** environ;
 
 namespace {
 
-// The exit status, or 128 + the signal that ended the process.
-int WaitFor(pid_t pid) {
+// The exit status, or 128 + the signal that ended the process, and the
+// signal.
+void WaitFor(pid_t pid, ProcessResult& result) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+        if (errno != EINTR) return;
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    if (WIFEXITED(status)) {
+        result.exitCode = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal = WTERMSIG(status);
+        result.exitCode = 128 + result.signal;
+    }
 }
 
 // Waits for a group's leader to end but leaves it unreaped, so that its
 // group cannot be taken by a new process while a handler may still signal
 // it. Once terminated, what is left of the group is killed; then the leader
 // is reaped.
-int WaitForGroup(pid_t leader) {
+void WaitForGroup(pid_t leader, ProcessResult& result) {
     siginfo_t info;
     while (::waitid(P_PID, static_cast<id_t>(leader), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
     }
     SetRunningProcessGroup(0);
     if (TerminationSignal() != 0) ::kill(-leader, SIGKILL);
-    return WaitFor(leader);
+    WaitFor(leader, result);
 }
 
 void ReadAll(int fd, std::string& text) {
@@ -141,7 +145,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         return result;
     }
     result.started = true;
-    result.exitCode = WaitForGroup(pid);
+    WaitForGroup(pid, result);
     ThrowIfTerminated();
     return result;
 }
@@ -179,6 +183,6 @@ ProcessResult RunTool(const std::string& program, const std::vector<std::string>
         return result;
     }
     result.started = true;
-    result.exitCode = WaitFor(pid);
+    WaitFor(pid, result);
     return result;
 }

@@ -12,6 +12,7 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 struct ProcessResult {
     bool started = false;  // false: the program is missing or could not start
     int exitCode = -1;     // exit status, or 128 + signal when it was killed
+    int signal = 0;        // the signal that killed it, 0 when it exited
     int error = 0;         // when not started: the errno that says why
 };
 

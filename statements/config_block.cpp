@@ -100,8 +100,12 @@ void CollectConfig() {
         if (!FetchLine()) continue;
         Line.LinePos = 0;
         GetRawText();
-        // Only ENDCONFIG as written ends the block.
-        ended = Trim(Line.TokenText) == "ENDCONFIG";
+        // Only ENDCONFIG as written ends the block: `endconfig` is refused,
+        // where the block would otherwise run on to the program's end.
+        const std::string text = Trim(Line.TokenText);
+        if (text != "ENDCONFIG" && UpperCase(text) == "ENDCONFIG")
+            ReportError(1, text + " does not end the block: block ends are written in upper case (ENDCONFIG)");
+        ended = UpperCase(text) == "ENDCONFIG";
         if (ended) continue;
         lines.push_back({Line.LineNumber, Trim(Line.TokenText)});
         // Further settings of the line, each after a `:`.

@@ -86,15 +86,26 @@ int64_t OffsetValue(const std::string& name, const std::string& text) {
     return negative ? -value : value;
 }
 
+// Why a name that is taken already cannot be the variable's, or one of
+// its bytes' (`name`): a register's name is the part's, not a second
+// declaration of the program's.
+std::string TakenName(const std::string& variable, const std::string& name, const SymbolRecord& s) {
+    if (s.SymKind != KindRegister)
+        return "Variable " + name + " redeclared: it is already at address " + std::to_string(s.SymAddress);
+    const std::string owner =
+        name == variable ? "Variable " + name + " has" : "Variable " + variable + " has a byte named " + name + ",";
+    return owner + " the name of a register of the " + Device.DeviceName + " (address " +
+           std::to_string(s.SymAddress) + "): a variable needs a name of its own";
+}
+
 // The same name again must mean the same place and type: a second meaning
 // would silently lose to the first.
-bool EnterBlockSymbol(const std::string& name, uint8_t type, uint8_t kind) {
+bool EnterBlockSymbol(const std::string& variable, const std::string& name, uint8_t type, uint8_t kind) {
     const int32_t index = SymbolTable.Find(name);
     if (index >= 0) {
         const SymbolRecord& s = Symbols.Sym[index];
         if (s.SymAddress == Symbols.NextRamAddress && s.SymType == type) return true;
-        ReportError(1, "Variable " + name + " redeclared: it is already at address " +
-                           std::to_string(s.SymAddress));
+        ReportError(1, TakenName(variable, name, s));
         return false;
     }
     CurrentOperand.OperandText = name;
@@ -178,10 +189,10 @@ void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKe
     CheckPlace(name, address, static_cast<uint32_t>(parts.size() + 1), rule);
     const uint32_t saved = Symbols.NextRamAddress;
     Symbols.NextRamAddress = static_cast<uint32_t>(address);
-    if (EnterBlockSymbol(name, t.type, rule.kind)) {
+    if (EnterBlockSymbol(name, name, t.type, rule.kind)) {
         for (const BytePart& part : parts) {
             ++Symbols.NextRamAddress;
-            if (!EnterBlockSymbol(name + part.suffix, part.type, rule.kind)) break;
+            if (!EnterBlockSymbol(name, name + part.suffix, part.type, rule.kind)) break;
         }
     }
     Symbols.NextRamAddress = saved;
@@ -202,8 +213,9 @@ bool ReadBlockLine(const BlockRule& rule) {
     return true;
 }
 
-// The block's lines up to its terminator (as written: `edf` does not end
-// it). Pass 3 enters the variables, pass 4 walks past them. A line with a
+// The block's lines up to its terminator, as written: `edf` does not end
+// the block, and would be read as a variable line; it is refused at its
+// line. Pass 3 enters the variables, pass 4 walks past them. A line with a
 // missing comma ends the block; the pass loop compiles it as a statement.
 void CompileBlock(const BlockRule& rule) {
     const int32_t blockLine = Line.LineNumber;
@@ -214,8 +226,11 @@ void CompileBlock(const BlockRule& rule) {
         Line.LinePos = 0;
         GetRawText();
         // Blanks before a comment or a further statement do not count.
-        stopped = TrimRight(Line.TokenText) == rule.terminator ||
-                  (Driver.PassNumber != 4 && !ReadBlockLine(rule));
+        const std::string text = TrimRight(Line.TokenText);
+        if (text != rule.terminator && UpperCase(text) == rule.terminator)
+            ReportError(1, text + " does not end the block: block ends are written in upper case (" +
+                               rule.terminator + ")");
+        stopped = UpperCase(text) == rule.terminator || (Driver.PassNumber != 4 && !ReadBlockLine(rule));
         if (stopped) break;
     }
     // The pass loop's own step brings it to the line where the block

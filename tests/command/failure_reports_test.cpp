@@ -6,8 +6,10 @@
 // once, naming the file it is about.
 #include "driver/imc_container.h"
 #include "support/kvc_command.h"
+#include "support/run_program.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -165,6 +167,10 @@ TEST(FailureReports, OutOfMemoryLeavesNoEarlierResult) {
         const std::string what = "limit " + std::to_string(limitKb) + " KB";
         EXPECT_NE(run.status, 0) << what;
         outOfMemory |= run.status == 3;
+        if (run.status == 3) {
+            EXPECT_EQ(run.stderrText, "kvc: out of memory: the compile of " + ws / "prog.imc" +
+                                          " stopped, and left no result\n") << what;
+        }
         ExpectNoEarlierResult(base, what);
         EXPECT_TRUE(fs::is_empty(tmp)) << what;
     }
@@ -227,23 +233,67 @@ TEST(FailureReports, InputThatIsNotAProgram) {
         const char* what;
         std::function<void(const std::string&)> make;
         std::string reason;  // after the input's path
+        bool noFileOverride = false;
     } cases[] = {
         {"plain text", [](const std::string& p) { WriteFile(p, kGood); },
          " is not an intermediate-code container (wrong magic): a plain-text file is packed with imc_pack"},
+        {"three bytes", [](const std::string& p) { WriteFile(p, "abc"); },
+         " is too short for an intermediate-code container"},
         {"directory", [](const std::string& p) { fs::create_directory(p); }, ": it is a directory"},
         {"FIFO", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, ": it is a FIFO, not a regular file"},
+        {"/dev/null", [](const std::string& p) { fs::create_symlink("/dev/null", p); },
+         ": it is a character device, not a regular file"},
+        {"unreadable", [](const std::string& p) { WriteFile(p, MakeImcContainer(kGood)); ::chmod(p.c_str(), 0); },
+         ": Permission denied", true},
     };
     for (const auto& c : cases) {
         KvcWorkspace ws;
         const std::string input = ws / "prog.imc";
         c.make(input);
-        const ChildRun run = RunChild({ws.kvc(), input});
+        ChildLimits limits;
+        limits.noFileOverride = c.noFileOverride;
+        const ChildRun run = RunChild({ws.kvc(), input}, limits);
+        if (run.status == kSetUpFailed) GTEST_SKIP() << "cannot give up root's way past file modes";
         const std::string reason = (c.reason[0] == ':' ? "Cannot read " : "") + input + c.reason;
         EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_EQ(ReadLines(ws / "prog.QRE"), (std::vector<std::string>{"ERROR", "    BASIC file not found!",
                                                                          "    " + reason}))
             << c.what;
         EXPECT_EQ(run.stderrText, input + ": error: " + reason + "\n") << c.what;
+    }
+}
+
+// A program error that a new user meets says what to do about it, at its
+// line: a variable named like one of the part's registers, and a block end
+// written in lower case, which would otherwise end no block.
+TEST(FailureReports, ProgramErrorsSayWhatIsWrong) {
+    const struct {
+        std::string program;
+        int line;
+        std::string message;
+    } cases[] = {
+        {"DF\nPROD, 3, WORD\nEDF\n", 2,
+         "Variable PROD has the name of a register of the 18F4520 (address 4083): a variable needs a name of its own"},
+        {"DF\nPCLAT, 3, WORD\nEDF\n", 2,
+         "Variable PCLAT has a byte named PCLATH, the name of a register of the 18F4520 (address 4090): a variable "
+         "needs a name of its own"},
+        {"ADF\nTMR0, 256, BYTE\nEADF\n", 2,
+         "Variable TMR0 has the name of a register of the 18F4520 (address 4054): a variable needs a name of its own"},
+        {"DF\nX, 0, BYTE\nedf\nSTART:\nX = 1\n", 3,
+         "edf does not end the block: block ends are written in upper case (EDF)"},
+        {"ADF\nX, 256, BYTE\neadf\n", 3, "eadf does not end the block: block ends are written in upper case (EADF)"},
+        {"CONFIG\nCONFIG OSC = HS\nEndConfig\nSTART:\n", 3,
+         "EndConfig does not end the block: block ends are written in upper case (ENDCONFIG)"},
+    };
+    for (const auto& c : cases) {
+        KvcWorkspace ws;
+        ws.WriteProgram("prog.imc", c.program, kCompanion);
+        const ChildRun run = RunChild({ws.kvc(), ws / "prog.imc"});
+        const std::string line = std::to_string(c.line);
+        EXPECT_EQ(run.status, 1) << c.program;
+        EXPECT_EQ(ReadLines(ws / "prog.QRE"),
+                  (std::vector<std::string>{"ERROR", "Error at Line [" + line + "]\t*** " + c.message + "! ***"}));
+        EXPECT_EQ(run.stderrText, ws / "prog.imc:" + line + ": error: " + c.message + "\n");
     }
 }
 
@@ -282,6 +332,45 @@ TEST(FailureReports, AssemblerErrorOnceInTheUsersFiles) {
     EXPECT_EQ(errors, 1u) << err;
     const std::vector<std::string> qre = ReadLines(ws / "prog.QRE");
     EXPECT_EQ(qre.size(), 3u);
+}
+
+// An assembler that crashes is said to have crashed, on the file it was
+// assembling; so is one that leaves no error file, with the assembler's
+// name. Neither reads as an error in the program.
+TEST(FailureReports, AssemblerThatCrashesOrLeavesNoErrorFile) {
+    TempDir tools;
+    WriteFile(tools / "gpasm", "#!/bin/sh\nkill -SEGV $$\n");
+    ::chmod((tools / "gpasm").c_str(), 0755);
+    const std::string crashingPath = "PATH=" + tools.path() + ":" + std::getenv("PATH");
+    const struct {
+        const char* what;
+        std::string settings;
+        std::string path;  // the environment's PATH, "" for the test's own
+        bool noErrorFile;
+    } cases[] = {
+        {"crash", "", crashingPath, false},
+        {"/e-", "[MPASM]\ncmdline=/e-\n", "", true},
+    };
+    for (const auto& c : cases) {
+        KvcWorkspace ws(c.settings);
+        ws.WriteProgram("prog.imc", kGood, kCompanion);
+        const ProgramOutput run =
+            RunProgram({ws.kvc(), ws / "prog.imc"}, c.path.empty() ? std::vector<std::string>{} : std::vector{c.path});
+        EXPECT_EQ(run.exitStatus, 1) << c.what;
+        if (c.noErrorFile) {
+            EXPECT_EQ(ReadLines(ws / "prog.QRE"),
+                      (std::vector<std::string>{"ASSEMBLER ERROR", "ERROR", "MPASM failed"}));
+            EXPECT_EQ(run.err, ws / "prog.imc: error: MPASM failed (the assembler " + ws / "mpasmx" +
+                                   " wrote no error file, or an empty one)\n");
+        } else {
+            const std::string crash = "gpasm crashed (signal 11: Segmentation fault) assembling this file";
+            EXPECT_EQ(ReadLines(ws / "prog.QRE"), (std::vector<std::string>{
+                                                      "ASSEMBLER ERRORS", "Error[000] " + ws / "prog.asm : " + crash,
+                                                      "ASSEMBLER ERRORS."}));
+            EXPECT_EQ(run.err, ws / "prog.asm: error: " + crash + "\n");
+        }
+        ExpectNoEarlierResult(ws / "prog", c.what);
+    }
 }
 
 // A program too big for the program memory: stderr names the limit it

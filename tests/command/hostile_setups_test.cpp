@@ -88,9 +88,10 @@ TEST(HostileSetups, ResultNameThatIsADirectory) {
         ASSERT_FALSE(c.run.Notifications().empty()) << ext;
         EXPECT_EQ(c.run.Notifications().back(), 130) << ext;
         if (std::string(ext) == ".QRE") {
-            EXPECT_NE(c.run.stderrText.find("cannot write the result list file " + base + ".QRE: Is a directory"),
-                      std::string::npos)
-                << c.run.stderrText;
+            EXPECT_EQ(c.run.stderrText,
+                      base + ".imc: error: Cannot write the result list file " + base + ".QRE: Is a directory\n");
+            // What the user reads to see what went wrong stays.
+            for (const char* kept : {".asm", ".lst", ".err"}) EXPECT_TRUE(fs::is_regular_file(base + kept)) << kept;
         } else {
             EXPECT_EQ(ReadLines(base + ".QRE"),
                       (std::vector<std::string>{

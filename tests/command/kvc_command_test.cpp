@@ -5,6 +5,7 @@
 #include "support/kvc_command.h"
 #include "support/run_program.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -51,6 +52,51 @@ TEST(KvcCommand, NoInputIsAUsageError) {
     EXPECT_EQ(r.exitStatus, 2);
     r = ws.Run({"--help", "-win5"}, false);  // asked for alone, or not at all
     EXPECT_EQ(r.exitStatus, 2);
+}
+
+// The program alone, or with the three arguments of the long form, each
+// optionally followed by -win<handle>: any other command line compiles
+// nothing, not even a file that one of its words names, and says why.
+TEST(KvcCommand, CommandLineOfNeitherFormIsAUsageError) {
+    const std::string usage =
+        "usage: kvc <program> [-win<handle>]\n"
+        "       kvc <program> <unused> <includes directory> <work directory> [-win<handle>]\n";
+    KvcWorkspace ws;
+    const std::string prog = ws / "prog.imc", extra = ws / "extra", inc = std::string(KVC_BINARY_DIR) + "/devices";
+    const struct {
+        std::vector<std::string> args;
+        std::string reason;
+    } cases[] = {
+        {{prog, extra}, extra + " is not -win<handle>"},
+        {{extra, prog}, prog + " is not -win<handle>"},
+        {{"--help", extra}, extra + " is not -win<handle>"},
+        {{prog, "-x"}, "-x is not -win<handle>"},
+        {{prog, "-winABC"}, "-winABC is not -win<handle>"},
+        {{prog, "unused", inc}, "3 arguments fit neither form"},
+        {{prog, "unused", inc, ws.dir().path(), extra}, extra + " is not -win<handle>"},
+        {{prog, "unused", inc, ws.dir().path(), "-win5", "-win6"}, "6 arguments fit neither form"},
+        {{"-x"}, "unknown option -x"},
+        {{"-win5"}, "no program named"},
+        {{""}, "the program's name is empty"},
+        {{"", "-win5"}, "the program's name is empty"},
+    };
+    for (const auto& c : cases) {
+        // Both words name programs that compile.
+        ws.WriteProgram("prog.imc", "START:\n");
+        ws.WriteProgram("extra", "START:\n");
+        const auto before = std::distance(std::filesystem::directory_iterator(ws.dir().path()), {});
+        const KvcResult r = ws.Run(c.args, false);
+        EXPECT_EQ(r.exitStatus, 2) << c.reason;
+        EXPECT_EQ(r.stderrText, "kvc: " + c.reason + "\n" + usage);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ws.dir().path()), {}), before)
+            << c.reason << ": a file was written";
+    }
+    // The front end's handle may stand before the program too.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-win{fd}", prog}, {prog, "-win{fd}"}}) {
+        const KvcResult r = ws.Run(args);
+        EXPECT_EQ(r.exitStatus, 0) << args[0] << r.stderrText;
+        EXPECT_EQ(r.Notifications().back(), 128) << args[0];
+    }
 }
 
 TEST(KvcCommand, HelpAndVersion) {
@@ -196,7 +242,8 @@ TEST(KvcCommand, SecondAssemblerRunThatNeverStarts) {
     EXPECT_EQ(r.exitStatus, 1);
     EXPECT_EQ(r.Notifications(), (std::vector<int>{2, 3, 5, 4, 5, 129}));
     EXPECT_EQ(Lines(ws / "prog.QRE"), (std::vector<std::string>{"ASSEMBLER ERROR", "ERROR", "MPASM failed"}));
-    EXPECT_EQ(r.stderrText, (ws / "prog.imc") + ": error: MPASM failed\n");
+    EXPECT_EQ(r.stderrText, (ws / "prog.imc") + ": error: MPASM failed (the assembler " + (ws / "mpasmx.exe") +
+                                " wrote no error file, or an empty one)\n");
 }
 
 TEST(KvcCommand, MissingAssembler) {

@@ -5,12 +5,15 @@
 // compiler's table is never read, and its row fails.
 //
 // arrange_var and workaround_shiftleft are read and change nothing;
-// use_accessbank changes nothing on a part whose access bank value is 0;
-// tidy_list tidies only the first listing in the work directory; md5_hash
-// and use_inf are held to what they do by the command and toolchain tests.
+// use_accessbank, tidy_list and qm_asm_block have tests of their own below;
+// md5_hash and use_inf are held to what they do by the command and
+// toolchain tests.
+#include "platform/text_list.h"
 #include "support/simulator.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace settings_keys_run_test {
@@ -159,6 +162,103 @@ TEST(SettingsKeysRun, EachKeyChangesWhatItIsFor) {
         Prepare(defaults, "", c);
         EXPECT_EQ(Holds(ws, c, name), c.withSetting) << c.setting << ": " << c.text;
         EXPECT_EQ(Holds(defaults, c, name), !c.withSetting) << "without " << c.setting << ": " << c.text;
+    }
+}
+
+namespace {
+
+// The source text of a listing line (from column 29), blanks trimmed; ""
+// for a line too short to have one.
+std::string ListedSource(const std::string& line) {
+    if (line.size() < 29) return "";
+    const size_t first = line.find_first_not_of(" \t", 28);
+    const size_t last = line.find_last_not_of(" \t\r");
+    return first == std::string::npos ? "" : line.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+// tidy_list rewrites the listing of the final assembly alone: each line in
+// upper case, LIST and NOLIST lines left out. The assembly source, the
+// image and the error file are those of the compile without it.
+TEST(SettingsKeysRun, TidyListRewritesTheListingAlone) {
+    ::setenv("SOURCE_DATE_EPOCH", "1700000000", 1);  // the same page headers in both listings
+    const std::string program = "DF\nX, 0, BYTE\nEDF\nSTART:\nX = 3\nGOSUB S\nEND\nS:\nX = 4\nRETURN\n";
+    KvcWorkspace ws;
+    std::map<std::string, std::string> files[2];
+    std::vector<std::string> listings[2];
+    for (int tidy : {0, 1}) {
+        ws.WriteSettings("[OPTIONS]\ntidy_list=" + std::to_string(tidy));
+        const CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+        ASSERT_TRUE(p.Succeeded()) << p.run.stderrText;
+        for (const char* ext : {".asm", ".err", ".hex", ".cod"}) files[tidy][ext] = ReadFile(p.base + ext);
+        listings[tidy] = ReadLines(p.base + ".lst");
+    }
+    ::unsetenv("SOURCE_DATE_EPOCH");
+    for (const char* ext : {".asm", ".err", ".hex", ".cod"}) EXPECT_TRUE(files[0][ext] == files[1][ext]) << ext;
+    std::vector<std::string> tidied;
+    for (const std::string& line : listings[0]) {
+        const std::string upper = UpperCase(line);
+        if (ListedSource(upper) != "LIST" && ListedSource(upper) != "NOLIST") tidied.push_back(upper);
+    }
+    EXPECT_NE(listings[0], tidied);  // there is something to tidy
+    EXPECT_EQ(listings[1], tidied);
+}
+
+// qm_asm_block marks inline assembly so that the peephole passes leave it
+// as written (a call before a return stays a call). Its marker lines stay
+// in the .asm only while the listing stage is off: that stage writes the
+// final source without them.
+TEST(SettingsKeysRun, AsmBlockMarkersStayOnlyWithoutTheListingStage) {
+    const std::string program = "START:\n@ movlw 5\n";
+    const std::string marked = " LIST\n;[QM#START_OF_ASM]\n movlw 5\n;[QM#END_OF_ASM]\n LIST";
+    for (int markers : {0, 1}) {
+        for (int skip : {0, 1, 2, 3}) {
+            const std::string what =
+                "qm_asm_block=" + std::to_string(markers) + "\nskip_optimize=" + std::to_string(skip);
+            KvcWorkspace ws("[OPTIONS]\n" + what);
+            const CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+            ASSERT_TRUE(p.Succeeded()) << what << ": " << p.run.stderrText;
+            const std::string source = Joined(p.base + ".asm");
+            EXPECT_EQ(source.find("\n" + marked + "\n") != std::string::npos, markers == 1 && skip >= 2) << what;
+            EXPECT_EQ(source.find("START_OF_ASM") != std::string::npos, markers == 1 && skip >= 2) << what;
+            EXPECT_NE(source.find("\n movlw 5\n"), std::string::npos) << what;
+        }
+    }
+}
+
+// The default bank is the device file's _accessbank with use_accessbank
+// on, else bank 0. Every device file the build writes gives bank 0, so the
+// setting changes no code on any part; a device file of the user's that
+// gives another bank is followed.
+TEST(SettingsKeysRun, AccessBankSettingFollowsTheDeviceFile) {
+    size_t parts = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(KVC_BINARY_DIR) + "/devices")) {
+        if (entry.path().extension() != ".BAS") continue;
+        ++parts;
+        const std::vector<std::string> lines = ReadLines(entry.path().string());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "#const _accessbank = 0"), lines.end()) << entry.path();
+    }
+    EXPECT_GT(parts, 100u);
+    const std::string program = kBanked + "ADF\nB2, 512, BYTE\nEADF\nSTART:\nB1 = 3\nGOSUB S\nB2 = 4\nX = B1\nEND\n"
+                                          "S:\nB1 = 5\nRETURN\n";
+    for (const bool ownBank : {false, true}) {
+        std::string images[2];
+        for (int setting : {0, 1}) {
+            KvcWorkspace ws;
+            const KeyCase c{"", program, ".hex", "", true, false, kDefaultCompanion, ownBank};
+            Prepare(ws, "[OPTIONS]\nuse_accessbank=" + std::to_string(setting), c);
+            if (ownBank) {
+                std::string declaration = ReadFile(ws / "inc/18F4520.BAS");
+                const size_t at = declaration.find("_accessbank = 0");
+                ASSERT_NE(at, std::string::npos);
+                WriteFile(ws / "inc/18F4520.BAS", declaration.replace(at, 15, "_accessbank = 1"));
+            }
+            const CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+            ASSERT_TRUE(p.Succeeded()) << p.run.stderrText;
+            images[setting] = ReadFile(p.base + ".hex");
+        }
+        EXPECT_EQ(images[0] == images[1], !ownBank) << (ownBank ? "_accessbank = 1" : "the built device file");
     }
 }
 

@@ -53,11 +53,20 @@ TEST_F(StartUpTest, CommandLineFormsAndDerivedNames) {
         {{"d/x.imc"}, "d/x.imc", programDir, ""},
         {{"d/x.imc", "-win1234"}, "d/x.imc", programDir, ""},
         {{"-win1234", "d/x.imc"}, "d/x.imc", programDir, ""},
-        {{"a.imc", "d/x.imc"}, "d/x.imc", programDir, ""},  // the last name wins
         {{"-win1234"}, "", programDir, ""},
         {{"", "-win1234"}, "", programDir, ""},  // an empty argument names no input
         {{"d/x.imc", "-win1234", "INC", "WORK"}, "d/x.imc", "INC/", "WORK/"},
         {{"d/x.imc", "unused", "INC/", "WORK"}, "d/x.imc", "INC//", "WORK/"},
+        {{"d/x.imc", "unused", "INC", "WORK", "-win$4D2"}, "d/x.imc", "INC/", "WORK/"},
+        // A command line of neither form names no input: a second name is
+        // not the program's handle, nor is a handle that is no number.
+        {{"a.imc", "d/x.imc"}, "", programDir, ""},
+        {{"d/x.imc", "-win"}, "", programDir, ""},
+        {{"d/x.imc", "-x"}, "", programDir, ""},
+        {{"-x"}, "", programDir, ""},
+        {{"d/x.imc", "unused", "INC"}, "", programDir, ""},
+        {{"d/x.imc", "unused", "INC", "WORK", "more"}, "", programDir, ""},
+        {{"d/x.imc", "unused", "INC", "WORK", "-win1", "-win2"}, "", programDir, ""},
         // Directories of the command line are Linux paths: a `\` is part of a name.
         {{"d/x.imc", "unused", "IN\\C", "WO\\RK"}, "d/x.imc", "IN\\C/", "WO\\RK/"},
     };

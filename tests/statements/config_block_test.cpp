@@ -58,10 +58,6 @@ TEST(ConfigBlock, SettingsAndTheirLines) {
           "ENDCONFIG"},
          {"    movlw 1", "    movwf X,0", " CONFIG BOR = OFF", " CONFIG OSC = XT"},
          0},
-        // `endconfig` is no setting but does not end the block either.
-        {{"CONFIG", "CONFIG OSC = HS", "endconfig", "CONFIG BOR = OFF", "ENDCONFIG"},
-         {" CONFIG OSC = HS", " CONFIG BOR = OFF"},
-         0},
         // The program goes on after the block, also on ENDCONFIG's line;
         // the settings come last.
         {{"CONFIG", "CONFIG OSC = HS", "ENDCONFIG : X = 1", "X = 2"},
@@ -122,6 +118,15 @@ TEST(ConfigBlock, ABlockWithoutItsEndIsAnError) {
     EXPECT_EQ(Pass4({"X = 1", "CONFIG", "CONFIG OSC = HS", "X = 2"}), (TextList{"    movlw 1", "    movwf X,0"}));
     EXPECT_EQ(Driver.ErrorList, TextList{"Error at Line [2]\t*** ENDCONFIG missing! ***"});
     EXPECT_EQ(Program.ConfigSeen, 0);
+}
+
+// `endconfig` would be neither a setting nor the block's end: it is refused
+// at its line, and the block ends there.
+TEST(ConfigBlock, EndInAnotherCaseIsRefusedAtItsLine) {
+    Pass4({"CONFIG", "CONFIG OSC = HS", "endconfig", "CONFIG BOR = OFF", "ENDCONFIG"});
+    EXPECT_EQ(Driver.ErrorList,
+              TextList{"Error at Line [3]\t*** endconfig does not end the block: block ends are written in upper case "
+                       "(ENDCONFIG)! ***"});
 }
 
 // With the device's settings known, a setting or value it does not have is

@@ -72,7 +72,7 @@ TEST(Declarations, EntriesOfEveryTypeWord) {
 // Pass 4 walks past the block; the terminator line compiles as itself, and
 // the statements after it run.
 TEST(Declarations, BlocksEndAtTheirTerminatorAsWritten) {
-    const std::vector<std::string> program = {"DF", "AV, 0, BYTE", "edf", "B, 1, BYTE",
+    const std::vector<std::string> program = {"DF", "AV, 0, BYTE", "B, 1, BYTE",
                                               "C, 2, STRING", "EDF", "AV = 1", "B = 2"};
     DeclarePass3(program);
     EXPECT_TRUE(EntryOf("AV") && EntryOf("B"));
@@ -83,6 +83,27 @@ TEST(Declarations, BlocksEndAtTheirTerminatorAsWritten) {
     RunPass();
     EXPECT_EQ(TakeErrors(), TextList{});
     EXPECT_EQ(TakeCode(), (TextList{"    movlw 1", "    movwf AV,0", "    movlw 2", "    movwf B,0"}));
+}
+
+// A block end in another letter case ends no block: it is refused at its
+// own line, where it would otherwise be read as a variable line and the
+// block would run on.
+TEST(Declarations, BlockEndInAnotherCaseIsRefusedAtItsLine) {
+    const struct {
+        std::vector<std::string> program;
+        std::string error;
+    } cases[] = {
+        {{"DF", "AV, 0, BYTE", "edf", "AV = 1"},
+         "Error at Line [3]\t*** edf does not end the block: block ends are written in upper case (EDF)! ***"},
+        {{"ADF", "AV, 300, BYTE", "Eadf ' the end", "AV = 1"},
+         "Error at Line [3]\t*** Eadf does not end the block: block ends are written in upper case (EADF)! ***"},
+    };
+    for (const auto& c : cases) {
+        PrepareCodegen(3);
+        LoadProgramLines(c.program);
+        RunPass();
+        EXPECT_EQ(Driver.ErrorList, TextList{c.error}) << c.program[2];
+    }
 }
 
 // The terminator's line is compiled once, by the pass loop.
@@ -128,7 +149,13 @@ TEST(Declarations, RedeclarationsAndRamLimits) {
         {{"AV, 0, BYTE", "AV, 0, WORD"}, {"Variable AV redeclared: it is already at address 25"}},
         {{"V, 0, WORD", "VH, 5, BYTE"}, {"Variable VH redeclared: it is already at address 26"}},
         {{"VH, 5, BYTE", "V, 0, WORD"}, {"Variable VH redeclared: it is already at address 30"}},
-        {{"PORTA, 0, BYTE"}, {"Variable PORTA redeclared: it is already at address 3968"}},
+        // A register's name is the part's.
+        {{"PORTA, 0, BYTE"},
+         {"Variable PORTA has the name of a register of the 18F4520 (address 3968): a variable needs a name of "
+          "its own"}},
+        {{"PROD, 0, WORD"},
+         {"Variable PROD has a byte named PRODH, the name of a register of the 18F4520 (address 4084): a variable "
+          "needs a name of its own"}},
         {{"QM_SV0, 0, BYTE"}, {"Variable QM_SV0 redeclared: it is already at address 0"}},
         // The 18F4520's RAM ends at 1535.
         {{"LAST, 1510, BYTE"}, {}},

@@ -320,11 +320,43 @@ TEST_F(MpasmxTest, PlantedLinksAreNeverFollowed) {
     EXPECT_EQ(ListedBytes(Lst()), 2);
 }
 
-TEST_F(MpasmxTest, MissingSourceIsAnError) {
-    ProgramOutput out = Assemble("/e+ /w2", dir / "none.asm");
+// A source that cannot be read is named, with the reason, on stderr and in
+// the error file; gpasm would only fail without saying why.
+TEST_F(MpasmxTest, SourceThatCannotBeReadIsNamed) {
+    std::filesystem::create_directory(dir / "folder.asm");
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"none.asm", "No such file or directory"},
+        {"folder.asm", "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = dir / c.name;
+        const std::string base = source.substr(0, source.size() - 4);
+        const ProgramOutput out = Assemble("/e+ /w2 /q", source);
+        EXPECT_EQ(out.exitStatus, 1) << c.name;
+        EXPECT_EQ(out.err, "mpasmx: cannot read the source " + source + ": " + c.reason + "\n");
+        const std::vector<std::string> err = ReadLines(base + ".ERR");
+        ASSERT_EQ(err.size(), 2u) << c.name;
+        EXPECT_EQ(err[1], "Error[000] " + std::string(c.name) + " : cannot read this file: " + c.reason);
+        EXPECT_FALSE(Exists(base + ".LST")) << c.name;
+    }
+}
+
+// A gpasm that crashes leaves no message of its own: the error file says
+// that it crashed, by which signal, and the source is not assembled.
+TEST_F(MpasmxTest, CrashOfGpasmIsAnError) {
+    WriteFile(Source(), std::string(kHeader) + "    nop\n    END\n");
+    TempDir tools;
+    WriteFile(tools / "gpasm", "#!/bin/sh\nkill -SEGV $$\n");
+    ::chmod((tools / "gpasm").c_str(), 0755);
+    const ProgramOutput out = RunProgram({kMpasmx, "/e+", "/q", Source()}, {"PATH=" + tools.path()});
     EXPECT_EQ(out.exitStatus, 1);
-    std::vector<std::string> err = ReadLines(dir / "none.ERR");
-    EXPECT_TRUE(HasErrorLine(err)) << ReadFile(dir / "none.ERR");
+    EXPECT_EQ(out.err, "");
+    const std::vector<std::string> err = Err();
+    ASSERT_EQ(err.size(), 2u) << ReadFile(dir / "prog.ERR");
+    EXPECT_EQ(err[1], "Error[000] prog.asm : gpasm crashed (signal 11: Segmentation fault) assembling this file");
 }
 
 }  // namespace mpasmx_test

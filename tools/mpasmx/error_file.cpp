@@ -2,6 +2,7 @@
 
 #include "platform/text_list.h"
 
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -10,7 +11,15 @@ std::string Count(int n, const char* word) { return std::to_string(n) + " " + wo
 
 }  // namespace
 
-std::string AdapterErrorText(const std::string& sourceName, std::string_view gpasmText, int gpasmStatus) {
+std::string GpasmFailure(const ProcessResult& gpasm) {
+    if (gpasm.signal != 0)
+        return "gpasm crashed (signal " + std::to_string(gpasm.signal) + ": " + strsignal(gpasm.signal) +
+               ") assembling this file";
+    if (gpasm.exitCode != 0) return "gpasm failed with exit status " + std::to_string(gpasm.exitCode);
+    return "";
+}
+
+std::string AdapterErrorText(const std::string& sourceName, std::string_view gpasmText, const std::string& failure) {
     int errors = 0, warnings = 0, messages = 0;
     std::string lines;
     // gpasm reports an error of its first pass again in its second: each
@@ -25,7 +34,6 @@ std::string AdapterErrorText(const std::string& sourceName, std::string_view gpa
     }
     std::string text = "Message[000] " + sourceName + " : gpasm: " + Count(errors, "errors") + ", " +
                        Count(warnings, "warnings") + ", " + Count(messages, "messages") + "\n" + lines;
-    if (gpasmStatus != 0 && errors == 0)
-        text += "Error[000] " + sourceName + " : gpasm failed with exit status " + std::to_string(gpasmStatus) + "\n";
+    if (!failure.empty() && errors == 0) text += "Error[000] " + sourceName + " : " + failure + "\n";
     return text;
 }

@@ -3,12 +3,14 @@
 // (<base>.ERR), the listing (<base>.LST), the hex and the cod file in the
 // forms the compiler reads back.
 //
-// Exit status: gpasm's (0 assembled, 1 errors), or 1 when a file of the run
-// could not be written; 2 usage; 3 gpasm could not be started (then no
-// error file is written, and the compiler reports the failed run).
+// Exit status: gpasm's (0 assembled, 1 errors), or 1 when the source cannot
+// be read, gpasm crashed or a file of the run could not be written; 2 usage;
+// 3 gpasm could not be started (then no error file is written, and the
+// compiler reports the failed run).
 #include "platform/application.h"
 #include "platform/mapped_file.h"
 #include "platform/output_file.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/text_list.h"
 #include "tools/mpasmx/adapter_options.h"
@@ -68,12 +70,12 @@ void RemoveOldOutputs(const RunFiles& files) {
     RemoveInAnyCase(files.dir, names);
 }
 
-bool WriteErrorFile(const RunFiles& files, int gpasmStatus) {
+bool WriteErrorFile(const RunFiles& files, const std::string& failure) {
     const std::string gpasmFile = files.With(".err");
     MappedFile gpasmErrors;
     gpasmErrors.Open(gpasmFile);  // none: gpasm stopped before writing one
     const bool written =
-        WriteOutputFile(files.With(".ERR"), AdapterErrorText(files.name, gpasmErrors.Text(), gpasmStatus));
+        WriteOutputFile(files.With(".ERR"), AdapterErrorText(files.name, gpasmErrors.Text(), failure));
     RemoveFile(gpasmFile);
     return written;
 }
@@ -129,12 +131,22 @@ int main(int argc, char** argv) {
         std::fputs(kVersion.c_str(), stdout);
         return 0;
     }
-    const RunFiles files(LocateSource(options.source));
+    const std::string source = LocateSource(options.source);
+    const RunFiles files(source);
     if (NamedLikeAnOutput(files)) {
         std::fprintf(stderr, "mpasmx: the source %s has the name of an output file\n", files.name.c_str());
         return kExitUsage;
     }
     RemoveOldOutputs(files);
+    // gpasm tells of a source it cannot open only on its standard error,
+    // which is not kept, and by its exit status: the source is tried first,
+    // so that the user learns which file and why.
+    if (const std::string why = UnreadableReason(source); !why.empty()) {
+        std::fprintf(stderr, "mpasmx: cannot read the source %s: %s\n", source.c_str(), why.c_str());
+        if (options.errorFile)
+            WriteOutputFile(files.With(".ERR"), AdapterErrorText(files.name, "", "cannot read this file: " + why));
+        return kExitFailed;
+    }
 
     // gpasm runs beside the source and gets its bare name: its page headers
     // then name the source without the compiler's private work directory,
@@ -144,11 +156,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mpasmx: cannot start gpasm: %s\n", std::strerror(gpasm.error));
         return kExitNoAssembler;
     }
-    bool written = !options.errorFile || WriteErrorFile(files, gpasm.exitCode);
+    bool written = !options.errorFile || WriteErrorFile(files, GpasmFailure(gpasm));
     written = WriteListing(files, options) && written;
     if (!written) {
         std::fprintf(stderr, "mpasmx: cannot write the error file or the listing beside %s\n", files.name.c_str());
         return kExitFailed;
     }
-    return gpasm.exitCode;
+    // A crash is an outcome of the assembly, which the error file tells,
+    // not a status of mpasmx's own.
+    return gpasm.signal != 0 ? kExitFailed : gpasm.exitCode;
 }
