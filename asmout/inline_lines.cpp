@@ -158,10 +158,14 @@ std::string PrepareInlineLine(const std::string& text) {
     uint32_t bit;
     if (entry->form == FileForm::Bit && PartBitNumber(line.Operand(text, 1), bit))
         Replace(out, line.operands[1], std::to_string(bit));
-    // An access operand of 0 asks for the access bank: no bank is selected.
+    // An access operand of 0 asks for the access bank: no bank is
+    // selected. One of 1 reads through BSR even an address of the access
+    // bank.
     uint32_t address;
-    if (WritesCode() && !IsWord(accessWord, {"0", "A", "ACCESS"}) && OperandAddress(line.Operand(text, 0), address))
-        SelectBankForAddress(address);
+    if (!WritesCode() || IsWord(accessWord, {"0", "A", "ACCESS"}) || !OperandAddress(line.Operand(text, 0), address))
+        return out;
+    if (!IsWord(accessWord, {"1", "BANKED"})) SelectBankForAddress(address);
+    else if (!InCurrentBank(address)) AsmMovlb(BankOfAddress(address));
     return out;
 }
 
