@@ -342,6 +342,8 @@ const Family kFamilies[] = {
     {"strings", 5, &Generator::StringStatement},
     {"signed conversions", 4, &Generator::SignedConversion, true},
     {"bit operands", 4, &Generator::BitOperand},
+    {"inline banks", 5, &Generator::InlineBank},
+    {"counted loop", 3, &Generator::CountedLoop},
 };
 
 // Keeps a statement when the model covers it from the state reached.
@@ -372,6 +374,8 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
              }},
             "first values");
     }
+    // Some programs run with Timer 0 interrupting them throughout.
+    if (Chance(30)) Add(InterruptHandler(), "interrupt handler");
     int total = 0;
     for (const Family& f : kFamilies) total += f.share;
     const size_t first = program_.statements.size();
