@@ -63,12 +63,12 @@ size_t WordEnd(std::string_view text, size_t pos) {
     return pos;
 }
 
-// The number a text holds, decimal or 0x hexadecimal as the assembler
-// source is written.
+// The number a text holds: decimal, the source's radix, or 0x hexadecimal.
 bool NumberValue(const std::string& text, uint32_t& value) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     char* end;
-    value = static_cast<uint32_t>(std::strtoul(text.c_str(), &end, 0));
+    value = static_cast<uint32_t>(std::strtoul(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10));
     return *end == '\0';
 }
 

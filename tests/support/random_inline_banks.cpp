@@ -10,6 +10,7 @@
 // counts Timer 0's interrupts while the rest of the program runs.
 #include "support/random_generator.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace random_programs {
@@ -143,10 +144,21 @@ RandomStatement Generator::CountedLoop() {
 
 // Timer 0 interrupts every 1,024 cycles from here on. The handler saves W,
 // STATUS and BSR by movff and gives them back right before RETFIE; its
-// count and the saves are open to the model, and no statement reads them.
+// count and the saves lie apart from every variable, and are open to the
+// model (statements that read them are left out).
 RandomStatement Generator::InterruptHandler() {
-    const uint32_t count = Place(2);
-    const uint32_t saves[3] = {Place(1), Place(1), Place(1)};
+    auto apart = [&](int width) {
+        for (;;) {
+            const uint32_t at = Place(width);
+            const bool shared = std::any_of(memory_.begin(), memory_.end(), [&](const Choice& c) {
+                return c.model.First() < at + width && at < c.model.End();
+            });
+            if (!shared) return at;
+        }
+    };
+    const uint32_t count = apart(2);
+    const uint32_t saves[3] = {apart(1), apart(1), apart(1)};
+    program_.handlerBytes = {count, count + 1, saves[0], saves[1], saves[2]};
     program_.declarations.Declare("HC", "WORD", count);
     const char* const saveNames[3] = {"HSW", "HSS", "HSB"};
     for (int i = 0; i < 3; ++i) program_.declarations.Declare(saveNames[i], "BYTE", saves[i]);
@@ -164,10 +176,7 @@ RandomStatement Generator::InterruptHandler() {
     inline_(lines, {"movff HSB,BSR", "movff HSW,WREG", "movff HSS,STATUS"});
     if (Chance(60)) lines.push_back(handler + "X:");
     lines.insert(lines.end(), {"RETFIE", over + ":", "T0CON = 193", "INTCON.5 = 1", "INTCON.7 = 1"});
-    return {lines, [=](ModelRam& ram) {
-                for (uint32_t at : {count, count + 1, saves[0], saves[1], saves[2]}) ram.open[at] = true;
-                return true;
-            }};
+    return {lines, [](ModelRam&) { return true; }};
 }
 
 }  // namespace random_programs

@@ -350,6 +350,7 @@ const Family kFamilies[] = {
 void Generator::Add(RandomStatement s, const char* family) {
     ModelRam trial = ram_;
     if (!s.apply(trial)) return;
+    for (uint32_t at : program_.handlerBytes) trial.open[at] = true;
     ram_ = trial;
     s.family = family;
     program_.statements.push_back(std::move(s));
@@ -406,8 +407,10 @@ CaseProgram RandomProgram::Program(const std::vector<size_t>& kept) const {
 
 std::optional<ModelRam> RandomProgram::Expected(const std::vector<size_t>& kept) const {
     ModelRam ram{};
-    for (size_t i : kept)
+    for (size_t i : kept) {
         if (!statements[i].apply(ram)) return std::nullopt;
+        for (uint32_t at : handlerBytes) ram.open[at] = true;
+    }
     return ram;
 }
 
