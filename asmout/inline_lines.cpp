@@ -173,10 +173,15 @@ void FollowInlineLine(const std::string& text) {
     InlineInstruction line;
     if (!ReadInlineInstruction(text, line)) return;
     uint32_t value;
-    if (line.mnemonic == "MOVLB" || line.mnemonic == "BANKSEL") {
-        const bool known = OperandAddress(line.Operand(text, 0), value);
-        if (!known) ForgetBank();
-        else NoteBankSelected(line.mnemonic == "MOVLB" ? value : BankOfAddress(value));
+    // movlb of a number, banksel of a register kvc can place.
+    if (line.mnemonic == "MOVLB") {
+        if (NumberValue(line.Operand(text, 0), value)) NoteBankSelected(value);
+        else ForgetBank();
+        return;
+    }
+    if (line.mnemonic == "BANKSEL") {
+        if (OperandAddress(line.Operand(text, 0), value)) NoteBankSelected(BankOfAddress(value));
+        else ForgetBank();
         return;
     }
     const FileInstruction* entry = FindFileInstruction(line.mnemonic);
