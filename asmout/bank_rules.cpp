@@ -7,6 +7,7 @@
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 
@@ -22,16 +23,33 @@ bool NameInCurrentBank(const std::string& name) { return InCurrentBank(AddressOf
 
 namespace {
 
-// The last line written is a skip, or only lines without an instruction
-// follow it: the errata fix writes a comment before its movlb, and a label
-// may stand between a program's skip and the instruction it guards.
-bool SkipJustWritten() {
-    const SkipRun& run = Asm.LastSkips;
+// Only lines without an instruction lie in CodeList from `from` up to
+// `to`: the errata fix writes a comment before its movlb, and a comment or
+// a label may stand between a program's skip and the instruction it
+// guards.
+bool NoInstructionBetween(size_t from, size_t to) {
     const std::vector<std::string>& code = Driver.CodeList;
-    if (!WritesCode() || Driver.InConstBlock || run.end == 0 || run.end > code.size()) return false;
-    if (code[run.end - 1] != run.last) return false;
-    return std::all_of(code.begin() + static_cast<std::ptrdiff_t>(run.end), code.end(),
+    return std::all_of(code.begin() + static_cast<std::ptrdiff_t>(from), code.begin() + static_cast<std::ptrdiff_t>(to),
                        [](const std::string& line) { return HoldsNoInstruction(line); });
+}
+
+// The last skip run is still in place at the end of CodeList: the next
+// instruction is the one it guards.
+bool RunInPlace(const SkipRun& run, size_t end) {
+    const std::vector<std::string>& code = Driver.CodeList;
+    return run.end != 0 && run.end <= end && code[run.end - 1] == run.last && NoInstructionBetween(run.end, end);
+}
+
+// The last instruction written is a skip.
+bool SkipJustWritten() {
+    return WritesCode() && !Driver.InConstBlock && RunInPlace(Asm.LastSkips, Driver.CodeList.size());
+}
+
+bool LabelBetween(size_t from, size_t to) {
+    const std::vector<std::string>& code = Driver.CodeList;
+    for (size_t i = from; i < to; ++i)
+        if (!code[i].empty() && IsNameStart(code[i][0]) && HoldsNoInstruction(code[i])) return true;
+    return false;
 }
 
 }  // namespace
@@ -40,7 +58,7 @@ void NoteSkip(bool readsBsr) {
     if (Driver.InConstBlock || Driver.CodeList.empty()) return;  // the line went to the constant data
     SkipRun& run = Asm.LastSkips;
     const size_t at = Driver.CodeList.size() - 1;
-    const bool follows = run.end == at && run.end != 0 && Driver.CodeList[at - 1] == run.last;
+    const bool follows = RunInPlace(run, at);
     run = {follows ? run.first : at, at + 1, Driver.CodeList[at], readsBsr || (follows && run.readsBsr)};
 }
 
@@ -59,8 +77,13 @@ void AsmMovlb(uint32_t bank) {
     // runs on both paths, unless the skip itself reads banked RAM.
     SkipRun& run = Asm.LastSkips;
     if (run.readsBsr)
-        ReportError(1, "Bank switch between a skip and the instruction it skips: the skip tests banked RAM, "
-                       "which a bank switch before it would change");
+        ReportError(1, "Bank switch needed between a skip and the instruction it skips: the skip tests banked RAM, "
+                       "which a bank switch before it would change; test a register in the access bank or in the "
+                       "bank of the instruction's register");
+    else if (LabelBetween(run.first, Driver.CodeList.size()))
+        ReportError(1, "Bank switch needed between a skip and the instruction it skips: a label stands between "
+                       "them, and a jump to the label would miss a bank switch before the skip; move the label "
+                       "before the skip");
     Driver.CodeList.insert(Driver.CodeList.begin() + static_cast<std::ptrdiff_t>(run.first), line);
     ++run.first;
     ++run.end;
@@ -82,6 +105,13 @@ void SelectBankFor(const std::string& name) { SelectBankForAddress(AddressOf(nam
 void SetBankFor(const std::string& name) { AsmMovlb(AddressOf(name) >> 8); }
 
 void ForgetBank() { Asm.CurrentBank = kUnknownBank; }
+
+void NoteBankSelected(uint32_t bank) { Asm.CurrentBank = bank & 0xFF; }
+
+void NoteRegisterWritten(uint32_t address) {
+    uint32_t bsr;
+    if (FindSymbolAddress("BSR", bsr) && address == bsr) ForgetBank();
+}
 
 void JoinBanks(uint32_t bankOnJump) {
     if (Asm.CurrentBank != bankOnJump) ForgetBank();

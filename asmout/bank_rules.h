@@ -16,13 +16,21 @@ bool NameInCurrentBank(const std::string& name);
 
 // CurrentBank becomes kUnknownBank (asm_state.h).
 void ForgetBank();
+// The program's own movlb (or BANKSEL) selected the bank: CurrentBank
+// follows it, nothing is written.
+void NoteBankSelected(uint32_t bank);
+// Code wrote the register at `address`: a write into BSR leaves the bank
+// unknown.
+void NoteRegisterWritten(uint32_t address);
 // After a local label that a branch reaches with `bankOnJump` selected and
 // the code before it falls into with CurrentBank: unknown when they differ.
 void JoinBanks(uint32_t bankOnJump);
 
 // "movlb <bank AND 255>"; CurrentBank follows. Right after a skip the line
-// goes before the skip (and any skip just before it), where it changes
-// nothing the skip tests: error 1 when a skip tests a banked register.
+// goes before the skip (and the skips chained before it), where it changes
+// nothing the skip tests: error 1 when a skip tests a banked register, or
+// when a label stands after the skip, which code jumping there would reach
+// without the movlb.
 void AsmMovlb(uint32_t bank);
 // The emitters' note that they wrote a skip line, on a banked register
 // (`readsBsr`) or not.

@@ -48,10 +48,24 @@ bool IsSkip(Instr instr) {
     }
 }
 
-// The one instruction line of an emitter on the register at `address`.
-void EmitOnRegister(Instr instr, const std::string& operands, uint32_t address) {
+bool WritesRegister(Instr instr) {
+    switch (instr) {
+    case Instr::Clrf:
+    case Instr::Setf:
+    case Instr::Movwf:
+    case Instr::Bsf:
+    case Instr::Bcf:
+    case Instr::Btg: return true;
+    default: return false;
+    }
+}
+
+// The one instruction line of an emitter on the register at `address`;
+// `writes` when it writes the register (a write into BSR changes the bank).
+void EmitOnRegister(Instr instr, const std::string& operands, uint32_t address, bool writes) {
     EmitInstruction(instr, operands);
     if (IsSkip(instr)) NoteSkip(!IsAccessAddress(address));
+    if (writes) NoteRegisterWritten(address);
 }
 
 }  // namespace
@@ -64,7 +78,8 @@ void EmitByteOriented(Instr instr, const std::string& name, int32_t d) {
     if (!WritesCode()) return;
     const uint32_t address = AddressOf(name);
     SelectBankForAddress(address);
-    EmitOnRegister(instr, RegisterText(name, address) + (d != 0 ? ",1" : ",0") + AccessTail(address), address);
+    EmitOnRegister(instr, RegisterText(name, address) + (d != 0 ? ",1" : ",0") + AccessTail(address), address,
+                   d != 0);
 }
 
 void EmitSingleOperand(Instr instr, const std::string& name) {
@@ -74,14 +89,16 @@ void EmitSingleOperand(Instr instr, const std::string& name) {
     if (instr == Instr::Movwf && address == Device.WregAddress) return;
     SelectBankForAddress(address);
     const bool compare = EntryOf(instr).shape == OperandShape::CompareSkip;
-    EmitOnRegister(instr, RegisterText(name, address) + (compare ? "" : AccessTail(address)), address);
+    EmitOnRegister(instr, RegisterText(name, address) + (compare ? "" : AccessTail(address)), address,
+                   WritesRegister(instr));
 }
 
 void EmitBit(Instr instr, const std::string& name, uint8_t bit, bool bankFirst) {
     if (!WritesCode()) return;
     const uint32_t address = AddressOf(name);
     if (bankFirst) SelectBankForAddress(address);
-    EmitOnRegister(instr, RegisterText(name, address) + "," + std::to_string(bit) + AccessTail(address), address);
+    EmitOnRegister(instr, RegisterText(name, address) + "," + std::to_string(bit) + AccessTail(address), address,
+                   WritesRegister(instr));
 }
 
 void EmitLiteral(Instr instr, const std::string& text) {
@@ -89,16 +106,24 @@ void EmitLiteral(Instr instr, const std::string& text) {
     EmitInstruction(instr, text);
 }
 
+bool CheckLiteralByte(const std::string& mnemonic, const std::string& text) {
+    int64_t value;
+    if (text.find('(') != std::string::npos || !TryStrToInt64(text, value) || (value >= -255 && value <= 255))
+        return true;
+    ReportError(1, mnemonic + " value exceeds byte");
+    return false;
+}
+
 namespace {
 
 void MovlwOf(const std::string& text, bool checked) {
     if (!WritesCode()) return;
+    if (checked) CheckLiteralByte("MOVLW", text);
     int64_t value;
     if (Config.HexMovlw == 0 || text.find('(') != std::string::npos || !TryStrToInt64(text, value)) {
         EmitInstruction("movlw", text);
         return;
     }
-    if (checked && (value < -255 || value > 255)) ReportError(1, "MOVLW value exceeds byte");
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(value) & 0xFF);
     EmitInstruction("movlw", hex);

@@ -200,10 +200,13 @@ inline constexpr auto AsmXorlw = &LiteralEmitter<Instr::Xorlw>;
 // its low byte is meant (the assembler keeps the low byte without the
 // setting), so the setting changes only how the byte is written.
 void AsmMovlw(const std::string& text);
-// The same for an operand the program writes itself (ASM#MOVLW): with
-// hex_movlw a number outside -255..255 is the error "MOVLW value exceeds
-// byte", and its low byte is written.
+// The same for an operand the program writes itself (ASM#MOVLW): a number
+// outside -255..255 is the error "MOVLW value exceeds byte".
 void AsmMovlwWritten(const std::string& text);
+// A literal the program writes (ASM#ADDLW 300): a number outside -255..255
+// is the error "<mnemonic> value exceeds byte", since the assembler keeps
+// its low byte with no more than a warning. False after the error.
+bool CheckLiteralByte(const std::string& mnemonic, const std::string& text);
 
 void AsmClrw();                  // clrf WREG,0
 void AsmNop();

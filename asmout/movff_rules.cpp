@@ -83,6 +83,7 @@ void EmitMove(const char* mnemonic, const std::string& src, const std::string& d
     const bool byName = Config.ShowVar == 1;
     EmitLine(std::string("    ") + mnemonic + " " + (byName ? src : std::to_string(plan.a)) + "," +
              (byName ? dst : std::to_string(plan.b)) + tail);
+    NoteRegisterWritten(plan.b);
 }
 
 // The extended core may corrupt a movff on an indirect register while BSR

@@ -139,7 +139,7 @@ void ReadRegisters(const TextList& file) {
         if (IsSkippedLine(line) || line[0] == '#' || line.rfind("module", 0) == 0) continue;
         if (line.rfind("public", 0) == 0) {
             if (Contains(line, "system")) continue;
-            if (Contains(line, "dim") || Contains(line, "config")) return;
+            if (Contains(line, "dim") || Contains(line, "config") || Contains(line, "bits")) return;
         }
         std::string entry = RemoveBlanks(line);
         if (!Contains(entry, "asbyteabsolute")) continue;
@@ -151,20 +151,29 @@ void ReadRegisters(const TextList& file) {
     }
 }
 
-// The `public config` section after the registers: `NAME = V1, V2, ...`
-// lines, up to the next public or end line.
-void ReadConfigOptions(const TextList& file) {
-    Device.ConfigOptions.clear();
+// The lines of a `public <word>` section after the registers, up to the
+// next public or end line.
+std::vector<std::string> SectionLines(const TextList& file, const char* word) {
+    std::vector<std::string> lines;
     bool inSection = false;
     for (const std::string& raw : file) {
         const std::string line = Trim(raw);
         if (IsSkippedLine(line)) continue;
         const bool sectionLine = line.rfind("public", 0) == 0 || line.rfind("end", 0) == 0;
         if (!inSection) {
-            inSection = line.rfind("public", 0) == 0 && Contains(line, "config");
+            inSection = line.rfind("public", 0) == 0 && Contains(line, word);
             continue;
         }
-        if (sectionLine) return;
+        if (sectionLine) break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The `public config` section: `NAME = V1, V2, ...` lines.
+void ReadConfigOptions(const TextList& file) {
+    Device.ConfigOptions.clear();
+    for (const std::string& line : SectionLines(file, "config")) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::vector<std::string>& values = Device.ConfigOptions[UpperCase(RemoveBlanks(line.substr(0, eq)))];
@@ -176,6 +185,18 @@ void ReadConfigOptions(const TextList& file) {
             if (!value.empty()) values.push_back(value);
             start = comma + 1;
         }
+    }
+}
+
+// The `public bits` section: `NAME = bit` lines.
+void ReadBitNames(const TextList& file) {
+    Device.BitNames.clear();
+    for (const std::string& line : SectionLines(file, "bits")) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        int64_t bit;
+        if (TryStrToInt64(RemoveBlanks(line.substr(eq + 1)), bit) && bit >= 0 && bit < 8)
+            Device.BitNames.emplace(UpperCase(RemoveBlanks(line.substr(0, eq))), static_cast<uint8_t>(bit));
     }
 }
 
@@ -368,6 +389,7 @@ bool ReadDeviceFile() {
 
     ReadHeaderConstants(file);
     ReadConfigOptions(file);
+    ReadBitNames(file);
     if (!Device.OrgRamSeen) ReadDeviceDatabase();
     if (Config.UseInf == 1) return true;  // the registers came from the companion file
     ReadRegisters(file);

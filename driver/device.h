@@ -39,6 +39,9 @@ struct DeviceFacts {
     // The values each configuration setting accepts, upper case, from the
     // declaration file; empty when the file lists none.
     std::map<std::string, std::vector<std::string>> ConfigOptions;
+    // The registers' bit names (upper case) and their bit numbers, from the
+    // declaration file.
+    std::map<std::string, uint8_t> BitNames;
     // The line of the DEVICE statement that named the device, or -1.
     int32_t DeviceStatementLine = -1;
 };

@@ -57,7 +57,8 @@ bool CompileBlockMarker(const std::string& word, bool& inside) {
     } else if (word == "ASM-") {
         EmitStartMarkers();
     } else if (word == "ENDASM") {
-        if (!Driver.InConstBlock) ResetBank();
+        // kvc follows the bank the block leaves: a bank select here would
+        // come between a skip that ends the block and what it guards.
         EmitEndMarkers();
         inside = false;
     } else if (word == "ENDASM-") {
@@ -86,12 +87,13 @@ void CompileBlockLine(const std::string& word, bool& commented) {
         return;
     }
     if (word == "VARIABLE") Driver.AsmAliases.push_back(AliasEntry(Line.LineText));
-    NoteInlineJumpLine(text);
-    if (word == "MOVFF" || word == "MOVFFL") CompileMovff();
-    else EmitLine(text);
-    NoteProgramSkip();
-    ForgetBankAfterInlineCall(text);
-    NoteInlineReturnLine(text);
+    if (word == "MOVFF" || word == "MOVFFL") {
+        NoteInlineJumpLine(text);
+        CompileMovff();
+        Stmt.ProgramSkipPending = 0;
+    } else {
+        CompileInlineTextLine(text);
+    }
 }
 
 // Where the operands of an at-sign line's move start: after MOVFF or MOVFFL
@@ -121,16 +123,14 @@ void CompileAsmLine() {
     std::string text = Line.LineTextRaw;
     EraseFirstNoCase(text, "@");
     EraseFirstNoCase(text, "S_ASM");
-    NoteInlineJumpLine(text);
     EmitStartMarkers();
     if (const size_t at = MoveOperandsAt(Line.LineText); at != std::string::npos) {
+        NoteInlineJumpLine(text);
         Line.LinePos = static_cast<uint32_t>(at);
         CompileMovff();
+        Stmt.ProgramSkipPending = 0;
     } else {
-        EmitLine(text);
-        NoteProgramSkip();
-        ForgetBankAfterInlineCall(text);
-        NoteInlineReturnLine(text);
+        CompileInlineTextLine(text);
     }
     EmitEndMarkers();
     // The whole line was the inline text: nothing of it is a statement.

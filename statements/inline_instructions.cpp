@@ -2,7 +2,9 @@
 
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
+#include "asmout/inline_lines.h"
 #include "asmout/placeholders.h"
+#include "asmout/program_skips.h"
 #include "driver/errors.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
@@ -24,6 +26,15 @@ const char* const kIndent = "    ";
 void EmitInstruction(const std::string& mnemonic, const std::string& operands) {
     EmitLine(kIndent + mnemonic + " " + operands);
 }
+
+// An instruction on a register: its bank selected first, its write into
+// BSR followed.
+void EmitOnRegister(const std::string& mnemonic, const std::string& operands) {
+    EmitInlineInstruction(kIndent + mnemonic + " " + operands);
+}
+
+// The pseudo-instructions that stand for a skip.
+const std::string_view kPseudoSkips[] = {"skip", "skpc", "skpdc", "skpz", "skpnc", "skpndc", "skpnz"};
 
 // The literal instructions that have an emitter of their own.
 struct LiteralEmitterEntry {
@@ -91,26 +102,46 @@ void CompileFileDestInstruction(const std::string& mnemonic) {
     const std::string file = Line.TokenText;
     const char destination = PeekChar();
     if (Line.LinePos < Line.LineLen && !IsStatementEnd(destination)) ++Line.LinePos;
-    EmitInstruction(mnemonic, file + (destination == 'W' || destination == '0' ? ",0" : ",1"));
+    EmitOnRegister(mnemonic, file + (destination == 'W' || destination == '0' ? ",0" : ",1"));
 }
 
 void CompileFileInstruction(const std::string& mnemonic) {
     CompileMnemonicOperands(MnemonicMode::File);
-    EmitInstruction(mnemonic, Line.TokenText);
-    // The compiler does not follow the user's own bank selection.
-    if (mnemonic == "movlb") ForgetBank();
+    EmitOnRegister(mnemonic, Line.TokenText);
 }
 
 void CompileBitInstruction(const std::string& mnemonic) {
     CompileMnemonicOperands(MnemonicMode::Bit);
-    EmitInstruction(mnemonic, Line.TokenText);
+    EmitOnRegister(mnemonic, Line.TokenText);
 }
 
 void CompileLiteralInstruction(const std::string& mnemonic) {
     if (mnemonic == "retlw") NoteInlineReturn();
     CompileMnemonicOperands(MnemonicMode::Literal);
+    // ASM#MOVLW is checked by its emitter, under hex_movlw too.
+    if (mnemonic != "movlw" && !CheckLiteralByte(UpperCase(mnemonic), Line.TokenText)) return;
     for (const LiteralEmitterEntry& entry : kLiteralEmitters)
         if (entry.mnemonic == mnemonic) entry.emit(Line.TokenText);
+}
+
+bool OpcodeIsSkip(const std::string& mnemonic) {
+    return IsSkipLine(kIndent + mnemonic) ||
+           std::find(std::begin(kPseudoSkips), std::end(kPseudoSkips), mnemonic) != std::end(kPseudoSkips);
+}
+
+void EmitInlineInstruction(const std::string& text) {
+    const std::string line = PrepareInlineLine(text);
+    EmitLine(line);
+    FollowInlineLine(line);
+}
+
+void CompileInlineTextLine(const std::string& text) {
+    NoteInlineJumpLine(text);
+    EmitInlineInstruction(text);
+    NoteProgramSkip();
+    ForgetBankAfterInlineCall(text);
+    NoteInlineReturnLine(text);
+    if (!HoldsNoInstruction(text)) Stmt.ProgramSkipPending = IsSkipLine(text);
 }
 
 void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mnemonic); }
@@ -124,6 +155,13 @@ void CompileBranchInstruction(const std::string& mnemonic) {
     const std::string target = AssemblerLiteral(Line.TokenText);
     if (target.empty()) {
         ReportError(2, "");
+        return;
+    }
+    // bdc and bndc are two instructions, of which a skip would skip only
+    // the first.
+    if (branch->skip && Stmt.ProgramSkipPending) {
+        ReportError(1, "ASM#" + UpperCase(mnemonic) + " after a skip: it is two instructions, a bit test and a "
+                       "jump, and the skip guards only the first; write the skip's test into a jump of its own");
         return;
     }
     NoteInlineJumpTarget(target);
@@ -197,7 +235,7 @@ void CompileTableInstruction(const std::string& mnemonic) {
 void CompilePseudoInstruction(const std::string& mnemonic) {
     if (mnemonic == "movfw" || mnemonic == "tstf") {
         CompileMnemonicOperands(MnemonicMode::File);
-        EmitInstruction("movf", Line.TokenText + (mnemonic == "movfw" ? ",0" : ",1"));
+        EmitOnRegister("movf", Line.TokenText + (mnemonic == "movfw" ? ",0" : ",1"));
         return;
     }
     if (mnemonic == "skip") {

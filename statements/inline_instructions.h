@@ -30,6 +30,18 @@ void ForgetBankAfterInlineCall(const std::string& text);
 // find the bank unknown after the call.
 void NoteInlineReturn();
 void NoteInlineReturnLine(const std::string& text);
+// The ASM# opcode (lower case) writes a skip: a PIC18 skip or ASM#SKIP,
+// ASM#SKPC, ...
+bool OpcodeIsSkip(const std::string& mnemonic);
+// One instruction line of the program's own: the bank of a banked
+// register it names is selected first, the part's bit names and
+// ACCESS/BANKED are written as numbers, and its write into BSR is
+// followed.
+void EmitInlineInstruction(const std::string& text);
+// A line of inline assembly text (an `@` line, a line of an ASM block):
+// written as EmitInlineInstruction writes it, with what kvc learns from it
+// (a skip, a jump's target, a call, a return).
+void CompileInlineTextLine(const std::string& text);
 // MOVFF and MOVFFL of an inline assembly line: everything after the
 // destination goes with the move.
 void CompileMovff();

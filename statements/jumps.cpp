@@ -1,9 +1,12 @@
 #include "statements/jumps.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
+#include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
+#include "statements/inline_instructions.h"
 #include "statements/statement_state.h"
 
 namespace {
@@ -19,10 +22,21 @@ bool ReadTarget(const char* statement) {
 
 }  // namespace
 
+// A GOTO, GOSUB or RETURN that a program's skip guards is the one
+// instruction the skip skips: no bank select may come between them, and one
+// before the skip would change what a skip on banked RAM tests. It leaves
+// with the bank it finds, so its label (the subroutine's start) assumes no
+// bank, and such a RETURN counts as an inline return.
+
 // The listing stage sizes each request to the shortest form that reaches.
 void CompileGoto() {
     if (!ReadTarget("GOTO")) return;
     const std::string label = Line.TokenText;
+    if (Stmt.ProgramSkipPending) {
+        NoteInlineJumpTarget(label);
+        GotoLabel(label);
+        return;
+    }
     ResetBank();
     ResetBankAndGoto(label);
 }
@@ -33,6 +47,25 @@ void CompileGoto() {
 // bank it selected, finds the bank unknown after every call.
 void CompileGosub() {
     if (!ReadTarget("GOSUB")) return;
-    ResetBankAndCall(Line.TokenText);
+    const std::string label = Line.TokenText;
+    if (Stmt.ProgramSkipPending) {
+        // After the call the skipped path still has the bank it had.
+        const uint32_t bankWhenSkipped = Asm.CurrentBank;
+        NoteInlineJumpTarget(label);
+        CallRoutine(label);
+        Asm.CurrentBank = DefaultBank();
+        JoinBanks(bankWhenSkipped);
+    } else {
+        ResetBankAndCall(label);
+    }
     if (Stmt.InlineReturns) ForgetBank();
+}
+
+void CompileReturn() {
+    if (!Stmt.ProgramSkipPending) {
+        AsmReturn();
+        return;
+    }
+    NoteInlineReturn();
+    EmitLine("    return 0");
 }

@@ -1,6 +1,7 @@
 #include "statements/mnemonic_operands.h"
 
 #include "driver/driver_state.h"
+#include "driver/device.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
@@ -122,21 +123,25 @@ const char* StatusFlagBit(const std::string& word) {
 }
 
 // The bit part of `reg,bit`: a number (its low byte), a STATUS flag name,
-// an integer constant's value, or the word as written. Empty after an error.
+// an integer constant's value, a bit name of the part (which a program's
+// variable or label of that name does not hide), or the word as written.
+// Empty after an error.
 bool ReadBitNumber(std::string& bit) {
     GetName();
     const std::string word = Line.TokenText;
+    const auto partBit = Device.BitNames.find(UpperCase(word));
     if (!word.empty() && IsNumberStart(word[0])) {
         ParseNumber(word);
         bit = Literal.NumberLowText;
     } else if (const char* flagBit = StatusFlagBit(word)) {
         bit = flagBit;
-    } else if (LookupVariable(0, word)) {
-        if (CurrentOperand.OperandType != TypeIntConst) {
-            ReportError(1, "Cannot assign variable as BIT");
-            return false;
-        }
+    } else if (LookupVariable(0, word) && CurrentOperand.OperandType == TypeIntConst) {
         bit = CurrentOperand.OperandText;
+    } else if (partBit != Device.BitNames.end()) {
+        bit = std::to_string(partBit->second);
+    } else if (LookupVariable(0, word)) {
+        ReportError(1, "Cannot assign variable as BIT");
+        return false;
     } else {
         bit = word;
     }

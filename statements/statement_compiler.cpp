@@ -84,10 +84,13 @@ void RunAction(const StatementAction& action) {
         GetRawText();
         std::get<Handler1>(h)(AssemblerLiteral(Line.TokenText));
         return;
-    case OperandForm::Mnemonic:
-        std::get<Handler1>(h)(LowerCase(std::string(action.word.substr(action.word.find('#') + 1))));
+    case OperandForm::Mnemonic: {
+        const std::string mnemonic = LowerCase(std::string(action.word.substr(action.word.find('#') + 1)));
+        std::get<Handler1>(h)(mnemonic);
         NoteProgramSkip();
+        Stmt.ProgramSkipPending = OpcodeIsSkip(mnemonic);
         return;
+    }
     case OperandForm::OperandPair: {
         if (!ReadOperand(1)) return;
         const std::string first = CurrentOperand.OperandText;
@@ -157,6 +160,13 @@ const KeywordCodeEntry kKeywordCodes[] = {
     {"FILE_REF", 253},
 };
 
+// The program's own instructions: an `@` line, an ASM block, an ASM#
+// opcode that takes the mnemonic's operands.
+bool IsInlineCode(const StatementAction* action) {
+    return action && (action->form == OperandForm::Mnemonic || action->word == "S_ASM" || action->word == "ASM" ||
+                      action->word == "ASM-");
+}
+
 }  // namespace
 
 void ScanLabelAndKeyword(uint32_t start) {
@@ -172,16 +182,18 @@ void ScanLabelAndKeyword(uint32_t start) {
     if (Line.At(Line.LinePos) != ':') return;
 
     // Every jump restores the default bank before it leaves, so the code
-    // after a label starts from the default bank (constant data selects no
+    // after a label has the default bank when the code before it falls in
+    // with that bank too, else an unknown one (constant data selects no
     // bank). An interrupt handler is entered with whatever bank the
-    // interrupted code had, and a label that inline code jumps to with
-    // whatever bank that code selected: there the bank is unknown, and no
-    // movlb is written at the label itself, where a handler may still save
-    // BSR.
+    // interrupted code had, and a label that inline code or a guarded GOTO
+    // jumps to with whatever bank that code selected: there the bank is
+    // unknown. No movlb is written at a label: a handler may still have to
+    // save BSR after it, the code before a RETFIE has restored BSR, and a
+    // label may stand between a skip and the instruction it guards.
     EmitLine(Stmt.StatementKeyword);
-    Stmt.AtHandlerEntry = IsInterruptHandler(Stmt.StatementKeyword);
+    Stmt.AtHandlerEntry = Stmt.AtHandlerEntry || IsInterruptHandler(Stmt.StatementKeyword);
     if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword)) ForgetBank();
-    else if (!Driver.InConstBlock) ResetBank();
+    else if (!Driver.InConstBlock) JoinBanks(DefaultBank());
     AddLabel(Stmt.StatementKeyword);
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;
@@ -204,9 +216,10 @@ void CompileStatement() {
     }
     if (action) RunAction(*action);
     else CompileAssignment();
-    // A comment writes no instruction.
-    if (!action || (action->word != "REM" && action->word != "REMARK"))
-        Stmt.AtHandlerEntry = 0;
+    // A comment writes no instruction; inline code notes its own skips.
+    const bool comment = action && (action->word == "REM" || action->word == "REMARK");
+    if (!comment) Stmt.AtHandlerEntry = 0;
+    if (!comment && !IsInlineCode(action)) Stmt.ProgramSkipPending = 0;
 }
 
 // Every assignment asks for the code of its first words: the table is

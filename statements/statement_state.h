@@ -37,6 +37,11 @@ struct StatementState {
     // No statement has run since an interrupt handler's label: the code so
     // far holds the interrupted code's BSR.
     uint8_t AtHandlerEntry = 0;
+    // The last instruction of the program's inline code is a skip, and only
+    // labels and comments have come since: the next statement's first
+    // instruction is the one the skip guards. Kept in every pass, so that
+    // what a guarded GOTO or RETURN implies is learned in pass 3.
+    uint8_t ProgramSkipPending = 0;
 
     ConditionState Cond;
 };

@@ -6,9 +6,11 @@
 #include "asmout/emitters.h"
 #include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
+#include "asmout/program_skips.h"
 #include "driver/compile_driver.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/errors.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "support/codegen_fixture.h"
@@ -21,6 +23,10 @@
 namespace bank_rules_test {
 
 namespace {
+
+const char* const kBankedSkipError =
+    "Bank switch needed between a skip and the instruction it skips: the skip tests banked RAM, which a bank switch "
+    "before it would change; test a register in the access bank or in the bank of the instruction's register";
 
 // A and Y (access RAM), B2 (bank 2), X3 (bank 3), E1 (bank 1, its low byte
 // that of INDF0).
@@ -140,8 +146,28 @@ TEST(BankRules, MovlbAfterASkipGoesBeforeIt) {
                                     "    btfsc B2,0", "    setf B2"}));
     AsmBtfscBanked("B2", 0);
     AsmClrf("X3");
-    EXPECT_EQ(TakeErrors(), TextList{"Bank switch between a skip and the instruction it skips: the skip tests banked RAM, "
-                                     "which a bank switch before it would change"});
+    EXPECT_EQ(TakeErrors(), TextList{kBankedSkipError});
+}
+
+// Two skips with a comment between them are one chain: the movlb goes
+// before the first. A label after the skip would be reached without it.
+TEST(BankRules, MovlbAfterASkipChainGoesBeforeItsFirstSkip) {
+    PrepareVariables();
+    AsmSkpz();
+    EmitLine("; L#MK note");
+    NoteProgramSkip();
+    AsmSkpc();
+    AsmClrf("B2");
+    EXPECT_EQ(TakeCode(), (TextList{"    movlb 2", "    btfss STATUS,2,0", "; L#MK note", "    btfss STATUS,0,0",
+                                    "    clrf B2"}));
+    EXPECT_EQ(TakeErrors(), TextList{});
+
+    AsmSkpz();
+    EmitLine("L1");
+    AsmClrf("X3");
+    EXPECT_EQ(TakeErrors(), TextList{"Bank switch needed between a skip and the instruction it skips: a label stands "
+                                     "between them, and a jump to the label would miss a bank switch before the skip; "
+                                     "move the label before the skip"});
 }
 
 TEST(MovffRules, Moves) {

@@ -43,15 +43,19 @@ std::string Saved(Save save, const std::vector<std::string>& lines) {
     return "ASM\n" + Lines(lines, " ") + "ENDASM\n";
 }
 
-// The handler's text: its label, the save, its work, the restore.
-std::string HandlerText(const Handler& h, const std::string& suffix) {
+// The handler's text: its label, the save, its work, the restore. With
+// `extraLabels` a second label stands before the save and another between
+// the restore and RETFIE.
+std::string HandlerText(const Handler& h, const std::string& suffix, bool extraLabels) {
     std::string text = std::string(h.label) + ":\n";
+    const std::string exit = extraLabels ? std::string(h.label) + "X:\n" : "";
+    if (extraLabels) text += std::string(h.label) + "2:\n";
     const std::string w = "SVW" + suffix, s = "SVS" + suffix, b = "SVB" + suffix;
     if (h.save != Save::Fast)
         text += Saved(h.save, {"movff WREG," + w, "movff STATUS," + s, "movff BSR," + b});
     text += std::string(h.counter) + " = " + h.counter + " + 1\n" + h.clearFlag + "\n";
-    if (h.save == Save::Fast) return text + "RETFIE 1\n";
-    return text + Saved(h.save, {"movff " + b + ",BSR", "movff " + w + ",WREG", "movff " + s + ",STATUS"}) +
+    if (h.save == Save::Fast) return text + exit + "RETFIE 1\n";
+    return text + Saved(h.save, {"movff " + b + ",BSR", "movff " + w + ",WREG", "movff " + s + ",STATUS"}) + exit +
            "RETFIE\n";
 }
 
@@ -59,6 +63,7 @@ struct Case {
     const char* what;
     Handler high;  // label empty: none
     Handler low;
+    bool extraLabels = false;
 };
 
 const Handler kNone{"", "", 0, "", Save::Fast};
@@ -78,6 +83,10 @@ const Case kCases[] = {
      With(kTimer2, Save::AsmBlock)},
     {"TMR0 at high priority in @ lines, TMR2 at low in @ lines", With(kTimer0, Save::AtLines),
      With(kTimer2, Save::AtLines)},
+    {"TMR0 at low priority, saved in an ASM block, more labels", kNone, With(kTimer0, Save::AsmBlock), true},
+    {"TMR0 at high priority in @ lines, TMR2 at low in @ lines, more labels", With(kTimer0, Save::AtLines),
+     With(kTimer2, Save::AtLines), true},
+    {"TMR0 at high priority, RETFIE 1, more labels", With(kTimer0, Save::Fast), kNone, true},
 };
 
 struct Built {
@@ -106,7 +115,7 @@ Built Build(const Case& c, int branchMode) {
             b.saves.insert(address);
             ++save;
         }
-        handlers += HandlerText(*h, suffix);
+        handlers += HandlerText(*h, suffix, c.extraLabels);
     }
     std::string setup = "T0CON = 200\n";
     if (priorities) {

@@ -222,20 +222,28 @@ TEST(ProgramSkips, AMoveOntoItselfOfAnIndirectRegisterStays) {
     EXPECT_GT(run.Value("R"), 34u);  // FSR0 has left R2 (34)
 }
 
-// Refused at their line: a bank select the skip would read, a move that
-// cannot stay one instruction.
+// Refused at their line: a bank select the skip would read or a jump to
+// a label after the skip would miss, instructions that cannot stay one.
 TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
-    const std::string bankWhy = "Bank switch between a skip and the instruction it skips: the skip tests banked RAM, "
-                                "which a bank switch before it would change";
+    const std::string bankWhy = "Bank switch needed between a skip and the instruction it skips: the skip tests banked "
+                                "RAM, which a bank switch before it would change; test a register in the access bank "
+                                "or in the bank of the instruction's register";
+    const std::string labelWhy = "Bank switch needed between a skip and the instruction it skips: a label stands "
+                                 "between them, and a jump to the label would miss a bank switch before the skip; "
+                                 "move the label before the skip";
     struct Case {
         std::vector<std::string> lines;
         int line;  // of the program text: the lines given start at 17
         std::string message;
     };
     const Case cases[] = {
-        {{"V3 = 5", "ASM#BTFSC V3,0", "GOTO L1", "L1:"}, 19, bankWhy},
-        {{"V3 = 5", "@ btfsc V3,0", "GOSUB L1", "L1:"}, 19, bankWhy},
-        {{"ASM#MOVLB 3", "ASM#TSTFSZ V3", "L1: ASM#INCF R,F"}, 19, bankWhy},
+        {{"V3 = 5", "ASM#BTFSC V3,0", "ASM#INCF W0,F"}, 19, bankWhy},
+        {{"V3 = 5", "@ btfsc V3,0", "@ incf W0,f"}, 19, bankWhy},
+        {{"ASM#MOVLB 3", "ASM#TSTFSZ V3", "L1: ASM#CLRF W0"}, 19, bankWhy},
+        {{"@ btfsc XB,0", "L2:", "ASM#INCF V3,F"}, 19, labelWhy},
+        {{"ASM#BTFSC XB,0", "ASM#BDC L1", "L1:"}, 18,
+         "ASM#BDC after a skip: it is two instructions, a bit test and a jump, and the skip guards only the first; "
+         "write the skip's test into a jump of its own"},
         {{"ASM#BTFSC XB,0", "ASM#MOVFF V3,TOSL"}, 18,
          "MOVFF to TOSL after a skip: it takes two instructions through W, and the skip guards only one"},
         {{"@ btfss XB,0", "ASM#MOVFF R,PCL"}, 18,

@@ -56,6 +56,36 @@ TEST(InlineAssembly, AtSignLines) {
     for (const Case& c : cases) ExpectCode(c);
 }
 
+// Before an instruction on a banked register its bank is selected (not
+// with ACCESS), the bank the line selects is followed, and the part's bit
+// names and ACCESS/BANKED are written as numbers in their places only.
+TEST(InlineAssembly, BankSelectsAndBitNames) {
+    const Case cases[] = {
+        {{"@ incf X,F"}, {"    movlb 1", " incf X,F"}},
+        {{"@ incf X+1,F", "@ incf X-1,F"}, {"    movlb 1", " incf X+1,F", " incf X-1,F"}},
+        {{"@ incf 300,F", "@ incf 0x200,F"}, {"    movlb 1", " incf 300,F", "    movlb 2", " incf 0x200,F"}},
+        {{"@ incf X,F,ACCESS"}, {" incf X,F,0"}},
+        {{"@ btfss X,GIE,BANKED"}, {"    movlb 1", " btfss X,7,1"}},
+        {{"@ bcf INTCON,TMR0IF", "@ bsf STATUS,c"}, {" bcf INTCON,2", " bsf STATUS,0"}},
+        {{"ASM", "LOOP bsf X,DONE ; the A/D bit", "ENDASM"}, {"    movlb 1", "LOOP bsf X,1 ; the A/D bit"}},
+        {{"ASM#BSF X,GO"}, {"    movlb 1", "    bsf X,1"}},
+        // Elsewhere the names are the program's or the assembler's.
+        {{"@ movlw GIE", "@ movwf C"}, {" movlw GIE", " movwf C"}},
+        {{"@ movlb 1", "@ incf X,F", "@ movwf BSR", "@ incf X,F"},
+         {" movlb 1", " incf X,F", " movwf BSR", "    movlb 1", " incf X,F"}},
+        {{"@ banksel X", "@ incf X,F", "ASM#CLRF BSR", "@ incf X,F"},
+         {" banksel X", " incf X,F", "    clrf BSR", "    movlb 1", " incf X,F"}},
+    };
+    for (const Case& c : cases) {
+        PrepareAssembly();
+        // Some of the part's bit names (the device data test reads them).
+        Device.BitNames = {{"C", 0}, {"GIE", 7}, {"TMR0IF", 2}, {"DONE", 1}, {"GO", 1}};
+        CompiledLines out = CompileLines(c.program);
+        EXPECT_TRUE(out.errors.empty()) << c.program.front() << ": " << out.errors.front();
+        EXPECT_EQ(out.code, c.code) << c.program.front();
+    }
+}
+
 TEST(InlineAssembly, MarkersAroundInlineText) {
     PrepareAssembly();
     Config.AsmBlockMarkers = 1;
@@ -69,9 +99,12 @@ TEST(InlineAssembly, MarkersAroundInlineText) {
 
 TEST(InlineAssembly, Blocks) {
     const Case cases[] = {
-        // The lines as stored; the block starts and ends in the default bank.
+        // The lines as stored; the block starts in the default bank and
+        // leaves the bank it selects, which kvc follows.
         {{"SET_BANK X", "ASM", "  movlw 1", "", "LOOP: nop", "ENDASM", "ASM#CLRW"},
          {"    movlb 1", "    movlb 0", "  movlw 1", "LOOP: nop", "    clrf WREG,0"}},
+        {{"ASM", " movlb 2", "ENDASM", "ASM#CLRF X", "ASM", " movlb 1", "ENDASM", "ASM#CLRF X"},
+         {" movlb 2", "    movlb 1", "    clrf X", "    movlb 0", " movlb 1", "    clrf X"}},
         // ASM- leaves the bank alone.
         {{"SET_BANK X", "ASM-", " nop", "ENDASM-"}, {"    movlb 1", " nop"}},
         // A VARIABLE line is written and names its alias for the moves

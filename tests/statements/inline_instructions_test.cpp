@@ -175,14 +175,15 @@ TEST(InlineInstructions, AllOpcodesAssembleInOneProgram) {
 TEST(InlineInstructions, OperandForms) {
     const OpcodeCase cases[] = {
         // The destination is the next character; the end of the statement
-        // is none, and the next statement of the line follows.
-        {"ASM#INCF X,W", {"    incf X,0"}},
-        {"ASM#INCF X,F", {"    incf X,1"}},
-        {"ASM#INCF X,1", {"    incf X,1"}},
-        {"ASM#INCF X", {"    incf X,1"}},
-        {"ASM#INCF X : ASM#NOP", {"    incf X,1", "    nop"}},
-        {"ASM#INCF X,W : ASM#NOP", {"    incf X,0", "    nop"}},
-        {"ASM#INCF X ' W", {"    incf X,1"}},
+        // is none, and the next statement of the line follows. X lies in
+        // bank 1, which is selected first.
+        {"ASM#INCF X,W", {"    movlb 1", "    incf X,0"}},
+        {"ASM#INCF X,F", {"    movlb 1", "    incf X,1"}},
+        {"ASM#INCF X,1", {"    movlb 1", "    incf X,1"}},
+        {"ASM#INCF X", {"    movlb 1", "    incf X,1"}},
+        {"ASM#INCF X : ASM#NOP", {"    movlb 1", "    incf X,1", "    nop"}},
+        {"ASM#INCF X,W : ASM#NOP", {"    movlb 1", "    incf X,0", "    nop"}},
+        {"ASM#INCF X ' W", {"    movlb 1", "    incf X,1"}},
         // Every opcode's operands end at the statement separator.
         {"ASM#MOVFF X,PRODL : ASM#NOP", {"    movff X,PRODL", "    nop"}},
         {"ASM#MOVFF X,PRODL ' note", {"    movff X,PRODL"}},
@@ -198,7 +199,7 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#LFSR 2,\"A\"", {"    lfsr 2,65"}},
         // A cast names the byte; operands after those read are ignored.
         {"ASM#MOVF WD.BYTE1,W", {"    movf WDH,0"}},
-        {"ASM#MOVWF X,0", {"    movwf X"}},
+        {"ASM#MOVWF X,0", {"    movlb 1", "    movwf X"}},
         // A bracketed register goes as written, its destination still read.
         {"ASM#ADDWF (X+1),W", {"    addwf (X+1),0"}},
         {"ASM#ADDWF ( (X) + 1 )", {"    addwf ( (X) + 1 ),1"}},
@@ -206,7 +207,6 @@ TEST(InlineInstructions, OperandForms) {
         // Literals: a variable's address, HIGH and LOW, a sign, a label,
         // brackets passed on as written.
         {"ASM#MOVLW HIGH X", {"    movlw HIGH 300"}},
-        {"ASM#MOVLW X", {"    movlw 300"}},
         {"ASM#MOVLW -5", {"    movlw -5"}},
         {"ASM#MOVLW +N", {"    movlw +5"}},
         {"ASM#MOVLW (X+1)", {"    movlw (X+1)"}},
@@ -318,6 +318,13 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         {"ASM#MOVLW (12AB)", {"Invalid number: 12AB"}},
         {"ASM#ADDWF (%12+X),W", {"Invalid number: %12"}},
         {"ASM#MOVLW (\"AB\"+1)", {"Invalid character constant: \"AB\"+1)"}},
+        // A number beyond a byte: the assembler would keep its low byte.
+        {"ASM#MOVLW X", {"MOVLW value exceeds byte"}},
+        {"ASM#MOVLW 300", {"MOVLW value exceeds byte"}},
+        {"ASM#ADDLW 256", {"ADDLW value exceeds byte"}},
+        {"ASM#ANDLW 1000", {"ANDLW value exceeds byte"}},
+        {"ASM#IORLW -256", {"IORLW value exceeds byte"}},
+        {"ASM#RETLW $100", {"RETLW value exceeds byte"}},
         {"ASM#MOVFF", {"Value Missing"}},
         {"ASM#MOVFF X", {"Comma missing"}},
         {"ASM#MOVFF X,", {"Value Missing"}},

@@ -243,11 +243,16 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     CompileFirstLine({"START:"}, 4);
     EXPECT_EQ(Driver.CodeList, TextList{"START"});
     EXPECT_TRUE(Driver.ErrorList.empty());
-    // Code after a label starts from the default bank, wherever it came from.
-    PrepareProgram({"START:"}, 4);
-    Asm.CurrentBank = 2;
-    CompileLine();
-    EXPECT_EQ(Driver.CodeList, (TextList{"START", "    movlb 0"}));
+    // Jumps reach a label with the default bank: the code after it has
+    // that bank when the code before it falls in with it too, else an
+    // unknown one. No movlb is written at the label.
+    for (const uint32_t before : {0u, 2u}) {
+        PrepareProgram({"START:"}, 4);
+        Asm.CurrentBank = before;
+        CompileLine();
+        EXPECT_EQ(Driver.CodeList, (TextList{"START"}));
+        EXPECT_EQ(Asm.CurrentBank, before == 0 ? 0 : kUnknownBank);
+    }
     // An interrupt handler starts from whatever bank the interrupted code
     // had: no movlb at its label, and the first banked access selects one.
     for (const char* name : {"ISR", "isr"}) {

@@ -23,6 +23,26 @@ struct Var {
     uint32_t address;
 };
 
+// A byte an inline instruction works on: its name for inline assembly (a
+// variable's byte k is the name followed by k H's), or WREG.
+struct SkipByte {
+    std::string name;
+    uint32_t address = 0;
+    bool wreg = false;
+    bool access = false;  // in the access bank (WREG too)
+    bool Access() const { return wreg || access; }
+    uint32_t Bank() const { return address >> 8; }
+};
+
+// The one-byte inline instructions a skip guards or a program writes on a
+// byte, and what each does.
+struct GuardedOpRow {
+    const char* mnemonic;
+    bool destination;  // written `X,F`
+    uint8_t (*effect)(uint8_t);
+};
+extern const GuardedOpRow kGuardedOps[7];
+
 int WidthOf(char type);
 const char* TypeName(char type);
 
@@ -81,6 +101,9 @@ public:
     RandomStatement StringStatement();
     RandomStatement SignedConversion();
     RandomStatement BitOperand();
+    RandomStatement InlineBank();
+    RandomStatement CountedLoop();
+    RandomStatement InterruptHandler();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -105,6 +128,9 @@ private:
     // A byte as the # opcodes take it: a BYTE variable, or a byte of a WORD
     // or DWORD by its byte name (XH, XHH, XHHH).
     Choice ByteOperand();
+    // The bytes of the integer variables that share no byte with a FLOAT,
+    // by their names for inline assembly.
+    std::vector<SkipByte> InlineBytes();
     // The first address of `bytes` bytes of the part's RAM above the system
     // variables: often a variable's, else anywhere (the access bank, banked
     // RAM, across a bank border).

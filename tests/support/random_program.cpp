@@ -342,12 +342,15 @@ const Family kFamilies[] = {
     {"strings", 5, &Generator::StringStatement},
     {"signed conversions", 4, &Generator::SignedConversion, true},
     {"bit operands", 4, &Generator::BitOperand},
+    {"inline banks", 5, &Generator::InlineBank},
+    {"counted loop", 3, &Generator::CountedLoop},
 };
 
 // Keeps a statement when the model covers it from the state reached.
 void Generator::Add(RandomStatement s, const char* family) {
     ModelRam trial = ram_;
     if (!s.apply(trial)) return;
+    for (uint32_t at : program_.handlerBytes) trial.open[at] = true;
     ram_ = trial;
     s.family = family;
     program_.statements.push_back(std::move(s));
@@ -372,6 +375,8 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
              }},
             "first values");
     }
+    // Some programs run with Timer 0 interrupting them throughout.
+    if (Chance(30)) Add(InterruptHandler(), "interrupt handler");
     int total = 0;
     for (const Family& f : kFamilies) total += f.share;
     const size_t first = program_.statements.size();
@@ -402,8 +407,10 @@ CaseProgram RandomProgram::Program(const std::vector<size_t>& kept) const {
 
 std::optional<ModelRam> RandomProgram::Expected(const std::vector<size_t>& kept) const {
     ModelRam ram{};
-    for (size_t i : kept)
+    for (size_t i : kept) {
         if (!statements[i].apply(ram)) return std::nullopt;
+        for (uint32_t at : handlerBytes) ram.open[at] = true;
+    }
     return ram;
 }
 

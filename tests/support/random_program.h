@@ -35,6 +35,9 @@ struct RandomProgram {
     CaseProgram declarations;  // the part, its CONFIG block and the variables only
     std::vector<ConfigBits> config;  // what the CONFIG block's settings give
     std::vector<RandomStatement> statements;
+    // Bytes an interrupt handler writes at any moment: open to the model
+    // after every statement, whatever the statement wrote there.
+    std::vector<uint32_t> handlerBytes;
 
     std::vector<size_t> All() const;
     // The program with the statements `kept` (indices, in order).

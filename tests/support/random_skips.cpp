@@ -1,5 +1,7 @@
 // Program skips: a skip the program writes (an ASM# opcode, an `@` line,
-// the last line of an ASM block, ASM#SKIP), the one instruction or
+// the last line of an ASM block, ASM#SKIP) on a byte anywhere in RAM,
+// sometimes guarded itself by a bit test before it (a chain), with
+// comments or a label between them, the one instruction or
 // one-instruction statement it guards (an inline instruction, movff, GOTO,
 // GOSUB, RETURN from a subroutine, a label with an inline instruction, an
 // ASM block), then a marker update that always runs: a skip that came to
@@ -11,17 +13,6 @@
 #include <cctype>
 
 namespace random_programs {
-
-// A byte a skip or a guarded instruction works on: its name for inline
-// assembly (a variable's byte k is the name followed by k H's), or WREG.
-struct SkipByte {
-    std::string name;
-    uint32_t address = 0;
-    bool wreg = false;
-    bool access = false;  // in the access bank (WREG too)
-    bool Access() const { return wreg || access; }
-    uint32_t Bank() const { return address >> 8; }
-};
 
 enum class SkipKind { Bit, Count, Compare, Test, Always };
 struct SkipOpcodeRow {
@@ -50,13 +41,7 @@ static bool SkipTaken(const std::string& m, uint8_t& v, int bit, uint8_t w) {
     return true;  // skip
 }
 
-// The one-byte inline instructions a skip guards, and what each does.
-struct GuardedOpRow {
-    const char* mnemonic;
-    bool destination;  // written `X,F`
-    uint8_t (*effect)(uint8_t);
-};
-static const GuardedOpRow kGuardedOps[] = {
+const GuardedOpRow kGuardedOps[7] = {
     {"incf", true, [](uint8_t v) { return static_cast<uint8_t>(v + 1); }},
     {"decf", true, [](uint8_t v) { return static_cast<uint8_t>(v - 1); }},
     {"comf", true, [](uint8_t v) { return static_cast<uint8_t>(~v); }},
@@ -74,8 +59,7 @@ static std::string UpperSkipText(std::string text) {
 // The statements a skip can guard.
 enum class Guarded { Op, Movff, Goto, Gosub, Return, Label, Block };
 
-RandomStatement Generator::ProgramSkip() {
-    // The bytes of the integer variables that share no byte with a FLOAT.
+std::vector<SkipByte> Generator::InlineBytes() {
     std::vector<SkipByte> bytes;
     for (const Choice& c : memory_) {
         if (!c.whole) continue;
@@ -87,6 +71,15 @@ RandomStatement Generator::ProgramSkip() {
             bytes.push_back({c.text + std::string(k, 'H'), c.model.address + k, false,
                              c.model.address + k < part_->accessSplit});
     }
+    return bytes;
+}
+
+// Lines without an instruction that may stand between a skip and what it
+// guards.
+static const char* const kBetweenSkipLines[] = {"REM between", "@ ; between", "' between"};
+
+RandomStatement Generator::ProgramSkip() {
+    const std::vector<SkipByte> bytes = InlineBytes();
     std::vector<SkipByte> access;
     for (const SkipByte& b : bytes)
         if (b.Access()) access.push_back(b);
@@ -96,11 +89,11 @@ RandomStatement Generator::ProgramSkip() {
     const std::string m = skip.mnemonic;
     // Where the skip is written: 0 ASM#, 1 `@`, 2 the end of an ASM block.
     const int source = skip.kind == SkipKind::Always ? 0 : static_cast<int>(Below(3));
-    // The tested byte: WREG, an access byte, or (not in a block, which must
-    // keep the default bank) any byte with its bank selected first.
+    // The tested byte: WREG, an access byte, or any byte, whose bank kvc
+    // selects.
     SkipByte tested{"WREG", 0, true};
     if (skip.kind != SkipKind::Always && !Chance(25)) {
-        if (source == 2 || Chance(40)) {
+        if (Chance(40)) {
             if (!access.empty()) tested = access[Below(access.size())];
         } else {
             tested = anyByte();
@@ -114,21 +107,22 @@ RandomStatement Generator::ProgramSkip() {
         w = static_cast<uint8_t>(ram_.bytes[tested.address] + static_cast<int>(Below(3)) - 1);
     const bool loadsW = tested.wreg || skip.kind == SkipKind::Compare;
 
-    // The guarded statement: only inline ones after a skip that reads
-    // banked RAM (any other needs a bank select the skip would read).
+    // The guarded statement. A GOTO, GOSUB or RETURN leaves with the bank
+    // it finds; an ASM block would select the default bank first, which a
+    // skip on banked RAM would read.
     Guarded guarded = static_cast<Guarded>(Below(7));
-    if (readsBanked && guarded != Guarded::Op) guarded = Guarded::Movff;
-    // The bank selected before the skip: the tested byte's, else sometimes
-    // one the compiler does not know, so that its selects go before the skip.
+    if (readsBanked && guarded == Guarded::Block) guarded = Guarded::Movff;
+    // Sometimes a bank the compiler does not know is selected first.
     int selected = -1;
-    if (readsBanked) selected = static_cast<int>(tested.Bank());
-    else if (source != 2 && Chance(40)) selected = static_cast<int>(Below(6));
-    // An inline instruction's byte: in the access bank or the bank selected.
+    if (readsBanked && Chance(50)) selected = static_cast<int>(tested.Bank());
+    else if (Chance(40)) selected = static_cast<int>(Below(6));
+    // An inline instruction's byte: kvc selects its bank before the skip,
+    // which it may do only where the skip reads no banked RAM; after a label
+    // the bank is the label's, so there only the access bank.
     std::vector<SkipByte> opBytes = access;
-    const bool keepsSelection = guarded == Guarded::Op && source != 2;
-    if (keepsSelection && selected >= 0)
+    if (guarded == Guarded::Op || guarded == Guarded::Block)
         for (const SkipByte& b : bytes)
-            if (!b.Access() && static_cast<int>(b.Bank()) == selected) opBytes.push_back(b);
+            if (!b.Access() && (!readsBanked || b.Bank() == tested.Bank())) opBytes.push_back(b);
     if ((guarded == Guarded::Op || guarded == Guarded::Label || guarded == Guarded::Block) && opBytes.empty())
         guarded = Guarded::Movff;
     const bool inlineOp = guarded == Guarded::Op || ((guarded == Guarded::Label || guarded == Guarded::Block) && Chance(50));
@@ -136,12 +130,27 @@ RandomStatement Generator::ProgramSkip() {
     const GuardedOpRow& op = kGuardedOps[Below(std::size(kGuardedOps))];
     SkipByte from = anyByte(), to = Chance(20) ? from : anyByte();
 
+    // A chain: a bit test on an access byte or WREG guards the skip, when
+    // the skip is the first instruction of its lines.
+    const bool chained = !loadsW && source != 2 && Chance(25);
+    const SkipByte first = chained && !access.empty() && Chance(70) ? access[Below(access.size())]
+                                                                    : SkipByte{"WREG", 0, true};
+    const int firstBit = static_cast<int>(Below(8));
+    const bool firstSkipsIfClear = Chance(50);
+    const uint8_t firstW = static_cast<uint8_t>(Below(256));
+
     std::vector<std::string> lines;
     const std::string wText = std::to_string(w);
     const std::string operand = m == "btfsc" || m == "btfss" ? tested.name + "," + std::to_string(bit)
                                 : skip.kind == SkipKind::Count ? tested.name + ",F"
                                                                : tested.name;
     if (selected >= 0) lines.push_back("ASM#MOVLB " + std::to_string(selected));
+    if (chained) {
+        if (first.wreg) lines.push_back("ASM#MOVLW " + std::to_string(firstW));
+        lines.push_back("@ " + std::string(firstSkipsIfClear ? "btfsc " : "btfss ") + first.name + "," +
+                        std::to_string(firstBit));
+        if (Chance(50)) lines.push_back(kBetweenSkipLines[Below(std::size(kBetweenSkipLines))]);
+    }
     if (source == 0) {
         if (loadsW) lines.push_back("ASM#MOVLW " + wText);
         lines.push_back("ASM#" + UpperSkipText(m) + (skip.kind == SkipKind::Always ? "" : " " + operand));
@@ -162,6 +171,9 @@ RandomStatement Generator::ProgramSkip() {
     const std::string label = NewLabel(), end = NewLabel();
     const std::string opLine = std::string(op.mnemonic) + " " + opByte.name + (op.destination ? ",F" : "");
     const std::string inlineLine = inlineOp ? opLine : "movff " + from.name + "," + to.name;
+    if (guarded != Guarded::Label && Chance(30)) lines.push_back(kBetweenSkipLines[Below(std::size(kBetweenSkipLines))]);
+    if ((guarded == Guarded::Goto || guarded == Guarded::Gosub || guarded == Guarded::Return) && Chance(20))
+        lines.push_back(NewLabel() + ":");
     switch (guarded) {
     case Guarded::Op: lines.push_back(Chance(50) ? "ASM#" + UpperSkipText(opLine) : "@ " + opLine); break;
     case Guarded::Movff:
@@ -191,12 +203,17 @@ RandomStatement Generator::ProgramSkip() {
     const SkipByte t = tested;
     return {lines, [=](ModelRam& ram) {
                 const ModelOperand tb{ModelOperand::Memory, t.address, 1};
+                const ModelOperand fb{ModelOperand::Memory, first.address, 1};
                 if (!t.wreg && !Known(ram, tb)) return false;
+                if (chained && !first.wreg && !Known(ram, fb)) return false;
                 // A marker over bytes the model no longer knows leaves it out.
                 if (!Known(ram, markerByte) || !Known(ram, tailByte)) return false;
+                // The chain's bit test skips the skip: what it guards runs.
+                const uint8_t firstValue = first.wreg ? firstW : ram.bytes[first.address];
+                const bool skipSkipped = chained && (((firstValue >> firstBit) & 1) == 0) == firstSkipsIfClear;
                 uint8_t v = t.wreg ? w : ram.bytes[t.address];
-                const bool taken = SkipTaken(mnemonic, v, bit, w);
-                if (!t.wreg && skip.kind == SkipKind::Count) WriteInteger(ram, tb, v);
+                const bool taken = !skipSkipped && SkipTaken(mnemonic, v, bit, w);
+                if (!skipSkipped && !t.wreg && skip.kind == SkipKind::Count) WriteInteger(ram, tb, v);
                 auto addTo = [&](const ModelOperand& b, uint32_t n) { WriteInteger(ram, b, ReadInteger(ram, b) + n); };
                 switch (guarded) {
                 case Guarded::Goto:

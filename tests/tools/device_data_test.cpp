@@ -126,6 +126,21 @@ TEST_F(DeviceDataTest, SpotChecksAgainstGpasm) {
     EXPECT_GT(Device.AccessSfrStart, 0xF38u);
 }
 
+// The registers' bit names and numbers, as the 18F4520's header gives
+// them (read by hand); no register or configuration value is one.
+TEST_F(DeviceDataTest, BitNamesFromTheHeader) {
+    ASSERT_TRUE(Load("18F4520"));
+    const std::pair<const char*, uint8_t> bits[] = {{"C", 0},      {"DC", 1}, {"Z", 2},  {"GIE", 7}, {"TMR0IF", 2},
+                                                    {"LATB0", 0},  {"GO", 1}, {"DONE", 1}, {"RD", 0}, {"TO", 3}};
+    for (const auto& [name, bit] : bits) {
+        const auto found = Device.BitNames.find(name);
+        ASSERT_NE(found, Device.BitNames.end()) << name;
+        EXPECT_EQ(found->second, bit) << name;
+    }
+    for (const char* name : {"PORTB", "STATUS", "ACCESS", "_OSC_HS_1H", "_CONFIG1H"})
+        EXPECT_EQ(Device.BitNames.count(name), 0u) << name;
+}
+
 // Where the RAM lies, by the linker scripts' DATABANK lines read by hand:
 // in one run, with a hole (the 18F13K50 has no RAM from $100 to $1FF), and
 // above banked registers (the 18F97J60's $F00 to $F5F, over $E80 to $EFF).

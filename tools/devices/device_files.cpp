@@ -86,6 +86,13 @@ TextList DeclarationFile(const PartFacts& f) {
             lines.push_back(line);
         }
     }
+    // The registers' bit names, which inline assembly may write as a bit
+    // number.
+    if (!f.bitNames.empty()) {
+        lines.push_back("");
+        lines.push_back("public bits");
+        for (const auto& [name, bit] : f.bitNames) lines.push_back("    " + name + " = " + std::to_string(bit));
+    }
     return lines;
 }
 

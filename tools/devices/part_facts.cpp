@@ -101,6 +101,12 @@ bool HasRegister(const PartFacts& facts, const std::string& name) {
     return false;
 }
 
+bool HasBitName(const PartFacts& facts, const std::string& name) {
+    for (const auto& bit : facts.bitNames)
+        if (bit.first == name) return true;
+    return false;
+}
+
 }  // namespace
 
 bool ReadProcessorTable(const std::string& gpasmText, const std::string& part, PartFacts& facts,
@@ -144,16 +150,19 @@ bool ReadProcessorTable(const std::string& gpasmText, const std::string& part, P
 
 void ReadHeader(const std::vector<std::string>& header, PartFacts& facts) {
     enum { Before, Registers, After } part = Before;
+    bool inBits = false;  // within a `;----- <register> Bits ---` section
     for (const std::string& line : header) {
         if (line.starts_with(";----- Register Files")) {
             part = Registers;
             continue;
         }
         if (part == Registers && line.starts_with(";-----")) part = After;
+        if (line.starts_with(";-----") || line.starts_with(";=====")) inBits = line.find(" Bits ") != std::string::npos;
         std::vector<std::string> w = Words(line);
         if (w.size() != 3 || w[1] != "EQU") continue;
         auto value = ReadNumber(w[2]);
         if (!value) continue;
+        if (part == After && inBits && *value < 8 && !HasBitName(facts, w[0])) facts.bitNames.push_back({w[0], *value});
         if (part == Registers) {
             if (HasRegister(facts, w[0])) continue;
             facts.registers.push_back({w[0], *value});

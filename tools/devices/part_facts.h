@@ -40,6 +40,9 @@ struct PartFacts {
     std::optional<uint32_t> eepgdBit;
     std::optional<uint32_t> nvmenBit;
     std::vector<ConfigSetting> configSettings;  // header order
+    // The bit names of the registers (`C`, `GIE`, `TMR0IF`, ...) and their
+    // bit numbers, header order, each name once.
+    std::vector<std::pair<std::string, uint32_t>> bitNames;
 
     // The access bank: its RAM half from 0, its SFR half at the top of the
     // data space.
@@ -52,8 +55,9 @@ struct PartFacts {
 bool ReadProcessorTable(const std::string& gpasmText, const std::string& part, PartFacts& facts,
                         std::string& why);
 
-// Reads the special-function registers, the EEPGD and NVMEN bit numbers and
-// the configuration settings from the header text.
+// Reads the special-function registers, the EEPGD and NVMEN bit numbers,
+// the registers' bit names and the configuration settings from the header
+// text.
 void ReadHeader(const std::vector<std::string>& header, PartFacts& facts);
 
 // Adds up the general-purpose RAM that the linker script gives a program
