@@ -47,6 +47,13 @@ std::string AliasEntry(std::string line) {
     return entry;
 }
 
+// The block's lines are the inline text, up to ENDASM: a statement after
+// ASM on its line, or after ENDASM without a `:`, would be lost.
+bool OnlyCommentFollows(bool statementMayFollow) {
+    const char next = PeekChar();
+    return next == '\0' || next == ';' || next == '\'' || (statementMayFollow && next == ':');
+}
+
 // The ASM, ASM-, ENDASM and ENDASM- lines; false for any other word.
 bool CompileBlockMarker(const std::string& word, bool& inside) {
     if (word == "ASM") {
@@ -94,13 +101,12 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     NoteInlineReturnLine(text);
 }
 
-// Where the operands of an at-sign line's move start: after MOVFF or MOVFFL
-// standing as the line's instruction (after S_ASM and a label ending in
-// `:`, when there are such). npos for any other line: a move named in a
-// comment, in a string or inside a longer word is no move.
-size_t MoveOperandsAt(const std::string& upper) {
-    size_t pos = upper.find('@');
-    pos = pos == std::string::npos ? 0 : pos + 1;
+// Where the operands of an at-sign line's move start, the text read from
+// `pos` (after the `@`): after MOVFF or MOVFFL standing as the line's
+// instruction (after S_ASM and a label ending in `:`, when there are such).
+// npos for any other line: a move named in a comment, in a string or inside
+// a longer word is no move.
+size_t MoveOperandsAt(const std::string& upper, size_t pos) {
     auto nextWord = [&]() {
         pos = upper.find_first_not_of(" \t", pos);
         if (pos == std::string::npos) return std::string();
@@ -115,15 +121,29 @@ size_t MoveOperandsAt(const std::string& upper) {
     return word == "MOVFF" || word == "MOVFFL" ? pos : std::string::npos;
 }
 
-}  // namespace
-
-void CompileAsmLine() {
+// The inline text of an at-sign statement. An `@` that starts the line
+// gives the whole line as stored, less the `@` and a front end's S_ASM. One
+// after a label or another statement gives what follows it, kept out of
+// column 1, where the assembler would take its first word for a label.
+std::string AtSignText() {
+    const uint32_t at = Line.LinePos - 1;
+    if (at > 0 && Line.At(at) == '@') {
+        const std::string rest = Line.LineTextOrig.substr(Line.LinePos);
+        return rest.empty() || rest[0] == ' ' || rest[0] == '\t' ? rest : " " + rest;
+    }
     std::string text = Line.LineTextRaw;
     EraseFirstNoCase(text, "@");
     EraseFirstNoCase(text, "S_ASM");
+    return text;
+}
+
+}  // namespace
+
+void CompileAsmLine() {
+    const std::string text = AtSignText();
     NoteInlineJumpLine(text);
     EmitStartMarkers();
-    if (const size_t at = MoveOperandsAt(Line.LineText); at != std::string::npos) {
+    if (const size_t at = MoveOperandsAt(Line.LineText, Line.LinePos); at != std::string::npos) {
         Line.LinePos = static_cast<uint32_t>(at);
         CompileMovff();
     } else {
@@ -138,16 +158,22 @@ void CompileAsmLine() {
 }
 
 void CompileAsmBlock(int32_t lineNumber) {
+    // The ASM statement, after a label or another statement too. `ASM-` is
+    // read as the word ASM with the scan position on the `-`.
+    const bool dashed = Line.At(Line.LinePos) == '-';
+    if (dashed) ++Line.LinePos;
+    if (!OnlyCommentFollows(false)) ReportError(1, "Only a comment may follow ASM on its line");
     bool inside = true, commented = false;
-    do {
-        if (FetchLine()) {
-            Line.LinePos = 0;
-            GetName();
-            const std::string word = Line.TokenText;
-            if (commented || !CompileBlockMarker(word, inside)) CompileBlockLine(word, commented);
-        }
-        ++Driver.SourceLineIndex;
-    } while (Driver.SourceLineIndex < Driver.SourceLineCount && inside);
+    CompileBlockMarker(dashed ? "ASM-" : "ASM", inside);
+    for (++Driver.SourceLineIndex; Driver.SourceLineIndex < Driver.SourceLineCount && inside; ++Driver.SourceLineIndex) {
+        if (!FetchLine()) continue;
+        Line.LinePos = 0;
+        GetName();
+        const std::string word = Line.TokenText;
+        if (commented || !CompileBlockMarker(word, inside)) CompileBlockLine(word, commented);
+        else if (!inside && !OnlyCommentFollows(true))
+            ReportError(1, "Only a comment, or ':' and a statement, may follow ENDASM on its line");
+    }
 
     if (inside) {
         const int32_t current = Line.LineNumber;

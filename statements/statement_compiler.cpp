@@ -157,17 +157,21 @@ const KeywordCodeEntry kKeywordCodes[] = {
     {"FILE_REF", 253},
 };
 
+// An `@` starts an inline assembler line, which takes the rest of the line.
+bool ReadAtSign() {
+    if (Line.At(Line.LinePos) != '@') return false;
+    Stmt.StatementKeyword = "S_ASM";
+    ++Line.LinePos;
+    return true;
+}
+
 }  // namespace
 
 void ScanLabelAndKeyword(uint32_t start) {
     Line.LinePos = start;
     Stmt.StatementKeyword.clear();
     Line.TokenText.clear();
-    if (Line.At(Line.LinePos) == '@') {
-        Stmt.StatementKeyword = "S_ASM";
-        ++Line.LinePos;
-        return;
-    }
+    if (ReadAtSign()) return;
     ReadKeyword(false);
     if (Line.At(Line.LinePos) != ':') return;
 
@@ -186,6 +190,7 @@ void ScanLabelAndKeyword(uint32_t start) {
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;
     PeekChar();
+    if (ReadAtSign()) return;
     ReadKeyword(true);
     if (Stmt.StatementKeyword.empty()) Stmt.LabelOnly = 1;
 }
