@@ -44,6 +44,12 @@ TEST(InlineAssembly, AtSignLines) {
         {{"@ S_ASM nop"}, {"  nop"}},
         // Nothing of the line is a statement, a colon included.
         {{"@ nop : ASM#CLRW"}, {" nop : ASM#CLRW"}},
+        // After a label or another statement, the text after the `@`, out
+        // of column 1.
+        {{"L1: @ movlw 5"}, {"L1", " movlw 5"}},
+        {{"L2:@movlw 5 ; Five"}, {"L2", " movlw 5 ; Five"}},
+        {{"ASM#CLRW : @ movlw 5"}, {"    clrf WREG,0", " movlw 5"}},
+        {{"L3: @ movff X,PRODL"}, {"L3", "    movff X,PRODL"}},
         // Moves go through the move emitter, in any letter case.
         {{"@ movff QM_SV0,PRODL"}, {"    movff QM_SV0,PRODL"}},
         {{"@ MovFFL X,PRODH"}, {"    movff X,PRODH"}},
@@ -74,6 +80,9 @@ TEST(InlineAssembly, Blocks) {
          {"    movlb 1", "    movlb 0", "  movlw 1", "LOOP: nop", "    clrf WREG,0"}},
         // ASM- leaves the bank alone.
         {{"SET_BANK X", "ASM-", " nop", "ENDASM-"}, {"    movlb 1", " nop"}},
+        // After a label or another statement; a statement after ENDASM.
+        {{"L4: ASM ; c", " nop", "ENDASM : ASM#CLRW"}, {"L4", " nop", "    clrf WREG,0"}},
+        {{"SET_BANK X : ASM-", " nop", "ENDASM-"}, {"    movlb 1", " nop"}},
         // A VARIABLE line is written and names its alias for the moves
         // after it: SRC stands for X, in bank 1, so the move is checked
         // against X's address.
