@@ -125,25 +125,26 @@ size_t Occurrences(const std::vector<std::string>& lines, const std::string& lin
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
+void ExpectRun(KvcWorkspace& ws, bool bankZero, const RunCase& c) {
+    const std::string program = ProgramText(bankZero, c.lines, ws.dir().path());
+    SCOPED_TRACE(std::string(c.name) + "\n" + program);
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
+    std::vector<Variable> read;
+    for (const auto& [name, value] : c.expected) read.push_back({name});
+    SimulationRun run = Simulation(p.base).RunTo("DONE", read);
+    ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
+    for (const auto& [name, value] : c.expected) EXPECT_EQ(run.Value(name), value) << name;
+    const std::vector<std::string> source = ReadLines(p.base + ".asm");
+    for (const std::string& line : c.inAsm) EXPECT_EQ(Occurrences(source, line), 1u) << line;
+}
+
 }  // namespace
 
 TEST_P(InlineTextRuns, EveryLineWrittenRunsOnce) {
-    const bool bankZero = GetParam();
     KvcWorkspace ws;
     WriteFile(ws / "add3.inc", "    movlw 3\n    addwf X,f\n");
-    for (const RunCase& c : RunCases()) {
-        const std::string program = ProgramText(bankZero, c.lines, ws.dir().path());
-        SCOPED_TRACE(std::string(c.name) + "\n" + program);
-        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
-        ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
-        std::vector<Variable> read;
-        for (const auto& [name, value] : c.expected) read.push_back({name});
-        SimulationRun run = Simulation(p.base).RunTo("DONE", read);
-        ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-        for (const auto& [name, value] : c.expected) EXPECT_EQ(run.Value(name), value) << name;
-        const std::vector<std::string> source = ReadLines(p.base + ".asm");
-        for (const std::string& line : c.inAsm) EXPECT_EQ(Occurrences(source, line), 1u) << line;
-    }
+    for (const RunCase& c : RunCases()) ExpectRun(ws, GetParam(), c);
 }
 
 INSTANTIATE_TEST_SUITE_P(BranchModes, InlineTextRuns, ::testing::Bool(),

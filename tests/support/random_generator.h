@@ -33,6 +33,15 @@ struct Choice {
     bool whole = false;  // a whole integer variable
 };
 
+// A byte of an integer variable that shares no byte with a FLOAT, by the
+// name inline assembly gives it (a variable's byte k is its name followed
+// by k H's).
+struct InlineByte {
+    std::string name;
+    uint32_t address = 0;
+    bool access = false;  // in the access bank
+};
+
 // A constant must fit the destination: kvc refuses one it would cut.
 bool FitsDestination(const ModelOperand& destination, const ModelOperand& constant);
 bool IsConstant(const ModelOperand& o);
@@ -81,6 +90,7 @@ public:
     RandomStatement StringStatement();
     RandomStatement SignedConversion();
     RandomStatement BitOperand();
+    RandomStatement InlineAssembly();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -105,6 +115,8 @@ private:
     // A byte as the # opcodes take it: a BYTE variable, or a byte of a WORD
     // or DWORD by its byte name (XH, XHH, XHHH).
     Choice ByteOperand();
+    // Every byte inline assembly may work on.
+    std::vector<InlineByte> InlineBytes() const;
     // The first address of `bytes` bytes of the part's RAM above the system
     // variables: often a variable's, else anywhere (the access bank, banked
     // RAM, across a bank border).

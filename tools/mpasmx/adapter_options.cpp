@@ -8,10 +8,10 @@
 namespace {
 
 // What one switch does. Listing, cross-reference, macro-expansion, quiet and
-// window switches change nothing: gpasm always writes its listing, expands
-// no macros into it unless the full listing is asked for, and is never
-// quiet (quiet mode leaves the error file empty even when there are
-// errors).
+// window switches change nothing: gpasm always writes its listing, lists
+// what the source's LIST, NOLIST, EXPAND and NOEXPAND directives ask
+// unless the full listing is asked for, and is never quiet (quiet mode
+// leaves the error file empty even when there are errors).
 enum class Effect { ErrorFile, WarningLevel, CaseSensitivity, Ignored };
 
 struct SwitchRule {
@@ -108,8 +108,8 @@ std::string LocateSource(const std::string& argument) {
 std::vector<std::string> GpasmArguments(const AdapterOptions& options, const std::string& sourceName) {
     // The full listing shows every line that was assembled: the nolist
     // directives ignored and every macro expanded, whatever the source says.
-    std::vector<std::string> args{"-e", options.fullListing ? "ON" : "OFF"};
-    if (options.fullListing) args.push_back("-L");
+    std::vector<std::string> args;
+    if (options.fullListing) args = {"-L", "-e", "ON"};
     if (options.errorFile) args.push_back("-k");
     if (options.ignoreCase) args.push_back("-i");
     if (!options.warningLevel.empty()) {
