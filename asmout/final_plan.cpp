@@ -4,6 +4,7 @@
 #include "driver/source_map.h"
 #include "platform/text_list.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -16,7 +17,8 @@ const char* const kAssembledTwice =
     "take one form";
 const char* const kNotTheSources =
     "A jump or call is assembled here by an assembler macro or an included file, where kvc cannot size it";
-const char* const kNotListed = "The assembler's listing does not show the jump or call of this line: it cannot be sized";
+const char* const kNotListed =
+    "The assembler's listing does not show the jump or call of this line: it cannot be sized";
 
 const size_t kUnplaced = SIZE_MAX;
 
@@ -72,7 +74,7 @@ void ReadRequests(const LineViews& source, FinalPlan& plan) {
 // an address. A listed placeholder that is no placeholder line of the
 // source (a macro's expansion, an included file) cannot be written in its
 // final form: it is reported at the program line listed last before it.
-std::vector<uint8_t> PlaceRequests(const Listing& listing, const std::vector<int32_t>& origins, FinalPlan& plan) {
+std::vector<uint8_t> PlaceRequests(const Listing& listing, FinalPlan& plan) {
     std::vector<uint8_t> listed(plan.placeholders.size(), 0);
     int32_t programLine = -1;
     for (size_t j = 0; j < listing.lines.size(); ++j) {
@@ -86,26 +88,26 @@ std::vector<uint8_t> PlaceRequests(const Listing& listing, const std::vector<int
             listed[at] |= line.hasCode ? kAssembled : kAtNoAddress;
             if (!line.hasCode) continue;
             if (seen & kAssembled) {
-                if (p.line != kUnplaced) plan.errors.push_back({origins[p.sourceLine], kAssembledTwice});
+                if (p.line != kUnplaced) plan.errors.push_back({plan.programLines[p.sourceLine], kAssembledTwice});
                 p.line = kUnplaced;
             } else {
                 p.line = j;
             }
             continue;
         }
-        if (!line.hasCode || ofSource) continue;
-        if (ReadPlaceholder(line.SourceView()).kind != RequestKind::None) plan.errors.push_back({programLine, kNotTheSources});
+        if (line.hasCode && !ofSource && ReadPlaceholder(line.SourceView()).kind != RequestKind::None)
+            plan.errors.push_back({programLine, kNotTheSources});
     }
     return listed;
 }
 
 // Only the placeholders placed at one listing line are sized; one listed
 // only at no address was not assembled, and stays as written.
-void KeepPlaced(const std::vector<int32_t>& origins, const std::vector<uint8_t>& listed, FinalPlan& plan) {
+void KeepPlaced(const std::vector<uint8_t>& listed, FinalPlan& plan) {
     std::vector<SizedPlaceholder> placed;
     for (size_t k = 0; k < plan.placeholders.size(); ++k) {
         SizedPlaceholder& p = plan.placeholders[k];
-        if (listed[k] == 0) plan.errors.push_back({origins[p.sourceLine], kNotListed});
+        if (listed[k] == 0) plan.errors.push_back({plan.programLines[p.sourceLine], kNotListed});
         if (p.line == kUnplaced) {
             plan.roles[p.sourceLine] = LineRole::Written;
             plan.placeholderAt[p.sourceLine] = -1;
@@ -124,8 +126,7 @@ FinalPlan PlanFinalSource(const Listing& listing, const LineViews& source) {
     if (!FindEnd(listing, source.size(), plan)) return plan;
     plan.programLines = FirstSourceOrigins(source);
     ReadRequests(source, plan);
-    const std::vector<uint8_t> listed = PlaceRequests(listing, plan.programLines, plan);
-    KeepPlaced(plan.programLines, listed, plan);
+    KeepPlaced(PlaceRequests(listing, plan), plan);
     SizePlaceholders(listing, plan.placeholders);
     return plan;
 }

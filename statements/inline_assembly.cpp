@@ -165,7 +165,7 @@ void CompileAsmBlock(int32_t lineNumber) {
     if (!OnlyCommentFollows(false)) ReportError(1, "Only a comment may follow ASM on its line");
     bool inside = true, commented = false;
     CompileBlockMarker(dashed ? "ASM-" : "ASM", inside);
-    for (++Driver.SourceLineIndex; Driver.SourceLineIndex < Driver.SourceLineCount && inside; ++Driver.SourceLineIndex) {
+    while (++Driver.SourceLineIndex < Driver.SourceLineCount && inside) {
         if (!FetchLine()) continue;
         Line.LinePos = 0;
         GetName();

@@ -73,7 +73,8 @@ RandomStatement Generator::InlineAssembly() {
     }
     case 2: {  // a block with comments, after a label or a statement
         const size_t start = Below(4);
-        lines.push_back(start == 0 ? "ASM" : start == 1 ? "ASM ; " + label : start == 2 ? label + ": ASM" : bump + " : ASM");
+        const std::string starts[] = {"ASM", "ASM ; " + label, label + ": ASM", bump + " : ASM"};
+        lines.push_back(starts[start]);
         if (start == 3) bumped += step;
         lines.push_back("; adds " + std::to_string(k) + " and " + std::to_string(k2));
         add({IntoW(b, " "), " addlw " + std::to_string(k) + " ; first", "\taddlw\t" + std::to_string(k2),

@@ -222,7 +222,8 @@ std::vector<InlineByte> Generator::InlineBytes() const {
         });
         if (overFloat) continue;
         for (int k = 0; k < c.model.width; ++k)
-            bytes.push_back({c.text + std::string(k, 'H'), c.model.address + k, c.model.address + k < part_->accessSplit});
+            bytes.push_back(
+                {c.text + std::string(k, 'H'), c.model.address + k, c.model.address + k < part_->accessSplit});
     }
     return bytes;
 }

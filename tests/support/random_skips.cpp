@@ -168,8 +168,11 @@ RandomStatement Generator::ProgramSkip() {
         break;
     }
     case Guarded::Label:
-        if (Chance(50)) lines.push_back(label + ": @ " + inlineLine);
-        else lines.push_back(label + ": " + (inlineOp ? "ASM#" + UpperSkipText(opLine) : "ASM#MOVFF " + from.name + "," + to.name));
+        if (Chance(50))
+            lines.push_back(label + ": @ " + inlineLine);
+        else
+            lines.push_back(label + ": " +
+                            (inlineOp ? "ASM#" + UpperSkipText(opLine) : "ASM#MOVFF " + from.name + "," + to.name));
         break;
     case Guarded::Block: lines.insert(lines.end(), {"ASM", " " + inlineLine, "ENDASM"}); break;
     }

@@ -191,7 +191,8 @@ CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, cons
 }
 
 std::string AssembleWithMpasmx(const std::string& sourcePath, bool fullListing) {
-    std::vector<std::string> args = {std::string(KVC_BINARY_DIR) + "/mpasmx", "/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q"};
+    std::vector<std::string> args = {std::string(KVC_BINARY_DIR) + "/mpasmx", "/e+", "/l+", "/x-", "/w2", "/c-",
+                                     "/m+", "/q"};
     if (fullListing) args.push_back("--full-listing");
     args.push_back(sourcePath);
     ProgramOutput out = RunProgram(args);

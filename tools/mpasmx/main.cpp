@@ -21,7 +21,8 @@
 
 namespace {
 
-const char* const kUsage = "usage: mpasmx [/e+|/e-] [/w0|/w1|/w2] [/c+|/c-] [/l /x /m /q /s] [--full-listing] \"source\"\n";
+const char* const kUsage =
+    "usage: mpasmx [/e+|/e-] [/w0|/w1|/w2] [/c+|/c-] [/l /x /m /q /s] [--full-listing] \"source\"\n";
 const char* const kHelp =
     "Assembles a PIC18 source with gpasm and leaves the error file (.ERR), the\n"
     "listing (.LST), the hex and the cod file beside it, in the forms kvc reads.\n"
