@@ -12,6 +12,8 @@
 #include "statements/statement_state.h"
 
 #include <algorithm>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,32 @@ bool CompileBlockMarker(const std::string& word, bool& inside) {
     return true;
 }
 
+// kvc writes its own numbers in decimal: a RADIX directive or a LIST
+// option R= that has the assembler read them otherwise would change every
+// constant of the program after it.
+bool ChangesRadix(const std::string& text) {
+    std::istringstream in(UpperCase(text.substr(0, text.find(';'))));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    auto decimal = [](const std::string& radix) { return radix == "DEC" || radix == "DECIMAL"; };
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "RADIX") return i + 1 < words.size() && !decimal(words[i + 1]);
+        if (words[i] != "LIST") continue;
+        std::string options;  // blanks around `=` and `,` dropped
+        for (size_t k = i + 1; k < words.size(); ++k) options += words[k];
+        std::istringstream items(options);
+        for (std::string item; std::getline(items, item, ',');)
+            if (item.rfind("R=", 0) == 0) return !decimal(item.substr(2));
+        return false;
+    }
+    return false;
+}
+
+void RefuseRadixChange(const std::string& text) {
+    if (ChangesRadix(text))
+        ReportError(1, "The assembler must read numbers in decimal, as kvc writes them: no RADIX or LIST R= but DEC");
+}
+
 // One line inside a block, its first word already read. Lines of a comment
 // block are all written commented out, whatever they hold: the user has
 // switched them off.
@@ -93,6 +121,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
         return;
     }
     if (word == "VARIABLE") Driver.AsmAliases.push_back(AliasEntry(Line.LineText));
+    RefuseRadixChange(text);
     NoteInlineJumpLine(text);
     if (word == "MOVFF" || word == "MOVFFL") CompileMovff();
     else EmitLine(text);
@@ -141,6 +170,7 @@ std::string AtSignText() {
 
 void CompileAsmLine() {
     const std::string text = AtSignText();
+    RefuseRadixChange(text);
     NoteInlineJumpLine(text);
     EmitStartMarkers();
     if (const size_t at = MoveOperandsAt(Line.LineText, Line.LinePos); at != std::string::npos) {

@@ -101,6 +101,30 @@ TEST(InlineAssembly, Blocks) {
     for (const Case& c : cases) ExpectCode(c);
 }
 
+// kvc writes its numbers in decimal: inline text may not have the
+// assembler read them in another radix.
+TEST(InlineAssembly, TheRadixStaysDecimal) {
+    const std::string refused = "The assembler must read numbers in decimal, as kvc writes them: no RADIX or LIST R= "
+                                "but DEC";
+    const struct {
+        std::vector<std::string> program;
+        bool accepted;
+    } cases[] = {
+        {{"@ list r=hex"}, false},
+        {{"@ LIST N=0, R = OCT"}, false},
+        {{"ASM", "\tradix\thex", "ENDASM"}, false},
+        {{"L1: @ radix hex ; the rest in hex"}, false},
+        {{"@ list r=dec"}, true},
+        {{"ASM", " RADIX DECIMAL", " list n=0, c=132", "ENDASM"}, true},
+        {{"@ movlw 5 ; list r=hex"}, true},
+        {{"ASM", "QM_COMMENT_BLOCK_BEGIN", " radix hex", "QM_COMMENT_BLOCK_END", "ENDASM"}, true},
+    };
+    for (const auto& c : cases) {
+        PrepareAssembly();
+        EXPECT_EQ(CompileLines(c.program).errors, c.accepted ? TextList{} : TextList{refused}) << c.program.front();
+    }
+}
+
 // The alias list lives from a VARIABLE line to the end of its block.
 TEST(InlineAssembly, AliasesLastToTheEndOfTheBlock) {
     PrepareAssembly();
