@@ -276,7 +276,8 @@ bool IsExpansionLine(const std::string& line) {
 
 std::optional<CodeLine> ReadCodeLine(const std::string& line) {
     if (line.size() < kSourceColumn - 1 || !IsHex(line.substr(0, 6)) || line[6] != ' ') return std::nullopt;
-    if (!std::isdigit(static_cast<unsigned char>(line[kLineNumberColumn])) && !IsExpansionLine(line)) return std::nullopt;
+    const bool numbered = std::isdigit(static_cast<unsigned char>(line[kLineNumberColumn]));
+    if (!numbered && !IsExpansionLine(line)) return std::nullopt;
     CodeLine code{static_cast<uint32_t>(std::stoul(line.substr(0, 6), nullptr, 16)), {},
                   line.size() > kSourceColumn ? line.substr(kSourceColumn) : ""};
     for (const std::string& word : Words(line.substr(kCodeColumn, kLineNumberColumn - kCodeColumn))) {

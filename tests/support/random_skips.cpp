@@ -3,8 +3,9 @@
 // one-instruction statement it guards (an inline instruction, movff, GOTO,
 // GOSUB, RETURN from a subroutine, a label with an inline instruction or
 // an `@` line on its line, an ASM block), then a marker update that always
-// runs: a skip that came to guard anything else shows in the marker. The model applies the skip's
-// own write, and the guarded instruction only when the skip is not taken.
+// runs: a skip that came to guard anything else shows in the marker. The
+// model applies the skip's own write, and the guarded instruction only when
+// the skip is not taken.
 #include "support/random_generator.h"
 
 #include <cctype>
