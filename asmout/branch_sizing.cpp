@@ -38,7 +38,8 @@ const int kDigitCarryBit = 1;
 // The lines of the first listing and where the final forms move them.
 struct Layout {
     const Listing& listing;
-    FinalPlan& plan;
+    std::vector<SizedPlaceholder>& placeholders;
+    std::vector<int32_t> placeholderOn;  // per listing line: index into placeholders, or -1
     std::vector<int32_t> nextCodeLine;  // the first line after i with object code, or -1
     std::vector<bool> isOrg;            // the line places the code that follows absolutely
     std::unordered_map<std::string, size_t> labelLine;  // label (upper case) -> defining line
@@ -79,6 +80,9 @@ std::string DefinedLabel(std::string_view source) {
 void IndexLines(Layout& layout) {
     const std::vector<ListingLine>& lines = layout.listing.lines;
     const size_t n = lines.size();
+    layout.placeholderOn.assign(n, -1);
+    for (size_t k = 0; k < layout.placeholders.size(); ++k)
+        layout.placeholderOn[layout.placeholders[k].line] = static_cast<int32_t>(k);
     layout.nextCodeLine.assign(n, -1);
     layout.isOrg.assign(n, false);
     int32_t next = -1;
@@ -87,7 +91,7 @@ void IndexLines(Layout& layout) {
         if (lines[i].hasCode) next = static_cast<int32_t>(i);
     }
     for (size_t i = 0; i < n; ++i) {
-        if (layout.plan.roles[i] == LineRole::Placeholder) {
+        if (layout.placeholderOn[i] >= 0) {
             // A counted jump may land on a placeholder (`ASM#SKIP` before a
             // GOTO): its address is where its final form starts.
             if (lines[i].address >= 0) layout.addressLine.emplace(lines[i].address, i);
@@ -113,47 +117,13 @@ int64_t TargetLine(const Layout& layout, const SizedPlaceholder& p) {
     return byAddress == layout.addressLine.end() ? -1 : static_cast<int64_t>(byAddress->second);
 }
 
-void ReadRequests(const Listing& listing, FinalPlan& plan) {
-    const size_t n = listing.lines.size();
-    plan.roles.assign(n, LineRole::Written);
-    plan.placeholderAt.assign(n, -1);
-    bool inBlock = false;
-    for (size_t i = 0; i < n; ++i) {
-        const std::string_view source = listing.lines[i].SourceView();
-        if (inBlock) {
-            inBlock = !IsAsmBlockEnd(source);
-            plan.roles[i] = inBlock ? LineRole::InAsmBlock : LineRole::AsmBlockMarker;
-            continue;
-        }
-        if (source.find('#') == std::string_view::npos) continue;
-        if (IsAsmBlockStart(source)) {
-            plan.roles[i] = LineRole::AsmBlockMarker;
-            inBlock = true;
-            continue;
-        }
-        PlaceholderRequest request = ReadPlaceholder(source);
-        if (request.kind == RequestKind::None) continue;
-        if (!request.readable) {
-            plan.errors.push_back("Invalid bit jump request: " + std::string(TrimView(source)));
-            continue;
-        }
-        plan.roles[i] = LineRole::Placeholder;
-        plan.placeholderAt[i] = static_cast<int32_t>(plan.placeholders.size());
-        SizedPlaceholder p;
-        p.line = i;
-        p.target = LookupListingSymbol(listing, request.label);
-        p.request = std::move(request);
-        plan.placeholders.push_back(std::move(p));
-    }
-}
-
 // A single skip jumps over exactly one instruction: the next one must sit
 // right after the bit jump and must not become two instructions itself.
 bool NextInstructionIsSingle(const Layout& layout, size_t line) {
     const int32_t next = layout.nextCodeLine[line];
     if (next < 0 || layout.Address(next) != layout.Address(line) + kPlaceholderBytes) return false;
-    const int32_t at = layout.plan.placeholderAt[next];
-    return at < 0 || layout.plan.placeholders[at].request.kind != RequestKind::BitJump;
+    const int32_t at = layout.placeholderOn[next];
+    return at < 0 || layout.placeholders[at].request.kind != RequestKind::BitJump;
 }
 
 BranchForm BitJumpForm(const Layout& layout, SizedPlaceholder& p) {
@@ -171,7 +141,7 @@ BranchForm BitJumpForm(const Layout& layout, SizedPlaceholder& p) {
 
 // The forms by the distances of the first listing.
 void ChooseForms(Layout& layout) {
-    for (SizedPlaceholder& p : layout.plan.placeholders) {
+    for (SizedPlaceholder& p : layout.placeholders) {
         switch (p.request.kind) {
         case RequestKind::SizedCall:
         case RequestKind::SizedGoto:
@@ -191,9 +161,9 @@ void ComputeShift(Layout& layout) {
     for (size_t i = 0; i < n; ++i) {
         if (layout.isOrg[i]) growth = 0;
         layout.shift[i] = growth;
-        const int32_t at = layout.plan.placeholderAt[i];
+        const int32_t at = layout.placeholderOn[i];
         if (at >= 0 && layout.listing.lines[i].hasCode)
-            growth += FormSize(layout.plan.placeholders[at]) - kPlaceholderBytes;
+            growth += FormSize(layout.placeholders[at]) - kPlaceholderBytes;
     }
 }
 
@@ -228,7 +198,7 @@ bool RelativeBranch(BranchForm form, int64_t& offsetInForm, Reach& reach) {
 bool LengthenOutOfReach(Layout& layout) {
     ComputeShift(layout);
     bool grew = false;
-    for (SizedPlaceholder& p : layout.plan.placeholders) {
+    for (SizedPlaceholder& p : layout.placeholders) {
         int64_t offsetInForm;
         Reach reach;
         if (!RelativeBranch(p.form, offsetInForm, reach) || !layout.listing.lines[p.line].hasCode) continue;
@@ -272,7 +242,7 @@ std::string DollarText(int64_t offset) {
 // resized placeholder lies between, the count is made again in the final
 // layout, so that the jump still reaches that instruction.
 void RecountCountedJumps(Layout& layout) {
-    for (SizedPlaceholder& p : layout.plan.placeholders) {
+    for (SizedPlaceholder& p : layout.placeholders) {
         int64_t offset;
         if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
         auto target = layout.addressLine.find(layout.Address(p.line) + offset);
@@ -304,14 +274,12 @@ int FormSize(const SizedPlaceholder& p) {
     }
 }
 
-FinalPlan PlanFinalSource(const Listing& listing) {
-    FinalPlan plan;
-    ReadRequests(listing, plan);
-    Layout layout{listing, plan, {}, {}, {}, {}, {}};
+void SizePlaceholders(const Listing& listing, std::vector<SizedPlaceholder>& placeholders) {
+    for (SizedPlaceholder& p : placeholders) p.target = LookupListingSymbol(listing, p.request.label);
+    Layout layout{listing, placeholders, {}, {}, {}, {}, {}, {}};
     IndexLines(layout);
     ChooseForms(layout);
     while (LengthenOutOfReach(layout)) {
     }
     RecountCountedJumps(layout);
-    return plan;
 }

@@ -24,29 +24,17 @@ enum class BranchForm : uint8_t {
 };
 
 struct SizedPlaceholder {
-    size_t line = 0;  // the kept listing line
+    size_t line = 0;        // the kept listing line that assembled it
+    size_t sourceLine = 0;  // its line in the first source
     PlaceholderRequest request;
     int64_t target = -1;  // the label's value in the first listing; -1 when it is not there
     BranchForm form = BranchForm::AsWritten;
     bool statusBitOne = false;  // a bit jump on the digit-carry flag, written with STATUS itself
 };
 
-enum class LineRole : uint8_t {
-    Written,         // written as it stands
-    AsmBlockMarker,  // start or end of an inline-assembly block: not written
-    InAsmBlock,      // inline assembly: written as it stands, never expanded
-    Placeholder,
-};
-
-struct FinalPlan {
-    std::vector<LineRole> roles;         // per kept line
-    std::vector<int32_t> placeholderAt;  // per kept line: index into placeholders, or -1
-    std::vector<SizedPlaceholder> placeholders;
-    std::vector<std::string> errors;     // requests that cannot be read
-};
-
-// Reads every kept line's request, chooses the forms and fits them.
-FinalPlan PlanFinalSource(const Listing& listing);
+// Chooses the form of every placeholder, each at its own listing line, and
+// fits them to the layout those forms make.
+void SizePlaceholders(const Listing& listing, std::vector<SizedPlaceholder>& placeholders);
 
 // The conditional branch that jumps when STATUS bit `bit` equals `sense`
 // (BZ, BNC, ...); nullptr for a flag that has none.

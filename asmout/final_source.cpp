@@ -1,5 +1,6 @@
 #include "asmout/final_source.h"
 
+#include "asmout/line_tokens.h"
 #include "driver/banks.h"
 #include "driver/driver_state.h"
 #include "driver/messenger.h"
@@ -68,15 +69,14 @@ void WritePlaceholder(TextList& out, const SizedPlaceholder& p) {
     }
 }
 
-// The lines go straight into the file's text: most are kept listing lines,
-// and a list of them would copy each once more. Each line's program line
+// The lines go straight into the file's text. Each line's program line
 // goes into AsmLineOrigins, for the second assembly's errors.
-bool WriteFinalAsm(const Listing& listing, const FinalPlan& plan) {
-    const size_t count = listing.lines.size();
+bool WriteFinalAsm(const LineViews& source, const FinalPlan& plan) {
+    const size_t count = plan.lineCount;
     IdeMessenger.SetTotal(static_cast<int32_t>(count));
     std::string text;
     size_t size = 0;
-    for (const ListingLine& line : listing.lines) size += line.text.size() + 1;
+    for (size_t i = 0; i < count; ++i) size += source[i].size() + 1;
     text.reserve(size + size / 8);
     std::vector<int32_t> origins;
     origins.reserve(count + 8);
@@ -91,17 +91,21 @@ bool WriteFinalAsm(const Listing& listing, const FinalPlan& plan) {
     WriteAsmHeader(made);
     appendMade(-1);
     for (size_t i = 0; i < count; ++i) {
-        const ListingLine& line = listing.lines[i];
         switch (plan.roles[i]) {
         case LineRole::AsmBlockMarker: break;
         case LineRole::Placeholder:
             WritePlaceholder(made, plan.placeholders[plan.placeholderAt[i]]);
-            appendMade(line.programLine);
+            appendMade(plan.programLines[i]);
             break;
-        default:
-            text.append(line.SourceView()).push_back('\n');
-            origins.push_back(line.programLine);
+        default: {
+            const std::string_view line = TrimRightView(source[i]);
+            // A marker line is upper-cased on request.
+            if (IsMarkerLine(line) && Config.LmkCase == 1) text.append(UpperCase(std::string(line)));
+            else text.append(line);
+            text.push_back('\n');
+            origins.push_back(plan.programLines[i]);
             break;
+        }
         }
         IdeMessenger.Progress(kListingStage, static_cast<int32_t>(i + 1));
         ProcessMessages();

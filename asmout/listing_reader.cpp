@@ -66,10 +66,14 @@ bool HasListDirective(std::string_view upper) {
     return false;
 }
 
+bool StartsWithWord(std::string_view upper, std::string_view word) {
+    return upper.starts_with(word) && (upper.size() == word.size() || upper[word.size()] == ' ');
+}
+
 // The line's first word is one of the heads.
 bool IsListingHead(std::string_view upper) {
     for (std::string_view word : {"LOC", "MESSAGE[308]:", "MPASM"})
-        if (upper.starts_with(word) && (upper.size() == word.size() || upper[word.size()] == ' ')) return true;
+        if (StartsWithWord(upper, word)) return true;
     return false;
 }
 
@@ -115,8 +119,10 @@ ListingLine KeptLine(std::string_view text, const LineViews& firstSource, const 
     if (number >= 1 && static_cast<uint64_t>(number) <= firstSource.size()) {
         const size_t index = static_cast<size_t>(number - 1);
         RestoreTabs(line, firstSource[index]);
-        if (index < origins.size() && line.SourceView() == TrimRightView(firstSource[index]))
-            line.programLine = origins[index];
+        if (line.SourceView() == TrimRightView(firstSource[index])) {
+            line.sourceLine = static_cast<int32_t>(index);
+            if (index < origins.size()) line.programLine = origins[index];
+        }
     }
     // A marker line is upper-cased on request.
     if (IsMarkerLine(line.text) && Config.LmkCase == 1) line.text = UpperCase(line.text);
@@ -180,12 +186,22 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
     std::string upper;
     bool reachedEnd = false;
     const std::vector<int32_t> origins = FirstSourceOrigins(firstSource);
+    bool inPageHead = false;
     for (const std::string_view text : file) {
         // The tests read an upper-cased copy; the kept line keeps its letter
         // case, as quoted text in the program must reach the chip as written.
         upper.assign(text);
         MakeUpperCase(upper);
-        if (upper.empty() || upper[0] == kFormFeed || FirstToken(upper).empty()) continue;
+        // A page starts with a form feed and its head, the program's TITLE
+        // and SUBTITLE among it, up to the column heads: a title that
+        // starts with digits is no address.
+        if (!upper.empty() && upper[0] == kFormFeed) inPageHead = true;
+        if (inPageHead) {
+            inPageHead = !StartsWithWord(upper, "LOC");
+            if (upper.starts_with("SYMBOL TABLE")) break;
+            continue;
+        }
+        if (upper.empty() || FirstToken(upper).empty()) continue;
         if (upper.starts_with("SYMBOL TABLE")) break;  // the program ended without its end label
         if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
         const size_t source = ListingSourceStart(upper);

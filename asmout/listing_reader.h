@@ -18,6 +18,7 @@ struct ListingLine {
     bool hasCode = false;     // the line assembled into program words
     size_t sourceStart = 0;   // where the source text starts in `text`
     int32_t programLine = -1; // the program line it came from (0-based), or -1
+    int32_t sourceLine = -1;  // the line of the assembled source it lists (0-based), or -1
 
     std::string_view SourceView() const {
         return sourceStart < text.size() ? std::string_view(text).substr(sourceStart) : std::string_view();
@@ -49,8 +50,10 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing);
 // The listing lines that make up the program, up to the line with the
 // program's end label QM#ASMEND; also copied into CodeList. `firstSource`,
 // the assembled source's lines (may be empty), gives back the tabs that the
-// listing expanded. False when the listing never reaches the end label (an
-// empty file, or an assembly that stopped early).
+// listing expanded, and the source line each listing line lists: one of
+// its line number and its text (lines of an included file, of a macro's
+// expansion, do not list a source line). False when the listing never
+// reaches the end label (an empty file, or an assembly that stopped early).
 bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing);
 
 // The value of a label, looked up as written and then upper-cased (the

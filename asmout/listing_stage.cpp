@@ -1,5 +1,6 @@
 // The listing stage: the first assembly's listing read back, every
-// placeholder sized and written in its final form, and the second assembly.
+// placeholder of the first source sized and written in its final form, and
+// the second assembly.
 #include "asmout/branch_sizing.h"
 #include "asmout/final_source.h"
 #include "asmout/listing_reader.h"
@@ -7,6 +8,7 @@
 #include "asmout/optimiser.h"
 #include "driver/assembler.h"
 #include "driver/driver_state.h"
+#include "driver/errors.h"
 #include "driver/settings.h"
 #include "platform/paths.h"
 #include "platform/text_list.h"
@@ -74,7 +76,7 @@ bool CheckListingReachesEnd() {
 bool FinaliseFromListing() {
     const std::string listingFile = WorkFile(".LST");
     // Both files are read whole and their lines seen in place: only the
-    // kept lines are copied.
+    // kept listing lines are copied.
     std::string listingText;
     LineViews file;  // read once for both the symbols and the lines
     if (!ReadListing(listingFile, listingText, file)) return false;
@@ -82,16 +84,19 @@ bool FinaliseFromListing() {
     if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + listingFile);
     std::string firstSourceText;
     ReadWholeFile(Files.ASM_FILENAME, firstSourceText);
-    if (!LoadWholeProgram(file, SplitLines(firstSourceText), listing, listingFile)) return false;
-    // Both files are done with: what follows reuses their memory instead
-    // of touching fresh pages.
+    const LineViews firstSource = SplitLines(firstSourceText);
+    if (!LoadWholeProgram(file, firstSource, listing, listingFile)) return false;
+    // The listing is done with: what follows reuses its memory instead of
+    // touching fresh pages.
     LineViews().swap(file);
     std::string().swap(listingText);
-    std::string().swap(firstSourceText);
-    const FinalPlan plan = PlanFinalSource(listing);
-    for (const std::string& error : plan.errors) Fail(error);
+    const FinalPlan plan = PlanFinalSource(listing, firstSource);
+    for (const PlanError& error : plan.errors) {
+        if (error.programLine >= 0) ReportErrorAtLine(1, error.text, error.programLine);
+        else Fail(error.text);
+    }
     if (!plan.errors.empty()) return false;
-    if (!WriteFinalAsm(listing, plan)) return Fail("Cannot create " + Files.ASM_FILENAME);
+    if (!WriteFinalAsm(firstSource, plan)) return Fail("Cannot create " + Files.ASM_FILENAME);
     // The first run's files must not stand for a second run that never
     // started or ended without writing its own.
     DeleteAssemblerOutputs();

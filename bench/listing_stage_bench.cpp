@@ -3,7 +3,7 @@
 // source, and, for comparison, the two assembler runs.
 //
 //   kvc_listing_bench <lines> [<lines> ...]
-#include "asmout/branch_sizing.h"
+#include "asmout/final_plan.h"
 #include "asmout/final_source.h"
 #include "asmout/listing_reader.h"
 #include "driver/assembler.h"
@@ -50,7 +50,7 @@ bool SetUpDevice(const std::string& workDir) {
 int Measure(size_t lines, const std::string& workDir) {
     const TextList program = GenerateProgram(lines, kDevice, std::string(KVC_BINARY_DIR) + "/devices");
     if (!SaveTextList(Files.ASM_FILENAME, program)) return 1;
-    const double first = Milliseconds([] { RunAssembler(); });
+    const double first = Milliseconds([] { RunAssembler(AssemblerListing::Full); });
     if (CheckAssemblerErrors() != 0) {
         std::fprintf(stderr, "the first assembly failed, see %s/ASL.ERR\n", workDir.c_str());
         return 1;
@@ -67,8 +67,8 @@ int Measure(size_t lines, const std::string& workDir) {
     });
     const double symbols = Milliseconds([&] { ok &= LoadListingSymbols(file, listing); });
     const double kept = Milliseconds([&] { ok &= LoadListingLines(file, ViewsOf(program), listing); });
-    const double sizing = Milliseconds([&] { plan = PlanFinalSource(listing); });
-    const double writing = Milliseconds([&] { ok &= WriteFinalAsm(listing, plan); });
+    const double sizing = Milliseconds([&] { plan = PlanFinalSource(listing, ViewsOf(program)); });
+    const double writing = Milliseconds([&] { ok &= WriteFinalAsm(ViewsOf(program), plan); });
     const double second = Milliseconds([] { RunAssembler(); });
     if (!ok || !plan.errors.empty() || CheckAssemblerErrors() != 0) {
         std::fprintf(stderr, "the listing stage or the second assembly failed, see %s\n", workDir.c_str());

@@ -19,6 +19,17 @@ namespace {
 
 const size_t kListingTailLines = 20;
 
+// The adapter's switch for a listing of every line assembled, whatever
+// NOLIST or NOEXPAND the source holds.
+const char* const kFullListingSwitch = "--full-listing";
+
+// The configured switches, and the full listing's after them when asked
+// for, as the diagnostics box shows them.
+std::string Switches(AssemblerListing listing) {
+    if (listing == AssemblerListing::AsWritten) return Files.MPASM_commandline;
+    return Files.MPASM_commandline + " " + kFullListingSwitch;
+}
+
 // Why the last run of the assembler did not start.
 std::string NotStartedReason;
 
@@ -125,28 +136,29 @@ void EchoAssemblerError(const std::string& line) {
 
 // The configured switches are split by the Windows command-line rules;
 // the source's path is one argument as it stands, whatever it holds.
-std::vector<std::string> AssemblerArguments() {
+std::vector<std::string> AssemblerArguments(AssemblerListing listing) {
     std::vector<std::string> args = SplitCommandLine(Files.MPASM_commandline);
+    if (listing == AssemblerListing::Full) args.push_back(kFullListingSwitch);
     args.push_back(Files.ASM_FILENAME);
     return args;
 }
 
 }  // namespace
 
-std::string AssemblerCommandLine() {
-    return " " + Files.MPASM_commandline + " \"" + Files.ASM_FILENAME + "\"";
+std::string AssemblerCommandLine(AssemblerListing listing) {
+    return " " + Switches(listing) + " \"" + Files.ASM_FILENAME + "\"";
 }
 
-int32_t RunAssembler() {
+int32_t RunAssembler(AssemblerListing listing) {
     Md5Digest before{};
     if (Config.Md5Hash == 1) before = DigestFile(Files.ASM_FILENAME);
     IdeMessenger.Notify(5);
     if (Config.Md5Hash == 1 && DigestFile(Files.ASM_FILENAME) != before)
         ShowBox(Files.ASM_FILENAME + " MD5 mismatch\r\n", "QuillmereKVC - ** ASM FILE MODIFIED **");
 
-    const std::string commandLine = AssemblerCommandLine();
+    const std::string commandLine = AssemblerCommandLine(listing);
     if (Config.ShowDir == 1) ShowBox(DiagnosticsText(commandLine), ApplicationTitle);
-    const ProcessResult run = RunProcess(Files.MPASM_exe, AssemblerArguments());
+    const ProcessResult run = RunProcess(Files.MPASM_exe, AssemblerArguments(listing));
     if (!run.started)
         NotStartedReason = "Cannot start the assembler " + NativePath(Files.MPASM_exe) + ": " + std::strerror(run.error);
     return run.started ? 1 : 0;

@@ -5,13 +5,18 @@
 #include <cstdint>
 #include <string>
 
+// What the assembler's listing shows: the lines as the source's LIST,
+// NOLIST and EXPAND directives ask, or every line assembled, which the
+// listing stage reads every address from.
+enum class AssemblerListing { AsWritten, Full };
+
 // The assembler's command line as the diagnostics box shows it:
 // " <switches> \"<ASM_FILENAME>\"". The assembler gets the switches and the
 // path as separate arguments.
-std::string AssemblerCommandLine();
+std::string AssemblerCommandLine(AssemblerListing listing = AssemblerListing::AsWritten);
 
 // 1 when the assembler was started and has ended, 0 when it did not start.
-int32_t RunAssembler();
+int32_t RunAssembler(AssemblerListing listing = AssemblerListing::AsWritten);
 // After RunAssembler returned 0: the program that could not be started and
 // why.
 const std::string& AssemblerNotStartedReason();

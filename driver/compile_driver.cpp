@@ -136,6 +136,9 @@ void RunPassFour() {
     Driver.RomBytesUsed = 0;
 }
 
+// skip_optimize 0 and 1 run the listing stage, 2 and 3 do not.
+bool ListingStageRuns() { return Config.SkipOptimize == 0 || Config.SkipOptimize == 1; }
+
 // The library in front of the program, the assembly source, the first run.
 void AssembleFirstTime() {
     if (Config.SkipOptimize == 0 || Config.SkipOptimize == 2) OptimiseCodeList();
@@ -152,7 +155,10 @@ void AssembleFirstTime() {
     Driver.SourceLines.clear();
 
     DeleteAssemblerOutputs();  // a work directory given on the command line may hold an earlier run's
-    if (RunAssembler() == 0) {
+    // The listing stage reads every placeholder's address from this run's
+    // listing: nothing the source holds may keep a line out of it. Without
+    // the stage this run is the last, and lists as the source asks.
+    if (RunAssembler(ListingStageRuns() ? AssemblerListing::Full : AssemblerListing::AsWritten) == 0) {
         FailAssembler({"ASSEMBLER ERROR"});
         AddResultLine(AssemblerNotStartedReason());
         return;
@@ -171,8 +177,7 @@ void AssembleFirstTime() {
 // stopped before its end.
 void AssembleSecondTime() {
     IdeMessenger.Notify(4);
-    const bool sized = Config.SkipOptimize == 0 || Config.SkipOptimize == 1;
-    if (sized) FinaliseFromListing();
+    if (ListingStageRuns()) FinaliseFromListing();
     else if (Driver.PlaceholderCount > 0)
         Fail(std::to_string(Driver.PlaceholderCount) + " branch and call requests left as NOPs: skip_optimize=" +
              std::to_string(Config.SkipOptimize) + " turns the listing stage off");

@@ -12,6 +12,8 @@
 #include "statements/statement_state.h"
 
 #include <algorithm>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,13 @@ std::string AliasEntry(std::string line) {
     return entry;
 }
 
+// The block's lines are the inline text, up to ENDASM: a statement after
+// ASM on its line, or after ENDASM without a `:`, would be lost.
+bool OnlyCommentFollows(bool statementMayFollow) {
+    const char next = PeekChar();
+    return next == '\0' || next == ';' || next == '\'' || (statementMayFollow && next == ':');
+}
+
 // The ASM, ASM-, ENDASM and ENDASM- lines; false for any other word.
 bool CompileBlockMarker(const std::string& word, bool& inside) {
     if (word == "ASM") {
@@ -71,6 +80,32 @@ bool CompileBlockMarker(const std::string& word, bool& inside) {
     return true;
 }
 
+// kvc writes its own numbers in decimal: a RADIX directive or a LIST
+// option R= that has the assembler read them otherwise would change every
+// constant of the program after it.
+bool ChangesRadix(const std::string& text) {
+    std::istringstream in(UpperCase(text.substr(0, text.find(';'))));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    auto decimal = [](const std::string& radix) { return radix == "DEC" || radix == "DECIMAL"; };
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "RADIX") return i + 1 < words.size() && !decimal(words[i + 1]);
+        if (words[i] != "LIST") continue;
+        std::string options;  // blanks around `=` and `,` dropped
+        for (size_t k = i + 1; k < words.size(); ++k) options += words[k];
+        std::istringstream items(options);
+        for (std::string item; std::getline(items, item, ',');)
+            if (item.rfind("R=", 0) == 0) return !decimal(item.substr(2));
+        return false;
+    }
+    return false;
+}
+
+void RefuseRadixChange(const std::string& text) {
+    if (ChangesRadix(text))
+        ReportError(1, "The assembler must read numbers in decimal, as kvc writes them: no RADIX or LIST R= but DEC");
+}
+
 // One line inside a block, its first word already read. Lines of a comment
 // block are all written commented out, whatever they hold: the user has
 // switched them off.
@@ -87,6 +122,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
         return;
     }
     if (word == "VARIABLE") Driver.AsmAliases.push_back(AliasEntry(Line.LineText));
+    RefuseRadixChange(text);
     if (word == "MOVFF" || word == "MOVFFL") {
         NoteInlineJumpLine(text);
         CompileMovff();
@@ -96,13 +132,12 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     }
 }
 
-// Where the operands of an at-sign line's move start: after MOVFF or MOVFFL
-// standing as the line's instruction (after S_ASM and a label ending in
-// `:`, when there are such). npos for any other line: a move named in a
-// comment, in a string or inside a longer word is no move.
-size_t MoveOperandsAt(const std::string& upper) {
-    size_t pos = upper.find('@');
-    pos = pos == std::string::npos ? 0 : pos + 1;
+// Where the operands of an at-sign line's move start, the text read from
+// `pos` (after the `@`): after MOVFF or MOVFFL standing as the line's
+// instruction (after S_ASM and a label ending in `:`, when there are such).
+// npos for any other line: a move named in a comment, in a string or inside
+// a longer word is no move.
+size_t MoveOperandsAt(const std::string& upper, size_t pos) {
     auto nextWord = [&]() {
         pos = upper.find_first_not_of(" \t", pos);
         if (pos == std::string::npos) return std::string();
@@ -117,14 +152,29 @@ size_t MoveOperandsAt(const std::string& upper) {
     return word == "MOVFF" || word == "MOVFFL" ? pos : std::string::npos;
 }
 
-}  // namespace
-
-void CompileAsmLine() {
+// The inline text of an at-sign statement. An `@` that starts the line
+// gives the whole line as stored, less the `@` and a front end's S_ASM. One
+// after a label or another statement gives what follows it, kept out of
+// column 1, where the assembler would take its first word for a label.
+std::string AtSignText() {
+    const uint32_t at = Line.LinePos - 1;
+    if (at > 0 && Line.At(at) == '@') {
+        const std::string rest = Line.LineTextOrig.substr(Line.LinePos);
+        return rest.empty() || rest[0] == ' ' || rest[0] == '\t' ? rest : " " + rest;
+    }
     std::string text = Line.LineTextRaw;
     EraseFirstNoCase(text, "@");
     EraseFirstNoCase(text, "S_ASM");
+    return text;
+}
+
+}  // namespace
+
+void CompileAsmLine() {
+    const std::string text = AtSignText();
+    RefuseRadixChange(text);
     EmitStartMarkers();
-    if (const size_t at = MoveOperandsAt(Line.LineText); at != std::string::npos) {
+    if (const size_t at = MoveOperandsAt(Line.LineText, Line.LinePos); at != std::string::npos) {
         NoteInlineJumpLine(text);
         Line.LinePos = static_cast<uint32_t>(at);
         CompileMovff();
@@ -138,16 +188,22 @@ void CompileAsmLine() {
 }
 
 void CompileAsmBlock(int32_t lineNumber) {
+    // The ASM statement, after a label or another statement too. `ASM-` is
+    // read as the word ASM with the scan position on the `-`.
+    const bool dashed = Line.At(Line.LinePos) == '-';
+    if (dashed) ++Line.LinePos;
+    if (!OnlyCommentFollows(false)) ReportError(1, "Only a comment may follow ASM on its line");
     bool inside = true, commented = false;
-    do {
-        if (FetchLine()) {
-            Line.LinePos = 0;
-            GetName();
-            const std::string word = Line.TokenText;
-            if (commented || !CompileBlockMarker(word, inside)) CompileBlockLine(word, commented);
-        }
-        ++Driver.SourceLineIndex;
-    } while (Driver.SourceLineIndex < Driver.SourceLineCount && inside);
+    CompileBlockMarker(dashed ? "ASM-" : "ASM", inside);
+    while (++Driver.SourceLineIndex < Driver.SourceLineCount && inside) {
+        if (!FetchLine()) continue;
+        Line.LinePos = 0;
+        GetName();
+        const std::string word = Line.TokenText;
+        if (commented || !CompileBlockMarker(word, inside)) CompileBlockLine(word, commented);
+        else if (!inside && !OnlyCommentFollows(true))
+            ReportError(1, "Only a comment, or ':' and a statement, may follow ENDASM on its line");
+    }
 
     if (inside) {
         const int32_t current = Line.LineNumber;

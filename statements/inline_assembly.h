@@ -3,5 +3,6 @@
 #include <cstdint>
 
 void CompileAsmLine();
-// Reads the block's lines itself, from the ASM statement's line on.
+// The ASM statement, with the scan position after the word ASM: reads the
+// block's lines itself, from the line after the statement's on.
 void CompileAsmBlock(int32_t lineNumber);

@@ -19,11 +19,7 @@ void CompileLet() {
     CompileAssignment();
 }
 
-// `ASM-` is read as the word ASM with the scan position on the `-`.
-void CompileAsmKeyword() {
-    ++Line.LinePos;
-    CompileAsmBlock(Line.LineNumber);
-}
+void CompileAsmKeyword() { CompileAsmBlock(Line.LineNumber); }
 
 // A variable selects its own bank; any other text is left to BANKSEL, a
 // number in decimal.

@@ -167,17 +167,21 @@ bool IsInlineCode(const StatementAction* action) {
                       action->word == "ASM-");
 }
 
+// An `@` starts an inline assembler line, which takes the rest of the line.
+bool ReadAtSign() {
+    if (Line.At(Line.LinePos) != '@') return false;
+    Stmt.StatementKeyword = "S_ASM";
+    ++Line.LinePos;
+    return true;
+}
+
 }  // namespace
 
 void ScanLabelAndKeyword(uint32_t start) {
     Line.LinePos = start;
     Stmt.StatementKeyword.clear();
     Line.TokenText.clear();
-    if (Line.At(Line.LinePos) == '@') {
-        Stmt.StatementKeyword = "S_ASM";
-        ++Line.LinePos;
-        return;
-    }
+    if (ReadAtSign()) return;
     ReadKeyword(false);
     if (Line.At(Line.LinePos) != ':') return;
 
@@ -198,6 +202,7 @@ void ScanLabelAndKeyword(uint32_t start) {
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;
     PeekChar();
+    if (ReadAtSign()) return;
     ReadKeyword(true);
     if (Stmt.StatementKeyword.empty()) Stmt.LabelOnly = 1;
 }

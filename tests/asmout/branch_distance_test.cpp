@@ -229,4 +229,28 @@ TEST_F(BranchDistanceTest, GrowthBetweenLengthensShortForms) {
     });
 }
 
+// Growth that brings a short form exactly to the end of its reach keeps
+// it; two bytes more lengthen it. A branch reaches from the address after
+// itself: BZ 127 words forward and 128 back, BRA and RCALL 1023 forward
+// and 1024 back. Each grower adds four bytes.
+TEST_F(BranchDistanceTest, ShortFormsAtTheEdgeOfTheirReachAfterGrowth) {
+    const std::vector<std::string> skipThenBra = {"    BTFSC STATUS,2,0", "    BRA {T}"};
+    Run({
+        {kZeroSet, "NOP;#REQ#_BJUMP 1,STATUS,2,", 120, {"    BZ {T}"}, kTaken, false, 34},       // +254
+        {kZeroSet, "NOP;#REQ#_BJUMP 1,STATUS,2,", 118, skipThenBra, kTaken, false, 35},          // +256
+        {kZeroSet, "NOP;#REQ#_BJUMP 1,STATUS,2,", -118, {"    BZ {T}"}, kTaken, false, 34},      // -256
+        {kZeroSet, "NOP;#REQ#_BJUMP 1,STATUS,2,", -120, skipThenBra, kTaken, false, 34},         // -258
+        {{}, "NOP;#REQ#_GOTO ", 1020, {"    BRA {T}"}, kTaken, false, 257},                      // +2046
+        {{}, "NOP;#REQ#_GOTO ", 1018, {"    GOTO {T}"}, kTaken, false, 258},                     // +2048
+        {{}, "NOP;#REQ#_CALL ", 1020, {"    RCALL {T}"}, kReturned, true, 257},                  // +2046
+        {{}, "NOP;#REQ#_CALL ", 1018, {"    CALL {T}"}, kReturned, true, 258},                   // +2048
+        {{}, "NOP;#REQ#_GOTO ", -1018, {"    BRA {T}"}, kTaken, false, 257},                     // -2048
+        {{}, "NOP;#REQ#_CALL ", -1020, {"    CALL {T}"}, kReturned, true, 257},                  // -2050
+        // The BRA of a bit jump reaches from the address after it, past the
+        // skip, which moves the target two bytes on as well.
+        {Flags(8), "NOP;#REQ#_BJUMP 1,FLAGS,3,", 1020, {"    BTFSC FLAGS,3,0", "    BRA {T}"}, kTaken, false, 257},
+        {Flags(8), "NOP;#REQ#_BJUMP 1,FLAGS,3,", 1018, {"    BTFSC FLAGS,3,0", "    GOTO {T}"}, kTaken, false, 258},
+    });
+}
+
 }  // namespace branch_distance_test

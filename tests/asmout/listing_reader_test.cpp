@@ -140,6 +140,22 @@ TEST_F(ListingReaderTest, TheProgramEndsAtItsEndLabel) {
     EXPECT_EQ(ProgramLines(listing).back().Source(), "end");
 }
 
+// A page's head, the program's title and subtitle among it, is no listing
+// line, though a title may start with what reads as an address.
+TEST_F(ListingReaderTest, PageHeadsAreNoLines) {
+    const std::string title = "1000 0000 0000: a title as long as a listing line, starting with digits";
+    ASSERT_TRUE(AssembleFirst({"QMCDSTD", "    TITLE \"" + title + "\"", "    SUBTITLE \"2000 0000 0000 and more\"",
+                               "    PAGE", "    nop"}));
+    Listing listing;
+    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
+    std::vector<std::string> sources;
+    for (const ListingLine& line : ProgramLines(listing)) sources.push_back(line.Source());
+    EXPECT_EQ(sources, (std::vector<std::string>{"QMCDSTD", "    TITLE \"" + title + "\"",
+                                                 "    SUBTITLE \"2000 0000 0000 and more\"", "    PAGE", "    nop",
+                                                 "QM#ASMEND"}));
+    for (const ListingLine& line : listing.lines) EXPECT_NE(line.address, 0x1000) << line.text;
+}
+
 TEST(ListingReader, EmptyListingsAndListingsWithoutSymbols) {
     Listing listing;
     EXPECT_FALSE(LoadListingSymbols({}, listing));

@@ -53,7 +53,7 @@ void ListingStageTest::SetUp() {
     for (const std::string& line : program) text += line + "\n";
     text += " LIST\nQM#ASMEND\n    END\n";
     WriteFile(dir / "ASL.QMA", text);
-    if (RunAssembler() != 1) return ::testing::AssertionFailure() << "the assembler did not start";
+    if (RunAssembler(AssemblerListing::Full) != 1) return ::testing::AssertionFailure() << "the assembler did not start";
     if (CheckAssemblerErrors() != 0)
         return ::testing::AssertionFailure() << "the first assembly failed:\n" << ErrorFileText(Base());
     return ::testing::AssertionSuccess();

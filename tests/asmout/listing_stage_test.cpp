@@ -71,6 +71,7 @@ TEST_F(ListingStageTest, FinalSourceKeepsTheProgramTextAsWritten) {
     EXPECT_EQ(source[4], ";");
     EXPECT_EQ(source.back(), "    END");
     EXPECT_EQ(source[source.size() - 2], "QM#ASMEND");
+    EXPECT_EQ(source[source.size() - 3], " LIST");  // every line of the first source is kept
     for (const char* line : {"    movlw 'a'", "    db \"Hi\", 0", "\tdb\t\"a\tb\"\t; a tab in the string", "    movlw 1 ; NOP;[BRA#] Nowhere",
                              "; L#MK Mixed Case", "NOP;[BRA#] Nowhere", "    BRA QMCDSTD"})
         EXPECT_TRUE(Contains(source, line)) << line;
@@ -78,7 +79,6 @@ TEST_F(ListingStageTest, FinalSourceKeepsTheProgramTextAsWritten) {
     for (const std::string& line : source) {
         EXPECT_EQ(line.find("START_OF_ASM"), std::string::npos);
         EXPECT_EQ(line.find("END_OF_ASM"), std::string::npos);
-        EXPECT_NE(Trim(line), "LIST");
     }
     // On the chip the literals hold their letters as written.
     SimulationRun run = Simulation(Base()).RunTo("Done", {{"R0"}, {"R1"}, {"R2"}, {"R3"}, {"R4"}, {"R5"}});

@@ -3,7 +3,7 @@
 // cycles while the main code adds 3 to a word in bank 1 2,000 times and
 // counts down a word in bank 3, each handler counting its calls in bank 2.
 // A handler saves by movff lines in an ASM block or in `@` lines at its
-// start and restores the same way before RETFIE, or returns by RETFIE 1;
+// start (the first on the label's line, too) and restores the same way before RETFIE, or returns by RETFIE 1;
 // at high or low priority, and with TMR2 at low priority beside TMR0 at
 // high. Whatever instruction an interrupt falls on, the sum must be 6,000
 // and nothing else in RAM may change, in both branch modes.
@@ -19,7 +19,7 @@ namespace interrupt_handlers_run_test {
 
 namespace {
 
-enum class Save { AsmBlock, AtLines, Fast };
+enum class Save { AsmBlock, AtLines, LabelAndAtLines, Fast };
 
 struct Handler {
     const char* label;
@@ -39,17 +39,19 @@ std::string Lines(const std::vector<std::string>& lines, const char* prefix) {
 }
 
 std::string Saved(Save save, const std::vector<std::string>& lines) {
-    if (save == Save::AtLines) return Lines(lines, "@ ");
+    if (save == Save::AtLines || save == Save::LabelAndAtLines) return Lines(lines, "@ ");
     return "ASM\n" + Lines(lines, " ") + "ENDASM\n";
 }
 
 // The handler's text: its label, the save, its work, the restore. With
 // `extraLabels` a second label stands before the save and another between
-// the restore and RETFIE.
+// the restore and RETFIE. With LabelAndAtLines the first `@` line stands on
+// the line of the label before the save.
 std::string HandlerText(const Handler& h, const std::string& suffix, bool extraLabels) {
-    std::string text = std::string(h.label) + ":\n";
+    const char* beforeSave = h.save == Save::LabelAndAtLines ? ": " : ":\n";
+    std::string text = std::string(h.label) + (extraLabels ? ":\n" : beforeSave);
     const std::string exit = extraLabels ? std::string(h.label) + "X:\n" : "";
-    if (extraLabels) text += std::string(h.label) + "2:\n";
+    if (extraLabels) text += std::string(h.label) + "2" + beforeSave;
     const std::string w = "SVW" + suffix, s = "SVS" + suffix, b = "SVB" + suffix;
     if (h.save != Save::Fast)
         text += Saved(h.save, {"movff WREG," + w, "movff STATUS," + s, "movff BSR," + b});
@@ -78,6 +80,7 @@ const Case kCases[] = {
     {"TMR0 at low priority, saved in @ lines", kNone, With(kTimer0, Save::AtLines)},
     {"TMR0 at high priority, saved in an ASM block", With(kTimer0, Save::AsmBlock), kNone},
     {"TMR0 at high priority, saved in @ lines", With(kTimer0, Save::AtLines), kNone},
+    {"TMR0 at high priority, saved in @ lines from the label's line on", With(kTimer0, Save::LabelAndAtLines), kNone},
     {"TMR0 at high priority, RETFIE 1", With(kTimer0, Save::Fast), kNone},
     {"TMR0 at high priority by RETFIE 1, TMR2 at low saved in an ASM block", With(kTimer0, Save::Fast),
      With(kTimer2, Save::AsmBlock)},
@@ -87,6 +90,7 @@ const Case kCases[] = {
     {"TMR0 at high priority in @ lines, TMR2 at low in @ lines, more labels", With(kTimer0, Save::AtLines),
      With(kTimer2, Save::AtLines), true},
     {"TMR0 at high priority, RETFIE 1, more labels", With(kTimer0, Save::Fast), kNone, true},
+    {"TMR0 at low priority, saved in @ lines from the label's line on", kNone, With(kTimer0, Save::LabelAndAtLines)},
 };
 
 struct Built {

@@ -401,7 +401,10 @@ TEST(KvcCommand, DigestGuardAndDiagnosticsBoxes) {
           "INCLUDES_DIRECTORY = " + ws / "inc/", "MPASM_exe = " + ws.dir().path() + "/mpasmx.exe",
           std::string("COMPILER PASS : 4")})
         EXPECT_EQ(Occurrences(r.stderrText, "\r\n" + line + "\r\n"), 2u) << line;
-    EXPECT_EQ(Occurrences(r.stderrText, "\r\ncommand_line =  /e+ /l+ /x- /w2 /c- /m+ /q /s \"" + source + "\"\n"), 2u);
+    // The first run lists every line for the listing stage.
+    EXPECT_EQ(Occurrences(r.stderrText, "\r\ncommand_line =  /e+ /l+ /x- /w2 /c- /m+ /q /s --full-listing \"" + source + "\"\n"),
+              1u);
+    EXPECT_EQ(Occurrences(r.stderrText, "\r\ncommand_line =  /e+ /l+ /x- /w2 /c- /m+ /q /s \"" + source + "\"\n"), 1u);
 }
 
 // An input whose name is that of a result file is never overwritten: the

@@ -47,20 +47,21 @@ TEST(LibraryEndToEnd, SmallestProgramStartsAtTheStartLabel) {
     // goto QMCDSTD (4 bytes) and the two start instructions (2 bytes each).
     EXPECT_EQ(p.resultList.front(), "18F4520,8,0,4000000");
 
-    // The final source is rebuilt from the listing: a five-line header, then
-    // the library without its LIST directives.
+    // The final source is the first one behind a five-line header: the
+    // library as written, its LIST directives included.
     std::vector<std::string> source = ReadLines(p.base + ".asm");
-    ASSERT_GT(source.size(), 11u);
+    ASSERT_GT(source.size(), 12u);
     EXPECT_EQ(source[0], "; Quillmere Structured BASIC Compiler for PIC18");
-    EXPECT_EQ(std::vector<std::string>(source.begin() + 5, source.begin() + 11),
+    EXPECT_EQ(std::vector<std::string>(source.begin() + 5, source.begin() + 12),
               (std::vector<std::string>{" processor PIC18F4520", " radix DEC", " errorlevel 2", " expand",
+                                        " LIST  f = INHX32, x = on, mm = ON, n = 0, c = 255",
                                         "; device file: " + kDevices + "/18F4520.BAS",
                                         "; SPECIAL FUNCTION REGISTERS"}));
     auto vectors = std::find(source.begin(), source.end(), "    org 0x00");
     ASSERT_NE(vectors, source.end());
-    EXPECT_EQ(std::vector<std::string>(vectors, vectors + 7),
+    EXPECT_EQ(std::vector<std::string>(vectors, vectors + 8),
               (std::vector<std::string>{"    org 0x00", "    goto QMCDSTD", "    org 0x08", "QMCDSTD",
-                                        "    clrf QM_SV7,0", "    bsf QM_SV7,6,0", "START"}));
+                                        "    clrf QM_SV7,0", "    bsf QM_SV7,6,0", " LIST", "START"}));
 
     ListingSymbols symbols(p.base + ".lst");
     EXPECT_EQ(symbols.Value("QMCDSTD"), 8u);

@@ -132,7 +132,7 @@ TEST(FuzzListing, ExampleListingReachesTheFinalSource) {
     Compile(std::string(1, '\0') + example, first);
     const std::string source = ReadFile(first / "fuzz.asm");
     ASSERT_NE(source.find("NOP;#REQ#_"), std::string::npos);  // the placeholders to size
-    RunTool(std::string(KVC_BINARY_DIR) + "/mpasmx", {"/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", first / "fuzz.asm"});
+    RunTool(std::string(KVC_BINARY_DIR) + "/mpasmx", {"/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", "--full-listing", first / "fuzz.asm"});
     const std::string listing = ReadFile(first / "fuzz.LST");
     ASSERT_NE(listing.find("SYMBOL TABLE"), std::string::npos);
 
@@ -163,9 +163,11 @@ struct KeptListing {
 };
 
 const KeptListing kKeptListings[] = {
-    // A line-number column too long for a number names no line: the stage
-    // reads the rest and sizes every placeholder.
-    {"line-number-overflow", 0},
+    // A line-number column too long for a number names no line. The source
+    // that comes with it is not the one the listing lists (it ends in
+    // listing text): the stage reads every line, then reports that the
+    // source has no end label where the listing ends.
+    {"line-number-overflow", 1},
 };
 
 }  // namespace

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         // source, which it leaves beside the input.
         const std::string source = work / "fuzz.asm";
         if (!Exists(source)) continue;
-        RunTool(build + "/mpasmx", {"/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", source});
+        RunTool(build + "/mpasmx", {"/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", "--full-listing", source});
         const std::string listing = ReadFile(work / "fuzz.LST");
         if (listing.find("SYMBOL TABLE") == std::string::npos) continue;
         // The options byte is seldom reached by a mutation of a long input:

@@ -44,6 +44,12 @@ TEST(InlineAssembly, AtSignLines) {
         {{"@ S_ASM nop"}, {"  nop"}},
         // Nothing of the line is a statement, a colon included.
         {{"@ nop : ASM#CLRW"}, {" nop : ASM#CLRW"}},
+        // After a label or another statement, the text after the `@`, out
+        // of column 1.
+        {{"L1: @ movlw 5"}, {"L1", " movlw 5"}},
+        {{"L2:@movlw 5 ; Five"}, {"L2", " movlw 5 ; Five"}},
+        {{"ASM#CLRW : @ movlw 5"}, {"    clrf WREG,0", " movlw 5"}},
+        {{"L3: @ movff X,PRODL"}, {"L3", "    movff X,PRODL"}},
         // Moves go through the move emitter, in any letter case.
         {{"@ movff QM_SV0,PRODL"}, {"    movff QM_SV0,PRODL"}},
         {{"@ MovFFL X,PRODH"}, {"    movff X,PRODH"}},
@@ -107,6 +113,9 @@ TEST(InlineAssembly, Blocks) {
          {" movlb 2", "    movlb 1", "    clrf X", "    movlb 0", " movlb 1", "    clrf X"}},
         // ASM- leaves the bank alone.
         {{"SET_BANK X", "ASM-", " nop", "ENDASM-"}, {"    movlb 1", " nop"}},
+        // After a label or another statement; a statement after ENDASM.
+        {{"L4: ASM ; c", " nop", "ENDASM : ASM#CLRW"}, {"L4", " nop", "    clrf WREG,0"}},
+        {{"SET_BANK X : ASM-", " nop", "ENDASM-"}, {"    movlb 1", " nop"}},
         // A VARIABLE line is written and names its alias for the moves
         // after it: SRC stands for X, in bank 1, so the move is checked
         // against X's address.
@@ -123,6 +132,30 @@ TEST(InlineAssembly, Blocks) {
         {{"ASM", " nop", "ENDASM", "ASM#NOP", "@ sleep"}, {" nop", "    nop", " sleep"}},
     };
     for (const Case& c : cases) ExpectCode(c);
+}
+
+// kvc writes its numbers in decimal: inline text may not have the
+// assembler read them in another radix.
+TEST(InlineAssembly, TheRadixStaysDecimal) {
+    const std::string refused = "The assembler must read numbers in decimal, as kvc writes them: no RADIX or LIST R= "
+                                "but DEC";
+    const struct {
+        std::vector<std::string> program;
+        bool accepted;
+    } cases[] = {
+        {{"@ list r=hex"}, false},
+        {{"@ LIST N=0, R = OCT"}, false},
+        {{"ASM", "\tradix\thex", "ENDASM"}, false},
+        {{"L1: @ radix hex ; the rest in hex"}, false},
+        {{"@ list r=dec"}, true},
+        {{"ASM", " RADIX DECIMAL", " list n=0, c=132", "ENDASM"}, true},
+        {{"@ movlw 5 ; list r=hex"}, true},
+        {{"ASM", "QM_COMMENT_BLOCK_BEGIN", " radix hex", "QM_COMMENT_BLOCK_END", "ENDASM"}, true},
+    };
+    for (const auto& c : cases) {
+        PrepareAssembly();
+        EXPECT_EQ(CompileLines(c.program).errors, c.accepted ? TextList{} : TextList{refused}) << c.program.front();
+    }
 }
 
 // The alias list lives from a VARIABLE line to the end of its block.

@@ -26,7 +26,8 @@
 //   path cannot be followed.
 //
 // How it follows BSR:
-// - Instructions are decoded from the object code (PIC18 instruction set);
+// - Instructions are decoded from the object code (PIC18 instruction set),
+//   the lines of a macro's expansion included;
 //   the placeholder lines of the first assembly (NOP;[BRA#] L, NOP;#REQ#_GOTO
 //   L, NOP;#REQ#_CALL R, NOP;#REQ#_BJUMP s,REG,b,L, ...) are read from their
 //   comment as the jump, call or conditional jump they stand for; a target

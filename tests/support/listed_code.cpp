@@ -15,6 +15,7 @@ namespace {
 // number, then the source text.
 const size_t kCodeColumn = 7;
 const size_t kLineNumberColumn = 22;
+const size_t kMacroColumn = 26;  // the M of a macro's expansion
 const size_t kSourceColumn = 28;
 
 const std::set<std::string> kMnemonics = {
@@ -266,9 +267,17 @@ struct CodeLine {
     std::string source;
 };
 
+// A line of a macro's expansion has no line number, but an M where the
+// line number ends.
+bool IsExpansionLine(const std::string& line) {
+    const size_t width = kMacroColumn - kLineNumberColumn;
+    return line.compare(kLineNumberColumn, width, std::string(width, ' ')) == 0 && line[kMacroColumn] == 'M';
+}
+
 std::optional<CodeLine> ReadCodeLine(const std::string& line) {
     if (line.size() < kSourceColumn - 1 || !IsHex(line.substr(0, 6)) || line[6] != ' ') return std::nullopt;
-    if (!std::isdigit(static_cast<unsigned char>(line[kLineNumberColumn]))) return std::nullopt;
+    const bool numbered = std::isdigit(static_cast<unsigned char>(line[kLineNumberColumn]));
+    if (!numbered && !IsExpansionLine(line)) return std::nullopt;
     CodeLine code{static_cast<uint32_t>(std::stoul(line.substr(0, 6), nullptr, 16)), {},
                   line.size() > kSourceColumn ? line.substr(kSourceColumn) : ""};
     for (const std::string& word : Words(line.substr(kCodeColumn, kLineNumberColumn - kCodeColumn))) {

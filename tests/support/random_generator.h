@@ -104,6 +104,7 @@ public:
     RandomStatement InlineBank();
     RandomStatement CountedLoop();
     RandomStatement InterruptHandler();
+    RandomStatement InlineAssembly();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -130,7 +131,7 @@ private:
     Choice ByteOperand();
     // The bytes of the integer variables that share no byte with a FLOAT,
     // by their names for inline assembly.
-    std::vector<SkipByte> InlineBytes();
+    std::vector<SkipByte> InlineBytes() const;
     // The first address of `bytes` bytes of the part's RAM above the system
     // variables: often a variable's, else anywhere (the access bank, banked
     // RAM, across a bank border).

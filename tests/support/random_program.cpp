@@ -212,6 +212,22 @@ Choice Generator::FloatOperand(bool literalAllowed) {
     return {f.name, {ModelOperand::Memory, f.address, 4, true}};
 }
 
+// The bytes of the integer variables that share no byte with a FLOAT.
+std::vector<SkipByte> Generator::InlineBytes() const {
+    std::vector<SkipByte> bytes;
+    for (const Choice& c : memory_) {
+        if (!c.whole) continue;
+        const bool overFloat = std::any_of(floats_.begin(), floats_.end(), [&](const Var& f) {
+            return c.model.address < f.address + 4 && f.address < c.model.address + c.model.width;
+        });
+        if (overFloat) continue;
+        for (int k = 0; k < c.model.width; ++k)
+            bytes.push_back({c.text + std::string(k, 'H'), c.model.address + k, false,
+                             c.model.address + k < part_->accessSplit});
+    }
+    return bytes;
+}
+
 const Choice* Generator::WholeVariable(int width) {
     std::vector<const Choice*> pool;
     for (const Choice& c : memory_)
@@ -344,6 +360,7 @@ const Family kFamilies[] = {
     {"bit operands", 4, &Generator::BitOperand},
     {"inline banks", 5, &Generator::InlineBank},
     {"counted loop", 3, &Generator::CountedLoop},
+    {"inline assembly", 6, &Generator::InlineAssembly},
 };
 
 // Keeps a statement when the model covers it from the state reached.

@@ -3,13 +3,13 @@
 // sometimes guarded itself by a bit test before it (a chain), with
 // comments or a label between them, the one instruction or
 // one-instruction statement it guards (an inline instruction, movff, GOTO,
-// GOSUB, RETURN from a subroutine, a label with an inline instruction, an
-// ASM block), then a marker update that always runs: a skip that came to
-// guard anything else shows in the marker. The model applies the skip's
-// own write, and the guarded instruction only when the skip is not taken.
+// GOSUB, RETURN from a subroutine, a label with an inline instruction or
+// an `@` line on its line, an ASM block), then a marker update that always
+// runs: a skip that came to guard anything else shows in the marker. The
+// model applies the skip's own write, and the guarded instruction only when
+// the skip is not taken.
 #include "support/random_generator.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace random_programs {
@@ -58,21 +58,6 @@ static std::string UpperSkipText(std::string text) {
 
 // The statements a skip can guard.
 enum class Guarded { Op, Movff, Goto, Gosub, Return, Label, Block };
-
-std::vector<SkipByte> Generator::InlineBytes() {
-    std::vector<SkipByte> bytes;
-    for (const Choice& c : memory_) {
-        if (!c.whole) continue;
-        const bool overFloat = std::any_of(floats_.begin(), floats_.end(), [&](const Var& f) {
-            return c.model.address < f.address + 4 && f.address < c.model.address + c.model.width;
-        });
-        if (overFloat) continue;
-        for (int k = 0; k < c.model.width; ++k)
-            bytes.push_back({c.text + std::string(k, 'H'), c.model.address + k, false,
-                             c.model.address + k < part_->accessSplit});
-    }
-    return bytes;
-}
 
 // Lines without an instruction that may stand between a skip and what it
 // guards.
@@ -191,7 +176,11 @@ RandomStatement Generator::ProgramSkip() {
         break;
     }
     case Guarded::Label:
-        lines.push_back(label + ": " + (inlineOp ? "ASM#" + UpperSkipText(opLine) : "ASM#MOVFF " + from.name + "," + to.name));
+        if (Chance(50))
+            lines.push_back(label + ": @ " + inlineLine);
+        else
+            lines.push_back(label + ": " +
+                            (inlineOp ? "ASM#" + UpperSkipText(opLine) : "ASM#MOVFF " + from.name + "," + to.name));
         break;
     case Guarded::Block: lines.insert(lines.end(), {"ASM", " " + inlineLine, "ENDASM"}); break;
     }

@@ -147,6 +147,30 @@ std::string RunGpsim(const std::string& cod, const std::string& commands) {
     return output;
 }
 
+// A NOLIST or NOEXPAND of the program's own keeps instructions out of its
+// listing, where the bank checker would find a path broken off.
+bool ListsSomeLinesNot(const std::string& source) {
+    std::istringstream words(UpperCase(source));
+    for (std::string word; words >> word;)
+        if (word == "NOLIST" || word == "NOEXPAND") return true;
+    return false;
+}
+
+// The listing the bank checker reads: the program's own, or, where that
+// leaves instructions out, a listing of every line of its assembly source,
+// assembled again with the adapter's full listing.
+void CheckBanksOf(const CompiledProgram& compiled) {
+    const std::string asmFile = NativePath(compiled.base + ".asm");
+    const std::string source = ReadFile(asmFile);
+    if (!ListsSomeLinesNot(source)) {
+        ExpectNoBankFindings(NativePath(compiled.base + ".lst"));
+        return;
+    }
+    TempDir full;
+    WriteFile(full / "full.asm", source);
+    ExpectNoBankFindings(AssembleWithMpasmx(full / "full.asm", true) + ".LST");
+}
+
 }  // namespace
 
 CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, const ImcProgram& program) {
@@ -162,13 +186,16 @@ CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, cons
     compiled.run = ws.Run({ws / name});
     compiled.base = ws / stem;
     compiled.resultList = ReadLines(compiled.base + ".QRE");
-    if (compiled.Succeeded()) ExpectNoBankFindings(NativePath(compiled.base + ".lst"));
+    if (compiled.Succeeded()) CheckBanksOf(compiled);
     return compiled;
 }
 
-std::string AssembleWithMpasmx(const std::string& sourcePath) {
-    ProgramOutput out = RunProgram(
-        {std::string(KVC_BINARY_DIR) + "/mpasmx", "/e+", "/l+", "/x-", "/w2", "/c-", "/m+", "/q", sourcePath});
+std::string AssembleWithMpasmx(const std::string& sourcePath, bool fullListing) {
+    std::vector<std::string> args = {std::string(KVC_BINARY_DIR) + "/mpasmx", "/e+", "/l+", "/x-", "/w2", "/c-",
+                                     "/m+", "/q"};
+    if (fullListing) args.push_back("--full-listing");
+    args.push_back(sourcePath);
+    ProgramOutput out = RunProgram(args);
     const std::string base = ChangeFileExt(sourcePath, "");
     const std::string errors = ReadFile(NativePath(base + ".ERR"));
     if (out.exitStatus != 0) throw std::runtime_error(sourcePath + " does not assemble:\n" + errors + out.err);

@@ -36,14 +36,16 @@ struct CompiledProgram {
 
 // Writes the program as `name` (and its companion file) into the workspace
 // and compiles it with kvc. After a successful compile the bank checker
-// runs over the listing, and any finding fails the test. With a plain program, imc_decode=0 must be among
-// the workspace's settings.
+// runs over the listing (a listing of every line when the program's NOLIST
+// or NOEXPAND leaves some out), and any finding fails the test. With a
+// plain program, imc_decode=0 must be among the workspace's settings.
 CompiledProgram CompileProgramIn(KvcWorkspace& ws, const std::string& name, const ImcProgram& program);
 
 // Assembles a hand-written source with build/mpasmx and the compiler's
-// default switches; returns the base path of the results. Throws when the
-// source does not assemble, with the error file's text.
-std::string AssembleWithMpasmx(const std::string& sourcePath);
+// default switches, with `fullListing` also the adapter's full listing;
+// returns the base path of the results. Throws when the source does not
+// assemble, with the error file's text.
+std::string AssembleWithMpasmx(const std::string& sourcePath, bool fullListing = false);
 
 // The symbols of an assembled program, from its listing.
 class ListingSymbols {

@@ -102,8 +102,19 @@ const AdapterCase kCases[] = {
      {"Error[113]", "Nowhere"}, {"goto Nowhere"}, {}, -1},
     {"wrapped long line", "    nop ; " + kLongComment + " end\n    END\n", "/e+ /w2", 0, false,
      {}, {"    nop ; " + kLongComment + " end"}, {}, 2},
+    // Macros are expanded into the listing as the source's EXPAND and
+    // NOEXPAND ask.
     {"macro", "twice macro v\n    movlw v\n    movwf WREG,0\n    endm\n    twice 7\n    END\n", "/e+ /m+ /w2", 0, false,
-     {}, {"    twice 7"}, {"movlw 7"}, 4},
+     {}, {"    twice 7", "movlw 7"}, {}, 4},
+    {"macro not expanded", "twice macro v\n    movlw v\n    endm\n    noexpand\n    twice 7\n    END\n", "/e+ /m+ /w2", 0,
+     false, {}, {"    twice 7"}, {"movlw 7"}, 2},
+    // The full listing shows every line assembled, whatever the source says.
+    {"full listing",
+     "twice macro v\n    movlw v\n    movwf WREG,0\n    endm\n    noexpand\n    nolist\n    twice 7\n"
+     "    movlw 9\n    list\n    END\n",
+     "/e+ /m+ /w2 --full-listing", 0, false, {}, {"    twice 7", "movlw 7", "    movlw 9"}, {}, 6},
+    {"listing as the source says", "    nolist\n    movlw 9\n    list\n    movlw 8\n    END\n", "/e+ /w2", 0, false,
+     {}, {"    movlw 8"}, {"movlw 9"}, 4},
     {"mixed-case labels ignoring case", "MyLabel\n    bra mylabel\n    END\n", "/e+ /w2 /c-", 0, false,
      {}, {"MYLABEL "}, {"MyLabel "}, 2},
     {"mixed-case labels with case", "MyLabel\n    bra mylabel\n    END\n", "/e+ /w2 /c+", 1, true,

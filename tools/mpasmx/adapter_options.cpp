@@ -8,10 +8,10 @@
 namespace {
 
 // What one switch does. Listing, cross-reference, macro-expansion, quiet and
-// window switches change nothing: gpasm always writes its listing, never
-// expands macros into it (expanded lines carry addresses that would be
-// copied into the rebuilt source), and is never quiet (quiet mode leaves the
-// error file empty even when there are errors).
+// window switches change nothing: gpasm always writes its listing, lists
+// what the source's LIST, NOLIST, EXPAND and NOEXPAND directives ask
+// unless the full listing is asked for, and is never quiet (quiet mode
+// leaves the error file empty even when there are errors).
 enum class Effect { ErrorFile, WarningLevel, CaseSensitivity, Ignored };
 
 struct SwitchRule {
@@ -34,6 +34,10 @@ bool ReadOnOff(const std::string& rest, bool& on) {
 }
 
 bool ApplySwitch(const std::string& text, AdapterOptions& options) {
+    if (text == kFullListingSwitch) {
+        options.fullListing = true;
+        return true;
+    }
     if (text.size() < 2 || text[0] != '/') return false;
     const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(text[1])));
     const std::string rest = text.substr(2);
@@ -102,7 +106,10 @@ std::string LocateSource(const std::string& argument) {
 }
 
 std::vector<std::string> GpasmArguments(const AdapterOptions& options, const std::string& sourceName) {
-    std::vector<std::string> args{"-e", "OFF"};
+    // The full listing shows every line that was assembled: the nolist
+    // directives ignored and every macro expanded, whatever the source says.
+    std::vector<std::string> args;
+    if (options.fullListing) args = {"-L", "-e", "ON"};
     if (options.errorFile) args.push_back("-k");
     if (options.ignoreCase) args.push_back("-i");
     if (!options.warningLevel.empty()) {

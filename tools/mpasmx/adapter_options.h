@@ -6,12 +6,16 @@
 
 enum class AdapterRequest { Assemble, Help, Version };
 
+// The switch that asks for a listing of every line assembled.
+inline constexpr const char* kFullListingSwitch = "--full-listing";
+
 struct AdapterOptions {
     AdapterRequest request = AdapterRequest::Assemble;
     std::string source;         // the source argument, as given
     bool errorFile = true;      // an error file is written unless /e- says no
     bool ignoreCase = false;    // /c-: labels and names in any letter case
     std::string warningLevel;   // /w<n>: gpasm's message level; "" keeps its default
+    bool fullListing = false;   // --full-listing: NOLIST ignored, macros expanded
 };
 
 // Reads the arguments after the program name. The last one is the source;

@@ -1,5 +1,5 @@
 // The listing the compiler reads back, made from gpasm's listing. The
-// compiler rebuilds the assembly source from the listing's source column,
+// compiler reads the address of each line of its source from the listing,
 // looks labels up in its symbol table (upper-cased) and reads the program
 // size from its "Program Memory Bytes Used" line.
 #pragma once

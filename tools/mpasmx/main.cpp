@@ -23,14 +23,16 @@
 
 namespace {
 
-const char* const kUsage = "usage: mpasmx [/e+|/e-] [/w0|/w1|/w2] [/c+|/c-] [/l /x /m /q /s] \"source\"\n";
+const char* const kUsage =
+    "usage: mpasmx [/e+|/e-] [/w0|/w1|/w2] [/c+|/c-] [/l /x /m /q /s] [--full-listing] \"source\"\n";
 const char* const kHelp =
     "Assembles a PIC18 source with gpasm and leaves the error file (.ERR), the\n"
     "listing (.LST), the hex and the cod file beside it, in the forms kvc reads.\n"
     "  /e+ /e-          write the error file, or not (written unless /e-)\n"
     "  /w0 /w1 /w2      report messages and up, warnings and up, errors only\n"
     "  /c+ /c-          labels and names case-sensitive, or in any letter case\n"
-    "  /l /x /m /q /s   accepted; they change nothing\n";
+    "  /l /x /m /q /s   accepted; they change nothing\n"
+    "  --full-listing   list every line assembled: NOLIST ignored, macros expanded\n";
 const std::string kVersion = std::string("mpasmx ") + KvcVersion + ", the assembler adapter of kvc (runs gpasm)\n";
 const int kExitFailed = 1;
 const int kExitUsage = 2;
