@@ -39,15 +39,15 @@ void ReadKeyword(bool commentIsRem) {
     }
 }
 
-// One operand, resolved with or without reporting; false after error 15
-// when the operand is demanded and missing.
-bool ReadOperand(int report, bool demanded = true) {
+// One operand, resolved and reported when undeclared; false after error 15
+// when it is missing.
+bool ReadOperand() {
     GetDottedName();
-    if (demanded && Line.TokenText.empty()) {
+    if (Line.TokenText.empty()) {
         ReportErrorCode(15);
         return false;
     }
-    ResolveOperand(report, Line.TokenText);
+    ResolveOperand(1, Line.TokenText);
     return true;
 }
 
@@ -67,11 +67,7 @@ void RunAction(const StatementAction& action) {
         std::get<Handler0>(h)();
         return;
     case OperandForm::Operand:
-        if (ReadOperand(1)) std::get<Handler1>(h)(CurrentOperand.OperandText);
-        return;
-    case OperandForm::QuietOperand:
-        ReadOperand(0, false);
-        std::get<Handler1>(h)(CurrentOperand.OperandText);
+        if (ReadOperand()) std::get<Handler1>(h)(CurrentOperand.OperandText);
         return;
     case OperandForm::Token:
         if (ReadToken()) std::get<Handler1>(h)(Line.TokenText);
@@ -89,13 +85,13 @@ void RunAction(const StatementAction& action) {
         NoteProgramSkip();
         return;
     case OperandForm::OperandPair: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = CurrentOperand.OperandText;
-        if (ExpectComma() && ReadOperand(1)) std::get<Handler2>(h)(first, CurrentOperand.OperandText);
+        if (ExpectComma() && ReadOperand()) std::get<Handler2>(h)(first, CurrentOperand.OperandText);
         return;
     }
     case OperandForm::OperandAndRawRest: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = CurrentOperand.OperandText;
         if (!ExpectComma()) return;
         GetRawText();
@@ -109,17 +105,17 @@ void RunAction(const StatementAction& action) {
         return;
     }
     case OperandForm::ResolvedTokenPair: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = Line.TokenText;
-        if (ExpectComma() && ReadOperand(1)) std::get<Handler2>(h)(first, Line.TokenText);
+        if (ExpectComma() && ReadOperand()) std::get<Handler2>(h)(first, Line.TokenText);
         return;
     }
     case OperandForm::OperandTriple: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = CurrentOperand.OperandText;
-        if (!ExpectComma() || !ReadOperand(1)) return;
+        if (!ExpectComma() || !ReadOperand()) return;
         const std::string second = CurrentOperand.OperandText;
-        if (ExpectComma() && ReadOperand(1)) std::get<Handler3>(h)(first, second, CurrentOperand.OperandText);
+        if (ExpectComma() && ReadOperand()) std::get<Handler3>(h)(first, second, CurrentOperand.OperandText);
         return;
     }
     case OperandForm::TwoOperandReader:

@@ -38,6 +38,11 @@ struct StatementState {
     // far holds the interrupted code's BSR.
     uint8_t AtHandlerEntry = 0;
 
+    // The open CONST block: its (0-based) line, and the bank the code
+    // around it had selected when it opened.
+    int32_t ConstBlockLine = 0;
+    uint32_t BankBeforeConst = 0;
+
     ConditionState Cond;
 };
 

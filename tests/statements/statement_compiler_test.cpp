@@ -53,7 +53,6 @@ size_t ArityOf(OperandForm form) {
     switch (form) {
     case OperandForm::None: return 1;
     case OperandForm::Operand:
-    case OperandForm::QuietOperand:
     case OperandForm::Token:
     case OperandForm::BareToken:
     case OperandForm::RawRest:
@@ -131,7 +130,8 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"MOVE#RI_0808", {"Value Missing"}},
         {"MOVE#RI_0816 NOPE", {"' NOPE ' not found"}},
         {"MOVE#II_3232", {}},
-        {"CODEMOVE#IR_0816 NOPE", {}},  // read quietly
+        {"CODEMOVE#IR_0816 NOPE", {"' NOPE ' not found"}},
+        {"CODEMOVE#IR_0816", {"Value Missing"}},
         {"CODELOAD#EA Table", {}},
         {"CODELOAD#EA", {"Value Missing"}},
         {"CONCAT#SCSC_EA", {}},  // a bare token may be empty
