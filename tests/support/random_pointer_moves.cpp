@@ -17,19 +17,6 @@ struct MoveWidths {
 const MoveWidths kMoveWidths[] = {{"0808", 1, 1}, {"0816", 1, 2}, {"0832", 1, 4},
                                   {"1616", 2, 2}, {"1632", 2, 4}, {"3232", 4, 4}};
 
-bool PointerRangeKnown(const ModelRam& ram, uint32_t first, uint32_t count) {
-    for (uint32_t at = first; at < first + count; ++at)
-        if (ram.open.at(at)) return false;
-    return true;
-}
-
-void PointerRangeWrite(ModelRam& ram, uint32_t first, const std::vector<uint8_t>& bytes) {
-    for (size_t k = 0; k < bytes.size(); ++k) {
-        ram.bytes.at(first + k) = bytes[k];
-        ram.open.at(first + k) = false;
-    }
-}
-
 bool PointerRangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount) { return a + aCount <= b || b + bCount <= a; }
 
 }  // namespace
@@ -55,7 +42,7 @@ RandomStatement Generator::PointerMove() {
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
                     if (!Known(ram, source)) return false;
-                    PointerRangeWrite(ram, to, zeroExtended(ReadInteger(ram, source)));
+                    WriteBytes(ram, to, zeroExtended(ReadInteger(ram, source)));
                     return true;
                 }};
     }
@@ -66,7 +53,7 @@ RandomStatement Generator::PointerMove() {
         lines.push_back(std::string("MOVE#CI_") + w.name + " " + std::to_string(value));
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
-                    PointerRangeWrite(ram, to, zeroExtended(value));
+                    WriteBytes(ram, to, zeroExtended(value));
                     return true;
                 }};
     }
@@ -78,7 +65,7 @@ RandomStatement Generator::PointerMove() {
         const ModelOperand destination = v->model;
         return {{"LOAD#EA 1, " + std::to_string(from), std::string("MOVE#IR_") + w.name + " " + v->text},
                 [=](ModelRam& ram) {
-                    if (!PointerRangeKnown(ram, from, s)) return false;
+                    if (!BytesKnown(ram, from, s)) return false;
                     WriteInteger(ram, destination, ReadInteger(ram, {ModelOperand::Memory, from, w.source}));
                     return true;
                 }};
@@ -91,8 +78,8 @@ RandomStatement Generator::PointerMove() {
         lines.push_back(std::string("MOVE#II_") + w.name);
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
-                    if (!PointerRangeKnown(ram, from, s)) return false;
-                    PointerRangeWrite(ram, to, zeroExtended(ReadInteger(ram, {ModelOperand::Memory, from, w.source})));
+                    if (!BytesKnown(ram, from, s)) return false;
+                    WriteBytes(ram, to, zeroExtended(ReadInteger(ram, {ModelOperand::Memory, from, w.source})));
                     return true;
                 }};
     }
@@ -121,11 +108,11 @@ RandomStatement Generator::PointerMove() {
                     pointed(ram);
                     // The pointer's holder may lie on the count.
                     if (counter && (!Known(ram, n) || ReadInteger(ram, n) != count)) return false;
-                    if (copy && !PointerRangeKnown(ram, from, bytes)) return false;
+                    if (copy && !BytesKnown(ram, from, bytes)) return false;
                     std::vector<uint8_t> block(bytes, 0);
                     if (copy)
                         for (uint32_t k = 0; k < bytes; ++k) block[k] = ram.bytes.at(from + k);
-                    PointerRangeWrite(ram, to, block);
+                    WriteBytes(ram, to, block);
                     return true;
                 }};
     }

@@ -249,6 +249,12 @@ std::vector<std::string> Generator::PointAt(int fsr, uint32_t address, std::func
     return {holder->text + " = " + value, "LOAD#ADDR FSR0L, " + holder->text};
 }
 
+bool Generator::CoversMarker(const ModelOperand& o) const {
+    for (const Var& m : markers_)
+        if (o.First() <= m.address && m.address < o.End()) return true;
+    return false;
+}
+
 // A constant must fit the destination: kvc refuses one it would cut.
 bool FitsDestination(const ModelOperand& destination, const ModelOperand& constant) {
     const int bits = destination.kind == ModelOperand::Bit ? 8 : 8 * destination.width;
@@ -342,6 +348,7 @@ const Family kFamilies[] = {
     {"strings", 5, &Generator::StringStatement},
     {"signed conversions", 4, &Generator::SignedConversion, true},
     {"bit operands", 4, &Generator::BitOperand},
+    {"program memory", 6, &Generator::ProgramMemory},
 };
 
 // Keeps a statement when the model covers it from the state reached.
@@ -361,6 +368,7 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
     program_.declarations.companion = part_->Companion();
     ConfigBlock();
     Layout();
+    PlaceProgramData();
     FirstValues();
     for (const Var& f : floats_) {
         const uint32_t value = DwordOf(FromIeee(kFloatStarts[Below(std::size(kFloatStarts))]));
