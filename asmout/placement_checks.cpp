@@ -2,7 +2,6 @@
 
 #include "asmout/listing_reader.h"
 #include "driver/device.h"
-#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/program_facts.h"
 #include "driver/settings.h"
@@ -67,12 +66,10 @@ int32_t ProgramLineAt(const LineViews& listing, uint32_t address) {
     return asmLine < 1 ? -1 : ProgramLineOfAsmLine(static_cast<uint32_t>(asmLine));
 }
 
-void CheckImageWithinProgramMemory(const LineViews& hex, const LineViews& listing) {
-    const std::optional<uint32_t> outside = FirstByteOutside(hex);
-    if (!outside) return;
+void CheckImageWithinProgramMemory(uint32_t outside, const LineViews& listing) {
     const std::string text = "Code or data past the end of program memory (" + std::to_string(Device.MaxRom) +
-                             " bytes) at " + HexText(*outside);
-    const int32_t line = ProgramLineAt(listing, *outside);
+                             " bytes) at " + HexText(outside);
+    const int32_t line = ProgramLineAt(listing, outside);
     if (line >= 0) ReportErrorAtLine(1, text, line);
     else ReportErrorAtLine(0, text, 0);
 }
@@ -88,14 +85,15 @@ void CheckSixteenBitLabels(const Listing& symbols) {
 
 }  // namespace
 
-bool CheckPlacement() {
-    const uint32_t errorsBefore = Driver.ErrorCount;
+// The listing is read only where there is something to look up in it.
+void CheckPlacement() {
     std::string hexText, listingText;
     ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".HEX"), hexText);
+    const std::optional<uint32_t> outside = FirstByteOutside(SplitLines(hexText));
+    if (!outside && Program.SixteenBitLabels.empty()) return;
     ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".LST"), listingText);
     const LineViews listing = SplitLines(listingText);
-    CheckImageWithinProgramMemory(SplitLines(hexText), listing);
+    if (outside) CheckImageWithinProgramMemory(*outside, listing);
     Listing symbols;
     if (!Program.SixteenBitLabels.empty() && LoadListingSymbols(listing, symbols)) CheckSixteenBitLabels(symbols);
-    return Driver.ErrorCount == errorsBefore;
 }

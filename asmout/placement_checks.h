@@ -6,5 +6,5 @@
 #pragma once
 
 // Records an error for each fault, at the program line that placed or
-// read the bytes where the listing tells it; true when there is none.
-bool CheckPlacement();
+// read the bytes where the listing tells it.
+void CheckPlacement();

@@ -168,16 +168,17 @@ void ScanLabelAndKeyword(uint32_t start) {
     if (Line.At(Line.LinePos) != ':') return;
 
     // Every jump restores the default bank before it leaves, so the code
-    // after a label starts from the default bank (constant data selects no
-    // bank). An interrupt handler is entered with whatever bank the
-    // interrupted code had, and a label that inline code jumps to with
-    // whatever bank that code selected: there the bank is unknown, and no
-    // movlb is written at the label itself, where a handler may still save
-    // BSR.
+    // after a label starts from the default bank. An interrupt handler is
+    // entered with whatever bank the interrupted code had, and a label that
+    // inline code jumps to with whatever bank that code selected: there the
+    // bank is unknown, and no movlb is written at the label itself, where a
+    // handler may still save BSR. Nor may a movlb come between the data of
+    // a CONST block, where code after a label may be reached by falling
+    // from the code before it as well as by a jump.
     EmitLine(Stmt.StatementKeyword);
     Stmt.AtHandlerEntry = IsInterruptHandler(Stmt.StatementKeyword);
-    if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword)) ForgetBank();
-    else if (!Driver.InConstBlock) ResetBank();
+    if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword) || Driver.InConstBlock) ForgetBank();
+    else ResetBank();
     AddLabel(Stmt.StatementKeyword);
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;

@@ -179,16 +179,23 @@ void AddNumericAddresses(RamProgram& p, StringCases& s) {
 }
 
 // A statement inside a CONST block selects its bank in the data placed
-// before the program: the code after ENDCONST must select its own.
+// before the program: the code after ENDCONST must select its own, and so
+// must code after a label in the block, which a GOSUB reaches with the
+// default bank.
 void AddConstBlockBank(RamProgram& p) {
-    const std::string inData = p.Absolute("BYTE", 0x5F0), after = p.Absolute("BYTE", 0x5F1);
-    p.Case("a statement inside CONST");
+    const std::string inData = p.Absolute("BYTE", 0x5F0), after = p.Absolute("BYTE", 0x5F1),
+                      called = p.Absolute("BYTE", 0x5F2);
+    p.Case("statements inside CONST");
     p.Line("CONSTBANK:");
     p.Line("CONST");
     p.Line(inData + " = 5");
+    p.Line("CONSTSUB:");
+    p.Line(called + " = 9");
+    p.Line("RETURN");
     p.Line("ENDCONST");
     p.Line(after + " = 7");
-    p.ram.Write(0x5F1, {7});
+    p.Line("GOSUB CONSTSUB");
+    p.ram.Write(0x5F1, {7, 9});
 }
 
 }  // namespace

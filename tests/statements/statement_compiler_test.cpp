@@ -300,6 +300,13 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     EXPECT_TRUE(Driver.CodeList.empty());
     EXPECT_EQ(Driver.InConstBlock, 0);
     EXPECT_EQ(Driver.HasConstData, 1);
+    // The code around the block goes on with its bank; inside, a statement
+    // selects its own.
+    PrepareProgram({"CONST : W = 1 : ENDCONST"}, 4);
+    Asm.CurrentBank = 2;
+    CompileLine();
+    EXPECT_EQ(Asm.CurrentBank, 2u);
+    EXPECT_EQ(Driver.ConstList.front().rfind("    movlb ", 0), 0u) << Driver.ConstList.front();
 
     // LET hands the assignment its target.
     CompileFirstLine({"LET Y.0 = 1"}, 3);

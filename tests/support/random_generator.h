@@ -56,6 +56,15 @@ struct ProgramDatum {
     std::optional<uint32_t> address;  // where an ORG line put it
 };
 
+// The byte widths of a typed move's two sides, by the name's digits
+// (MOVE#RI_0816 moves 1 byte into 2).
+struct MoveWidths {
+    const char* name;
+    int source, destination;
+};
+extern const MoveWidths kMoveWidths[6];
+bool RangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount);
+
 extern const int64_t kConstants[23];
 extern const int64_t kNegatives[11];
 extern const char* const kRelations[6];

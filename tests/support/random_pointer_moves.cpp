@@ -8,18 +8,10 @@
 
 namespace random_programs {
 
-namespace {
+const MoveWidths kMoveWidths[6] = {{"0808", 1, 1}, {"0816", 1, 2}, {"0832", 1, 4},
+                                   {"1616", 2, 2}, {"1632", 2, 4}, {"3232", 4, 4}};
 
-struct MoveWidths {
-    const char* name;
-    int source, destination;
-};
-const MoveWidths kMoveWidths[] = {{"0808", 1, 1}, {"0816", 1, 2}, {"0832", 1, 4},
-                                  {"1616", 2, 2}, {"1632", 2, 4}, {"3232", 4, 4}};
-
-bool PointerRangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount) { return a + aCount <= b || b + bCount <= a; }
-
-}  // namespace
+bool RangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount) { return a + aCount <= b || b + bCount <= a; }
 
 RandomStatement Generator::PointerMove() {
     const MoveWidths w = kMoveWidths[Below(std::size(kMoveWidths))];
@@ -35,7 +27,7 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.source);
         if (!v) return Copy();
         const uint32_t to = RamRange(w.destination);
-        if (!PointerRangesDisjoint(v->model.address, s, to, d)) return PointerMove();
+        if (!RangesDisjoint(v->model.address, s, to, d)) return PointerMove();
         std::vector<std::string> lines = PointAt(0, to, pointed);
         lines.push_back(std::string("MOVE#RI_") + w.name + " " + v->text);
         const ModelOperand source = v->model;
@@ -61,7 +53,7 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.destination);
         if (!v) return Copy();
         const uint32_t from = RamRange(w.source);
-        if (!PointerRangesDisjoint(from, s, v->model.address, d)) return PointerMove();
+        if (!RangesDisjoint(from, s, v->model.address, d)) return PointerMove();
         const ModelOperand destination = v->model;
         return {{"LOAD#EA 1, " + std::to_string(from), std::string("MOVE#IR_") + w.name + " " + v->text},
                 [=](ModelRam& ram) {
@@ -72,7 +64,7 @@ RandomStatement Generator::PointerMove() {
     }
     case 3: {  // FSR1 to FSR0
         const uint32_t from = RamRange(w.source), to = RamRange(w.destination);
-        if (!PointerRangesDisjoint(from, s, to, d)) return PointerMove();
+        if (!RangesDisjoint(from, s, to, d)) return PointerMove();
         std::vector<std::string> lines = PointAt(0, to, pointed);
         lines.insert(lines.begin(), "LOAD#EA 1, " + std::to_string(from));
         lines.push_back(std::string("MOVE#II_") + w.name);
@@ -93,7 +85,7 @@ RandomStatement Generator::PointerMove() {
         const uint32_t bytes = form == "_C08" && count == 0 ? 256 : count;  // a count of 0 in W: 256 times
         if (bytes + 2 * CaseProgram::kFirstFree > part_->ramEnd / 2) return PointerMove();
         const uint32_t from = RamRange(static_cast<int>(bytes)), to = RamRange(static_cast<int>(bytes));
-        if (copy && !PointerRangesDisjoint(from, bytes, to, bytes)) return PointerMove();
+        if (copy && !RangesDisjoint(from, bytes, to, bytes)) return PointerMove();
         std::vector<std::string> lines;
         const Choice* counter = form == "_R16" ? WholeVariable(2) : nullptr;
         if (form == "_R16" && !counter) return PointerMove();

@@ -19,13 +19,6 @@ namespace random_programs {
 
 namespace {
 
-struct ReadWidths {
-    const char* name;
-    size_t source, destination;
-};
-const ReadWidths kReadWidths[] = {{"0808", 1, 1}, {"0816", 1, 2}, {"0832", 1, 4},
-                                  {"1616", 2, 2}, {"1632", 2, 4}, {"3232", 4, 4}};
-
 // A string datum's text: its bytes up to the terminator.
 std::vector<uint8_t> TextOf(const ProgramDatum& d) {
     return {d.bytes.begin(), std::find(d.bytes.begin(), d.bytes.end(), 0)};
@@ -43,8 +36,6 @@ uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
     for (size_t k = bytes.size(); k-- > 0;) value = value << 8 | bytes[k];
     return value;
 }
-
-bool Disjoint(uint32_t a, size_t aCount, uint32_t b, size_t bCount) { return a + aCount <= b || b + bCount <= a; }
 
 }  // namespace
 
@@ -155,14 +146,15 @@ RandomStatement Generator::TableRead(const std::vector<std::string>& head, bool 
     std::vector<std::pair<ModelOperand, uint32_t>> writes;
     size_t offset = 0;
     for (size_t reads = 1 + Below(3); reads > 0; --reads) {
-        const ReadWidths w = kReadWidths[Below(std::size(kReadWidths))];
-        if (offset + w.source > d.bytes.size()) break;
-        const Choice* whole = WholeVariable(static_cast<int>(w.destination));
-        if (w.destination > 1 && !whole) break;
-        const Choice destination = w.destination == 1 ? ByteOperand() : *whole;
+        const MoveWidths w = kMoveWidths[Below(std::size(kMoveWidths))];
+        const size_t source = static_cast<size_t>(w.source), width = static_cast<size_t>(w.destination);
+        if (offset + source > d.bytes.size()) break;
+        const Choice* whole = WholeVariable(w.destination);
+        if (width > 1 && !whole) break;
+        const Choice destination = width == 1 ? ByteOperand() : *whole;
         lines.push_back(std::string("CODEMOVE#IR_") + w.name + " " + destination.text);
-        writes.push_back({destination.model, LittleEndian(Slice(d, offset, w.source, w.destination))});
-        offset += w.source;
+        writes.push_back({destination.model, LittleEndian(Slice(d, offset, source, width))});
+        offset += source;
     }
     if (writes.empty()) return Copy();
     return {lines, [=](ModelRam& ram) {
@@ -181,9 +173,9 @@ RandomStatement Generator::BlockRead(const std::vector<std::string>& head, bool 
     const Choice* counter = nullptr;
     switch (Below(4)) {
     case 0: {
-        const ReadWidths w = kReadWidths[Below(std::size(kReadWidths))];
-        count = w.source;
-        written = w.destination;
+        const MoveWidths w = kMoveWidths[Below(std::size(kMoveWidths))];
+        count = static_cast<size_t>(w.source);
+        written = static_cast<size_t>(w.destination);
         opcode = std::string("CODEMOVE#II_") + w.name;
         break;
     }
@@ -302,7 +294,7 @@ RandomStatement Generator::ProgramStringWrite(const std::vector<std::string>& he
                 if (form.terminated) result.push_back(0);
                 if (to + result.size() > end) return false;
                 for (const auto& [at, size] : read)
-                    if (!Disjoint(to, result.size(), at, size)) return false;
+                    if (!RangesDisjoint(to, static_cast<uint32_t>(result.size()), at, static_cast<uint32_t>(size))) return false;
                 WriteBytes(ram, to, result);
                 return true;
             }};
