@@ -46,6 +46,9 @@ std::string ProgramData() {
     return text + "ENDCONST\nORG " + std::to_string(kFarAddress) + "\nFARDATA:\n" + DataLine(kFarBytes);
 }
 
+// A string with its terminator, as the cases write it.
+std::string Z(const std::string& text) { return Terminated(text); }
+
 const char* const kDf =
     "DF\nCH, 0, BYTE\nCH2, 1, BYTE\nVADDR, 2, WORD\nPADDR, 4, WORD\nFADDR, 6, DWORD\nC300, 10, WORD\n"
     "C0W, 12, WORD\nEDF\n";
@@ -55,43 +58,43 @@ const char* const kSetup =
 void AddAssignmentsAndConcatenations(StringCases& s) {
     const std::string hello = s.Source("HELLO"), ab = s.Source("AB"), abc = s.Source("ABC");
     const std::string vaddr = "VADDR = " + std::to_string(s.RamAddress("ABC"));
-    s.Writes("ASSIGN#SS", {hello, "ASSIGN#SS"}, Terminated("HELLO"));
-    s.Writes("ASSIGN#SS empty", {s.Source("EMPTY"), "ASSIGN#SS"}, Terminated(""));
-    s.Writes("ASSIGNCHAR#RS", {"ASSIGNCHAR#RS CH"}, Terminated("B"));
-    s.Writes("CONCAT#CS", {"CODELOAD#EA PAB", hello, "CONCAT#CS"}, Terminated("ABHELLO"));
-    s.Writes("CONCAT#SC", {ab, "CODELOAD#EA PXYZ", "CONCAT#SC"}, Terminated("ABXYZ"));
-    s.Writes("CONCAT#SS", {ab, vaddr, "CONCAT#SS VADDR"}, Terminated("ABABC"));
-    s.Writes("CONCAT#CSCS_EA", {"CODELOAD#EA PAB", "CONCAT#CSCS_EA PXYZ"}, Terminated("ABXYZ"));
-    s.Writes("CONCAT#CSCS_ADDR", {"CODELOAD#EA PAB", "CONCAT#CSCS_ADDR PADDR"}, Terminated("ABXYZ"));
+    s.Writes("ASSIGN#SS", {hello, "ASSIGN#SS"}, Z("HELLO"));
+    s.Writes("ASSIGN#SS empty", {s.Source("EMPTY"), "ASSIGN#SS"}, Z(""));
+    s.Writes("ASSIGNCHAR#RS", {"ASSIGNCHAR#RS CH"}, Z("B"));
+    s.Writes("CONCAT#CS", {"CODELOAD#EA PAB", hello, "CONCAT#CS"}, Z("ABHELLO"));
+    s.Writes("CONCAT#SC", {ab, "CODELOAD#EA PXYZ", "CONCAT#SC"}, Z("ABXYZ"));
+    s.Writes("CONCAT#SS", {ab, vaddr, "CONCAT#SS VADDR"}, Z("ABABC"));
+    s.Writes("CONCAT#CSCS_EA", {"CODELOAD#EA PAB", "CONCAT#CSCS_EA PXYZ"}, Z("ABXYZ"));
+    s.Writes("CONCAT#CSCS_ADDR", {"CODELOAD#EA PAB", "CONCAT#CSCS_ADDR PADDR"}, Z("ABXYZ"));
     s.Writes("CONCAT#SCSC_EA", {"CODELOAD#EA PAB", "CONCAT#SCSC_EA PXYZ"}, "ABXYZ");
     s.Writes("CONCAT#SCSC_ADDR", {"CODELOAD#EA PABC", "CONCAT#SCSC_ADDR PADDR"}, "ABCXYZ");
-    s.Writes("CONCATCHAR#CSR", {"CODELOAD#EA PAB", "CONCATCHAR#CSR CH"}, Terminated("ABB"));
-    s.Writes("CONCATCHAR#RCS", {"CODELOAD#EA PAB", "CONCATCHAR#RCS CH"}, Terminated("BAB"));
-    s.Writes("CONCATCHAR#SC", {ab, "CONCATCHAR#SC 33"}, Terminated("AB!"));
-    s.Writes("CONCATCHAR#CS", {ab, "CONCATCHAR#CS 33"}, Terminated("!AB"));
-    s.Writes("CONCATCHAR#CR", {"CONCATCHAR#CR 33, CH"}, Terminated("!B"));
-    s.Writes("CONCATCHAR#RC", {"CONCATCHAR#RC CH, 33"}, Terminated("B!"));
-    s.Writes("CONCATCHAR#RR", {"CONCATCHAR#RR CH, CH2"}, Terminated("BC"));
-    s.Writes("CONCATCHAR#RS", {ab, "CONCATCHAR#RS CH"}, Terminated("BAB"));
-    s.Writes("CONCATCHAR#SR", {ab, "CONCATCHAR#SR CH"}, Terminated("ABB"));
+    s.Writes("CONCATCHAR#CSR", {"CODELOAD#EA PAB", "CONCATCHAR#CSR CH"}, Z("ABB"));
+    s.Writes("CONCATCHAR#RCS", {"CODELOAD#EA PAB", "CONCATCHAR#RCS CH"}, Z("BAB"));
+    s.Writes("CONCATCHAR#SC", {ab, "CONCATCHAR#SC 33"}, Z("AB!"));
+    s.Writes("CONCATCHAR#CS", {ab, "CONCATCHAR#CS 33"}, Z("!AB"));
+    s.Writes("CONCATCHAR#CR", {"CONCATCHAR#CR 33, CH"}, Z("!B"));
+    s.Writes("CONCATCHAR#RC", {"CONCATCHAR#RC CH, 33"}, Z("B!"));
+    s.Writes("CONCATCHAR#RR", {"CONCATCHAR#RR CH, CH2"}, Z("BC"));
+    s.Writes("CONCATCHAR#RS", {ab, "CONCATCHAR#RS CH"}, Z("BAB"));
+    s.Writes("CONCATCHAR#SR", {ab, "CONCATCHAR#SR CH"}, Z("ABB"));
     s.Writes("CONCATCHAR#CCS", {"CODELOAD#EA PAB", "CONCATCHAR#CCS 33"}, "!AB");
     s.Writes("CONCATCHAR#CSC", {"CODELOAD#EA PAB", "CONCATCHAR#CSC 33"}, "AB!");
     // A character constant is the character in any integer notation, a
     // signed byte included.
-    s.Writes("ASSIGNCHAR#CS %1000001", {"ASSIGNCHAR#CS %1000001"}, Terminated("A"));
-    s.Writes("ASSIGNCHAR#CS $41", {"ASSIGNCHAR#CS $41"}, Terminated("A"));
-    s.Writes("CONCATCHAR#SC 0X21", {ab, "CONCATCHAR#SC 0X21"}, Terminated("AB!"));
-    s.Writes("CONCATCHAR#CS 0B100001", {ab, "CONCATCHAR#CS 0B100001"}, Terminated("!AB"));
-    s.Writes("CONCATCHAR#CR $21", {"CONCATCHAR#CR $21, CH"}, Terminated("!B"));
-    s.Writes("CONCATCHAR#RC %100001", {"CONCATCHAR#RC CH, %100001"}, Terminated("B!"));
-    s.Writes("CONCATCHAR#SC -23", {ab, "CONCATCHAR#SC -23"}, Terminated("AB\xE9"));
+    s.Writes("ASSIGNCHAR#CS %1000001", {"ASSIGNCHAR#CS %1000001"}, Z("A"));
+    s.Writes("ASSIGNCHAR#CS $41", {"ASSIGNCHAR#CS $41"}, Z("A"));
+    s.Writes("CONCATCHAR#SC 0X21", {ab, "CONCATCHAR#SC 0X21"}, Z("AB!"));
+    s.Writes("CONCATCHAR#CS 0B100001", {ab, "CONCATCHAR#CS 0B100001"}, Z("!AB"));
+    s.Writes("CONCATCHAR#CR $21", {"CONCATCHAR#CR $21, CH"}, Z("!B"));
+    s.Writes("CONCATCHAR#RC %100001", {"CONCATCHAR#RC CH, %100001"}, Z("B!"));
+    s.Writes("CONCATCHAR#SC -23", {ab, "CONCATCHAR#SC -23"}, Z("AB\xE9"));
     s.Writes("CONCATCHAR#CCS \"!\"", {"CODELOAD#EA PAB", "CONCATCHAR#CCS \"!\""}, "!AB");
     // Each part continues where the one before ended, over its terminator.
     s.Writes("chain", {"CODELOAD#EA PAB", "ASSIGN#CS", abc, "CONCATCHAR#SC 33", "CONCATCHAR#RC CH, 63"},
-             Terminated("ABABC!B?"));
+             Z("ABABC!B?"));
     // Seven characters and the terminator fill an eight-byte destination;
     // the byte after it keeps the pattern.
-    s.Writes("exact fit", {"CODELOAD#EA PHELLO", ab, "CONCAT#CS"}, Terminated("HELLOAB"));
+    s.Writes("exact fit", {"CODELOAD#EA PHELLO", ab, "CONCAT#CS"}, Z("HELLOAB"));
 }
 
 void AddComparisons(StringCases& s) {
@@ -208,15 +211,15 @@ void AddProgramMemoryReads(RamProgram& p, StringCases& s) {
 // low 64 KB would give the bytes of the reset vector.
 void AddFarStringOpcodes(StringCases& s) {
     const std::string ab = s.Source("AB"), far = "CODELOAD#EA FARDATA";
-    s.Writes("far CONCAT#CS", {far, ab, "CONCAT#CS"}, Terminated("FAR!AB"));
-    s.Writes("far CONCAT#SC", {ab, far, "CONCAT#SC"}, Terminated("ABFAR!"));
-    s.Writes("far CONCAT#CSCS_EA, first", {far, "CONCAT#CSCS_EA PXYZ"}, Terminated("FAR!XYZ"));
-    s.Writes("far CONCAT#CSCS_EA, second", {"CODELOAD#EA PAB", "CONCAT#CSCS_EA FARDATA"}, Terminated("ABFAR!"));
-    s.Writes("far CONCAT#CSCS_ADDR", {"CODELOAD#EA PAB", "CONCAT#CSCS_ADDR FADDR"}, Terminated("ABFAR!"));
+    s.Writes("far CONCAT#CS", {far, ab, "CONCAT#CS"}, Z("FAR!AB"));
+    s.Writes("far CONCAT#SC", {ab, far, "CONCAT#SC"}, Z("ABFAR!"));
+    s.Writes("far CONCAT#CSCS_EA, first", {far, "CONCAT#CSCS_EA PXYZ"}, Z("FAR!XYZ"));
+    s.Writes("far CONCAT#CSCS_EA, second", {"CODELOAD#EA PAB", "CONCAT#CSCS_EA FARDATA"}, Z("ABFAR!"));
+    s.Writes("far CONCAT#CSCS_ADDR", {"CODELOAD#EA PAB", "CONCAT#CSCS_ADDR FADDR"}, Z("ABFAR!"));
     s.Writes("far CONCAT#SCSC_EA", {far, "CONCAT#SCSC_EA FARDATA"}, "FAR!FAR!");
     s.Writes("far CONCAT#SCSC_ADDR", {"CODELOAD#EA PXYZ", "CONCAT#SCSC_ADDR FADDR"}, "XYZFAR!");
-    s.Writes("far CONCATCHAR#CSR", {far, "CONCATCHAR#CSR CH"}, Terminated("FAR!B"));
-    s.Writes("far CONCATCHAR#RCS", {far, "CONCATCHAR#RCS CH"}, Terminated("BFAR!"));
+    s.Writes("far CONCATCHAR#CSR", {far, "CONCATCHAR#CSR CH"}, Z("FAR!B"));
+    s.Writes("far CONCATCHAR#RCS", {far, "CONCATCHAR#RCS CH"}, Z("BFAR!"));
     s.Writes("far CONCATCHAR#CCS", {far, "CONCATCHAR#CCS 33"}, "!FAR!");
     s.Writes("far CONCATCHAR#CSC", {far, "CONCATCHAR#CSC 33"}, "FAR!!");
     s.RamString("FAR", "FARDATA", "FAR!");
@@ -236,7 +239,7 @@ void AddFarStringOpcodes(StringCases& s) {
 // again after it: QM_LOAD_MEMSTR clears the TBLPTRU that far reads left.
 void AddFarReads(RamProgram& p, StringCases& s) {
     p.Line("CODE_MODEL LARGE");
-    s.Writes("far ASSIGN#CS", {"CODELOAD#EA FARDATA", "ASSIGN#CS"}, Terminated("FAR!"));
+    s.Writes("far ASSIGN#CS", {"CODELOAD#EA FARDATA", "ASSIGN#CS"}, Z("FAR!"));
     s.Writes("far CODEMOVE#II_C08", {"CODELOAD#EA FARDATA", "CODEMOVE#II_C08 8"}, Of(kFarBytes));
     s.Writes("far CODEMOVE#II_C16", {"CODELOAD#EA FARDATA", "CODEMOVE#II_C16 6"}, Of({'F', 'A', 'R', '!', 0, 0x12}));
     const struct {
@@ -255,12 +258,12 @@ void AddFarReads(RamProgram& p, StringCases& s) {
         p.Line(std::string(r.line) + " " + p.Absolute(r.type, variable));
         p.ram.Write(variable, r.bytes);
     }
-    s.Writes("near ASSIGN#CS, large", {"CODELOAD#EA PXYZ", "ASSIGN#CS"}, Terminated("XYZ"));
-    s.Writes("CONCAT#CS, large", {"CODELOAD#EA PXYZ", s.Source("AB"), "CONCAT#CS"}, Terminated("XYZAB"));
+    s.Writes("near ASSIGN#CS, large", {"CODELOAD#EA PXYZ", "ASSIGN#CS"}, Z("XYZ"));
+    s.Writes("CONCAT#CS, large", {"CODELOAD#EA PXYZ", s.Source("AB"), "CONCAT#CS"}, Z("XYZAB"));
     AddFarStringOpcodes(s);
     p.Line("CODELOAD#EA FARDATA");
     p.Line("CODE_MODEL SMALL");
-    s.Writes("ASSIGN#CS after far reads", {"CODELOAD#EA PAB", "ASSIGN#CS"}, Terminated("AB"));
+    s.Writes("ASSIGN#CS after far reads", {"CODELOAD#EA PAB", "ASSIGN#CS"}, Z("AB"));
 }
 
 }  // namespace
