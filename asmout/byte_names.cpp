@@ -4,6 +4,9 @@
 #include "driver/port_names.h"
 #include "driver/settings.h"
 
+#include <algorithm>
+#include <cctype>
+
 // Names are kept whole, however long: a byte name that no declaration
 // could have made is then reported by the symbol lookup or the assembler,
 // never cut into the name of another symbol.
@@ -11,7 +14,14 @@
 // Byte 1 of a device register pair taken as a word (PRODL, the product's low
 // byte) is the pair's alias (PRODLH) that create_lh defines; without the
 // alias it is the register of the same name ending in H (PRODH).
+//
+// A RAM address written as a number has no byte names: its byte k is the
+// address k higher, written as a number too ("34H" would be read by the
+// assembler as the hexadecimal 0x34).
 std::string ByteName(const std::string& name, int byte) {
+    const bool address = !name.empty() && name.size() <= 9 &&
+                         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+    if (address) return std::to_string(std::stoul(name) + static_cast<unsigned long>(byte));
     if (byte == 1 && Config.CreateLh != 1 && name.ends_with('L') && IsDeviceRegister(name)) {
         std::string high = name;
         high.back() = 'H';

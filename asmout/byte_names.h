@@ -7,7 +7,8 @@
 #include <string>
 
 // NAME + "H", "HH" or "HHH": the text as passed, case kept, not checked;
-// byte 1 of a device register pair NAMEL without its alias is NAMEH.
+// byte 1 of a device register pair NAMEL without its alias is NAMEH; of a
+// decimal address the address k higher.
 std::string ByteName(const std::string& name, int byte);
 
 void MakeHighByteName1(const std::string& name);

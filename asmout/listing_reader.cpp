@@ -77,15 +77,6 @@ bool IsListingHead(std::string_view upper) {
     return false;
 }
 
-int64_t ListingLineNumber(const std::string& line) {
-    int64_t number = -1;
-    for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i) {
-        number = (number < 0 ? 0 : number * 10) + (line[i] - '0');
-        if (number > INT32_MAX) return -1;  // past any source's line count: no line of it
-    }
-    return number;
-}
-
 // Tabs to the stops of eight columns that the assembler's listing uses.
 std::string ExpandTabs(std::string_view text) {
     std::string expanded;
@@ -139,6 +130,15 @@ uint32_t HexToInt(std::string_view text) {
         value = value * 16 + static_cast<uint32_t>(digit);
     }
     return value;
+}
+
+int64_t ListingLineNumber(const std::string& line) {
+    int64_t number = -1;
+    for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i) {
+        number = (number < 0 ? 0 : number * 10) + (line[i] - '0');
+        if (number > INT32_MAX) return -1;  // past any source's line count: no line of it
+    }
+    return number;
 }
 
 int64_t ParseListingLoc(const std::string& line) {

@@ -39,6 +39,10 @@ uint32_t HexToInt(std::string_view text);
 // or "1", else the hexadecimal value of its first word.
 int64_t ParseListingLoc(const std::string& line);
 
+// The source line number of a listing line (of the file the line comes
+// from), or -1 when it has none.
+int64_t ListingLineNumber(const std::string& line);
+
 // Where the source text of a listing line starts (column 29, after the
 // five-digit line number; later when the line number is wider), or
 // std::string::npos when the line is too short to have any.

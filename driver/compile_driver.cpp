@@ -2,6 +2,7 @@
 
 #include "asmout/asm_state.h"
 #include "asmout/optimiser.h"
+#include "asmout/placement_checks.h"
 #include "asmout/placeholder_requests.h"
 #include "driver/assembler.h"
 #include "driver/device.h"
@@ -23,6 +24,7 @@
 #include "platform/paths.h"
 #include "statements/config_block.h"
 #include "statements/declarations.h"
+#include "statements/keyword_handlers.h"
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
 
@@ -116,6 +118,7 @@ void RunPassThree() {
     Symbols.NextRamAddress = Device.OrgRam;
     Driver.RelativeBranchMode = 1;
     RunPass();
+    CheckConstBlockClosed();
 }
 
 void CheckClock() {
@@ -188,6 +191,7 @@ void AssembleSecondTime() {
     default: CountProgramBytes(); break;
     }
     RomCheck();
+    if (Driver.ErrorCount == 0) CheckPlacement();
 }
 
 // The files of a run that go beside the input, named after it, and the
@@ -426,6 +430,7 @@ void ResetPass() {
     Program.WatchdogOn = Program.WatchdogConfigured;
     Program.WatchdogOnAtDelay = 0;
     Program.HighIntHandlerUsed = Program.LowIntHandlerUsed = 0;
+    Program.SixteenBitLabels.clear();
     Asm.GlobalLabelCounter = Asm.CompareLabelCounter = Asm.LabelCounter = Asm.StringLabelCounter = 1;
     Line.LinePos = 0;
 }

@@ -359,6 +359,11 @@ bool IsRegisterAddress(uint32_t address) {
     return false;
 }
 
+bool PastProgramMemory(uint32_t address) {
+    constexpr uint32_t kIdLocations = 0x200000;
+    return Device.MaxRom != 0 && address >= Device.MaxRom && address < kIdLocations;
+}
+
 bool IsPartName(const std::string& name) {
     if (name.empty()) return false;
     for (const char c : name)

@@ -52,6 +52,11 @@ extern DeviceFacts Device;
 // entry of its register list.
 bool IsRegisterAddress(uint32_t address);
 
+// Where program memory holds nothing: from MaxRom (when known) up to the
+// ID locations at 0x200000, above which lie the configuration bytes and the
+// EEPROM data.
+bool PastProgramMemory(uint32_t address);
+
 // A part name: letters and digits only (18F4520, 18F27Q43).
 bool IsPartName(const std::string& name);
 

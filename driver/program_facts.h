@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 constexpr int kEeDataSize = 1024;
 
@@ -28,6 +30,10 @@ struct ProgramFacts {
     uint8_t LowIntHandlerUsed = 0;
     std::string HighIntHandlerName;
     std::string LowIntHandlerName;
+    // The labels whose address a statement takes in 16 bits to read program
+    // memory there, each with that statement's (0-based) line: once the
+    // assembler has placed them, one above 64 KB is refused at its line.
+    std::vector<std::pair<std::string, int32_t>> SixteenBitLabels;
 };
 
 extern ProgramFacts Program;

@@ -63,47 +63,49 @@ void WritePgmRamCmp(TextList& out) {
 
 namespace {
 
-struct Move {
-    const char* source;
-    const char* destination;
-};
+// Kinds 2 and 3 clear bit 21 of the table pointer in their set-up.
+bool SetupClearsBit21() { return Device.EepromSize != 0 && (Device.NvmKind == 2 || Device.NvmKind == 3); }
 
-// One group of register moves, all in the form the movff rule chose.
-void WriteMoves(TextList& out, bool useMovffl, std::initializer_list<Move> moves) {
-    for (const Move& move : moves) out.push_back(MovffLine(useMovffl, move.source, move.destination));
+// Swaps the table pointer with the pointer that waits in FSR1L:PRODH:PRODL
+// (upper, high, low byte), one byte at a time through W.
+void WritePointerSwap(TextList& out) {
+    const struct {
+        const char* waiting;
+        const char* table;
+    } pairs[] = {{"PRODL", "TBLPTRL"}, {"PRODH", "TBLPTRH"}, {"FSR1L", "TBLPTRU"}};
+    for (const auto& pair : pairs) {
+        out.push_back(RoutineLine("    movf {" + std::string(pair.table) + "},0,0"));
+        out.push_back(MovffLine(MovfflNeeded({pair.waiting, pair.table}), pair.waiting, pair.table));
+        out.push_back(RoutineLine("    movwf {" + std::string(pair.waiting) + "},0"));
+    }
 }
 
 }  // namespace
 
-// The two string pointers live in PRODH:PRODL and FSR1H:FSR1L and take
-// turns in the table pointer; FSR0L holds the first string's byte. The
-// loop branches to labels, so the long moves shift no branch.
+// The two string pointers take turns in the table pointer, whose three
+// bytes reach all of program memory; FSR0L holds the first string's byte
+// while the second one's is read. The 16-bit entry clears the upper bytes
+// of both pointers, as the other routines' 16-bit entries do. The loop
+// branches to labels, so the long moves shift no branch.
 void WritePgmPgmCmp(TextList& out) {
-    const bool entryLong = MovfflNeeded({"TBLPTRL", "PRODL"}, {"TBLPTRH", "PRODH"});
-    const bool loopLong = MovfflNeeded({"TBLPTRL", "PRODL"}, {"FSR0L", "FSR1L"});
-    const bool exitLong = MovfflNeeded({"TBLPTRL", "FSR1L"}, {"TBLPTRH", "FSR1H"});
-
-    out.push_back("QM_PGMPGM_CMP");
-    WriteMoves(out, entryLong, {{"TBLPTRL", "PRODL"}, {"TBLPTRH", "PRODH"}});
-    // W becomes FSR1L before the set-up, which may use W.
-    WriteRoutineLines(out, {"    movwf {FSR1L},0"});
+    WriteRoutineLines(out, {"QM_PGMPGM_CMP", "    clrf {TBLPTRU},0", "    clrf {FSR1L},0", "QM_PGMPGM_CMPL"});
     WriteTableReadSetup(out);
+    // Where the set-up clears bit 21 of TBLPTRU, so that the reads reach
+    // program memory, the waiting pointer's bit 21 goes too.
+    if (SetupClearsBit21()) WriteRoutineLines(out, {"    bcf {FSR1L},5,0"});
     out.push_back("QM_PGMPGM_CMPlp1");
-    WriteMoves(out, loopLong, {{"PRODL", "TBLPTRL"}, {"PRODH", "TBLPTRH"}});
     out.push_back("    tblrd*+");
-    WriteMoves(out, loopLong,
-               {{"TABLAT", "FSR0L"}, {"TBLPTRL", "PRODL"}, {"TBLPTRH", "PRODH"}, {"FSR1L", "TBLPTRL"},
-                {"FSR1H", "TBLPTRH"}});
+    WriteRoutineLines(out, {"    movf {TABLAT},0,0", "    movwf {FSR0L},0"});
+    WritePointerSwap(out);
+    out.push_back("    tblrd*+");
+    WritePointerSwap(out);
     WriteRoutineLines(out, {
-                               "    tblrd*+",
                                "    movf {TABLAT},0,0",
                                "    subwf {FSR0L},1,0",
                                "    bnz QM_PGMPGM_CMPext",
                                "    andlw 255",
-                               "    bz QM_PGMPGM_CMPext",
+                               "    bnz QM_PGMPGM_CMPlp1",
                            });
-    WriteMoves(out, exitLong, {{"TBLPTRL", "FSR1L"}, {"TBLPTRH", "FSR1H"}});
-    out.push_back("    bra QM_PGMPGM_CMPlp1");
     out.push_back("QM_PGMPGM_CMPext");
     out.push_back("    return 0");
 }

@@ -11,4 +11,7 @@ void WriteTableReadSetup(TextList& out);
 void WriteLoadMemStr(TextList& out);
 // QM_PGMRAM_CMP with its full-address entry QM_PGMRAM_CMPL.
 void WritePgmRamCmp(TextList& out);
+// QM_PGMPGM_CMP (the first string at TBLPTR, the second at PRODH:PRODL,
+// both below 64 KB) with its full-address entry QM_PGMPGM_CMPL (the
+// second's upper byte in FSR1L).
 void WritePgmPgmCmp(TextList& out);

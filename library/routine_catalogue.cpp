@@ -39,7 +39,7 @@ const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
     {QM_SHFT_RGHT, "QM_SHFT_RGHT", "", kNoForce, kNone, WriteShiftRight},
     {QM_LOAD_MEMSTR, "QM_LOAD_MEMSTR", "QM_LOAD_MEMSTRL", kNoForce, kNone, WriteLoadMemStr},
     {QM_PGMRAM_CMP, "QM_PGMRAM_CMP", "QM_PGMRAM_CMPL", kNoForce, kNone, WritePgmRamCmp},
-    {QM_PGMPGM_CMP, "QM_PGMPGM_CMP", "", kNoForce, kNone, WritePgmPgmCmp},
+    {QM_PGMPGM_CMP, "QM_PGMPGM_CMP", "QM_PGMPGM_CMPL", kNoForce, kNone, WritePgmPgmCmp},
     {QM_FLOAT_NOTEQUAL_COMP, "QM_FLOAT_NOTEQUAL_COMP", "", kNoForce, kNone, WriteFloatNotEqualComp},
     {QM_FLOAT_EQUAL_COMP, "QM_FLOAT_EQUAL_COMP", "", kNoForce, kNone, WriteFloatEqualComp},
     {QM_FLOAT_GREAT_E_COMP, "QM_FLOAT_GREAT_E_COMP", "", kNoForce, kNone, WriteFloatGreatEComp},

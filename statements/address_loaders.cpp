@@ -1,12 +1,16 @@
 #include "statements/address_loaders.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_names.h"
 #include "asmout/emitters.h"
 #include "driver/device.h"
 #include "driver/errors.h"
 #include "driver/port_names.h"
+#include "driver/program_facts.h"
+#include "driver/scanner.h"
 #include "driver/settings.h"
+#include "driver/symbols.h"
 
 namespace {
 
@@ -35,10 +39,25 @@ std::string HighPartner(const std::string& target) {
 
 }  // namespace
 
+bool IsProgramLabel(const std::string& name) {
+    uint32_t address;
+    if (!FindSymbolAddress(name, address)) return true;
+    ReportError(1, "Program label expected: " + name);
+    return false;
+}
+
+void NoteSixteenBitAddress(const std::string& label) {
+    if (WritesCode()) Program.SixteenBitLabels.push_back({label, static_cast<int32_t>(Line.LineNumber)});
+}
+
 void EmitLoadTablePointer(const std::string& expression) {
     LoadByte(expression, 2, "TBLPTRU");
     LoadByte(expression, 1, "TBLPTRH");
     LoadByte(expression, 0, "TBLPTRL");
+}
+
+void EmitLoadUpperByteExpr(const std::string& expression, const std::string& target) {
+    LoadByte(expression, 2, target);
 }
 
 void EmitLoadByteExpr(const std::string& expression, const std::string& target) {

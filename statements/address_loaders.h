@@ -6,8 +6,19 @@
 #include <cstdint>
 #include <string>
 
+// A name the program gives where a program label belongs: false, after
+// error 1, for a name of RAM (a variable or a register), whose address
+// means nothing in program memory.
+bool IsProgramLabel(const std::string& name);
+// The label's address is taken in 16 bits to read program memory: noted
+// (in pass 4) with the statement's line for the check, once the assembler
+// has placed the label, that it lies below 64 KB.
+void NoteSixteenBitAddress(const std::string& label);
+
 // Bits 16-23, 8-15 and 0-7 into TBLPTRU, TBLPTRH and TBLPTRL.
 void EmitLoadTablePointer(const std::string& expression);
+// Bits 16-23 into a byte.
+void EmitLoadUpperByteExpr(const std::string& expression, const std::string& target);
 // The low byte into a byte.
 void EmitLoadByteExpr(const std::string& expression, const std::string& target);
 // 16 bits into a register or variable and its high partner, high byte first.

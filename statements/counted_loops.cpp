@@ -6,6 +6,10 @@
 #include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
 #include "driver/device.h"
+#include "driver/errors.h"
+#include "driver/literals.h"
+#include "driver/operand_resolver.h"
+#include "driver/symbols.h"
 
 namespace {
 
@@ -77,4 +81,21 @@ void RepeatStepVar16(BlockStep step, const std::string& count) {
     AsmMovff(ByteName(count, 1), "PRODH", "");
     AsmMovff(count, "PRODL", "");
     RepeatStep16(step);
+}
+
+std::optional<uint32_t> ConstantCount(const std::string& count, uint32_t limit) {
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(0, count);  // reported when the statement read it
+    const uint8_t type = CurrentOperand.OperandType;
+    if (type == TypeNone) return std::nullopt;
+    if (type != TypeIntConst && type != TypeNegConst && type != TypeComplConst) {
+        ReportError(1, "Constant count expected: " + count);
+        return std::nullopt;
+    }
+    const uint32_t value = ParseNumber(CurrentOperand.OperandText);
+    if (type != TypeIntConst || value > limit) {
+        ReportError(1, "Count out of range: " + count);
+        return std::nullopt;
+    }
+    return value;
 }

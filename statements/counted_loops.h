@@ -3,6 +3,8 @@
 // PRODH:PRODL. The loops branch by byte offsets, so every register they
 // touch lies in the access bank and no movlb can come between their lines.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 enum class BlockStep {
@@ -18,3 +20,8 @@ void RepeatStepW(BlockStep step);
 // 16-bit variable.
 void RepeatStepConst16(BlockStep step, const std::string& count);
 void RepeatStepVar16(BlockStep step, const std::string& count);
+
+// A count written as a constant of at most `limit`: its value, or nothing
+// after error 1 naming the operand when it is a variable or out of range
+// (a loop would run another number of times than written).
+std::optional<uint32_t> ConstantCount(const std::string& count, uint32_t limit);

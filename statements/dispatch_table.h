@@ -19,7 +19,6 @@ using SignedRow = const SignedOpcode*;
 enum class OperandForm : uint8_t {
     None,                // nothing: handler()
     Operand,             // one operand, resolved: handler(OperandText)
-    QuietOperand,        // resolved silently, may be empty: handler(OperandText)
     Token,               // one name as written: handler(TokenText)
     BareToken,           // as Token, may be empty
     RawRest,             // the rest of the statement, numbers in decimal (AssemblerLiteral)

@@ -1,5 +1,6 @@
 #include "statements/keyword_handlers.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
 #include "driver/driver_state.h"
@@ -47,9 +48,29 @@ void CompileDeclareStatement() { CompileDeclare(1); }
 
 void CompileSwitchStatement() { CompileDeclare(0); }
 
-void CompileConst() { Driver.InConstBlock = Driver.HasConstData = 1; }
+// The lines of a CONST block go to the data placed before the program, so
+// a statement there selects banks in that data, not in the code around the
+// block: inside it no bank is known, and after ENDCONST the code goes on
+// with the bank it had selected before CONST.
+void CompileConst() {
+    if (!Driver.InConstBlock) {
+        Stmt.ConstBlockLine = Line.LineNumber;
+        Stmt.BankBeforeConst = Asm.CurrentBank;
+        ForgetBank();
+    }
+    Driver.InConstBlock = Driver.HasConstData = 1;
+}
 
-void CompileEndConst() { Driver.InConstBlock = 0; }
+void CompileEndConst() {
+    if (Driver.InConstBlock) Asm.CurrentBank = Stmt.BankBeforeConst;
+    Driver.InConstBlock = 0;
+}
+
+// Without its ENDCONST, the rest of the program would go into the data,
+// the program's end with it.
+void CheckConstBlockClosed() {
+    if (Driver.InConstBlock) ReportErrorAtLine(1, "CONST without ENDCONST", Stmt.ConstBlockLine);
+}
 
 void CompileNothing() {}
 

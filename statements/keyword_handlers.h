@@ -13,6 +13,8 @@ void CompileDeclareStatement();
 void CompileSwitchStatement();
 void CompileConst();
 void CompileEndConst();
+// After a pass: error 1 at the CONST line of a block still open.
+void CheckConstBlockClosed();
 // Statements that are read and compile nothing.
 void CompileNothing();
 void IgnoreOperand(const std::string& operand);

@@ -15,6 +15,7 @@
 #include "statements/string_opcodes.h"
 
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -36,17 +37,43 @@ void ReadProgramByte() { AsmTblrd("*+"); }
 
 }  // namespace
 
-void CodeLoadEA(const std::string& label) {
-    if (Config.LargeCodeModel == 1) EmitLoadTablePointer(label);
-    else EmitLoadRegPair(label, "TBLPTRL");
+bool PointTablePointerAt(const std::string& label) {
+    if (!IsProgramLabel(label)) return false;
+    if (Config.LargeCodeModel == 1) {
+        EmitLoadTablePointer(label);
+    } else {
+        NoteSixteenBitAddress(label);
+        EmitLoadRegPair(label, "TBLPTRL");
+    }
+    return true;
 }
 
-void CodeLoadAddr(const std::string& variable) {
+void PointTablePointerFrom(const std::string& variable) {
     if (Config.LargeCodeModel == 1) Move24ToTblptr(variable);
     else Move16(variable, "TBLPTRL");
 }
 
-void LoadCodeAddress(const std::string& label, const std::string& target) { EmitLoadRegPair(label, target); }
+// The small code model reads the low 64 KB: TBLPTRU is cleared, whatever
+// an earlier read (one past 0xFFFF included), a far load or the program
+// left in it.
+void CodeLoadEA(const std::string& label) {
+    if (PointTablePointerAt(label) && Config.LargeCodeModel != 1) AsmClrf("TBLPTRU");
+}
+
+void CodeLoadAddr(const std::string& variable) {
+    PointTablePointerFrom(variable);
+    if (Config.LargeCodeModel != 1) AsmClrf("TBLPTRU");
+}
+
+void LoadCodeAddress(const std::string& label, const std::string& target) {
+    if (!IsProgramLabel(label)) return;
+    NoteSixteenBitAddress(label);
+    EmitLoadRegPair(label, target);
+}
+
+void AddressOfLabelR24(const std::string& label) {
+    if (IsProgramLabel(label)) EmitLoadTablePointer(label);
+}
 
 // Without an EEPROM, table reads always reach program memory.
 void CodePtr() {
@@ -85,11 +112,17 @@ void CodeMoveToVariable(const std::string& variable, int sourceBytes, int destin
     for (int k = sourceBytes; k < destinationBytes; ++k) AsmClrf(ByteName(variable, k));
 }
 
+// A count of 0 in W makes the loop run 256 times.
 void CodeMoveII_C08(const std::string& count) {
-    LoadW(count);
+    const std::optional<uint32_t> n = ConstantCount(count, 255);
+    if (!n) return;
+    LoadW(std::to_string(*n));
     RepeatStepW(BlockStep::CopyProgram);
 }
 
-void CodeMoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyProgram, count); }
+void CodeMoveII_C16(const std::string& count) {
+    const std::optional<uint32_t> n = ConstantCount(count, 65535);
+    if (n) RepeatStepConst16(BlockStep::CopyProgram, std::to_string(*n));
+}
 
 void CodeMoveII_R16(const std::string& count) { RepeatStepVar16(BlockStep::CopyProgram, count); }

@@ -39,15 +39,15 @@ void ReadKeyword(bool commentIsRem) {
     }
 }
 
-// One operand, resolved with or without reporting; false after error 15
-// when the operand is demanded and missing.
-bool ReadOperand(int report, bool demanded = true) {
+// One operand, resolved and reported when undeclared; false after error 15
+// when it is missing.
+bool ReadOperand() {
     GetDottedName();
-    if (demanded && Line.TokenText.empty()) {
+    if (Line.TokenText.empty()) {
         ReportErrorCode(15);
         return false;
     }
-    ResolveOperand(report, Line.TokenText);
+    ResolveOperand(1, Line.TokenText);
     return true;
 }
 
@@ -67,11 +67,7 @@ void RunAction(const StatementAction& action) {
         std::get<Handler0>(h)();
         return;
     case OperandForm::Operand:
-        if (ReadOperand(1)) std::get<Handler1>(h)(CurrentOperand.OperandText);
-        return;
-    case OperandForm::QuietOperand:
-        ReadOperand(0, false);
-        std::get<Handler1>(h)(CurrentOperand.OperandText);
+        if (ReadOperand()) std::get<Handler1>(h)(CurrentOperand.OperandText);
         return;
     case OperandForm::Token:
         if (ReadToken()) std::get<Handler1>(h)(Line.TokenText);
@@ -92,13 +88,13 @@ void RunAction(const StatementAction& action) {
         return;
     }
     case OperandForm::OperandPair: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = CurrentOperand.OperandText;
-        if (ExpectComma() && ReadOperand(1)) std::get<Handler2>(h)(first, CurrentOperand.OperandText);
+        if (ExpectComma() && ReadOperand()) std::get<Handler2>(h)(first, CurrentOperand.OperandText);
         return;
     }
     case OperandForm::OperandAndRawRest: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = CurrentOperand.OperandText;
         if (!ExpectComma()) return;
         GetRawText();
@@ -112,17 +108,17 @@ void RunAction(const StatementAction& action) {
         return;
     }
     case OperandForm::ResolvedTokenPair: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = Line.TokenText;
-        if (ExpectComma() && ReadOperand(1)) std::get<Handler2>(h)(first, Line.TokenText);
+        if (ExpectComma() && ReadOperand()) std::get<Handler2>(h)(first, Line.TokenText);
         return;
     }
     case OperandForm::OperandTriple: {
-        if (!ReadOperand(1)) return;
+        if (!ReadOperand()) return;
         const std::string first = CurrentOperand.OperandText;
-        if (!ExpectComma() || !ReadOperand(1)) return;
+        if (!ExpectComma() || !ReadOperand()) return;
         const std::string second = CurrentOperand.OperandText;
-        if (ExpectComma() && ReadOperand(1)) std::get<Handler3>(h)(first, second, CurrentOperand.OperandText);
+        if (ExpectComma() && ReadOperand()) std::get<Handler3>(h)(first, second, CurrentOperand.OperandText);
         return;
     }
     case OperandForm::TwoOperandReader:
@@ -187,17 +183,19 @@ void ScanLabelAndKeyword(uint32_t start) {
 
     // Every jump restores the default bank before it leaves, so the code
     // after a label has the default bank when the code before it falls in
-    // with that bank too, else an unknown one (constant data selects no
-    // bank). An interrupt handler is entered with whatever bank the
-    // interrupted code had, and a label that inline code or a guarded GOTO
-    // jumps to with whatever bank that code selected: there the bank is
-    // unknown. No movlb is written at a label: a handler may still have to
-    // save BSR after it, the code before a RETFIE has restored BSR, and a
-    // label may stand between a skip and the instruction it guards.
+    // with that bank too, else an unknown one. An interrupt handler is
+    // entered with whatever bank the interrupted code had, and a label that
+    // inline code or a guarded GOTO jumps to with whatever bank that code
+    // selected: there the bank is unknown. So is it after a label of a CONST
+    // block, whose code may be reached by falling from the data before it as
+    // well as by a jump. No movlb is written at a label: a handler may still
+    // have to save BSR after it, the code before a RETFIE has restored BSR,
+    // a label may stand between a skip and the instruction it guards, and a
+    // CONST block holds data.
     EmitLine(Stmt.StatementKeyword);
     Stmt.AtHandlerEntry = Stmt.AtHandlerEntry || IsInterruptHandler(Stmt.StatementKeyword);
-    if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword)) ForgetBank();
-    else if (!Driver.InConstBlock) JoinBanks(DefaultBank());
+    if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword) || Driver.InConstBlock) ForgetBank();
+    else JoinBanks(DefaultBank());
     AddLabel(Stmt.StatementKeyword);
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;

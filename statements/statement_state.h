@@ -43,6 +43,11 @@ struct StatementState {
     // what a guarded GOTO or RETURN implies is learned in pass 3.
     uint8_t ProgramSkipPending = 0;
 
+    // The open CONST block: its (0-based) line, and the bank the code
+    // around it had selected when it opened.
+    int32_t ConstBlockLine = 0;
+    uint32_t BankBeforeConst = 0;
+
     ConditionState Cond;
 };
 

@@ -27,10 +27,13 @@ void CopyRamString() {
     AsmBra("$ - 6");
 }
 
-// The program-memory string at TBLPTR (below 64 KB), terminator not copied.
+bool LargeModel() { return Config.LargeCodeModel == 1; }
+
+// The program-memory string at TBLPTR, terminator not copied: through the
+// full table pointer under the large code model, else below 64 KB.
 void LoadProgramString() {
     LibraryNeeded[QM_LOAD_MEMSTR] = 1;
-    CallRoutine("QM_LOAD_MEMSTR");
+    CallRoutine(LargeModel() ? "QM_LOAD_MEMSTRL" : "QM_LOAD_MEMSTR");
 }
 
 void EndString() { AsmClrf("INDF0"); }
@@ -59,8 +62,6 @@ std::string CharacterCode(const std::string& k) {
 void AppendConstant(const std::string& k) { MoveConst8(CharacterCode(k), "POSTINC0"); }
 void AppendVariable(const std::string& r) { Move8(r, "POSTINC0"); }
 
-void PointTablePointerAt(const std::string& label) { EmitLoadRegPair(label, "TBLPTRL"); }
-
 // Z set when the character equals W and the RAM string ends after it.
 void CompareOneCharacterString() {
     AsmSubwf("POSTINC0", 0);
@@ -70,10 +71,8 @@ void CompareOneCharacterString() {
 
 }  // namespace
 
-// The large code model keeps the TBLPTRU that the caller loaded.
 void AssignCS() {
-    LibraryNeeded[QM_LOAD_MEMSTR] = 1;
-    CallRoutine(Config.LargeCodeModel == 1 ? "QM_LOAD_MEMSTRL" : "QM_LOAD_MEMSTR");
+    LoadProgramString();
     EndString();
 }
 
@@ -114,15 +113,14 @@ void ConcatSS(const std::string& v) {
 
 void ConcatCSCS_EA(const std::string& label) {
     LoadProgramString();
-    PointTablePointerAt(label);
+    if (!PointTablePointerAt(label)) return;
     LoadProgramString();
     EndString();
 }
 
 void ConcatCSCS_ADDR(const std::string& v) {
     LoadProgramString();
-    AsmMovff(v, "TBLPTRL", "");
-    AsmMovff(ByteName(v, 1), "TBLPTRH", "");
+    PointTablePointerFrom(v);
     LoadProgramString();
     EndString();
 }
@@ -131,13 +129,13 @@ void ConcatCSCS_ADDR(const std::string& v) {
 // stays on the byte after the last one written.
 void ConcatSCSC_EA(const std::string& label) {
     LoadProgramString();
-    PointTablePointerAt(label);
+    if (!PointTablePointerAt(label)) return;
     LoadProgramString();
 }
 
 void ConcatSCSC_ADDR(const std::string& v) {
     LoadProgramString();
-    Move16(v, "TBLPTRL");
+    PointTablePointerFrom(v);
     LoadProgramString();
 }
 
@@ -217,24 +215,26 @@ void CompareSS() {
 // The RAM string at FSR0 against the program-memory string at TBLPTR.
 void CompareSSC() {
     LibraryNeeded[QM_PGMRAM_CMP] = 1;
-    CallRoutine("QM_PGMRAM_CMP");
+    CallRoutine(LargeModel() ? "QM_PGMRAM_CMPL" : "QM_PGMRAM_CMP");
 }
 
 // The program-memory string at TBLPTR against the one at the label, whose
-// address the routine takes in FSR1H:W.
+// address the routine takes in PRODH:PRODL and, under the large code
+// model, its upper byte in FSR1L.
 void CompareCSCS_EA(const std::string& label) {
+    if (!IsProgramLabel(label)) return;
     LibraryNeeded[QM_PGMPGM_CMP] = 1;
-    AsmMovlw("((" + label + " >> 8) & 255)");
-    AsmMovwf("FSR1H");
-    AsmMovlw("(" + label + " & 255)");
-    CallRoutine("QM_PGMPGM_CMP");
+    if (LargeModel()) EmitLoadUpperByteExpr(label, "FSR1L");
+    else NoteSixteenBitAddress(label);
+    EmitLoadRegPair(label, "PRODL");
+    CallRoutine(LargeModel() ? "QM_PGMPGM_CMPL" : "QM_PGMPGM_CMP");
 }
 
 void CompareCSCS_ADDR(const std::string& v) {
     LibraryNeeded[QM_PGMPGM_CMP] = 1;
-    Move8(ByteName(v, 1), "FSR1H");
-    MoveToW(v);
-    CallRoutine("QM_PGMPGM_CMP");
+    if (LargeModel()) Move8(ByteName(v, 2), "FSR1L");
+    Move16(v, "PRODL");
+    CallRoutine(LargeModel() ? "QM_PGMPGM_CMPL" : "QM_PGMPGM_CMP");
 }
 
 void CompareCharSC(const std::string& k) {

@@ -6,11 +6,18 @@
 #pragma once
 #include <string>
 
-// Table pointer loads: 24 bits under the large code model, else 16.
+// The table pointer at a label (false, after an error, for a name of RAM)
+// or at the address a variable holds: 24 bits under the large code model,
+// else the low 16 bits, TBLPTRU left as it is.
+bool PointTablePointerAt(const std::string& label);
+void PointTablePointerFrom(const std::string& variable);
+// CODELOAD#EA and #ADDR: as above; the small code model clears TBLPTRU.
 void CodeLoadEA(const std::string& label);
 void CodeLoadAddr(const std::string& variable);
 // CODEPTR: a label's 16-bit address into a variable.
 void LoadCodeAddress(const std::string& label, const std::string& target);
+// ADDROF#LABEL_R24: a label's address into the whole table pointer.
+void AddressOfLabelR24(const std::string& label);
 // Selects program memory for table reads on a device with an EEPROM.
 void CodePtr();
 
@@ -70,7 +77,8 @@ void ConcatCharSR(const std::string& r);
 void ConcatCharCCS(const std::string& k);
 void ConcatCharCSC(const std::string& k);
 
-// Comparisons, and the jumps on their result.
+// Comparisons, and the jumps on their result. Under the large code model
+// the program-memory strings are read through their full address.
 void CompareSS();
 void CompareSSC();
 void CompareCSCS_EA(const std::string& label);

@@ -8,11 +8,10 @@
 // pointer reaches only through TBLPTRU, as it would reach 0x10000 and up.
 // One program holds every case; its RAM is checked whole against a model
 // (support/ram_image.h).
-#include "support/ram_image.h"
+#include "support/string_cases.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace string_opcodes_run_test {
 
@@ -21,19 +20,13 @@ namespace {
 // Zero-terminated strings in program memory, placed by a CONST block.
 const std::pair<const char*, const char*> kProgramStrings[] = {
     {"PHELLO", "HELLO"}, {"PHELLO2", "HELLO"}, {"PAB", "AB"}, {"PABC", "ABC"}, {"PABD", "ABD"},
-    {"PEMPTY", ""},      {"PA", "A"},          {"PBC", "BC"}, {"PXYZ", "XYZ"},
+    {"PEMPTY", ""},      {"PA", "A"},          {"PBC", "BC"}, {"PXYZ", "XYZ"}, {"PFAR", "FAR!"},
 };
 constexpr int kTableSize = 300;
 uint8_t TableByte(int i) { return static_cast<uint8_t>(i * 37 + 11); }
 // The ID locations: a string and three bytes after its terminator.
 const std::vector<uint8_t> kFarBytes = {'F', 'A', 'R', '!', 0, 0x12, 0x34, 0x56};
 constexpr uint32_t kFarAddress = 0x200000;
-
-std::string DataLine(const std::vector<uint8_t>& bytes) {
-    std::string line = "@ db ";
-    for (size_t i = 0; i < bytes.size(); ++i) line += (i ? "," : "") + std::to_string(bytes[i]);
-    return line + "\n";
-}
 
 // Each string padded to an even length, so that no label depends on how
 // the assembler pads a db line.
@@ -53,9 +46,8 @@ std::string ProgramData() {
     return text + "ENDCONST\nORG " + std::to_string(kFarAddress) + "\nFARDATA:\n" + DataLine(kFarBytes);
 }
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-// A string with its terminator.
-std::string Z(const std::string& text) { return text + std::string(1, '\0'); }
+// A string with its terminator, as the cases write it.
+std::string Z(const std::string& text) { return Terminated(text); }
 
 const char* const kDf =
     "DF\nCH, 0, BYTE\nCH2, 1, BYTE\nVADDR, 2, WORD\nPADDR, 4, WORD\nFADDR, 6, DWORD\nC300, 10, WORD\n"
@@ -63,73 +55,7 @@ const char* const kDf =
 const char* const kSetup =
     "CH = 66\nCH2 = 67\nC300 = 300\nC0W = 0\nFADDR = 2097152\nCODE#PTR\nCODEPTR PXYZ, PADDR\n";
 
-class StringProgram {
-public:
-    explicit StringProgram(RamProgram& p) : p_(p) {}
-
-    // Fresh RAM for `size` bytes, with a byte of the pattern after it.
-    uint32_t Place(size_t size) {
-        const uint32_t at = next_;
-        next_ += static_cast<uint32_t>(size) + 1;
-        return at;
-    }
-
-    // A RAM string made by ASSIGN#CS (or, for `B`, by ASSIGNCHAR#CS).
-    void RamString(const std::string& name, const char* label, const std::string& text) {
-        const uint32_t at = Place(text.size() + 1);
-        p_.Case("RAM string " + name);
-        p_.Point(0, at);
-        if (label) {
-            p_.Line(std::string("CODELOAD#EA ") + label);
-            p_.Line("ASSIGN#CS");
-        } else {
-            p_.Line("ASSIGNCHAR#CS " + std::to_string(static_cast<uint8_t>(text[0])));
-        }
-        p_.ram.Write(at, Bytes(Z(text)));
-        p_.Capture("FSR0L", at + static_cast<uint32_t>(text.size()));
-        ramStrings_[name] = at;
-    }
-    uint32_t RamAddress(const std::string& name) const { return ramStrings_.at(name); }
-    std::string Source(const std::string& name) const { return "LOAD#EA 1, " + std::to_string(RamAddress(name)); }
-
-    // The lines write `written` from a fresh destination at FSR0; FSR0 must
-    // then stand on the terminator, or past the last byte of an open string.
-    void Writes(const std::string& what, const std::vector<std::string>& lines, const std::string& written) {
-        const uint32_t at = Place(written.size());
-        p_.Case(what);
-        p_.Point(0, at);
-        for (const std::string& line : lines) p_.Line(line);
-        p_.ram.Write(at, Bytes(written));
-        const bool terminated = !written.empty() && written.back() == '\0';
-        p_.Capture("FSR0L", at + static_cast<uint32_t>(written.size()) - (terminated ? 1 : 0));
-    }
-
-    // The lines compare; both jumps on the result are taken or not as
-    // `equal` says, each recorded in a byte of its own.
-    void Compares(const std::string& what, const std::vector<std::string>& lines, bool equal) {
-        for (const char* jump : {"EQUAL#STR", "NOTEQUAL#STR"}) {
-            const bool jumps = (std::string(jump) == "EQUAL#STR") == equal;
-            const std::string result = p_.Absolute("BYTE", nextResult_);
-            const std::string label = "JUMPED" + std::to_string(labels_++);
-            p_.Case(what + " " + jump);
-            p_.Line(result + " = 2");
-            for (const std::string& line : lines) p_.Line(line);
-            p_.Line(std::string(jump) + " " + label);
-            p_.Line(result + " = 1");
-            p_.Line(label + ":");
-            p_.ram.Write(nextResult_++, {static_cast<uint8_t>(jumps ? 2 : 1)});
-        }
-    }
-
-private:
-    RamProgram& p_;
-    uint32_t next_ = 0x100;
-    uint32_t nextResult_ = 0xF00;
-    int labels_ = 0;
-    std::map<std::string, uint32_t> ramStrings_;
-};
-
-void AddAssignmentsAndConcatenations(StringProgram& s) {
+void AddAssignmentsAndConcatenations(StringCases& s) {
     const std::string hello = s.Source("HELLO"), ab = s.Source("AB"), abc = s.Source("ABC");
     const std::string vaddr = "VADDR = " + std::to_string(s.RamAddress("ABC"));
     s.Writes("ASSIGN#SS", {hello, "ASSIGN#SS"}, Z("HELLO"));
@@ -171,7 +97,7 @@ void AddAssignmentsAndConcatenations(StringProgram& s) {
     s.Writes("exact fit", {"CODELOAD#EA PHELLO", ab, "CONCAT#CS"}, Z("HELLOAB"));
 }
 
-void AddComparisons(StringProgram& s) {
+void AddComparisons(StringCases& s) {
     auto ramRam = [&](const std::string& first, const std::string& second) {
         return std::vector<std::string>{s.Source(first), "LOAD#EA 0, " + std::to_string(s.RamAddress(second)),
                                         "COMPARE#SS"};
@@ -230,7 +156,7 @@ std::vector<uint8_t> Table(int from, int count) {
 }
 std::string Of(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-void AddProgramMemoryReads(RamProgram& p, StringProgram& s) {
+void AddProgramMemoryReads(RamProgram& p, StringCases& s) {
     const struct {
         const char* line;
         int count;
@@ -280,9 +206,38 @@ void AddProgramMemoryReads(RamProgram& p, StringProgram& s) {
              Of({'H', 0, 'E'}));
 }
 
+// Every string opcode of the large code model reads the far string where
+// it lies, first or second, beside near ones: a far string read from the
+// low 64 KB would give the bytes of the reset vector.
+void AddFarStringOpcodes(StringCases& s) {
+    const std::string ab = s.Source("AB"), far = "CODELOAD#EA FARDATA";
+    s.Writes("far CONCAT#CS", {far, ab, "CONCAT#CS"}, Z("FAR!AB"));
+    s.Writes("far CONCAT#SC", {ab, far, "CONCAT#SC"}, Z("ABFAR!"));
+    s.Writes("far CONCAT#CSCS_EA, first", {far, "CONCAT#CSCS_EA PXYZ"}, Z("FAR!XYZ"));
+    s.Writes("far CONCAT#CSCS_EA, second", {"CODELOAD#EA PAB", "CONCAT#CSCS_EA FARDATA"}, Z("ABFAR!"));
+    s.Writes("far CONCAT#CSCS_ADDR", {"CODELOAD#EA PAB", "CONCAT#CSCS_ADDR FADDR"}, Z("ABFAR!"));
+    s.Writes("far CONCAT#SCSC_EA", {far, "CONCAT#SCSC_EA FARDATA"}, "FAR!FAR!");
+    s.Writes("far CONCAT#SCSC_ADDR", {"CODELOAD#EA PXYZ", "CONCAT#SCSC_ADDR FADDR"}, "XYZFAR!");
+    s.Writes("far CONCATCHAR#CSR", {far, "CONCATCHAR#CSR CH"}, Z("FAR!B"));
+    s.Writes("far CONCATCHAR#RCS", {far, "CONCATCHAR#RCS CH"}, Z("BFAR!"));
+    s.Writes("far CONCATCHAR#CCS", {far, "CONCATCHAR#CCS 33"}, "!FAR!");
+    s.Writes("far CONCATCHAR#CSC", {far, "CONCATCHAR#CSC 33"}, "FAR!!");
+    s.RamString("FAR", "FARDATA", "FAR!");
+    const std::string ramFar = "LOAD#EA 0, " + std::to_string(s.RamAddress("FAR"));
+    s.Compares("far SSC", {ramFar, far, "COMPARE#SSC"}, true);
+    s.Compares("far SSC, near copy", {ramFar, "CODELOAD#EA PFAR", "COMPARE#SSC"}, true);
+    s.Compares("far SSC other", {"LOAD#EA 0, " + std::to_string(s.RamAddress("AB")), far, "COMPARE#SSC"}, false);
+    s.Compares("far CSCS_EA, first", {far, "COMPARE#CSCS_EA PFAR"}, true);
+    s.Compares("far CSCS_EA, second", {"CODELOAD#EA PFAR", "COMPARE#CSCS_EA FARDATA"}, true);
+    s.Compares("far CSCS_EA, other", {"CODELOAD#EA PXYZ", "COMPARE#CSCS_EA FARDATA"}, false);
+    s.Compares("far CSCS_ADDR", {"CODELOAD#EA PFAR", "COMPARE#CSCS_ADDR FADDR"}, true);
+    s.Compares("far CHAR#SCC", {far, "COMPARECHAR#SCC 70"}, true);
+    s.Compares("far CHAR#SCR", {far, "COMPARECHAR#SCR CH"}, false);
+}
+
 // Far data through TBLPTRU in the large code model, and the small model
 // again after it: QM_LOAD_MEMSTR clears the TBLPTRU that far reads left.
-void AddFarReads(RamProgram& p, StringProgram& s) {
+void AddFarReads(RamProgram& p, StringCases& s) {
     p.Line("CODE_MODEL LARGE");
     s.Writes("far ASSIGN#CS", {"CODELOAD#EA FARDATA", "ASSIGN#CS"}, Z("FAR!"));
     s.Writes("far CODEMOVE#II_C08", {"CODELOAD#EA FARDATA", "CODEMOVE#II_C08 8"}, Of(kFarBytes));
@@ -305,6 +260,7 @@ void AddFarReads(RamProgram& p, StringProgram& s) {
     }
     s.Writes("near ASSIGN#CS, large", {"CODELOAD#EA PXYZ", "ASSIGN#CS"}, Z("XYZ"));
     s.Writes("CONCAT#CS, large", {"CODELOAD#EA PXYZ", s.Source("AB"), "CONCAT#CS"}, Z("XYZAB"));
+    AddFarStringOpcodes(s);
     p.Line("CODELOAD#EA FARDATA");
     p.Line("CODE_MODEL SMALL");
     s.Writes("ASSIGN#CS after far reads", {"CODELOAD#EA PAB", "ASSIGN#CS"}, Z("AB"));
@@ -314,7 +270,7 @@ void AddFarReads(RamProgram& p, StringProgram& s) {
 
 TEST(StringOpcodesRun, RamHoldsWhatEveryCaseWrites) {
     RamProgram p;
-    StringProgram s(p);
+    StringCases s(p);
     s.RamString("HELLO", "PHELLO", "HELLO");
     s.RamString("HELLO2", "PHELLO2", "HELLO");
     s.RamString("AB", "PAB", "AB");

@@ -95,45 +95,55 @@ TEST(PgmStringRoutines, CopyAndRamComparisonText) {
     EXPECT_EQ(copy[3], "    tblrd*+");
 }
 
-// Each of the three groups of moves takes its form from its own two tested
-// pairs; the second pair counts only when the first does not need movffl.
+// The two pointers take turns in the table pointer: each byte of the
+// waiting pointer (FSR1L:PRODH:PRODL) is swapped with its table pointer
+// byte through W, the move in the form its own pair needs. The 16-bit entry
+// clears both upper bytes; where the set-up clears bit 21 of TBLPTRU, the
+// waiting pointer's bit 21 is cleared too.
 TEST(PgmStringRoutines, ProgramComparisonTextAndMoveForms) {
-    auto expected = [](bool entryLong, bool loopLong, bool exitLong) {
-        auto m = [](bool isLong, const char* operands) {
-            return std::string(isLong ? "    movffl " : "    movff ") + operands;
+    auto expected = [](const TextList& setup, const std::string& longPair) {
+        auto swap = [&longPair] {
+            TextList lines;
+            for (const auto& [waiting, table] : {std::pair<std::string, std::string>{"PRODL", "TBLPTRL"},
+                                                 {"PRODH", "TBLPTRH"},
+                                                 {"FSR1L", "TBLPTRU"}}) {
+                const bool isLong = waiting == longPair || table == longPair;
+                lines.push_back("    movf " + table + ",0,0");
+                lines.push_back((isLong ? "    movffl " : "    movff ") + waiting + "," + table);
+                lines.push_back("    movwf " + waiting + ",0");
+            }
+            return lines;
         };
-        return Cat({{"QM_PGMPGM_CMP", m(entryLong, "TBLPTRL,PRODL"), m(entryLong, "TBLPTRH,PRODH"),
-                     "    movwf FSR1L,0"},
-                    kKind0Setup,
-                    {"QM_PGMPGM_CMPlp1", m(loopLong, "PRODL,TBLPTRL"), m(loopLong, "PRODH,TBLPTRH"), "    tblrd*+",
-                     m(loopLong, "TABLAT,FSR0L"), m(loopLong, "TBLPTRL,PRODL"), m(loopLong, "TBLPTRH,PRODH"),
-                     m(loopLong, "FSR1L,TBLPTRL"), m(loopLong, "FSR1H,TBLPTRH"), "    tblrd*+",
-                     "    movf TABLAT,0,0", "    subwf FSR0L,1,0", "    bnz QM_PGMPGM_CMPext", "    andlw 255",
-                     "    bz QM_PGMPGM_CMPext", m(exitLong, "TBLPTRL,FSR1L"), m(exitLong, "TBLPTRH,FSR1H"),
-                     "    bra QM_PGMPGM_CMPlp1", "QM_PGMPGM_CMPext", "    return 0"}});
+        return Cat({{"QM_PGMPGM_CMP", "    clrf TBLPTRU,0", "    clrf FSR1L,0", "QM_PGMPGM_CMPL"},
+                    setup,
+                    {"QM_PGMPGM_CMPlp1", "    tblrd*+", "    movf TABLAT,0,0", "    movwf FSR0L,0"},
+                    swap(),
+                    {"    tblrd*+"},
+                    swap(),
+                    {"    movf TABLAT,0,0", "    subwf FSR0L,1,0", "    bnz QM_PGMPGM_CMPext", "    andlw 255",
+                     "    bnz QM_PGMPGM_CMPlp1", "QM_PGMPGM_CMPext", "    return 0"}});
     };
     struct Case {
         uint8_t xvCore;
         const char* above4095;  // the one register placed above 4095
-        bool entryLong, loopLong, exitLong;
-    } cases[] = {
-        {0, "TBLPTRL", false, false, false}, {1, "", false, false, false},
-        {1, "TBLPTRL", true, true, true},    {1, "PRODL", true, true, false},
-        {1, "TBLPTRH", true, false, true},   {1, "PRODH", true, false, false},
-        {1, "FSR0L", false, true, false},    {1, "FSR1L", false, true, true},
-        {1, "FSR1H", false, false, true},
-    };
+    } cases[] = {{0, "TBLPTRL"}, {1, ""}, {1, "TBLPTRL"}, {1, "PRODH"}, {1, "FSR1L"}, {1, "TBLPTRU"}};
     for (const Case& c : cases) {
         DeviceWithEeprom(0);
         Device.Is18XvCore = c.xvCore;
         std::vector<RegisterAddress> registers;
         uint32_t address = 0xF80;
-        for (const char* name : {"TBLPTRL", "TBLPTRH", "PRODL", "PRODH", "FSR0L", "FSR1L", "FSR1H"})
+        for (const char* name : {"TBLPTRL", "TBLPTRH", "TBLPTRU", "PRODL", "PRODH", "FSR1L"})
             registers.push_back({name, std::string(name) == c.above4095 ? 0x3F00 + address % 256 : address++});
         AddRegisters(registers);
         TextList out;
         WritePgmPgmCmp(out);
-        EXPECT_EQ(out, expected(c.entryLong, c.loopLong, c.exitLong)) << "above 4095: " << c.above4095;
+        EXPECT_EQ(out, expected(kKind0Setup, c.xvCore ? c.above4095 : "")) << "above 4095: " << c.above4095;
+    }
+    for (const uint32_t kind : {2u, 3u}) {
+        DeviceWithEeprom(kind);
+        TextList out;
+        WritePgmPgmCmp(out);
+        EXPECT_EQ(out, expected(Cat({SetupLines(), {"    bcf FSR1L,5,0"}}), "")) << "kind " << kind;
     }
 }
 
@@ -159,6 +169,7 @@ const std::vector<ProgramString> kNear = {
     {"KVC_ONE_A", "\x01" "A"},
     {"KVC_ONE_B", "\x01" "B"},
     {"KVC_LONG", "The quick brown fox jumps over the lazy dog, 0123456789 times."},
+    {"KVC_NEAR_FAR", "FAR!"},
 };
 const ProgramString kFar = {"KVC_FAR", "FAR!"};
 constexpr uint32_t kFarAddress = 0x200000;
@@ -282,20 +293,26 @@ public:
     }
 
     // Two program strings: the first in the table pointer, the second's
-    // address in FSR1H and W.
-    void ComparePrograms(const std::string& first, const std::string& second) {
+    // address in PRODH:PRODL. With `fullAddress` the call is QM_PGMPGM_CMPL,
+    // the upper bytes `upper` and `secondUpper` in TBLPTRU and FSR1L; else
+    // QM_PGMPGM_CMP, after both are spoilt to show that it clears them.
+    void ComparePrograms(const std::string& first, const std::string& second, bool fullAddress = false,
+                         uint32_t upper = 0, uint32_t secondUpper = 0) {
         control_.prepare(c_);
         c_.Line("    lfsr 0,0x3A5");  // FSR0H must survive
-        LoadTablePointer(first, 0);
-        c_.Line("    movlw ((" + second + " >> 8) & 255)");
-        c_.Line("    movwf FSR1H,0");
-        c_.Line("    movlw (" + second + " & 255)");
-        c_.Call("QM_PGMPGM_CMP");
+        Read(first, fullAddress, upper);
+        c_.Line("    movlw low " + second);
+        c_.Line("    movwf PRODL,0");
+        c_.Line("    movlw high " + second);
+        c_.Line("    movwf PRODH,0");
+        c_.Load("FSR1L", fullAddress ? secondUpper : 0x20);
+        CheckPage(second, fullAddress, secondUpper);
+        c_.Call(fullAddress ? "QM_PGMPGM_CMPL" : "QM_PGMPGM_CMP");
         c_.KeepStatus();
         control_.keep(c_);
         KeepEach({"FSR0L", "FSR0H"});
         checks_.push_back([=, this](Results& r, const Simulation&) {
-            SCOPED_TRACE(first + " against " + second);
+            SCOPED_TRACE(first + " against " + second + (fullAddress ? ", full address" : ""));
             const Comparison expected = Compare(TextOf(first), TextOf(second));
             const uint8_t status = r.Byte();
             EXPECT_EQ((status & kZero) != 0, expected.equal) << "Z";
@@ -316,10 +333,14 @@ private:
         for (const char* name : registers) c_.Keep(name);
     }
     // Loads the table pointer for a read of `label` and returns the 64 KB
-    // page the routine reads from: TBLPTRU as loaded, less bit 5 where the
-    // set-up clears it; 0 through an entry that clears TBLPTRU.
+    // page the routine reads from.
     uint32_t Read(const std::string& label, bool fullAddress, uint32_t upper) {
         LoadTablePointer(label, fullAddress ? upper : 0x20);
+        return CheckPage(label, fullAddress, upper);
+    }
+    // The 64 KB page a string is read from: its upper address byte, less
+    // bit 5 where the set-up clears it; 0 through an entry that clears it.
+    uint32_t CheckPage(const std::string& label, bool fullAddress, uint32_t upper) const {
         const uint32_t readUpper = !fullAddress ? 0 : control_.clearsBit21 ? upper & ~0x20u : upper;
         // The strings at 0x20xxxx are the far ones; the test reads nothing else there.
         if ((readUpper == kFarAddress >> 16) != (label == kFar.label))
@@ -378,6 +399,8 @@ void CallsForEveryKind(StringCalls& s, const MemoryControl& control) {
     if (control.clearsBit21) s.CompareWithRam("KVC_HELP", "Help", true, 0x20);
     s.ComparePrograms("KVC_HELLO", "KVC_HELLO2");
     s.ComparePrograms("KVC_HELP", "KVC_HELLO");
+    if (control.clearsBit21) s.ComparePrograms("KVC_HELLO", "KVC_HELLO2", true, 0x20, 0x20);
+    else s.ComparePrograms("KVC_FAR", "KVC_NEAR_FAR", true, 0x20, 0);
 }
 
 }  // namespace
@@ -426,6 +449,12 @@ TEST(PgmStringRoutines, CopiesAndComparisonsInGpsim) {
                 {"KVC_ONE_A", "KVC_ONE_B"},
             };
             for (const auto& [first, second] : programCases) s.ComparePrograms(first, second);
+            // Strings in different 64 KB pages, either first.
+            s.ComparePrograms("KVC_FAR", "KVC_NEAR_FAR", true, 0x20, 0);
+            s.ComparePrograms("KVC_NEAR_FAR", "KVC_FAR", true, 0, 0x20);
+            s.ComparePrograms("KVC_HELP", "KVC_FAR", true, 0, 0x20);
+            s.ComparePrograms("KVC_FAR", "KVC_FAR", true, 0x20, 0x20);
+            s.ComparePrograms("KVC_A", "KVC_A", true, 0, 0);
         },
         caller);
 }

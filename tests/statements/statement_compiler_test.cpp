@@ -53,7 +53,6 @@ size_t ArityOf(OperandForm form) {
     switch (form) {
     case OperandForm::None: return 1;
     case OperandForm::Operand:
-    case OperandForm::QuietOperand:
     case OperandForm::Token:
     case OperandForm::BareToken:
     case OperandForm::RawRest:
@@ -131,7 +130,8 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"MOVE#RI_0808", {"Value Missing"}},
         {"MOVE#RI_0816 NOPE", {"' NOPE ' not found"}},
         {"MOVE#II_3232", {}},
-        {"CODEMOVE#IR_0816 NOPE", {}},  // read quietly
+        {"CODEMOVE#IR_0816 NOPE", {"' NOPE ' not found"}},
+        {"CODEMOVE#IR_0816", {"Value Missing"}},
         {"CODELOAD#EA Table", {}},
         {"CODELOAD#EA", {"Value Missing"}},
         {"CONCAT#SCSC_EA", {}},  // a bare token may be empty
@@ -305,6 +305,13 @@ TEST(StatementCompiler, LabelsAndKeywords) {
     EXPECT_TRUE(Driver.CodeList.empty());
     EXPECT_EQ(Driver.InConstBlock, 0);
     EXPECT_EQ(Driver.HasConstData, 1);
+    // The code around the block goes on with its bank; inside, a statement
+    // selects its own.
+    PrepareProgram({"CONST : W = 1 : ENDCONST"}, 4);
+    Asm.CurrentBank = 2;
+    CompileLine();
+    EXPECT_EQ(Asm.CurrentBank, 2u);
+    EXPECT_EQ(Driver.ConstList.front().rfind("    movlb ", 0), 0u) << Driver.ConstList.front();
 
     // LET hands the assignment its target.
     CompileFirstLine({"LET Y.0 = 1"}, 3);

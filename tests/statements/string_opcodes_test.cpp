@@ -4,6 +4,7 @@
 // the lines do is proven in gpsim (tests/command/string_opcodes_run_test.cpp).
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "library/routine_flags.h"
 #include "statements/string_opcodes.h"
@@ -24,26 +25,39 @@ void PrepareLargeModel() {
 }
 
 const char* const kCallLoad = "NOP;#REQ#_CALL QM_LOAD_MEMSTR";
+const char* const kCallLoadL = "NOP;#REQ#_CALL QM_LOAD_MEMSTRL";
 const TextList kCopy = {"    movf POSTINC1,0,0", "NOP;[BZ#] $ + 6", "    movwf POSTINC0,0", "NOP;[BRA#] $ - 6"};
 const char* const kEnd = "    clrf INDF0,0";
 const char* const kRead = "    tblrd *+";
 const TextList kLabelHigh = {"    movlw ((TBL >> 8) & 255)", "    movwf TBLPTRLH,0"};
 const TextList kLabelLow = {"    movlw (TBL & 255)", "    movwf TBLPTRL,0"};
+const char* const kClearUpper = "    clrf TBLPTRU,0";
+// The large code model's loads of all 24 bits.
+const TextList kLabel24 = {"    movlw ((TBL >> 16) & 255)", "    movwf TBLPTRU,0", "    movlw ((TBL >> 8) & 255)",
+                           "    movwf TBLPTRH,0",           "    movlw (TBL & 255)", "    movwf TBLPTRL,0"};
+const TextList kFrom24 = {"    movff DHH,TBLPTRU", "    movff DH,TBLPTRH", "    movff D,TBLPTRL"};
 
 }  // namespace
 
+// The small code model reads the low 64 KB: its loads clear TBLPTRU,
+// which an earlier read or load may have left at any value.
 TEST(StringOpcodes, TablePointerLoads) {
     ExpectOpcodeLines({
-        {"CODELOAD#EA TBL", PreparePointerOpcodes, [] { CodeLoadEA("TBL"); }, CatLines({kLabelHigh, kLabelLow})},
-        {"CODELOAD#EA TBL, large", PrepareLargeModel, [] { CodeLoadEA("TBL"); },
-         {"    movlw ((TBL >> 16) & 255)", "    movwf TBLPTRU,0", "    movlw ((TBL >> 8) & 255)", "    movwf TBLPTRH,0",
-          "    movlw (TBL & 255)", "    movwf TBLPTRL,0"}},
+        {"CODELOAD#EA TBL", PreparePointerOpcodes, [] { CodeLoadEA("TBL"); },
+         CatLines({kLabelHigh, kLabelLow, {kClearUpper}})},
+        {"CODELOAD#EA TBL, large", PrepareLargeModel, [] { CodeLoadEA("TBL"); }, kLabel24},
         {"CODELOAD#ADDR V", PreparePointerOpcodes, [] { CodeLoadAddr("V"); },
-         {"    movff VH,TBLPTRLH", "    movff V,TBLPTRL"}},
-        {"CODELOAD#ADDR D, large", PrepareLargeModel, [] { CodeLoadAddr("D"); },
-         {"    movff DHH,TBLPTRU", "    movff DH,TBLPTRH", "    movff D,TBLPTRL"}},
+         {"    movff VH,TBLPTRLH", "    movff V,TBLPTRL", kClearUpper}},
+        {"CODELOAD#ADDR D, large", PrepareLargeModel, [] { CodeLoadAddr("D"); }, kFrom24},
+        // A RAM address written as a number has its bytes at the next
+        // addresses, not at 34H (hexadecimal 0x34 to the assembler).
+        {"CODELOAD#ADDR 34", PreparePointerOpcodes, [] { CodeLoadAddr("34"); },
+         {"    movff 35,TBLPTRLH", "    movff 34,TBLPTRL", kClearUpper}},
         {"CODEPTR TBL, V", PreparePointerOpcodes, [] { LoadCodeAddress("TBL", "V"); },
          {"    movlw ((TBL >> 8) & 255)", "    movwf VH,0", "    movlw (TBL & 255)", "    movwf V,0"}},
+        {"CODEPTR TBL, 34", PreparePointerOpcodes, [] { LoadCodeAddress("TBL", "34"); },
+         {"    movlw ((TBL >> 8) & 255)", "    movwf 35,0", "    movlw (TBL & 255)", "    movwf 34,0"}},
+        {"ADDROF#LABEL_R24 TBL", PreparePointerOpcodes, [] { AddressOfLabelR24("TBL"); }, kLabel24},
     });
 }
 
@@ -112,8 +126,7 @@ TEST(StringOpcodes, MovesFromProgramMemory) {
 TEST(StringOpcodes, AssignmentAndConcatenation) {
     ExpectOpcodeLines({
         {"ASSIGN#CS", PreparePointerOpcodes, AssignCS, {kCallLoad, kEnd}},
-        {"ASSIGN#CS, large", PrepareLargeModel, AssignCS, {"NOP;#REQ#_CALL QM_LOAD_MEMSTRL", kEnd}},
-        {"CONCAT#CS, large", PrepareLargeModel, ConcatCS, CatLines({{kCallLoad}, kCopy, {kEnd}})},
+        {"ASSIGN#CS, large", PrepareLargeModel, AssignCS, {kCallLoadL, kEnd}},
         {"ASSIGN#SS", PreparePointerOpcodes, AssignSS, CatLines({kCopy, {kEnd}})},
         {"ASSIGNCHAR#CS 65", PreparePointerOpcodes, [] { AssignCharCS("65"); },
          {"    movlw 65", "    movwf POSTINC0,0", kEnd}},
@@ -124,7 +137,7 @@ TEST(StringOpcodes, AssignmentAndConcatenation) {
         {"CONCAT#CSCS_EA TBL", PreparePointerOpcodes, [] { ConcatCSCS_EA("TBL"); },
          CatLines({{kCallLoad}, kLabelHigh, kLabelLow, {kCallLoad, kEnd}})},
         {"CONCAT#CSCS_ADDR V", PreparePointerOpcodes, [] { ConcatCSCS_ADDR("V"); },
-         {kCallLoad, "    movff V,TBLPTRL", "    movff VH,TBLPTRH", kCallLoad, kEnd}},
+         {kCallLoad, "    movff VH,TBLPTRLH", "    movff V,TBLPTRL", kCallLoad, kEnd}},
         {"CONCAT#SCSC_EA TBL", PreparePointerOpcodes, [] { ConcatSCSC_EA("TBL"); },
          CatLines({{kCallLoad}, kLabelHigh, kLabelLow, {kCallLoad}})},
         {"CONCAT#SCSC_ADDR V", PreparePointerOpcodes, [] { ConcatSCSC_ADDR("V"); },
@@ -155,17 +168,48 @@ TEST(StringOpcodes, AssignmentAndConcatenation) {
     });
 }
 
+// Under the large code model every program-memory string is read through
+// the full table pointer, a second one loaded in 24 bits.
+TEST(StringOpcodes, LargeModelReadsThroughTheFullTablePointer) {
+    ExpectOpcodeLines({
+        {"CONCAT#CS", PrepareLargeModel, ConcatCS, CatLines({{kCallLoadL}, kCopy, {kEnd}})},
+        {"CONCAT#SC", PrepareLargeModel, ConcatSC, CatLines({kCopy, {kCallLoadL, kEnd}})},
+        {"CONCAT#CSCS_EA TBL", PrepareLargeModel, [] { ConcatCSCS_EA("TBL"); },
+         CatLines({{kCallLoadL}, kLabel24, {kCallLoadL, kEnd}})},
+        {"CONCAT#CSCS_ADDR D", PrepareLargeModel, [] { ConcatCSCS_ADDR("D"); },
+         CatLines({{kCallLoadL}, kFrom24, {kCallLoadL, kEnd}})},
+        {"CONCAT#SCSC_EA TBL", PrepareLargeModel, [] { ConcatSCSC_EA("TBL"); },
+         CatLines({{kCallLoadL}, kLabel24, {kCallLoadL}})},
+        {"CONCAT#SCSC_ADDR D", PrepareLargeModel, [] { ConcatSCSC_ADDR("D"); },
+         CatLines({{kCallLoadL}, kFrom24, {kCallLoadL}})},
+        {"CONCATCHAR#CSR B", PrepareLargeModel, [] { ConcatCharCSR("B"); }, {kCallLoadL, "    movff B,POSTINC0", kEnd}},
+        {"CONCATCHAR#RCS B", PrepareLargeModel, [] { ConcatCharRCS("B"); }, {"    movff B,POSTINC0", kCallLoadL, kEnd}},
+        {"CONCATCHAR#CCS 33", PrepareLargeModel, [] { ConcatCharCCS("33"); },
+         {"    movlw 33", "    movwf POSTINC0,0", kCallLoadL}},
+        {"CONCATCHAR#CSC 33", PrepareLargeModel, [] { ConcatCharCSC("33"); },
+         {kCallLoadL, "    movlw 33", "    movwf POSTINC0,0"}},
+        {"COMPARE#SSC", PrepareLargeModel, CompareSSC, {"NOP;#REQ#_CALL QM_PGMRAM_CMPL"}},
+        {"COMPARE#CSCS_EA TBL", PrepareLargeModel, [] { CompareCSCS_EA("TBL"); },
+         {"    movlw ((TBL >> 16) & 255)", "    movwf FSR1L,0", "    movlw ((TBL >> 8) & 255)", "    movwf PRODLH,0",
+          "    movlw (TBL & 255)", "    movwf PRODL,0", "NOP;#REQ#_CALL QM_PGMPGM_CMPL"}},
+        {"COMPARE#CSCS_ADDR D", PrepareLargeModel, [] { CompareCSCS_ADDR("D"); },
+         {"    movff DHH,FSR1L", "    movff DH,PRODLH", "    movff D,PRODL", "NOP;#REQ#_CALL QM_PGMPGM_CMPL"}},
+    });
+}
+
 TEST(StringOpcodes, Comparisons) {
     ExpectOpcodeLines({
         {"COMPARE#SS", PreparePointerOpcodes, CompareSS,
          {"    movf POSTINC1,0,0", "    subwf INDF0,0,0", "NOP;[BNZ#] $ + 6", "    tstfsz POSTINC0,0",
           "NOP;[BRA#] $ - 8"}},
         {"COMPARE#SSC", PreparePointerOpcodes, CompareSSC, {"NOP;#REQ#_CALL QM_PGMRAM_CMP"}},
+        // The second string's address goes to PRODH:PRODL whole, never
+        // through FSR1H, which holds only 4 bits.
         {"COMPARE#CSCS_EA TBL", PreparePointerOpcodes, [] { CompareCSCS_EA("TBL"); },
-         {"    movlw ((TBL >> 8) & 255)", "    movwf FSR1H,0", "    movlw (TBL & 255)",
+         {"    movlw ((TBL >> 8) & 255)", "    movwf PRODLH,0", "    movlw (TBL & 255)", "    movwf PRODL,0",
           "NOP;#REQ#_CALL QM_PGMPGM_CMP"}},
         {"COMPARE#CSCS_ADDR V", PreparePointerOpcodes, [] { CompareCSCS_ADDR("V"); },
-         {"    movff VH,FSR1H", "    movf V,0,0", "NOP;#REQ#_CALL QM_PGMPGM_CMP"}},
+         {"    movff VH,PRODLH", "    movff V,PRODL", "NOP;#REQ#_CALL QM_PGMPGM_CMP"}},
         {"COMPARECHAR#SC 65", PreparePointerOpcodes, [] { CompareCharSC("65"); },
          {"    movlw 65", "    subwf POSTINC0,0,0", "NOP;[BNZ#] $ + 4", "    movf INDF0,0,0"}},
         {"COMPARECHAR#SR R", PreparePointerOpcodes, [] { CompareCharSR("R"); },
@@ -227,7 +271,7 @@ TEST(StringOpcodes, OperandsThroughTheStatementCompiler) {
         TextList code;
     } cases[] = {
         {{"CODEMOVE#IR_0808 B.0"}, {kRead, "    movff TABLAT,B"}},
-        {{"CODELOAD#EA Tbl"}, CatLines({kLabelHigh, kLabelLow})},
+        {{"CODELOAD#EA Tbl"}, CatLines({kLabelHigh, kLabelLow, {kClearUpper}})},
         {{"CONCATCHAR#CR \"A\", b"}, {"    movlw 65", "    movwf POSTINC0,0", "    movff B,POSTINC0", kEnd}},
         {{"TBL:", "CODEPTR TBL, V"},
          {"TBL", "    movlw ((TBL >> 8) & 255)", "    movwf VH,0", "    movlw (TBL & 255)", "    movwf V,0"}},
@@ -238,6 +282,66 @@ TEST(StringOpcodes, OperandsThroughTheStatementCompiler) {
         const CompiledLines out = CompileLines(c.program);
         EXPECT_EQ(out.code, c.code) << c.program.back();
         EXPECT_EQ(out.errors, TextList{}) << c.program.back();
+    }
+}
+
+// Operands the opcodes cannot take are refused at their line: a missing or
+// undeclared one (never the operand of the statement before), a count that
+// is no constant or does not fit the loop's counter (which would run
+// another number of times than written), a name of RAM where a program
+// label belongs.
+TEST(StringOpcodes, OperandsRefusedAtTheirLine) {
+    const struct {
+        const char* line;
+        TextList errors;
+    } cases[] = {
+        {"CODEMOVE#IR_0808", {"Value Missing"}},
+        {"CODEMOVE#IR_3232 NOSUCH", {"' NOSUCH ' not found"}},
+        {"CODEMOVE#II_R16", {"Value Missing"}},
+        {"CODEMOVE#II_C08", {"Value Missing"}},
+        {"CODEMOVE#II_C08 B", {"Constant count expected: B"}},
+        {"CODEMOVE#II_C16 V", {"Constant count expected: V"}},
+        {"CODEMOVE#II_C08 256", {"Count out of range: 256"}},
+        {"CODEMOVE#II_C08 300", {"Count out of range: 300"}},
+        {"CODEMOVE#II_C08 -1", {"Count out of range: -1"}},
+        {"CODEMOVE#II_C16 65536", {"Count out of range: 65536"}},
+        {"CODEMOVE#II_C16 70000", {"Count out of range: 70000"}},
+        {"CODELOAD#EA B", {"Program label expected: B"}},
+        {"CODELOAD#EA PORTB", {"Program label expected: PORTB"}},
+        {"CODEPTR V, D", {"Program label expected: V"}},
+        {"CONCAT#CSCS_EA V", {"Program label expected: V"}},
+        {"CONCAT#SCSC_EA V", {"Program label expected: V"}},
+        {"COMPARE#CSCS_EA V", {"Program label expected: V"}},
+        {"ADDROF#LABEL_R24 D", {"Program label expected: D"}},
+    };
+    for (const auto& c : cases) {
+        PreparePointerOpcodes();
+        AddRegisters({{"PORTB", 0xF81}});
+        EXPECT_EQ(CompileLines({"TBL:", c.line}).errors, c.errors) << c.line;
+    }
+    // The edges of the counts pass.
+    for (const char* line : {"CODEMOVE#II_C08 255", "CODEMOVE#II_C08 0", "CODEMOVE#II_C16 65535", "CODEMOVE#II_C16 $FFFF"}) {
+        PreparePointerOpcodes();
+        EXPECT_EQ(CompileLines({line}).errors, TextList{}) << line;
+    }
+}
+
+// The statements that take a label's address in 16 bits to read program
+// memory there note it with their line, for the check after assembly that
+// the label lies below 64 KB; under the large code model only CODEPTR,
+// which always takes 16 bits, does.
+TEST(StringOpcodes, SixteenBitAddressesNoted) {
+    const char* const lines[] = {"CODELOAD#EA TBL", "CONCAT#CSCS_EA TBL", "CONCAT#SCSC_EA TBL", "COMPARE#CSCS_EA TBL",
+                                 "CODEPTR TBL, V", "ADDROF#LABEL_R24 TBL", "CODELOAD#ADDR D"};
+    for (const bool large : {false, true}) {
+        PreparePointerOpcodes();
+        std::vector<std::string> program = {"TBL:", large ? "CODE_MODEL LARGE" : "CODE_MODEL SMALL"};
+        program.insert(program.end(), std::begin(lines), std::end(lines));
+        EXPECT_EQ(CompileLines(program).errors, TextList{});
+        std::vector<std::pair<std::string, int32_t>> expected;
+        for (int32_t line = 2; line < 2 + static_cast<int32_t>(std::size(lines)); ++line)
+            if (line < 6 ? !large : line == 6) expected.push_back({"TBL", line});
+        EXPECT_EQ(Program.SixteenBitLabels, expected) << (large ? "large" : "small");
     }
 }
 

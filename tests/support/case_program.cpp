@@ -22,7 +22,7 @@ void CaseProgram::SetFloat(const std::string& name, uint32_t address, const Floa
 }
 
 std::string CaseProgram::Text() const {
-    return "DEVICE " + device + "\n" + config + "ADF\n" + declarations + "EADF\nSTART:\n" + code + "DONE:\nRETURN\n";
+    return "DEVICE " + device + "\n" + config + "ADF\n" + declarations + "EADF\nSTART:\n" + code + "DONE:\nRETURN\n" + data;
 }
 
 std::vector<uint8_t> RunCaseProgram(KvcWorkspace& ws, const CaseProgram& program) {

@@ -28,6 +28,7 @@ struct CaseProgram {
     uint32_t ramEnd = kRamEnd;
     std::string companion = kDefaultCompanion;
     std::string config;  // a CONFIG block's lines, CONFIG to ENDCONFIG, or ""
+    std::string data;    // lines after the program's end: program-memory data, CONST blocks and ORG lines
 
     // A BYTE, WORD, DWORD or FLOAT at `address`; names may share addresses.
     void Declare(const std::string& name, const char* type, uint32_t address);
@@ -38,7 +39,7 @@ struct CaseProgram {
     void SetFloat(const std::string& name, uint32_t address, const Float4& value);
     void Line(const std::string& line) { code += line + "\n"; }
     // The program: the part, the CONFIG block, the declarations, START,
-    // the lines, DONE.
+    // the lines, DONE, the data.
     std::string Text() const;
 };
 

@@ -15,10 +15,7 @@ RandomStatement Generator::AddressOfLabel() {
     if (!word || !dword || overlap(word->model, dword->model)) return Jumps();
     // The bytes written become unknown to the model: never a marker's,
     // which every jump family reads.
-    for (const Var& m : markers_) {
-        const ModelOperand byte{ModelOperand::Memory, m.address, 1};
-        if (overlap(word->model, byte) || overlap(dword->model, byte)) return Jumps();
-    }
+    if (CoversMarker(word->model) || CoversMarker(dword->model)) return Jumps();
     const std::string label = NewLabel(), same = NewLabel();
     const ModelOperand w = word->model, d = dword->model;
     return {{"ADDROF#LABEL_R16 " + label + ", " + word->text, label + ":", "ADDROF#LABEL_R32 " + label + ", " + dword->text,

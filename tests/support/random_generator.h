@@ -66,6 +66,25 @@ std::function<bool(ModelRam&)> BinaryEffect(const std::string& op, const ModelOp
 using RelationModel = std::function<std::optional<bool>(const ModelRam&)>;
 std::function<bool(ModelRam&)> MarkedIfEffect(const RelationModel& holds, uint32_t marker, uint32_t step);
 
+// A table or zero-terminated string in program memory
+// (random_program_memory.cpp), placed in a CONST block or by an ORG line
+// after the code.
+struct ProgramDatum {
+    std::string label;
+    std::vector<uint8_t> bytes;       // as placed: a string's terminator and any pad byte included
+    bool isString = false;
+    std::optional<uint32_t> address;  // where an ORG line put it
+};
+
+// The byte widths of a typed move's two sides, by the name's digits
+// (MOVE#RI_0816 moves 1 byte into 2).
+struct MoveWidths {
+    const char* name;
+    int source, destination;
+};
+extern const MoveWidths kMoveWidths[6];
+bool RangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount);
+
 extern const int64_t kConstants[23];
 extern const int64_t kNegatives[11];
 extern const char* const kRelations[6];
@@ -105,6 +124,7 @@ public:
     RandomStatement CountedLoop();
     RandomStatement InterruptHandler();
     RandomStatement InlineAssembly();
+    RandomStatement ProgramMemory();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -115,6 +135,7 @@ private:
     void Layout();
     void FirstValues();
     void ConfigBlock();
+    void PlaceProgramData();
 
     Choice Constant(bool negativeAllowed);
     Choice Memory(const Choice* related, bool bitAllowed);
@@ -150,6 +171,19 @@ private:
     // A marker byte, given to the IFs and jumps: what the code a jump
     // passes over adds to it shows which way the jump went.
     const Var& Marker() { return markers_[Below(markers_.size())]; }
+    // The bytes overlap a marker, which the jump families read.
+    bool CoversMarker(const ModelOperand& o) const;
+
+    // The program-memory family's parts (random_program_memory.cpp).
+    std::vector<std::string> PointTableAt(const ProgramDatum& d, bool large, std::function<void(ModelRam&)>& effect);
+    std::vector<std::string> HoldAddress(const ProgramDatum& d, bool large, std::function<void(ModelRam&)>& effect,
+                                         ModelOperand& holder);
+    const ProgramDatum& AnyString();
+    // Each after `head`, the lines that name the code model.
+    RandomStatement TableRead(const std::vector<std::string>& head, bool large);
+    RandomStatement BlockRead(const std::vector<std::string>& head, bool large);
+    RandomStatement ProgramStringWrite(const std::vector<std::string>& head, bool large);
+    RandomStatement ProgramStringCompare(const std::vector<std::string>& head, bool large);
 
     void Add(RandomStatement s, const char* family);
 
@@ -163,6 +197,7 @@ private:
     RandomProgram program_;
     int labels_ = 0;
     std::vector<uint32_t> strings_;  // where string statements wrote, to read again
+    std::vector<ProgramDatum> programData_;
 };
 
 }  // namespace random_programs

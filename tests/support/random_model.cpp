@@ -81,6 +81,28 @@ uint32_t ShiftCountOf(const ModelOperand& count, uint32_t value) {
     return count.kind == ModelOperand::Constant ? value : value & 0xFF;
 }
 
+bool BytesKnown(const ModelRam& ram, uint32_t first, uint32_t count) {
+    for (uint32_t at = first; at < first + count; ++at)
+        if (ram.open.at(at)) return false;
+    return true;
+}
+
+void WriteBytes(ModelRam& ram, uint32_t first, const std::vector<uint8_t>& bytes) {
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        ram.bytes.at(first + k) = bytes[k];
+        ram.open.at(first + k) = false;
+    }
+}
+
+std::optional<std::vector<uint8_t>> ModelRamString(const ModelRam& ram, uint32_t at, uint32_t ramEnd) {
+    std::vector<uint8_t> text;
+    for (;; ++at) {
+        if (at >= ramEnd || ram.open.at(at) || text.size() > 24) return std::nullopt;
+        if (ram.bytes.at(at) == 0) return text;
+        text.push_back(ram.bytes.at(at));
+    }
+}
+
 int64_t SignedValue(uint32_t value, int width) {
     if (width == 1) return static_cast<int8_t>(value);
     if (width == 2) return static_cast<int16_t>(value);

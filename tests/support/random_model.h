@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // RAM from address 0 up to the end of general-purpose RAM of the largest
 // part the test compiles for (a program's part may end earlier), as far as
@@ -70,6 +71,14 @@ void WriteFloat(ModelRam& ram, const ModelOperand& destination, const Float4& va
 // or the low byte of a variable; 32 or more shifts every bit out.
 std::optional<uint32_t> ModelIntegerOperation(const std::string& op, uint32_t a, uint32_t b);
 uint32_t ShiftCountOf(const ModelOperand& count, uint32_t value);
+
+// No byte of [first, first + count) is open.
+bool BytesKnown(const ModelRam& ram, uint32_t first, uint32_t count);
+// Writes the bytes from `first` on; they become known.
+void WriteBytes(ModelRam& ram, uint32_t first, const std::vector<uint8_t>& bytes);
+// The zero-terminated string at `at`, terminator left out; nothing when it
+// reads an open byte, reaches `ramEnd` or is longer than 24 bytes.
+std::optional<std::vector<uint8_t>> ModelRamString(const ModelRam& ram, uint32_t at, uint32_t ramEnd);
 
 // The low `width` bytes of `value` read as a two's-complement number.
 int64_t SignedValue(uint32_t value, int width);

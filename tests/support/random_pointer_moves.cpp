@@ -8,31 +8,10 @@
 
 namespace random_programs {
 
-namespace {
+const MoveWidths kMoveWidths[6] = {{"0808", 1, 1}, {"0816", 1, 2}, {"0832", 1, 4},
+                                   {"1616", 2, 2}, {"1632", 2, 4}, {"3232", 4, 4}};
 
-struct MoveWidths {
-    const char* name;
-    int source, destination;
-};
-const MoveWidths kMoveWidths[] = {{"0808", 1, 1}, {"0816", 1, 2}, {"0832", 1, 4},
-                                  {"1616", 2, 2}, {"1632", 2, 4}, {"3232", 4, 4}};
-
-bool PointerRangeKnown(const ModelRam& ram, uint32_t first, uint32_t count) {
-    for (uint32_t at = first; at < first + count; ++at)
-        if (ram.open.at(at)) return false;
-    return true;
-}
-
-void PointerRangeWrite(ModelRam& ram, uint32_t first, const std::vector<uint8_t>& bytes) {
-    for (size_t k = 0; k < bytes.size(); ++k) {
-        ram.bytes.at(first + k) = bytes[k];
-        ram.open.at(first + k) = false;
-    }
-}
-
-bool PointerRangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount) { return a + aCount <= b || b + bCount <= a; }
-
-}  // namespace
+bool RangesDisjoint(uint32_t a, uint32_t aCount, uint32_t b, uint32_t bCount) { return a + aCount <= b || b + bCount <= a; }
 
 RandomStatement Generator::PointerMove() {
     const MoveWidths w = kMoveWidths[Below(std::size(kMoveWidths))];
@@ -48,14 +27,14 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.source);
         if (!v) return Copy();
         const uint32_t to = RamRange(w.destination);
-        if (!PointerRangesDisjoint(v->model.address, s, to, d)) return PointerMove();
+        if (!RangesDisjoint(v->model.address, s, to, d)) return PointerMove();
         std::vector<std::string> lines = PointAt(0, to, pointed);
         lines.push_back(std::string("MOVE#RI_") + w.name + " " + v->text);
         const ModelOperand source = v->model;
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
                     if (!Known(ram, source)) return false;
-                    PointerRangeWrite(ram, to, zeroExtended(ReadInteger(ram, source)));
+                    WriteBytes(ram, to, zeroExtended(ReadInteger(ram, source)));
                     return true;
                 }};
     }
@@ -66,7 +45,7 @@ RandomStatement Generator::PointerMove() {
         lines.push_back(std::string("MOVE#CI_") + w.name + " " + std::to_string(value));
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
-                    PointerRangeWrite(ram, to, zeroExtended(value));
+                    WriteBytes(ram, to, zeroExtended(value));
                     return true;
                 }};
     }
@@ -74,25 +53,25 @@ RandomStatement Generator::PointerMove() {
         const Choice* v = WholeVariable(w.destination);
         if (!v) return Copy();
         const uint32_t from = RamRange(w.source);
-        if (!PointerRangesDisjoint(from, s, v->model.address, d)) return PointerMove();
+        if (!RangesDisjoint(from, s, v->model.address, d)) return PointerMove();
         const ModelOperand destination = v->model;
         return {{"LOAD#EA 1, " + std::to_string(from), std::string("MOVE#IR_") + w.name + " " + v->text},
                 [=](ModelRam& ram) {
-                    if (!PointerRangeKnown(ram, from, s)) return false;
+                    if (!BytesKnown(ram, from, s)) return false;
                     WriteInteger(ram, destination, ReadInteger(ram, {ModelOperand::Memory, from, w.source}));
                     return true;
                 }};
     }
     case 3: {  // FSR1 to FSR0
         const uint32_t from = RamRange(w.source), to = RamRange(w.destination);
-        if (!PointerRangesDisjoint(from, s, to, d)) return PointerMove();
+        if (!RangesDisjoint(from, s, to, d)) return PointerMove();
         std::vector<std::string> lines = PointAt(0, to, pointed);
         lines.insert(lines.begin(), "LOAD#EA 1, " + std::to_string(from));
         lines.push_back(std::string("MOVE#II_") + w.name);
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
-                    if (!PointerRangeKnown(ram, from, s)) return false;
-                    PointerRangeWrite(ram, to, zeroExtended(ReadInteger(ram, {ModelOperand::Memory, from, w.source})));
+                    if (!BytesKnown(ram, from, s)) return false;
+                    WriteBytes(ram, to, zeroExtended(ReadInteger(ram, {ModelOperand::Memory, from, w.source})));
                     return true;
                 }};
     }
@@ -106,7 +85,7 @@ RandomStatement Generator::PointerMove() {
         const uint32_t bytes = form == "_C08" && count == 0 ? 256 : count;  // a count of 0 in W: 256 times
         if (bytes + 2 * CaseProgram::kFirstFree > part_->ramEnd / 2) return PointerMove();
         const uint32_t from = RamRange(static_cast<int>(bytes)), to = RamRange(static_cast<int>(bytes));
-        if (copy && !PointerRangesDisjoint(from, bytes, to, bytes)) return PointerMove();
+        if (copy && !RangesDisjoint(from, bytes, to, bytes)) return PointerMove();
         std::vector<std::string> lines;
         const Choice* counter = form == "_R16" ? WholeVariable(2) : nullptr;
         if (form == "_R16" && !counter) return PointerMove();
@@ -121,11 +100,11 @@ RandomStatement Generator::PointerMove() {
                     pointed(ram);
                     // The pointer's holder may lie on the count.
                     if (counter && (!Known(ram, n) || ReadInteger(ram, n) != count)) return false;
-                    if (copy && !PointerRangeKnown(ram, from, bytes)) return false;
+                    if (copy && !BytesKnown(ram, from, bytes)) return false;
                     std::vector<uint8_t> block(bytes, 0);
                     if (copy)
                         for (uint32_t k = 0; k < bytes; ++k) block[k] = ram.bytes.at(from + k);
-                    PointerRangeWrite(ram, to, block);
+                    WriteBytes(ram, to, block);
                     return true;
                 }};
     }

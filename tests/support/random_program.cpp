@@ -265,6 +265,12 @@ std::vector<std::string> Generator::PointAt(int fsr, uint32_t address, std::func
     return {holder->text + " = " + value, "LOAD#ADDR FSR0L, " + holder->text};
 }
 
+bool Generator::CoversMarker(const ModelOperand& o) const {
+    for (const Var& m : markers_)
+        if (o.First() <= m.address && m.address < o.End()) return true;
+    return false;
+}
+
 // A constant must fit the destination: kvc refuses one it would cut.
 bool FitsDestination(const ModelOperand& destination, const ModelOperand& constant) {
     const int bits = destination.kind == ModelOperand::Bit ? 8 : 8 * destination.width;
@@ -361,6 +367,7 @@ const Family kFamilies[] = {
     {"inline banks", 5, &Generator::InlineBank},
     {"counted loop", 3, &Generator::CountedLoop},
     {"inline assembly", 6, &Generator::InlineAssembly},
+    {"program memory", 6, &Generator::ProgramMemory},
 };
 
 // Keeps a statement when the model covers it from the state reached.
@@ -381,6 +388,7 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
     program_.declarations.companion = part_->Companion();
     ConfigBlock();
     Layout();
+    PlaceProgramData();
     FirstValues();
     for (const Var& f : floats_) {
         const uint32_t value = DwordOf(FromIeee(kFloatStarts[Below(std::size(kFloatStarts))]));

@@ -13,15 +13,6 @@ namespace random_programs {
 
 namespace {
 
-std::optional<std::vector<uint8_t>> ModelRamString(const ModelRam& ram, uint32_t at, uint32_t ramEnd) {
-    std::vector<uint8_t> text;
-    for (;; ++at) {
-        if (at >= ramEnd || ram.open.at(at) || text.size() > 24) return std::nullopt;
-        if (ram.bytes.at(at) == 0) return text;
-        text.push_back(ram.bytes.at(at));
-    }
-}
-
 // One piece of a result: the string at FSR1 (S), the string a WORD points
 // at (V), a constant character (C) or a byte variable's (R).
 struct StringForm {
@@ -120,10 +111,7 @@ RandomStatement Generator::StringStatement() {
                     if (c.kind != ModelOperand::Constant) read.push_back({c.First(), 1});
                 for (const auto& [at, size] : read)
                     if (!(to + result.size() <= at || at + size <= to)) return false;
-                for (size_t k = 0; k < result.size(); ++k) {
-                    ram.bytes.at(to + k) = result[k];
-                    ram.open.at(to + k) = false;
-                }
+                WriteBytes(ram, to, result);
                 return true;
             }};
 }
