@@ -90,6 +90,11 @@ bool ExpectComma();
 // (LinePos ends on it); error 3 otherwise. Counts the items (error 79
 // past 32767).
 bool NextItemOrEnd();
+// The statement ends here: true at a statement end or the line's end.
+// Otherwise the rest of the statement is reported as text after `what`
+// ("the operand", "GOTO LOOP") and the result is false: a handler's
+// unread text would vanish from a program reported as compiled.
+bool ExpectStatementEnd(const std::string& what);
 // `(` or `[`: true with LinePos past it; false with LinePos on the next
 // non-blank.
 bool AcceptOpenBracket();

@@ -13,6 +13,7 @@
 #include "platform/text_list.h"
 
 #include <cstdint>
+#include <string>
 #include <span>
 
 namespace {
@@ -113,6 +114,37 @@ bool InRam(uint32_t address) {
     return false;
 }
 
+// The last address a DF variable may take: the data memory size counts the
+// bytes of the RAM runs from the lowest address up, so that RAM above a
+// hole (0xF00 to 0xF5F of the 18F67J60) is reached as the size allows.
+// Without runs the size counts from address 0; without a size nothing
+// limits.
+int64_t LastRamAddress() {
+    if (Device.RamRuns.empty()) return Device.MaxRam == 0 ? INT64_MAX : int64_t{Device.MaxRam} - 1;
+    int64_t left = Device.MaxRam == 0 ? INT64_MAX : Device.MaxRam;
+    for (const auto& [first, last] : Device.RamRuns) {
+        const int64_t size = int64_t{last} - first + 1;
+        if (left <= size) return first + left - 1;
+        left -= size;
+    }
+    return Device.RamRuns.back().second;
+}
+
+// The part's RAM runs, for a message: "0 to 3711, 3840 to 3935".
+std::string RamRunsText() {
+    std::string text;
+    for (const auto& [first, last] : Device.RamRuns)
+        text += (text.empty() ? "" : ", ") + std::to_string(first) + " to " + std::to_string(last);
+    return text;
+}
+
+// The first byte of a DF variable that lies in no RAM run, or -1.
+int64_t ByteOutsideRam(int64_t address, int64_t last) {
+    for (int64_t a = address; a <= last; ++a)
+        if (!InRam(static_cast<uint32_t>(a))) return a;
+    return -1;
+}
+
 // An ADF variable lies wholly in RAM or wholly on special registers: a byte
 // where the part has neither is lost, and one that runs from RAM onto a
 // register writes the register.
@@ -144,13 +176,13 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
     } else if (!IsSystemVariable(name) && address < workEnd && last >= Device.OrgRam) {
         ReportError(1, "Variable " + name + " lies on the compiler's work variables: address " +
                            std::to_string(address) + ", the first free address is " + std::to_string(workEnd));
-    } else if (rule.kind == KindDfVariable && Device.MaxRam > 0 && last >= Device.MaxRam) {
+    } else if (rule.kind == KindDfVariable && last > LastRamAddress()) {
         ReportError(1, "RAM exhausted: variable " + name + " needs address " + std::to_string(last) +
                            ", the last RAM address of the " + Device.DeviceName + " is " +
-                           std::to_string(Device.MaxRam - 1));
-    } else if (rule.kind == KindDfVariable && !(InRam(static_cast<uint32_t>(address)) && InRam(static_cast<uint32_t>(last)))) {
-        ReportError(1, "Variable " + name + " lies outside the RAM of the " + Device.DeviceName + ": address " +
-                           std::to_string(address));
+                           std::to_string(LastRamAddress()));
+    } else if (const int64_t outside = rule.kind == KindDfVariable ? ByteOutsideRam(address, last) : -1; outside >= 0) {
+        ReportError(1, "Variable " + name + " lies outside the RAM of the " + Device.DeviceName + " (" +
+                           RamRunsText() + "): address " + std::to_string(outside));
     } else if (rule.kind == KindAdfVariable && Device.AccessSfrEnd > 0 && last > Device.AccessSfrEnd) {
         ReportError(1, "Variable " + name + " lies outside data memory: address " + std::to_string(last) +
                            " is past " + std::to_string(Device.AccessSfrEnd));
@@ -173,6 +205,7 @@ void CheckAssemblerName(const std::string& name, std::span<const BytePart> parts
 }
 
 void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKeyword& t, const BlockRule& rule) {
+    if (!NameFitsSlot(name)) return;
     const std::span<const BytePart> parts = PartsOf(t.type);
     CheckAssemblerName(name, parts);
     CheckPlace(name, address, static_cast<uint32_t>(parts.size() + 1), rule);
@@ -233,7 +266,7 @@ void CompileBlock(const BlockRule& rule) {
 
 void DeclareVariable(uint8_t type, const std::string& name) {
     const CurrentOperandRecord saved = CurrentOperand;
-    if (!LookupVariable(0, name)) {
+    if (NameFitsSlot(name) && !LookupVariable(0, name)) {
         EnterVariable(name, type);
         for (const BytePart& part : PartsOf(type)) EnterVariable(name + part.suffix, part.type);
     }

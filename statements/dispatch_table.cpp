@@ -43,7 +43,7 @@ const StatementAction kStatementDispatchTable[] = {
     {"IF", OperandForm::None, Handler0{CompileIf}},
     {"GOTO", OperandForm::None, Handler0{CompileGoto}},
     {"GOSUB", OperandForm::None, Handler0{CompileGosub}},
-    {"RETURN", OperandForm::None, Handler0{AsmReturn}},
+    {"RETURN", OperandForm::None, Handler0{CompileReturn}},
     {"ASM", OperandForm::None, Handler0{CompileAsmKeyword}},
     {"ASM-", OperandForm::None, Handler0{CompileAsmKeyword}},
     {"S_ASM", OperandForm::None, Handler0{CompileAsmLine}},

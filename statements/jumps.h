@@ -1,5 +1,6 @@
-// GOTO and GOSUB.
+// GOTO, GOSUB and RETURN.
 #pragma once
 
 void CompileGoto();
 void CompileGosub();
+void CompileReturn();

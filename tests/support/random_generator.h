@@ -88,6 +88,7 @@ private:
     uint32_t Place(int width);
     uint32_t PlaceOnce(int width);
     void Declare(const Var& v);
+    std::string VariableName(int index, char type);
     void Layout();
     void FirstValues();
     void ConfigBlock();
