@@ -36,7 +36,6 @@ DriverState Driver;
 
 namespace {
 
-const uint32_t kMaxClockHz = 256000000;
 
 void AddResultLine(const std::string& line) { Driver.ErrorList.push_back(line); }
 
@@ -57,7 +56,7 @@ void FailAssembler(std::initializer_list<const char*> lines) {
     ++Driver.ErrorCount;
 }
 
-// A failed clock or ROM check replaces everything recorded so far.
+// A failed ROM check replaces everything recorded so far.
 void ReplaceRecordedLines() {
     Driver.CodeList.clear();
     Driver.ErrorList.clear();
@@ -108,13 +107,6 @@ void RunPassThree() {
     Symbols.NextRamAddress = Device.OrgRam;
     Driver.RelativeBranchMode = 1;
     RunPass();
-}
-
-void CheckClock() {
-    if (Device.ClockHz < 1 || Device.ClockHz > kMaxClockHz) {
-        ReplaceRecordedLines();
-        Fail("CLOCK setting is invalid. CLOCK range is 1Hz to 256MHz");
-    }
 }
 
 void RunPassFour() {
@@ -282,7 +274,6 @@ int CompileRun() {
     if (Driver.ErrorCount == 0) RunPassOne();
     if (Driver.ErrorCount == 0) {
         RunPassThree();
-        CheckClock();
         if (Driver.ErrorCount == 0) {
             RunPassFour();
             if (Driver.ErrorCount == 0) AssembleFirstTime();

@@ -44,9 +44,7 @@ void AddLabel(const std::string& name) {
 // are read, so pass 4 sees every one of them.
 bool IsJumpTarget(const std::string& statement, const std::string& target) {
     if (FindLabel(0, target) == 1) return true;
-    bool isName = !target.empty() && IsNameStart(target[0]);
-    for (char c : target) isName = isName && (IsNameStart(c) || (c >= '0' && c <= '9'));
-    if (isName && SymbolTable.Find(target) < 0 && AssemblerNameClash(target).empty()) return true;
+    if (IsPlainName(target) && SymbolTable.Find(target) < 0 && AssemblerNameClash(target).empty()) return true;
     ReportError(1, target + " is not a label: " + statement + " needs a label of the program");
     return false;
 }

@@ -36,6 +36,13 @@ void SetCurrentLine(const std::string& text);
 inline bool IsNumberStart(char c) { return (c >= '0' && c <= '9') || c == '"' || c == '$' || c == '%'; }
 inline bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 inline bool IsNameChar(char c) { return IsNameStart(c) || IsNumberStart(c); }
+// A name as a program writes one: a letter or `_`, then letters, digits
+// and `_` (the readers take `$`, `%`, `-` and more into a word).
+inline bool IsPlainName(const std::string& word) {
+    bool plain = !word.empty() && IsNameStart(word[0]);
+    for (char c : word) plain = plain && (IsNameStart(c) || (c >= '0' && c <= '9'));
+    return plain;
+}
 inline bool IsStatementEnd(char c) {
     return c == '\0' || c == '\n' || c == '\r' || c == '\'' || c == ':' || c == ';';
 }

@@ -11,6 +11,8 @@
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
+#include "statements/dispatch_table.h"
+#include "statements/statement_compiler.h"
 
 #include <cstdint>
 #include <string>
@@ -196,11 +198,16 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
 // assembly source: it is refused here, at its line. It is still entered,
 // so that its uses add no errors of their own. A system variable declared
 // again is the compiler's own name: its place and type decide.
+// A statement keyword is refused so too: a statement that starts with it
+// would be that statement (`XTAL_ACTUAL = 515` would set the clock, a line
+// `REMARK = 1` would be a comment), and on the right of `=` it has no value.
 void CheckAssemblerName(const std::string& name, std::span<const BytePart> parts) {
     if (IsSystemVariable(name)) return;
     std::string clash = AssemblerNameClash(name);
     for (const BytePart& part : parts)
         if (clash.empty()) clash = AssemblerNameClash(name + part.suffix);
+    if (clash.empty() && (FindStatementAction(name) || KeywordCode(name) >= 0))
+        clash = "the statement keyword " + name;
     if (!clash.empty()) ReportError(1, "Variable " + name + " clashes with " + clash);
 }
 
@@ -220,19 +227,61 @@ void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKe
     Symbols.NextRamAddress = saved;
 }
 
-// One line `name, offset, type`; false when a comma is missing.
+// One line `name, offset, type`, nothing missing and nothing after it:
+// each fault is an error at the line, which declares nothing. False when a
+// comma is missing: the block ends there.
 bool ReadBlockLine(const BlockRule& rule) {
     Line.LinePos = 0;
     GetName();
     const std::string name = Line.TokenText;
-    if (!NextItemOrEnd()) return false;
+    const uint32_t errors = Driver.ErrorCount;
+    if (!IsPlainName(name)) {
+        ReportError(1, "Invalid variable name " + name + ": a name is letters, digits and _, not starting with a digit");
+        return true;
+    }
+    // A terminator in other letters ends no block and declares nothing.
+    if (name == rule.terminator && IsStatementEnd(PeekChar())) return true;
+    const char* const form = " missing: a block line reads name, offset, type";
+    if (PeekChar() != ',') {
+        if (!NextItemOrEnd()) return false;
+        ReportError(1, "Offset and type of " + name + form);
+        return true;
+    }
+    NextItemOrEnd();
     GetName();
-    const int64_t address = OffsetValue(name, Line.TokenText) + rule.base;
+    const std::string offset = Line.TokenText;
+    if (offset.empty()) {
+        ReportError(1, "Offset of " + name + form);
+        return true;
+    }
+    const int64_t address = OffsetValue(name, offset) + rule.base;
+    if (Driver.ErrorCount != errors) return true;
     if (SameBank(static_cast<uint32_t>(address), Device.OrgRam)) Driver.RelativeBranchMode = 0;
+    const bool typeFollows = PeekChar() == ',';
     if (!NextItemOrEnd()) return false;
-    GetName();
-    if (const TypeKeyword* t = FindTypeWord(Line.TokenText)) DeclareBlockVariable(name, address, *t, rule);
+    if (typeFollows) GetName();
+    if (!typeFollows || Line.TokenText.empty()) {
+        ReportError(1, "Type of " + name + form);
+        return true;
+    }
+    const TypeKeyword* t = FindTypeWord(Line.TokenText);
+    if (!t) ReportError(1, "Type " + Line.TokenText + " of " + name + " unknown: BYTE, WORD, DWORD or FLOAT");
+    // A comment may follow; a further item or statement would be lost.
+    if (const char next = PeekChar(); next != 0 && next != '\'' && next != ';')
+        ReportError(1, "Unexpected text after the type of " + name + ": " + Trim(Line.LineTextOrig.substr(Line.LinePos)));
+    if (t && Driver.ErrorCount == errors) DeclareBlockVariable(name, address, *t, rule);
     return true;
+}
+
+// Whether the terminator follows the block statement, as the block's loop
+// finds it: without it the rest of the program would be read as block
+// lines, each a fault of its own, where the one fault is the missing end.
+bool TerminatorFollows(const BlockRule& rule) {
+    for (uint32_t i = Driver.SourceLineIndex + 1; i < Driver.SourceLineCount; ++i) {
+        const std::string text = Trim(Driver.SourceLines[i]);
+        if (TrimRight(text.substr(0, text.find_first_of(":';"))) == rule.terminator) return true;
+    }
+    return false;
 }
 
 // The block's lines up to its terminator (as written: `edf` does not end
@@ -240,6 +289,7 @@ bool ReadBlockLine(const BlockRule& rule) {
 // missing comma ends the block; the pass loop compiles it as a statement.
 void CompileBlock(const BlockRule& rule) {
     const int32_t blockLine = Line.LineNumber;
+    const bool ends = TerminatorFollows(rule);
     bool stopped = false;
     for (++Driver.SourceLineIndex; !stopped && Driver.SourceLineIndex < Driver.SourceLineCount;
          ++Driver.SourceLineIndex) {
@@ -248,7 +298,7 @@ void CompileBlock(const BlockRule& rule) {
         GetRawText();
         // Blanks before a comment or a further statement do not count.
         stopped = TrimRight(Line.TokenText) == rule.terminator ||
-                  (Driver.PassNumber != 4 && !ReadBlockLine(rule));
+                  (Driver.PassNumber != 4 && ends && !ReadBlockLine(rule));
         if (stopped) break;
     }
     // The pass loop's own step brings it to the line where the block
