@@ -124,6 +124,11 @@ TEST(ConstantValuesRun, ConstantsAsWritten) {
         Real("-3000000000", -3e9f),
         Real("$FFFFFFFF", 4294967296.0f),
         Real("XB + 3000000000", 3000000010.0f),
+        // Rounded to 24 bits as an integer variable converts: halfway away
+        // from zero; a real literal halfway to even.
+        Real("16777217", 16777218.0f),
+        Real("-16777217", -16777218.0f),
+        Real("16777217.0", 16777216.0f),
         Integer('D', "3000000000", 3000000000u),
     };
     RunTargetCases(cases, DeclarePool, kFree);

@@ -70,6 +70,8 @@ TEST(Delays, LinesOfEachForm) {
         {20000000, {"DELAYUS 153"}, {"    movlw 255", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 2"}},
         {64000000, {"DELAYUS 48"}, {"    movlw 0", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 2"}},
         {1, {"DELAYUS 200"}, nop},  // well under a cycle: one cycle all the same
+        // 2.75 cycles to the nearest: 3, one loop (truncated, two nops).
+        {11000000, {"DELAYUS 1"}, {"    movlw 1", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 2"}},
         // Calls.
         {20000000, {"DELAYUS 154"}, {"    movlw 154", "NOP;#REQ#_CALL QMDLYUS"}},
         {4000000, {"DELAYUS 1000"}, {"    movlw 3", "    movwf QM_SV0H,0", "    movlw 232", "NOP;#REQ#_CALL QMDLYUS16"}},
