@@ -62,10 +62,23 @@ RandomStatement Generator::FloatArithmetic() { return RoundedFloatArithmetic(tru
 RandomStatement Generator::UnroundedFloat() { return RoundedFloatArithmetic(false); }
 
 RandomStatement Generator::RoundedFloatArithmetic(bool round) {
+    const Choice left = FloatSide(true);
+    return FloatOperation(left, FloatSide(!IsConstant(left.model)), round);
+}
+
+// An integer constant beside an integer operand into a FLOAT, on either
+// side: computed as two integer variables are (a float literal there
+// counts as the float family's).
+RandomStatement Generator::IntegerConstantIntoFloat() {
+    Choice constant = Constant(true);
+    Choice variable = Memory(nullptr, true);
+    const bool constantLeft = Chance(50);
+    return FloatOperation(constantLeft ? constant : variable, constantLeft ? variable : constant, Chance(80));
+}
+
+RandomStatement Generator::FloatOperation(const Choice& left, const Choice& right, bool round) {
     static const char kSigns[] = "+-*/";
     const char sign = kSigns[Below(4)];
-    const Choice left = FloatSide(true);
-    const Choice right = FloatSide(!IsConstant(left.model));
     const bool floatOperand = IsFloatOperand(left.model) || IsFloatOperand(right.model);
     const bool integerRoad = !floatOperand && sign != '/';
     const bool signedResult = sign == '-' || left.model.IsNegativeConstant() || right.model.IsNegativeConstant();

@@ -81,6 +81,7 @@ public:
     RandomStatement StringStatement();
     RandomStatement SignedConversion();
     RandomStatement BitOperand();
+    RandomStatement IntegerConstantIntoFloat();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -100,6 +101,8 @@ private:
     Choice FloatOperand(bool literalAllowed);
     Choice FloatSide(bool constantAllowed);
     RandomStatement RoundedFloatArithmetic(bool round);
+    // left op right with a FLOAT operand or destination, an operator drawn.
+    RandomStatement FloatOperation(const Choice& left, const Choice& right, bool round);
     // A whole variable of `width` bytes (a FLOAT's DWORD twin included), or
     // none.
     const Choice* WholeVariable(int width);

@@ -364,6 +364,7 @@ const Family kFamilies[] = {
     {"strings", 5, &Generator::StringStatement},
     {"signed conversions", 4, &Generator::SignedConversion, true},
     {"bit operands", 4, &Generator::BitOperand},
+    {"integer constant into float", 3, &Generator::IntegerConstantIntoFloat, true},
 };
 
 // Keeps a statement when the model covers it from the state reached.
