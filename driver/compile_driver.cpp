@@ -36,7 +36,6 @@ DriverState Driver;
 
 namespace {
 
-
 void AddResultLine(const std::string& line) { Driver.ErrorList.push_back(line); }
 
 uint32_t CountPlaceholders(const TextList& lines) {

@@ -194,7 +194,7 @@ void ResolveOperand(int report, const std::string& text) {
     // `X.` names no bit: read as the whole variable it would write the
     // whole byte.
     if (dot != std::string::npos && kind == SuffixKind::None && !name.empty() && IsNameStart(name[0])) {
-        if (report == 1) ReportError(1, "Bit number missing after " + name + ".: write " + name + ".0 to " + name + ".7");
+        if (report == 1) ReportError(1, "Bit number missing after " + name + ". (" + name + ".0 is bit 0)");
         op.OperandType = TypeNone;
         op.OperandText.clear();
         return;

@@ -15,8 +15,8 @@
 #include "statements/statement_compiler.h"
 
 #include <cstdint>
-#include <string>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -197,10 +197,10 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
 // or the compiler keeps for itself would be read as something else in the
 // assembly source: it is refused here, at its line. It is still entered,
 // so that its uses add no errors of their own. A system variable declared
-// again is the compiler's own name: its place and type decide.
-// A statement keyword is refused so too: a statement that starts with it
-// would be that statement (`XTAL_ACTUAL = 515` would set the clock, a line
-// `REMARK = 1` would be a comment), and on the right of `=` it has no value.
+// again is the compiler's own name: its place and type decide. A statement
+// keyword is refused so too: a statement that starts with it would be that
+// statement (`XTAL_ACTUAL = 515` would set the clock, a line `REMARK = 1`
+// would be a comment), and on the right of `=` it has no value.
 void CheckAssemblerName(const std::string& name, std::span<const BytePart> parts) {
     if (IsSystemVariable(name)) return;
     std::string clash = AssemblerNameClash(name);

@@ -3,8 +3,8 @@
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
-#include "driver/labels.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/scanner.h"
 #include "statements/statement_state.h"
 

@@ -73,8 +73,8 @@ TEST(RefusedStatements, EachAtItsLine) {
         Statement("DELAYUS L2", {"DELAYUS" + kDelayTakes + ", not the label L2"}),
         Statement("WATCHDOG ON OFF", {"Unexpected text after WATCHDOG ON: OFF"}),
         // A dot names a bit only with its number.
-        Statement("X. = 1", {"Bit number missing after X.: write X.0 to X.7", "'=' missing"}),
-        Statement("Y = X.", {"Bit number missing after X.: write X.0 to X.7", "Cannot assign X. to Y"}),
+        Statement("X. = 1", {"Bit number missing after X. (X.0 is bit 0)", "'=' missing"}),
+        Statement("Y = X.", {"Bit number missing after X. (X.0 is bit 0)", "Cannot assign X. to Y"}),
         // A setting or a clock given twice, a clock that is no whole number
         // of Hz or out of range.
         {"CONFIG\nCONFIG OSC = HS\nCONFIG WDT = OFF, OSC = XT\nENDCONFIG\nSTART:\n", 3,
