@@ -72,6 +72,8 @@ TEST(RefusedStatements, EachAtItsLine) {
         Statement("DELAYMS X.0", {"DELAYMS" + kDelayTakes + ", not the bit X.0"}),
         Statement("DELAYUS L2", {"DELAYUS" + kDelayTakes + ", not the label L2"}),
         Statement("WATCHDOG ON OFF", {"Unexpected text after WATCHDOG ON: OFF"}),
+        Statement("TOGGLE X.0 Y", {"Unexpected text after TOGGLE X.0: Y"}),
+        Statement("TOGGLE L2", {"Cannot TOGGLE L2: only a bit can be toggled"}),
         // A dot names a bit only with its number.
         Statement("X. = 1", {"Bit number missing after X. (X.0 is bit 0)", "'=' missing"}),
         Statement("Y = X.", {"Bit number missing after X. (X.0 is bit 0)", "Cannot assign X. to Y"}),

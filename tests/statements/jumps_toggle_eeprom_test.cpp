@@ -77,6 +77,7 @@ TEST(Toggle, PortPinsAndOtherBits) {
         {{"TOGGLE N"}, {}, {"Cannot TOGGLE N: only a bit can be toggled"}},
         {{"TOGGLE"}, {}, {"Value Missing"}},
         {{"TOGGLE NOPE.1"}, {}, {"' NOPE ' not found"}},
+        {{"TOGGLE PORTB.3 X"}, {}, {"Unexpected text after TOGGLE PORTB.3: X"}},
     };
     for (const Case& c : cases) Expect(c);
 }
