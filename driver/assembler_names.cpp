@@ -71,5 +71,7 @@ std::string AssemblerNameClash(const std::string& name) {
     if (found != index.end()) return KindText(found->second) + upper;
     for (std::string_view prefix : kCompilerPrefixes)
         if (upper.starts_with(prefix)) return "a name the compiler uses";
+    // The assembler's own symbols (__18F4520 for the part) start so.
+    if (upper.starts_with("__")) return "the assembler's names, which begin with __";
     return "";
 }

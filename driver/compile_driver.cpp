@@ -39,8 +39,6 @@ DriverState Driver;
 
 namespace {
 
-const uint32_t kMaxClockHz = 256000000;
-
 // The driver's line for an assembler run that left no error file to read.
 const char* const kAssemblerFailedLine = "MPASM failed";
 
@@ -63,7 +61,7 @@ void FailAssembler(std::initializer_list<const char*> lines) {
     ++Driver.ErrorCount;
 }
 
-// A failed clock or ROM check replaces everything recorded so far.
+// A failed ROM check replaces everything recorded so far.
 void ReplaceRecordedLines() {
     Driver.CodeList.clear();
     Driver.ErrorList.clear();
@@ -119,13 +117,6 @@ void RunPassThree() {
     Driver.RelativeBranchMode = 1;
     RunPass();
     CheckConstBlockClosed();
-}
-
-void CheckClock() {
-    if (Device.ClockHz < 1 || Device.ClockHz > kMaxClockHz) {
-        ReplaceRecordedLines();
-        Fail("CLOCK setting is invalid. CLOCK range is 1Hz to 256MHz");
-    }
 }
 
 void RunPassFour() {
@@ -299,7 +290,6 @@ int CompileRun() {
     if (Driver.ErrorCount == 0) RunPassOne();
     if (Driver.ErrorCount == 0) {
         RunPassThree();
-        CheckClock();
         if (Driver.ErrorCount == 0) {
             RunPassFour();
             if (Driver.ErrorCount == 0) AssembleFirstTime();

@@ -3,6 +3,7 @@
 #include "driver/assembler_names.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/scanner.h"
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
 
@@ -33,6 +34,19 @@ void AddLabel(const std::string& name) {
     Symbols.LabelTable.push_back(name);
     ++Symbols.LabelCount;
     Symbols.LabelIndex.insert(name);
+}
+
+// A number, a variable, a register, a constant or a name the assembler or
+// the compiler keeps would be jumped to as an address: the low interrupt
+// vector for a variable at 24. A name that nothing in the program declares
+// is left to the assembler, which reports it at this line: inline assembly
+// may define it. Labels are known from pass 1, variables as their blocks
+// are read, so pass 4 sees every one of them.
+bool IsJumpTarget(const std::string& statement, const std::string& target) {
+    if (FindLabel(0, target) == 1) return true;
+    if (IsPlainName(target) && SymbolTable.Find(target) < 0 && AssemblerNameClash(target).empty()) return true;
+    ReportError(1, target + " is not a label: " + statement + " needs a label of the program");
+    return false;
 }
 
 // Labels are collected in pass 1 only, so no label is known before pass 3.

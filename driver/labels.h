@@ -6,3 +6,6 @@
 void AddLabel(const std::string& name);
 // 1 when `name` is a label, -1 otherwise (always -1 in pass 1).
 int32_t FindLabel(int report, const std::string& name);
+// True when `target` may be what `statement` (GOTO, GOSUB, THEN) jumps
+// to; otherwise reports, at the current line, that it is no label.
+bool IsJumpTarget(const std::string& statement, const std::string& target);

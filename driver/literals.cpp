@@ -161,6 +161,21 @@ int32_t TruncateToInt32(float v) {
     return static_cast<int32_t>(v);
 }
 
+// An integer text, converted as the run-time conversion of an integer
+// variable converts it: to its 24 leading bits, halfway cases away from
+// zero, so that XF = 16777217 stores what XF = VD does with VD = 16777217
+// (16777218.0, where rounding halfway to even would give 16777216.0).
+// False for a text that is no integer of at most 19 digits.
+bool IntegerToSingle(const std::string& body, float& v) {
+    if (body.empty() || body.size() > 19 || body.find_first_not_of("0123456789") != std::string::npos) return false;
+    uint64_t m = std::stoull(body);
+    int shift = 0;
+    while ((m >> shift) >= (uint64_t{1} << 24)) ++shift;
+    if (shift > 0) m = ((m >> (shift - 1)) + 1) >> 1;  // the bit below the 24 decides, away from zero
+    v = std::ldexp(static_cast<float>(m), shift);
+    return true;
+}
+
 }  // namespace
 
 int32_t FloatLiteralBytes(const std::string& text) {
@@ -173,7 +188,7 @@ int32_t FloatLiteralBytes(const std::string& text) {
     }
     // from_chars rounds the decimal text straight to single precision.
     float v = 0;
-    std::from_chars(body.data(), body.data() + body.size(), v);
+    if (!IntegerToSingle(body, v)) std::from_chars(body.data(), body.data() + body.size(), v);
     const bool zero = !HasNonZeroDigit(body);
     if (!zero && !(std::isnormal(v) && v <= std::numeric_limits<float>::max())) {
         // Too large, or too small to keep the implied leading 1: the format

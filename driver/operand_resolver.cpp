@@ -191,6 +191,14 @@ void ResolveOperand(int report, const std::string& text) {
     const std::string name = work.substr(0, dot);
     std::string suffix;
     const SuffixKind kind = SplitSuffix(work, dot, suffix);
+    // `X.` names no bit: read as the whole variable it would write the
+    // whole byte.
+    if (dot != std::string::npos && kind == SuffixKind::None && !name.empty() && IsNameStart(name[0])) {
+        if (report == 1) ReportError(1, "Bit number missing after " + name + ". (" + name + ".0 is bit 0)");
+        op.OperandType = TypeNone;
+        op.OperandText.clear();
+        return;
+    }
 
     if (FindLabel(0, name) == 1) {
         op.OperandType = TypeLabel;

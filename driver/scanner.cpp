@@ -214,6 +214,13 @@ bool NextItemOrEnd() {
     return ok;
 }
 
+bool ExpectStatementEnd(const std::string& what) {
+    if (Line.LinePos >= Line.LineLen || IsStatementEnd(PeekChar())) return true;
+    GetRawText();
+    ReportError(1, "Unexpected text after " + what + ": " + Trim(Line.TokenText));
+    return false;
+}
+
 bool AcceptOpenBracket() {
     char c = PeekChar();
     if (c != '(' && c != '[') return false;

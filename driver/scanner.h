@@ -36,6 +36,13 @@ void SetCurrentLine(const std::string& text);
 inline bool IsNumberStart(char c) { return (c >= '0' && c <= '9') || c == '"' || c == '$' || c == '%'; }
 inline bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 inline bool IsNameChar(char c) { return IsNameStart(c) || IsNumberStart(c); }
+// A name as a program writes one: a letter or `_`, then letters, digits
+// and `_` (the readers take `$`, `%`, `-` and more into a word).
+inline bool IsPlainName(const std::string& word) {
+    bool plain = !word.empty() && IsNameStart(word[0]);
+    for (char c : word) plain = plain && (IsNameStart(c) || (c >= '0' && c <= '9'));
+    return plain;
+}
 inline bool IsStatementEnd(char c) {
     return c == '\0' || c == '\n' || c == '\r' || c == '\'' || c == ':' || c == ';';
 }
@@ -90,6 +97,11 @@ bool ExpectComma();
 // (LinePos ends on it); error 3 otherwise. Counts the items (error 79
 // past 32767).
 bool NextItemOrEnd();
+// The statement ends here: true at a statement end or the line's end.
+// Otherwise the rest of the statement is reported as text after `what`
+// ("the operand", "GOTO LOOP") and the result is false: a handler's
+// unread text would vanish from a program reported as compiled.
+bool ExpectStatementEnd(const std::string& what);
 // `(` or `[`: true with LinePos past it; false with LinePos on the next
 // non-blank.
 bool AcceptOpenBracket();

@@ -41,7 +41,8 @@ bool NameFitsSlot(const std::string& name) {
 }
 
 void AddSymbol(int /*mode*/, const std::string& name, uint8_t kind) {
-    if (SymbolTable.Find(name) >= 0 || !NameFitsSlot(name) || !SymbolSlotFree()) return;
+    if (SymbolTable.Find(name) >= 0 || name.size() > kMaxNameLength + kMaxByteNameSuffix || !SymbolSlotFree())
+        return;
     if (IsSystemVariable(name)) kind = KindSystemVariable;
     SymbolRecord& s = NextSymbolSlot();
     s.SymAddress = Symbols.NextRamAddress;

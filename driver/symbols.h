@@ -8,8 +8,10 @@
 
 constexpr int32_t kMaxSymbols = 30000;
 constexpr int32_t kMaxLabels = 20000;
-// Symbol and label names are held in 64-character slots.
+// A name the program gives has at most 63 characters; the byte names the
+// compiler makes of it (X, XH, XHH, XHHH) add up to three.
 constexpr size_t kMaxNameLength = 63;
+constexpr size_t kMaxByteNameSuffix = 3;
 
 // Type codes of symbols and operands.
 enum TypeCode : uint8_t {
@@ -84,7 +86,8 @@ extern const char* const kSystemVariableNames[25];
 bool IsSystemVariable(const std::string& name);
 
 // Enters a RAM variable prepared in CurrentOperand at NextRamAddress, unless
-// the name is already a symbol.
+// the name is already a symbol. The caller checks the name as written
+// (NameFitsSlot); a byte name may be longer by its suffix.
 void AddSymbol(int mode, const std::string& name, uint8_t kind);
 // Enters a register at NextRamAddress, without a duplicate test.
 void AddRegisterSymbol(const std::string& name, uint8_t kind);
@@ -93,7 +96,7 @@ void AddRegisterSymbol(const std::string& name, uint8_t kind);
 uint32_t AddressOf(const std::string& name);
 // Copies a symbol into CurrentOperand; 0 when it is not declared.
 int LookupVariable(int report, const std::string& name);
-// False, after an error, for a name too long for its 64-character slot.
+// False, after an error, for a name longer than kMaxNameLength.
 bool NameFitsSlot(const std::string& name);
 // The address of a symbol, without reporting a missing one.
 bool FindSymbolAddress(const std::string& name, uint32_t& address);

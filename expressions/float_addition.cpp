@@ -70,6 +70,7 @@ const FloatUnit kSubtraction{.family = "FloatSub",
                              .routes = kSubtractionRoutes,
                              .integerFamily = IntSub,
                              .integerRoad = kSubtractionIntegers,
+                             .wideConversion = QM_INT32_FLOAT,
                              .fold = SubtractSingles};
 
 }  // namespace

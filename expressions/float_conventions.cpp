@@ -3,6 +3,7 @@
 #include "asmout/constant_loads.h"
 #include "asmout/float_moves.h"
 #include "asmout/placeholders.h"
+#include "driver/literals.h"
 #include "expressions/integer_conventions.h"
 #include "library/routine_catalogue.h"
 
@@ -144,6 +145,27 @@ void RunIntegerRoad(const FloatUnit& unit, const Operation& op) {
     ReportUnsupportedCode(unit.family, op);
 }
 
+// An integer constant beside an integer variable into a float follows the
+// rule of two integer variables, so that VD * 2 and VD * VB with VB = 2
+// give one answer: the operation in 32 bits, converted once. A negative
+// constant makes a sum or a product negative: it converts signed, as a
+// difference does. A floating-point literal keeps its fraction on the
+// float road. False when the code is not such an operation.
+bool RunConstantIntegerRoad(const FloatUnit& unit, const Operation& op) {
+    const char l = op.LeftLetter(), r = op.RightLetter();
+    const bool constantLeft = l == 'C' && Holds("BTWD", r);
+    if (!unit.integerFamily || op.ResultLetter() != 'F' || !(constantLeft || (r == 'C' && Holds("BTWD", l))))
+        return false;
+    Operation integer = op;
+    std::string& text = constantLeft ? integer.left.text : integer.right.text;
+    if (IsRealLiteralText(text)) return false;
+    const int64_t value = static_cast<int64_t>(ConstantNumber(text));
+    text = std::to_string(static_cast<int32_t>(static_cast<uint32_t>(value)));
+    const Routine conversion = value < 0 ? QM_INT32_FLOAT : unit.wideConversion;
+    ComputeInIntegers(unit.integerFamily, integer, std::string{l, r, 'D'}.c_str(), conversion);
+    return true;
+}
+
 // The folded value as at most 15 significant digits, read back by the
 // literal reader into single precision and stored byte by byte.
 void FoldFloatConstants(const FloatUnit& unit, const Operation& op) {
@@ -185,6 +207,7 @@ void RunFloatUnit(const FloatUnit& unit, const Operation& op) {
         unit.shortcut(op);
         return;
     }
+    if (RunConstantIntegerRoad(unit, op)) return;
     const FloatRoute* route = FindRoute(unit.routes, op.code);
     if (!route) {
         ReportUnsupportedCode(unit.family, op);

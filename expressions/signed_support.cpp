@@ -8,6 +8,7 @@
 #include "asmout/placeholders.h"
 #include "driver/banks.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/symbols.h"
 #include "expressions/integer_conventions.h"
 #include "library/routine_flags.h"
@@ -141,6 +142,8 @@ bool WritesOverAnOperand(const SignedOpcode& opcode, const SignedOperands& o) {
 void RunSigned(const SignedOpcode& opcode, const std::string& left, const std::string& right,
                const std::string& dest) {
     const SignedForm& f = opcode.form;
+    // A comparison's third operand is where it jumps.
+    if (f.dest == 0 && !IsJumpTarget(std::string(opcode.word), dest)) return;
     SignedOperands o{left, right, dest, f};
     const bool overlapping = WritesOverAnOperand(opcode, o);
     const bool keptWreg = KeepWreg(o.A, f.left == 1, o.B, f.right == 1);

@@ -284,13 +284,10 @@ bool CompileKeywordOperand(const std::string& word, uint8_t targetType, const Pl
     return isVarptr;
 }
 
-// The operands read, the statement must end: text after them (`Y = X MOD 3`)
-// would otherwise vanish from a program reported as compiled. A statement
-// that has reported an error is already abandoned.
-void ExpectStatementEnd(uint32_t errorsBefore) {
-    if (Driver.ErrorCount != errorsBefore || IsStatementEnd(PeekChar())) return;
-    GetRawText();
-    ReportError(1, "Unexpected text after the operand: " + Trim(Line.TokenText));
+// The operands read, the statement must end (`Y = X MOD 3` is refused). A
+// statement that has reported an error is already abandoned.
+void EndAfterOperands(uint32_t errorsBefore) {
+    if (Driver.ErrorCount == errorsBefore) ExpectStatementEnd("the operand");
 }
 
 }  // namespace
@@ -334,7 +331,7 @@ void CompileAssignment() {
     if (terms > 1) {
         if (prefix) Line.LinePos = prefixAt;  // the expression compiler reads the prefix itself
         CompileExpression(targetType, target.text, target.bit);
-        ExpectStatementEnd(errorsBefore);
+        EndAfterOperands(errorsBefore);
         return;
     }
     // The term counter marks a literal of two or more characters as a string.
@@ -351,5 +348,5 @@ void CompileAssignment() {
         return;
     }
     CompileSingleOperand(prefix, targetType, target);
-    ExpectStatementEnd(errorsBefore);
+    EndAfterOperands(errorsBefore);
 }

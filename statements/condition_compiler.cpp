@@ -8,6 +8,7 @@
 #include "asmout/line_tokens.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
@@ -245,7 +246,8 @@ void CompileIfCondition(int32_t lineNumber) {
         const std::string label = Line.TokenText;
         const uint32_t afterLabel = Line.LinePos;
         if (label.empty()) ReportConditionError("Label Missing");
-        else if (Driver.ErrorCount == errorsBefore) ParseRelation(label, leftStart, errorsBefore);
+        else if (Driver.ErrorCount == errorsBefore && IsJumpTarget("THEN", label))
+            ParseRelation(label, leftStart, errorsBefore);
         if (Driver.ErrorCount == errorsBefore) GoOnAfterLabel(label, afterLabel);
     }
 }

@@ -18,6 +18,13 @@ std::string SettingName(const std::string& setting) {
     return eq == std::string::npos ? "" : setting.substr(0, eq);
 }
 
+// NAME=VALUE as the CONFIG directive writes it: NAME = VALUE.
+std::string SettingText(std::string setting) {
+    const size_t eq = setting.find('=');
+    if (eq != std::string::npos) setting.replace(eq, 1, " = ");
+    return setting;
+}
+
 // The settings of one line, NAME=VALUE each.
 std::vector<std::string> SplitSettings(const std::string& settings) {
     std::vector<std::string> parts;
@@ -51,21 +58,33 @@ void CheckSettings(const std::string& settings) {
     }
 }
 
-// `CONFIG OSC = HS` becomes OSC=HS, whatever blanks and tabs it has; an
-// earlier setting of the name goes.
+// A setting given again, in any block of the program: the assembler
+// refuses two on one line, and of two lines one would lose silently.
+bool GivenBefore(const std::string& setting, const std::vector<std::string>& earlier) {
+    const std::string name = SettingName(setting);
+    for (const std::string& entry : earlier) {
+        for (const std::string& before : SplitSettings(entry)) {
+            if (name.empty() || SettingName(before) != name) continue;
+            ReportError(1, "Configuration setting " + name + " given twice (" + SettingText(before) + ", then " +
+                               SettingText(setting) + "): keep one");
+            return true;
+        }
+    }
+    return false;
+}
+
+// `CONFIG OSC = HS` becomes OSC=HS, whatever blanks and tabs it has.
 void AddSetting(std::string setting) {
     const size_t word = setting.find("CONFIG");
     if (word != std::string::npos) setting.erase(word, 6);
     std::erase_if(setting, [](char c) { return c == ' ' || c == '\t'; });
     CheckSettings(setting);
-    TextList& list = Driver.ConfigList;
-    const std::string name = SettingName(setting);
-    if (!name.empty()) {
-        auto earlier = std::find_if(list.begin(), list.end(),
-                                    [&](const std::string& s) { return SettingName(s) == name; });
-        if (earlier != list.end()) list.erase(earlier);
+    std::vector<std::string> seen(Driver.ConfigList.begin(), Driver.ConfigList.end());
+    for (const std::string& one : SplitSettings(setting)) {
+        if (GivenBefore(one, seen)) return;
+        seen.push_back(one);
     }
-    list.push_back(setting);
+    Driver.ConfigList.push_back(setting);
 }
 
 // The watchdog runs unless its setting, the last one given, switches it
@@ -139,10 +158,6 @@ void CollectConfig() {
 }
 
 void EmitConfig() {
-    for (std::string setting : Driver.ConfigList) {
-        const size_t eq = setting.find('=');
-        if (eq != std::string::npos) setting.replace(eq, 1, " = ");
-        EmitLine(" CONFIG " + setting);
-    }
+    for (const std::string& setting : Driver.ConfigList) EmitLine(" CONFIG " + SettingText(setting));
     Driver.ConfigList.clear();
 }

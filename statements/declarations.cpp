@@ -11,9 +11,12 @@
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
+#include "statements/dispatch_table.h"
+#include "statements/statement_compiler.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace {
 
@@ -124,6 +127,37 @@ bool InRam(uint32_t address) {
     return false;
 }
 
+// The last address a DF variable may take: the data memory size counts the
+// bytes of the RAM runs from the lowest address up, so that RAM above a
+// hole (0xF00 to 0xF5F of the 18F67J60) is reached as the size allows.
+// Without runs the size counts from address 0; without a size nothing
+// limits.
+int64_t LastRamAddress() {
+    if (Device.RamRuns.empty()) return Device.MaxRam == 0 ? INT64_MAX : int64_t{Device.MaxRam} - 1;
+    int64_t left = Device.MaxRam == 0 ? INT64_MAX : Device.MaxRam;
+    for (const auto& [first, last] : Device.RamRuns) {
+        const int64_t size = int64_t{last} - first + 1;
+        if (left <= size) return first + left - 1;
+        left -= size;
+    }
+    return Device.RamRuns.back().second;
+}
+
+// The part's RAM runs, for a message: "0 to 3711, 3840 to 3935".
+std::string RamRunsText() {
+    std::string text;
+    for (const auto& [first, last] : Device.RamRuns)
+        text += (text.empty() ? "" : ", ") + std::to_string(first) + " to " + std::to_string(last);
+    return text;
+}
+
+// The first byte of a DF variable that lies in no RAM run, or -1.
+int64_t ByteOutsideRam(int64_t address, int64_t last) {
+    for (int64_t a = address; a <= last; ++a)
+        if (!InRam(static_cast<uint32_t>(a))) return a;
+    return -1;
+}
+
 // An ADF variable lies wholly in RAM or wholly on special registers: a byte
 // where the part has neither is lost, and one that runs from RAM onto a
 // register writes the register.
@@ -155,13 +189,13 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
     } else if (!IsSystemVariable(name) && address < workEnd && last >= Device.OrgRam) {
         ReportError(1, "Variable " + name + " lies on the compiler's work variables: address " +
                            std::to_string(address) + ", the first free address is " + std::to_string(workEnd));
-    } else if (rule.kind == KindDfVariable && Device.MaxRam > 0 && last >= Device.MaxRam) {
+    } else if (rule.kind == KindDfVariable && last > LastRamAddress()) {
         ReportError(1, "RAM exhausted: variable " + name + " needs address " + std::to_string(last) +
                            ", the last RAM address of the " + Device.DeviceName + " is " +
-                           std::to_string(Device.MaxRam - 1));
-    } else if (rule.kind == KindDfVariable && !(InRam(static_cast<uint32_t>(address)) && InRam(static_cast<uint32_t>(last)))) {
-        ReportError(1, "Variable " + name + " lies outside the RAM of the " + Device.DeviceName + ": address " +
-                           std::to_string(address));
+                           std::to_string(LastRamAddress()));
+    } else if (const int64_t outside = rule.kind == KindDfVariable ? ByteOutsideRam(address, last) : -1; outside >= 0) {
+        ReportError(1, "Variable " + name + " lies outside the RAM of the " + Device.DeviceName + " (" +
+                           RamRunsText() + "): address " + std::to_string(outside));
     } else if (rule.kind == KindAdfVariable && Device.AccessSfrEnd > 0 && last > Device.AccessSfrEnd) {
         ReportError(1, "Variable " + name + " lies outside data memory: address " + std::to_string(last) +
                            " is past " + std::to_string(Device.AccessSfrEnd));
@@ -174,16 +208,22 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
 // or the compiler keeps for itself would be read as something else in the
 // assembly source: it is refused here, at its line. It is still entered,
 // so that its uses add no errors of their own. A system variable declared
-// again is the compiler's own name: its place and type decide.
+// again is the compiler's own name: its place and type decide. A statement
+// keyword is refused so too: a statement that starts with it would be that
+// statement (`XTAL_ACTUAL = 515` would set the clock, a line `REMARK = 1`
+// would be a comment), and on the right of `=` it has no value.
 void CheckAssemblerName(const std::string& name, std::span<const BytePart> parts) {
     if (IsSystemVariable(name)) return;
     std::string clash = AssemblerNameClash(name);
     for (const BytePart& part : parts)
         if (clash.empty()) clash = AssemblerNameClash(name + part.suffix);
+    if (clash.empty() && (FindStatementAction(name) || KeywordCode(name) >= 0))
+        clash = "the statement keyword " + name;
     if (!clash.empty()) ReportError(1, "Variable " + name + " clashes with " + clash);
 }
 
 void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKeyword& t, const BlockRule& rule) {
+    if (!NameFitsSlot(name)) return;
     const std::span<const BytePart> parts = PartsOf(t.type);
     CheckAssemblerName(name, parts);
     CheckPlace(name, address, static_cast<uint32_t>(parts.size() + 1), rule);
@@ -198,19 +238,62 @@ void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKe
     Symbols.NextRamAddress = saved;
 }
 
-// One line `name, offset, type`; false when a comma is missing.
+// One line `name, offset, type`, nothing missing and nothing after it:
+// each fault is an error at the line, which declares nothing. False when a
+// comma is missing: the block ends there.
 bool ReadBlockLine(const BlockRule& rule) {
     Line.LinePos = 0;
     GetName();
     const std::string name = Line.TokenText;
-    if (!NextItemOrEnd()) return false;
+    const uint32_t errors = Driver.ErrorCount;
+    if (!IsPlainName(name)) {
+        ReportError(1, "Invalid variable name " + name + ": a name is letters, digits and _, not starting with a digit");
+        return true;
+    }
+    // A terminator in other letters ends no block and declares nothing.
+    if (name == rule.terminator && IsStatementEnd(PeekChar())) return true;
+    const char* const form = " missing: a block line reads name, offset, type";
+    if (PeekChar() != ',') {
+        if (!NextItemOrEnd()) return false;
+        ReportError(1, "Offset and type of " + name + form);
+        return true;
+    }
+    NextItemOrEnd();
     GetName();
-    const int64_t address = OffsetValue(name, Line.TokenText) + rule.base;
+    const std::string offset = Line.TokenText;
+    if (offset.empty()) {
+        ReportError(1, "Offset of " + name + form);
+        return true;
+    }
+    const int64_t address = OffsetValue(name, offset) + rule.base;
+    if (Driver.ErrorCount != errors) return true;
     if (SameBank(static_cast<uint32_t>(address), Device.OrgRam)) Driver.RelativeBranchMode = 0;
+    const bool typeFollows = PeekChar() == ',';
     if (!NextItemOrEnd()) return false;
-    GetName();
-    if (const TypeKeyword* t = FindTypeWord(Line.TokenText)) DeclareBlockVariable(name, address, *t, rule);
+    if (typeFollows) GetName();
+    if (!typeFollows || Line.TokenText.empty()) {
+        ReportError(1, "Type of " + name + form);
+        return true;
+    }
+    const TypeKeyword* t = FindTypeWord(Line.TokenText);
+    if (!t) ReportError(1, "Type " + Line.TokenText + " of " + name + " unknown: BYTE, WORD, DWORD or FLOAT");
+    // A comment may follow; a further item or statement would be lost.
+    if (const char next = PeekChar(); next != 0 && next != '\'' && next != ';')
+        ReportError(1, "Unexpected text after the type of " + name + ": " + Trim(Line.LineTextOrig.substr(Line.LinePos)));
+    if (t && Driver.ErrorCount == errors) DeclareBlockVariable(name, address, *t, rule);
     return true;
+}
+
+// Whether the terminator follows the block statement, as the block's loop
+// finds it: without it the rest of the program would be read as block
+// lines, each a fault of its own, where the one fault is the missing end.
+// A terminator in lower case counts: the loop stops there and refuses it.
+bool TerminatorFollows(const BlockRule& rule) {
+    for (uint32_t i = Driver.SourceLineIndex + 1; i < Driver.SourceLineCount; ++i) {
+        const std::string text = Trim(Driver.SourceLines[i]);
+        if (UpperCase(TrimRight(text.substr(0, text.find_first_of(":';")))) == rule.terminator) return true;
+    }
+    return false;
 }
 
 // The block's lines up to its terminator, as written: `edf` does not end
@@ -219,6 +302,7 @@ bool ReadBlockLine(const BlockRule& rule) {
 // missing comma ends the block; the pass loop compiles it as a statement.
 void CompileBlock(const BlockRule& rule) {
     const int32_t blockLine = Line.LineNumber;
+    const bool ends = TerminatorFollows(rule);
     bool stopped = false;
     for (++Driver.SourceLineIndex; !stopped && Driver.SourceLineIndex < Driver.SourceLineCount;
          ++Driver.SourceLineIndex) {
@@ -230,7 +314,7 @@ void CompileBlock(const BlockRule& rule) {
         if (text != rule.terminator && UpperCase(text) == rule.terminator)
             ReportError(1, text + " does not end the block: block ends are written in upper case (" +
                                rule.terminator + ")");
-        stopped = UpperCase(text) == rule.terminator || (Driver.PassNumber != 4 && !ReadBlockLine(rule));
+        stopped = UpperCase(text) == rule.terminator || (Driver.PassNumber != 4 && ends && !ReadBlockLine(rule));
         if (stopped) break;
     }
     // The pass loop's own step brings it to the line where the block
@@ -248,7 +332,7 @@ void CompileBlock(const BlockRule& rule) {
 
 void DeclareVariable(uint8_t type, const std::string& name) {
     const CurrentOperandRecord saved = CurrentOperand;
-    if (!LookupVariable(0, name)) {
+    if (NameFitsSlot(name) && !LookupVariable(0, name)) {
         EnterVariable(name, type);
         for (const BytePart& part : PartsOf(type)) EnterVariable(name + part.suffix, part.type);
     }

@@ -7,6 +7,7 @@
 #include "asmout/float_moves.h"
 #include "asmout/placeholders.h"
 #include "driver/device.h"
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
@@ -23,6 +24,7 @@ namespace {
 // What sets the two statements apart: the routine, its two entries and the
 // system variable that takes the count.
 struct DelayRoutine {
+    const char* statement;
     Routine flag;
     const char* entry8;   // count in W
     const char* entry16;  // count in <count>H:W
@@ -30,8 +32,8 @@ struct DelayRoutine {
     const char* tooLarge;
 };
 
-const DelayRoutine kDelayUs{QMDLYUS, "QMDLYUS", "QMDLYUS16", "QM_SV0", "delayus value must be < 65536"};
-const DelayRoutine kDelayMs{QMDLYMS, "QMDLYMS", "QMDLYMS16", "QM_SV1", "delayms value must be < 65536"};
+const DelayRoutine kDelayUs{"DELAYUS", QMDLYUS, "QMDLYUS", "QMDLYUS16", "QM_SV0", "delayus value must be < 65536"};
+const DelayRoutine kDelayMs{"DELAYMS", QMDLYMS, "QMDLYMS", "QMDLYMS16", "QM_SV1", "delayms value must be < 65536"};
 
 // A literal's value; a real literal counts by its whole part.
 uint32_t ConstantCount() {
@@ -53,13 +55,42 @@ void CallWithConstant(const DelayRoutine& delay, uint32_t count) {
     CallRoutine(delay.entry16);
 }
 
-// The operand, read and resolved into CurrentOperand; then the call with
-// its count. `inlineLimit` is the largest constant compiled inline, or -1
-// for none. A bit, label or string operand gives no code.
-void CompileDelay(const DelayRoutine& delay, int64_t inlineLimit) {
+// The one operand, read and resolved into CurrentOperand; false, after
+// the error, when it is missing, unknown, of a kind that counts nothing (a
+// bit, a label, a string) or followed by more text: each would wait for no
+// time in a program reported as compiled.
+bool ReadDelayCount(const DelayRoutine& delay) {
+    const uint32_t errors = Driver.ErrorCount;
     GetDottedName();
+    const std::string written = Line.TokenText;
+    const std::string needs = std::string(delay.statement) + " takes a number or a BYTE, WORD, DWORD or FLOAT variable";
+    if (written.empty()) {
+        ReportError(1, needs);
+        return false;
+    }
     CurrentOperand.OperandType = TypeNone;
-    ResolveOperand(1, Line.TokenText);
+    ResolveOperand(1, written);
+    if (Driver.ErrorCount != errors) return false;
+    switch (CurrentOperand.OperandType) {
+    case TypeIntConst:
+    case TypeFloatConst:
+    case TypeByte:
+    case TypeWord:
+    case TypeDword:
+    case TypeFloat: break;
+    default:
+        ReportError(1, needs + ", not the " + (CurrentOperand.OperandType == TypeBit     ? "bit "
+                                               : CurrentOperand.OperandType == TypeLabel ? "label "
+                                                                                         : "operand ") + written);
+        return false;
+    }
+    return ExpectStatementEnd(std::string(delay.statement) + " " + written);
+}
+
+// The call with the operand's count. `inlineLimit` is the largest constant
+// compiled inline, or -1 for none.
+void CompileDelay(const DelayRoutine& delay, int64_t inlineLimit) {
+    if (!ReadDelayCount(delay)) return;
     const std::string& v = CurrentOperand.OperandText;
     switch (CurrentOperand.OperandType) {
     case TypeIntConst:
@@ -90,7 +121,6 @@ void CompileDelay(const DelayRoutine& delay, int64_t inlineLimit) {
         MoveFloatTo16(v, delay.count);
         CallRoutine(delay.entry16);
         return;
-    default: return;
     }
 }
 
@@ -135,7 +165,6 @@ void CompileDelayUs() {
     CompileDelay(kDelayUs, limit);
 }
 
-// The routine is written even for an operand that gives no code.
 void CompileDelayMs() {
     NoteWatchdogAtDelay();
     LibraryNeeded[QMDLYMS] = 1;

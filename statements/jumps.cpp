@@ -5,19 +5,25 @@
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/scanner.h"
 #include "statements/inline_instructions.h"
 #include "statements/statement_state.h"
 
 namespace {
 
-// The target of GOTO or GOSUB. Whether the label exists is the assembler's
-// to say; a missing one is reported here, at the statement's own line.
-bool ReadTarget(const char* statement) {
+// The target of GOTO or GOSUB, alone in its statement (`GOTO START + 2`
+// would jump to START). A missing target, or one that is no label, is
+// reported here, at the statement's own line; a name that nothing in the
+// program declares is the assembler's to report.
+bool ReadTarget(const char* statement, std::string& target) {
     GetName();
-    if (!Line.TokenText.empty()) return true;
-    ReportError(1, std::string(statement) + " without a label");
-    return false;
+    target = Line.TokenText;
+    if (target.empty()) {
+        ReportError(1, std::string(statement) + " without a label");
+        return false;
+    }
+    return IsJumpTarget(statement, target) && ExpectStatementEnd(std::string(statement) + " " + target);
 }
 
 }  // namespace
@@ -30,8 +36,8 @@ bool ReadTarget(const char* statement) {
 
 // The listing stage sizes each request to the shortest form that reaches.
 void CompileGoto() {
-    if (!ReadTarget("GOTO")) return;
-    const std::string label = Line.TokenText;
+    std::string label;
+    if (!ReadTarget("GOTO", label)) return;
     if (Stmt.ProgramSkipPending) {
         NoteInlineJumpTarget(label);
         GotoLabel(label);
@@ -46,8 +52,8 @@ void CompileGoto() {
 // (ASM#RETURN, `@ return`, a return in an ASM block), which keeps whatever
 // bank it selected, finds the bank unknown after every call.
 void CompileGosub() {
-    if (!ReadTarget("GOSUB")) return;
-    const std::string label = Line.TokenText;
+    std::string label;
+    if (!ReadTarget("GOSUB", label)) return;
     if (Stmt.ProgramSkipPending) {
         // After the call the skipped path still has the bank it had.
         const uint32_t bankWhenSkipped = Asm.CurrentBank;
@@ -62,6 +68,7 @@ void CompileGosub() {
 }
 
 void CompileReturn() {
+    if (!ExpectStatementEnd("RETURN")) return;
     if (!Stmt.ProgramSkipPending) {
         AsmReturn();
         return;

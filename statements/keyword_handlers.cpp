@@ -37,11 +37,13 @@ void CompileSetBank() {
     }
 }
 
-// The word after RETFIE is looked at, not consumed.
+// RETFIE, RETFIE 0, RETFIE 1 or RETFIE FAST, and nothing more.
 void CompileRetfie() {
     PeekChar();
     PeekName();
-    AsmRetfie(Line.TokenText == "FAST" || Line.TokenText == "1" ? 1 : 0);
+    const bool fast = Line.TokenText == "FAST" || Line.TokenText == "1";
+    if (fast || Line.TokenText == "0") GetName();
+    if (ExpectStatementEnd("RETFIE")) AsmRetfie(fast ? 1 : 0);
 }
 
 void CompileDeclareStatement() { CompileDeclare(1); }

@@ -5,6 +5,7 @@
 #include "asmout/placeholders.h"
 #include "driver/errors.h"
 #include "driver/program_facts.h"
+#include "driver/scanner.h"
 
 #include <string>
 
@@ -20,12 +21,14 @@ void EmitGlobalLabel() {
 }  // namespace
 
 void CompileEnd() {
+    if (!ExpectStatementEnd("END")) return;
     EmitGlobalLabel();
     EmitLine("    sleep");
     AsmBra(Asm.GlobalLabelText);
 }
 
 void CompileStop() {
+    if (!ExpectStatementEnd("STOP")) return;
     EmitGlobalLabel();
     if (Program.WatchdogOn) AsmClrwdt();
     AsmBra(Asm.GlobalLabelText);

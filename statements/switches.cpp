@@ -3,6 +3,7 @@
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/literals.h"
 #include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
@@ -12,6 +13,8 @@
 #include <string_view>
 
 namespace {
+
+const uint32_t kMaxClockHz = 256000000;
 
 // 1 for ON, TRUE or 1; 0 for OFF, FALSE or 0; anything else is an error
 // and gives 0.
@@ -64,13 +67,26 @@ void ShowVars() { Config.ShowVar = ReadSwitch(); }
 
 void Bootloader() { Program.BootloaderOn = static_cast<uint8_t>(ReadSwitch()); }
 
-// Only the first XTAL_ACTUAL of a pass sets the clock. A value that could
-// not be read leaves the clock alone, so that the clock check does not
-// replace the error that says why.
+// The clock, a whole number of Hz from 1 to 256 MHz, refused at its line
+// otherwise (4.5 would be a clock of 4 Hz). The program has one clock: a
+// later XTAL_ACTUAL may repeat it, and one that differs is refused rather
+// than left without effect. A value that could not be read leaves the
+// clock alone.
 void XtalActual() {
-    if (Program.XtalActualSeen) return;
-    Program.XtalActualSeen = 1;
-    if (uint32_t value; ReadConstant(value)) Device.ClockHz = value;
+    PeekName();
+    const std::string written = Line.TokenText;
+    uint32_t value;
+    if (!ReadConstant(value)) return;
+    if (IsRealLiteralText(written) || value < 1 || value > kMaxClockHz) {
+        ReportError(1, "Clock " + written + " Hz refused: XTAL_ACTUAL takes a whole number of Hz from 1 to " +
+                           std::to_string(kMaxClockHz));
+    } else if (Program.XtalActualSeen && value != Device.ClockHz) {
+        ReportError(1, "XTAL_ACTUAL " + written + " differs from the clock set before, " +
+                           std::to_string(Device.ClockHz) + " Hz: a program has one clock");
+    } else {
+        Device.ClockHz = value;
+        Program.XtalActualSeen = 1;
+    }
 }
 
 struct Switch {
@@ -96,7 +112,12 @@ void CompileDeclare(uint8_t isDeclare) {
     if (PeekChar() == '=') ++Line.LinePos;
     for (const Switch& entry : kSwitches) {
         if (entry.name == name) {
+            const uint32_t errors = Driver.ErrorCount;
+            PeekName();
+            const std::string value = Line.TokenText;
             entry.read();
+            // The value read, the statement ends: `WATCHDOG ON OFF` is no switch.
+            if (Driver.ErrorCount == errors) ExpectStatementEnd(name + " " + value);
             return;
         }
     }

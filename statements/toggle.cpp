@@ -39,13 +39,15 @@ void CompileToggle() {
     CurrentOperand.OperandType = TypeNone;
     ResolveOperand(1, written);
     switch (CurrentOperand.OperandType) {
-    case TypeBit: ToggleBit(CurrentOperand.OperandText, CurrentOperand.OperandAttr); return;
-    case TypeLabel:
-    case TypeNone: return;  // nothing to toggle; an unknown name is reported
+    case TypeBit:
+        if (ExpectStatementEnd("TOGGLE " + written)) ToggleBit(CurrentOperand.OperandText, CurrentOperand.OperandAttr);
+        return;
+    case TypeNone: return;  // an unknown name is reported
     default:
         // Only a bit can be toggled: a whole byte, word, 32-bit or
-        // floating-point value, or a constant, is refused with a message
-        // that says so (the error code of such operands carries none).
+        // floating-point value, a constant or a label, is refused with a
+        // message that says so (the error code of such operands carries
+        // none).
         ReportError(1, "Cannot TOGGLE " + written + ": only a bit can be toggled");
         return;
     }

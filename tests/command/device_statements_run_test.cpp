@@ -57,17 +57,15 @@ std::string ErrorLine(int line, const std::string& message) {
 
 }  // namespace
 
-// Every setting of two configuration bytes, a setting replaced by a later
-// one, two settings on one line (after a comma, and after a colon): the
-// bytes in the .hex are those the settings give.
+// Every setting of two configuration bytes, two settings on one line
+// (after a comma, and after a colon): the bytes in the .hex are those the
+// settings give.
 TEST(DeviceStatementsRun, ConfigurationBlockReachesTheConfigurationWords) {
     const std::string program =
         "DEVICE 18F4520\n"
         "CONFIG\n"
         "CONFIG OSC = HS\n"
         "CONFIG FCMEN = OFF, IESO = ON\n"
-        "CONFIG WDT = ON\n"
-        "CONFIG WDTPS = 128\n"
         "CONFIG WDT = OFF\n"
         "CONFIG WDTPS = 256\n"
         "CONFIG PWRT = ON : CONFIG XINST = OFF : CONFIG LVP = OFF ' settings after colons\n"

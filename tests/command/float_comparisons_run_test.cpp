@@ -7,7 +7,8 @@
 // edges of their width. Each case records in one result bit whether its
 // jump was taken; the truth is the float model's order of the two values as
 // the compiler sees them: an integer variable converted unsigned (rounded
-// to 24 bits), a constant as the nearest single to the number written.
+// to 24 bits), an integer constant rounded the same way, a real literal as
+// the nearest single to the number written.
 // Programs alternate between a placement with variables in the access bank
 // and ones in banked RAM (the compare-and-skip code form), with floats
 // across bank boundaries, one of them entered with another bank selected;
@@ -52,11 +53,14 @@ Operand Integer(char kind, uint32_t value) { return {kind, {}, value, ""}; }
 Operand Constant(const char* text) { return {'C', {}, 0, text}; }
 
 // The value the comparison sees: 4294967295, written or in a 32-bit
-// variable, is 4294967295 rounded to a single, not -1.
+// variable, is 4294967295 rounded to a single, not -1; 16777217 written
+// rounds as in a variable, halfway away from zero.
 Float4 Seen(const Operand& o) {
     switch (o.kind) {
     case 'F': return o.bytes;
-    case 'C': return FromIeee(std::strtof(o.text.c_str(), nullptr));
+    case 'C':
+        if (o.text.find_first_of(".Ee") == std::string::npos) return ModelFromInt(std::strtoll(o.text.c_str(), nullptr, 10), true);
+        return FromIeee(std::strtof(o.text.c_str(), nullptr));
     default: return ModelFromInt(o.value, true);
     }
 }

@@ -27,6 +27,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace random_programs_run_test {
@@ -177,6 +178,25 @@ void RunSeed(KvcWorkspace& ws, uint32_t seed, bool shrink) {
                   << program.Program(smallest).Text() << differences;
 }
 
+// How a program declares its variables: in a DF block, above a hole in
+// the part's RAM, under names of 61 to 63 characters (by type).
+void CountLayout(const RandomProgram& program, std::map<std::string, size_t>& layout) {
+    const CaseProgram& d = program.declarations;
+    if (d.relative) ++layout["programs with a DF block"];
+    const PartMemory& part = ReadPartMemory(d.device);
+    for (const AddressRange& range : d.declared) {
+        if (part.ramRuns.size() < 2 || range.first < part.ramRuns[1].first) continue;
+        ++layout["programs with a variable above a RAM hole"];
+        break;
+    }
+    std::istringstream lines(d.declarations);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t comma = line.find(',');
+        if (comma >= 61 && comma != std::string::npos)
+            ++layout["names of 61 to 63 characters, " + line.substr(line.rfind(' ') + 1)];
+    }
+}
+
 class RandomPrograms : public testing::TestWithParam<uint32_t> {};
 
 TEST_P(RandomPrograms, MatchTheModel) {
@@ -195,7 +215,7 @@ TEST(RandomProgramsByHand, SeedRange) {
     const unsigned long count = *end == ':' ? std::strtoul(end + 1, nullptr, 10) : 1;
     Workspaces ws;
     size_t statements = 0;
-    std::map<std::string, size_t> families, parts, settings, config;
+    std::map<std::string, size_t> families, parts, settings, config, layout;
     for (unsigned long seed = first; seed < first + count; ++seed) {
         const RandomProgram program = GenerateRandomProgram(static_cast<uint32_t>(seed), kStatementsPerProgram);
         statements += program.statements.size();
@@ -205,6 +225,7 @@ TEST(RandomProgramsByHand, SeedRange) {
         ++settings[setting ? setting->name : "default"];
         if (!program.config.empty()) ++config["programs with a CONFIG block"];
         config["settings in CONFIG blocks"] += program.config.size();
+        CountLayout(program, layout);
         RunSeed(ws.For(static_cast<uint32_t>(seed)), static_cast<uint32_t>(seed), true);
     }
     std::printf("random programs: %lu programs, %zu statements\n", count, statements);
@@ -212,6 +233,7 @@ TEST(RandomProgramsByHand, SeedRange) {
     for (const auto& [part, programs] : parts) std::printf("part %s: %zu\n", part.c_str(), programs);
     for (const auto& [setting, programs] : settings) std::printf("setting %s: %zu\n", setting.c_str(), programs);
     for (const auto& [what, n] : config) std::printf("config %s: %zu\n", what.c_str(), n);
+    for (const auto& [what, n] : layout) std::printf("layout %s: %zu\n", what.c_str(), n);
 }
 
 }  // namespace

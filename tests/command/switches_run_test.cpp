@@ -30,7 +30,7 @@ TEST(SwitchesRun, EachSwitchChangesItsLine) {
         {"START:\nASM#NOP\n", {" #define _CLOCK 4000000", " #define CODE_MODEL SMALL", " #define INLINE_DELAYUS 255",
                                "    org 0x00", "    goto QMCDSTD", "    org 0x08"}, "4000000"},
         {"WATCHDOG ON\nSTART:\nSTOP\n", {" #define QM_WDT_FUSE_REQ 1", "START", "    clrwdt"}, "4000000"},
-        {"DECLARE XTAL_ACTUAL = 20000000\nSTART:\nXTAL_ACTUAL 8000000\n", {" #define _CLOCK 20000000"}, "20000000"},
+        {"DECLARE XTAL_ACTUAL = 20000000\nSTART:\nXTAL_ACTUAL 20000000\n", {" #define _CLOCK 20000000"}, "20000000"},
         {"DECLARE CODE_MODEL LARGE\nSTART:\n", {" #define CODE_MODEL LARGE"}, "4000000"},
         {"INLINE_DELAYUS 1000\nSTART:\n", {" #define INLINE_DELAYUS 255"}, "4000000"},
         {"DECLARE INLINE_DELAYUS = 20\nSTART:\n", {" #define INLINE_DELAYUS 20"}, "4000000"},
@@ -83,10 +83,20 @@ TEST(SwitchesRun, BadValuesAreNumberedErrors) {
     EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [2]\t*** Invalid switch! ***",
                                                       "Error at Line [3]\t*** Value Missing! ***",
                                                       "Error at Line [4]\t*** ' NOPE ' not found! ***"}));
-    // A clock out of the range fails the clock check, whose line replaces
-    // all others.
-    p = CompileProgramIn(ws, "prog.imc", {"XTAL_ACTUAL 300000000\nSTART:\n"});
-    EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "CLOCK setting is invalid. CLOCK range is 1Hz to 256MHz"}));
+    // A clock out of the range, or not a whole number of Hz, is refused at
+    // its line; so is a second clock that differs from the first.
+    p = CompileProgramIn(ws, "prog.imc",
+                         {"XTAL_ACTUAL 300000000\nDECLARE XTAL_ACTUAL = 4.5\nXTAL_ACTUAL 0\nXTAL_ACTUAL 8000000\n"
+                          "XTAL_ACTUAL 8000000\nXTAL_ACTUAL 20000000\nSTART:\n"});
+    const std::string range = " Hz refused: XTAL_ACTUAL takes a whole number of Hz from 1 to 256000000! ***";
+    EXPECT_EQ(p.resultList,
+              (std::vector<std::string>{
+                  "ERROR", "Error at Line [1]\t*** Clock 300000000" + range, "Error at Line [2]\t*** Clock 4.5" + range,
+                  "Error at Line [3]\t*** Clock 0" + range,
+                  "Error at Line [6]\t*** XTAL_ACTUAL 20000000 differs from the clock set before, 8000000 Hz: a "
+                  "program has one clock! ***"}));
+    EXPECT_NE(p.run.stderrText.find("prog.imc:6: error: XTAL_ACTUAL 20000000 differs"), std::string::npos)
+        << p.run.stderrText;
 }
 
 }  // namespace switches_run_test

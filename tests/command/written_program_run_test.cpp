@@ -156,7 +156,7 @@ TEST(WrittenProgramRun, RefusalsAtTheirLines) {
         {"DEVICE 18F26K22\nADF\nX, 3895, WORD\nEADF\n",
          {ErrorLine(3, "Variable X straddles RAM and the special registers: addresses 3895 to 3896")}},
         {"DEVICE 18F13K50\nDF\nX, 231, WORD\nEDF\n",  // 256 to 511 is a hole in its RAM
-         {ErrorLine(3, "Variable X lies outside the RAM of the 18F13K50: address 256")}},
+         {ErrorLine(3, "Variable X lies outside the RAM of the 18F13K50 (0 to 255, 512 to 767): address 256")}},
         {"ON_INTERRUPT X\nON_LOW_INTERRUPT PORTB\nDF\nX, 0, BYTE\nEDF\nSTART:\nON_INTERRUPT NOPE\n",
          {ErrorLine(1, "Interrupt handler X is a variable or a register, not a label"),
           ErrorLine(2, "Interrupt handler PORTB is a variable or a register, not a label"),

@@ -73,6 +73,29 @@ std::array<int32_t, 4> ExpectedFloatBytes(const std::string& text) {
 
 }  // namespace
 
+// An integer text of more than 24 bits becomes the float of its 24 leading
+// bits with halfway cases away from zero, as an integer variable converts
+// at run time; a real literal rounds to the nearest, halfway to even.
+TEST(Literals, IntegerTextsRoundAsTheRunTimeConversion) {
+    const struct {
+        const char* text;
+        std::array<int32_t, 4> bytes;
+        int32_t result;
+    } cases[] = {
+        {"16777216", {151, 0, 0, 0}, 16777216},
+        {"16777217", {151, 0, 0, 1}, 16777218},
+        {"-16777217", {151, 128, 0, 1}, -16777218},
+        {"33554434", {152, 0, 0, 1}, 33554436},
+        {"33554433", {152, 0, 0, 0}, 33554432},
+        {"16777217.0", {151, 0, 0, 0}, 16777216},
+    };
+    for (const auto& c : cases) {
+        ResetCompilerState();
+        EXPECT_EQ(FloatLiteralBytes(c.text), c.result) << c.text;
+        EXPECT_EQ(Literal.FloatConstBytes, c.bytes) << c.text;
+    }
+}
+
 TEST(Literals, FloatLiteralBytes) {
     struct Case {
         const char* text;

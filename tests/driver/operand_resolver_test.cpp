@@ -183,11 +183,12 @@ TEST_F(OperandTest, TableLimitsAndLongNames) {
     EXPECT_EQ(Symbols.LabelCount, 1);
     EXPECT_FALSE(LookupVariable(0, tooLong));
 
-    // A DWORD whose byte names no longer fit is refused for those names.
+    // The byte names of a DWORD of the longest name are entered too.
     Driver.ErrorList.clear();
     Driver.ErrorCount = 0;
-    DeclareVariable(TypeDword, std::string(62, 'C'));
-    EXPECT_EQ(Driver.ErrorList.size(), 2u);
+    DeclareVariable(TypeDword, std::string(63, 'C'));
+    EXPECT_EQ(Driver.ErrorList, TextList{});
+    EXPECT_TRUE(LookupVariable(0, std::string(63, 'C') + "HHH"));
 
     Driver.ErrorList.clear();
     Driver.ErrorCount = 0;

@@ -29,11 +29,12 @@ const struct {
     {"VB2", "BYTE", 0x2A0, 5},       {"XW0", "WORD", 0xFF, 0},          {"XW8", "WORD", 0x1FF, 8},
     {"VW2", "WORD", 0x2FF, 0xFFFF},  {"VW", "WORD", 0x66, 1},           {"VW1000", "WORD", 0x68, 1000},
     {"VD", "DWORD", 0x3FE, 5},       {"XD", "DWORD", 0x6A, 0x12345678}, {"XDF", "DWORD", 0x4FD, 0xFFFFFFFF},
+    {"VDBIG", "DWORD", 0x3FA, 3123456789u},
 };
 
 // The free RAM between the operands, banks 0 to 5.
 constexpr AddressRange kFree[] = {{0x70, 0xFF},   {0x101, 0x150}, {0x151, 0x1FF}, {0x201, 0x2A0},
-                                  {0x2A1, 0x2FF}, {0x301, 0x3FE}, {0x402, 0x4FD}, {0x501, 0x600}};
+                                  {0x2A1, 0x2FF}, {0x301, 0x3FA}, {0x402, 0x4FD}, {0x501, 0x600}};
 
 void DeclarePool(CaseProgram& p) {
     for (const auto& v : kPool) p.Set(v.name, v.type, v.address, v.value);
@@ -123,6 +124,11 @@ TEST(ConstantValuesRun, ConstantsAsWritten) {
         Real("-3000000000", -3e9f),
         Real("$FFFFFFFF", 4294967296.0f),
         Real("XB + 3000000000", 3000000010.0f),
+        // Rounded to 24 bits as an integer variable converts: halfway away
+        // from zero; a real literal halfway to even.
+        Real("16777217", 16777218.0f),
+        Real("-16777217", -16777218.0f),
+        Real("16777217.0", 16777216.0f),
         Integer('D', "3000000000", 3000000000u),
     };
     RunTargetCases(cases, DeclarePool, kFree);
@@ -163,6 +169,45 @@ TEST(ConstantValuesRun, IntegerResultsIntoFloats) {
         Integer('D', "-VW2", 0xFFFF0001),
         Integer('W', "-VB0", 0),
     };
+    RunTargetCases(cases, DeclarePool, kFree);
+}
+
+// An integer constant beside an integer variable into a FLOAT follows the
+// rule of two variables: the operation in 32 bits, a sum or a product
+// wrapping as in a DWORD, a difference (or a negative constant) read as a
+// signed 32-bit value. Each row gives the same value with the constant and
+// with a variable that holds it.
+TEST(ConstantValuesRun, IntegerOperationsIntoFloatsOneRule) {
+    const struct {
+        const char* withConstant;
+        const char* withVariable;
+        int64_t value;
+    } rows[] = {
+        {"VDBIG * 3", "VDBIG * VB", 9370370367LL - 2 * 4294967296LL},
+        {"3 * VDBIG", "VB * VDBIG", 9370370367LL - 2 * 4294967296LL},
+        {"VDBIG - 3", "VDBIG - VB", 3123456786LL - 4294967296LL},
+        {"3 - VDBIG", "VB - VDBIG", 4294967296LL - 3123456786LL},
+        {"VDBIG + 3", "VDBIG + VB", 3123456792LL},
+        {"XDF + 3", "XDF + VB", 2},
+        {"5 + XDF", "VB2 + XDF", 4},
+        {"VW2 * 65535", "VW2 * VW2", 4294836225LL},
+        {"VB200 * 200", "VB200 * VB200", 40000},
+        {"VB - 5", "VB - VB2", -2},
+        {"5 - VB", "VB2 - VB", 2},
+        {"VT.1 * 5", "VT.1 * VB2", 5},
+        {"VT.1 + 65535", "VT.1 + VW2", 65536},
+        {"VW2 + 1", "VW2 + VT.1", 65536},
+        {"VW1000 - 65535", "VW1000 - VW2", 1000 - 65535},
+    };
+    std::vector<TargetCase> cases;
+    for (const auto& row : rows) {
+        cases.push_back(Exact(row.withConstant, row.value));
+        cases.push_back(Exact(row.withVariable, row.value));
+    }
+    // A negative constant makes a sum or a product a difference.
+    for (const auto& [statement, value] : std::initializer_list<std::pair<const char*, int64_t>>{
+             {"VB + -5", -2}, {"-5 + VB", -2}, {"VB * -5", -15}, {"-5 * VW1000", -5000}, {"VB - -5", 8}})
+        cases.push_back(Exact(statement, value));
     RunTargetCases(cases, DeclarePool, kFree);
 }
 

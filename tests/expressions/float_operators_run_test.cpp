@@ -128,7 +128,7 @@ struct Operator {
 };
 const Operator kOperators[] = {{'+', ModelAdd}, {'-', ModelSubtract}, {'*', ModelMultiply}, {'/', ModelDivide}};
 
-// Two integer variables into a float: the exact integer result of the
+// Two integers into a float: the exact integer result of the
 // unsigned values (3 - 5 is -2.0 whatever the widths), converted once. Only
 // a dword taking part can carry it out of 32 bits: a sum or product wraps
 // there as in a DWORD, and a difference is read as a signed 32-bit value.
@@ -190,14 +190,23 @@ FloatOutcome DivideShortcut(const Float4& x, const std::string& k) {
     return routine;
 }
 
-// Two integer variables into a float, where + - * compute in integers.
-bool OnIntegerRoad(char sign, const std::string& code) {
-    return sign != '/' && !std::strchr("CF", code[0]) && !std::strchr("CF", code[1]);
+// Two integers into a float, where + - * compute in integers: two
+// variables, or an integer constant (the pool has no negative one) beside
+// a variable.
+bool OnIntegerRoad(char sign, const std::string& code, const Operand& l, const Operand& r) {
+    const auto integer = [](const Operand& o) {
+        return o.letter != 'F' && (o.letter != 'C' || o.text.find_first_of(".E") == std::string::npos);
+    };
+    return sign != '/' && code != "CCF" && integer(l) && integer(r);
+}
+
+uint32_t IntegerBits(const Operand& o) {
+    return o.letter == 'C' ? static_cast<uint32_t>(std::strtoll(o.text.c_str(), nullptr, 10)) : o.bits;
 }
 
 FloatOutcome FloatResult(const Operator& op, const std::string& code, const Operand& l, const Operand& r) {
     if (code == "CCF") return {Folded(op.sign, l.text, r.text)};
-    if (OnIntegerRoad(op.sign, code)) return {IntegerRoad(op.sign, l.bits, r.bits)};
+    if (OnIntegerRoad(op.sign, code, l, r)) return {IntegerRoad(op.sign, IntegerBits(l), IntegerBits(r))};
     if (op.sign == '*' && code == "CFF") return MultiplyShortcut(l.text, r.value);
     if (op.sign == '*' && code == "FCF") return MultiplyShortcut(r.text, l.value);
     if (op.sign == '/' && code == "FCF") return DivideShortcut(l.value, r.text);

@@ -4,8 +4,8 @@
 # Each job runs a slice of the seeds; each failing seed is printed with the
 # smallest failing statement list the test's shrinker found (and its part
 # and setting), and the totals of programs and statements run, the
-# statements drawn per family and the programs per part and per setting
-# close the output.
+# statements drawn per family, the programs per part and per setting, and
+# how the programs declare their variables close the output.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 first=${1:?first seed}
@@ -31,7 +31,7 @@ for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 # The failures: each starts at the line naming its seed.
 cat "$out"/*.log | awk '/seed [0-9]+ .*fails/ {show = 1} /^\[/ {show = 0} show'
 awk '/^random programs:/ {p += $3; s += $5} END {printf "total: %d programs, %d statements\n", p, s}' "$out"/*.log
-for kind in family part setting config; do
+for kind in family part setting config layout; do
   awk -v kind="$kind" '$1 == kind {sub("^" kind " ", ""); n = $NF; $NF = ""; c[$0] += n}
     END {for (f in c) printf "  %s %s %d\n", kind, f, c[f]}' "$out"/*.log | sort
 done

@@ -1,5 +1,5 @@
-// The configuration block: settings read in passes 3 and 4, a later
-// setting of a name replacing the earlier one, the CONFIG lines written
+// The configuration block: settings read in passes 3 and 4, a setting
+// given twice refused at its line, the CONFIG lines written
 // after the program, the watchdog flag known before pass 4 writes any code,
 // and the errors of a block without its end and of settings the device
 // does not have.
@@ -35,28 +35,25 @@ TEST(ConfigBlock, SettingsAndTheirLines) {
         TextList code;
         uint8_t watchdog;
     } cases[] = {
-        {{"CONFIG", "CONFIG OSC = HS", "CONFIG WDT = OFF", "CONFIG WDT = ON", "ENDCONFIG"},
-         {" CONFIG OSC = HS", " CONFIG WDT = ON"},
-         1},
+        {{"CONFIG", "CONFIG OSC = HS", "CONFIG WDT = ON", "ENDCONFIG"}, {" CONFIG OSC = HS", " CONFIG WDT = ON"}, 1},
         // Whatever the blanks, the setting and the watchdog are the same.
         {{"CONFIG", "CONFIG WDT=ON", "ENDCONFIG"}, {" CONFIG WDT = ON"}, 1},
         {{"CONFIG", "CONFIG  WDT\t=  ON", "ENDCONFIG"}, {" CONFIG WDT = ON"}, 1},
-        // The last setting decides, in whatever name the device gives it;
-        // any value but OFF can leave the watchdog running.
-        {{"CONFIG", "CONFIG WDT = ON", "CONFIG WDT = OFF", "ENDCONFIG"}, {" CONFIG WDT = OFF"}, 0},
+        // The setting decides, in whatever name the device gives it; any
+        // value but OFF can leave the watchdog running.
+        {{"CONFIG", "CONFIG WDT = OFF", "ENDCONFIG"}, {" CONFIG WDT = OFF"}, 0},
         {{"CONFIG", "CONFIG OSC = HS, WDTEN = NOSLP", "ENDCONFIG"}, {" CONFIG OSC = HS,WDTEN=NOSLP"}, 1},
         {{"CONFIG", "CONFIG WDTEN = OFF", "ENDCONFIG"}, {" CONFIG WDTEN = OFF"}, 0},
         {{"CONFIG", "CONFIG WDTPS = 128", "ENDCONFIG"}, {" CONFIG WDTPS = 128"}, 0},
         // Several settings on one line stay one line; comments are dropped.
         {{"CONFIG", "CONFIG lvp = off, PBADEN = OFF ' ports", "ENDCONFIG"}, {" CONFIG LVP = OFF,PBADEN=OFF"}, 0},
-        // A second block adds its settings to the first's; a setting of the
-        // same name replaces the earlier one, as within a block.
+        // A second block adds its settings to the first's.
         {{"CONFIG", "CONFIG OSC = HS", "ENDCONFIG", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"},
          {" CONFIG OSC = HS", " CONFIG WDT = ON"},
          1},
-        {{"CONFIG", "CONFIG OSC = HS", "CONFIG BOR = OFF", "ENDCONFIG", "X = 1", "CONFIG", "CONFIG OSC = XT",
+        {{"CONFIG", "CONFIG OSC = HS", "CONFIG BOR = OFF", "ENDCONFIG", "X = 1", "CONFIG", "CONFIG LVP = OFF",
           "ENDCONFIG"},
-         {"    movlw 1", "    movwf X,0", " CONFIG BOR = OFF", " CONFIG OSC = XT"},
+         {"    movlw 1", "    movwf X,0", " CONFIG OSC = HS", " CONFIG BOR = OFF", " CONFIG LVP = OFF"},
          0},
         // The program goes on after the block, also on ENDCONFIG's line;
         // the settings come last.
@@ -94,9 +91,9 @@ TEST(ConfigBlock, CodeBeforeTheBlockClearsTheWatchdog) {
     } cases[] = {
         {{"STOP", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"}, true},
         {{"STOP", "CONFIG", "CONFIG WDTEN = NOSLP", "ENDCONFIG"}, true},
-        // The last setting, in whichever block, decides.
-        {{"STOP", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG", "CONFIG", "CONFIG WDT = OFF", "ENDCONFIG"}, false},
-        {{"STOP", "CONFIG", "CONFIG WDT = OFF", "ENDCONFIG", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"}, true},
+        // The setting decides in whichever block it stands.
+        {{"STOP", "CONFIG", "CONFIG OSC = HS", "ENDCONFIG", "CONFIG", "CONFIG WDT = OFF", "ENDCONFIG"}, false},
+        {{"STOP", "CONFIG", "CONFIG OSC = HS", "ENDCONFIG", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"}, true},
         // The switch still acts from its place on.
         {{"WATCHDOG OFF", "STOP", "CONFIG", "CONFIG WDT = ON", "ENDCONFIG"}, false},
     };
@@ -111,6 +108,29 @@ TEST(ConfigBlock, CodeBeforeTheBlockClearsTheWatchdog) {
         RunPass();
         ASSERT_EQ(TakeErrors(), TextList{}) << c.program[2];
         EXPECT_EQ(TakeCode(), c.clears ? stop : TextList({"QMGLB2", "NOP;[BRA#] QMGLB2"})) << c.program[2];
+    }
+}
+
+// A setting given again, on its line, on a later line or in a later block,
+// is refused at the line that repeats it: the assembler refuses two on one
+// line, and of two lines one would lose silently.
+TEST(ConfigBlock, ASettingGivenTwiceIsRefused) {
+    const struct {
+        std::vector<std::string> program;
+        std::string error;
+    } cases[] = {
+        {{"CONFIG", "CONFIG OSC = HS, OSC = XT", "ENDCONFIG"},
+         "Error at Line [2]\t*** Configuration setting OSC given twice (OSC = HS, then OSC = XT): keep one! ***"},
+        {{"CONFIG", "CONFIG OSC = HS", "CONFIG WDT = ON", "CONFIG osc = XT", "ENDCONFIG"},
+         "Error at Line [4]\t*** Configuration setting OSC given twice (OSC = HS, then OSC = XT): keep one! ***"},
+        {{"CONFIG", "CONFIG WDT = ON : CONFIG WDT = ON", "ENDCONFIG"},
+         "Error at Line [2]\t*** Configuration setting WDT given twice (WDT = ON, then WDT = ON): keep one! ***"},
+        {{"CONFIG", "CONFIG WDT = ON", "ENDCONFIG", "X = 1", "CONFIG", "CONFIG WDT = OFF", "ENDCONFIG"},
+         "Error at Line [6]\t*** Configuration setting WDT given twice (WDT = ON, then WDT = OFF): keep one! ***"},
+    };
+    for (const auto& c : cases) {
+        Pass4(c.program, 3);
+        EXPECT_EQ(Driver.ErrorList, TextList{c.error}) << c.program[1];
     }
 }
 

@@ -72,11 +72,9 @@ TEST(Declarations, EntriesOfEveryTypeWord) {
 // Pass 4 walks past the block; the terminator line compiles as itself, and
 // the statements after it run.
 TEST(Declarations, BlocksEndAtTheirTerminatorAsWritten) {
-    const std::vector<std::string> program = {"DF", "AV, 0, BYTE", "B, 1, BYTE",
-                                              "C, 2, STRING", "EDF", "AV = 1", "B = 2"};
+    const std::vector<std::string> program = {"DF", "AV, 0, BYTE", "B, 1, BYTE", "EDF", "AV = 1", "B = 2"};
     DeclarePass3(program);
     EXPECT_TRUE(EntryOf("AV") && EntryOf("B"));
-    EXPECT_FALSE(EntryOf("C"));  // a type word other than the four declares nothing
     EXPECT_EQ(TakeErrors(), TextList{});
     Driver.PassNumber = 4;
     ResetPass();
@@ -163,7 +161,7 @@ TEST(Declarations, RedeclarationsAndRamLimits) {
         {{"BIG, 1509, DWORD"},
          {"RAM exhausted: variable BIG needs address 1537, the last RAM address of the 18F4520 is 1535"}},
         {{"NEG, -26, BYTE"}, {"Variable NEG lies outside data memory: address -1"}},
-        {{"NONE, , BYTE"}, {}},  // no offset is 0
+        {{"NONE, , BYTE"}, {"Offset of NONE missing: a block line reads name, offset, type"}},
         {{"ADF", "PA, 3968, BYTE", "TOP, 4094, WORD"}, {}},  // a register's address is data memory
         {{"ADF", "FAR, 4095, WORD"}, {"Variable FAR lies outside data memory: address 4096 is past 4095"}},
     };

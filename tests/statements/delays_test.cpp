@@ -70,6 +70,8 @@ TEST(Delays, LinesOfEachForm) {
         {20000000, {"DELAYUS 153"}, {"    movlw 255", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 2"}},
         {64000000, {"DELAYUS 48"}, {"    movlw 0", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 2"}},
         {1, {"DELAYUS 200"}, nop},  // well under a cycle: one cycle all the same
+        // 2.75 cycles to the nearest: 3, one loop (truncated, two nops).
+        {11000000, {"DELAYUS 1"}, {"    movlw 1", "    decfsz WREG,1,0", "NOP;[BRA#] $ - 2"}},
         // Calls.
         {20000000, {"DELAYUS 154"}, {"    movlw 154", "NOP;#REQ#_CALL QMDLYUS"}},
         {4000000, {"DELAYUS 1000"}, {"    movlw 3", "    movwf QM_SV0H,0", "    movlw 232", "NOP;#REQ#_CALL QMDLYUS16"}},
@@ -86,9 +88,11 @@ TEST(Delays, LinesOfEachForm) {
         {4000000, {"DELAYMS 2.7"}, {"    movlw 2", "NOP;#REQ#_CALL QMDLYMS"}},
         {4000000, {"DELAYMS B"}, {"    movlb 1", "    movf B,0", "NOP;#REQ#_CALL QMDLYMS"}},
         {4000000, {"DELAYMS D"}, {"    movff DH,QM_SV1H", "    movf D,0,0", "NOP;#REQ#_CALL QMDLYMS16"}},
-        // A bit gives no code and no error.
-        {4000000, {"DELAYUS BT"}, {}},
-        {4000000, {"DELAYMS BT"}, {}},
+        // A bit counts nothing: refused, as is text after the count.
+        {4000000, {"DELAYUS BT"}, {}, {"DELAYUS takes a number or a BYTE, WORD, DWORD or FLOAT variable, not the bit BT"}},
+        {4000000, {"DELAYMS BT"}, {}, {"DELAYMS takes a number or a BYTE, WORD, DWORD or FLOAT variable, not the bit BT"}},
+        {4000000, {"DELAYMS"}, {}, {"DELAYMS takes a number or a BYTE, WORD, DWORD or FLOAT variable"}},
+        {4000000, {"DELAYUS 5, 6"}, {}, {"Unexpected text after DELAYUS 5: , 6"}},
         // Too large: reported (the compile stops before pass 4 writes).
         {4000000, {"DELAYUS 65536"}, {}, {"delayus value must be < 65536"}},
         {4000000, {"DELAYMS 70000"}, {}, {"delayms value must be < 65536"}},

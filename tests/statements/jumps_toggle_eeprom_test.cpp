@@ -53,7 +53,7 @@ TEST(Jumps, RequestsAfterTheDefaultBank) {
         {{"SET_BANK $200", "GOTO MAIN"}, {"    BANKSEL 512", "    movlb 0", "NOP;#REQ#_GOTO MAIN"}, {}},
         {{"SET_BANK %100000000", "GOTO MAIN"}, {"    BANKSEL 256", "    movlb 0", "NOP;#REQ#_GOTO MAIN"}, {}},
         // The next statement of the line still compiles.
-        {{"GOSUB A : GOTO B"}, {"NOP;#REQ#_CALL A", "NOP;#REQ#_GOTO B"}, {}},
+        {{"GOSUB SUB1 : GOTO MAIN"}, {"NOP;#REQ#_CALL SUB1", "NOP;#REQ#_GOTO MAIN"}, {}},
         {{"GOTO"}, {}, {"GOTO without a label"}},
         {{"GOSUB : GOTO B"}, {}, {"GOSUB without a label"}},
     };
@@ -77,6 +77,7 @@ TEST(Toggle, PortPinsAndOtherBits) {
         {{"TOGGLE N"}, {}, {"Cannot TOGGLE N: only a bit can be toggled"}},
         {{"TOGGLE"}, {}, {"Value Missing"}},
         {{"TOGGLE NOPE.1"}, {}, {"' NOPE ' not found"}},
+        {{"TOGGLE PORTB.3 X"}, {}, {"Unexpected text after TOGGLE PORTB.3: X"}},
     };
     for (const Case& c : cases) Expect(c);
 }

@@ -101,11 +101,11 @@ TEST(StatementCompiler, EveryWordReachesItsHandler) {
     // DEVICE writes no line either: it only names the device (the
     // interrupt statements, which only name the handlers, refuse X, a
     // variable); the compiler switches only set what later code reads (X is
-    // no switch word, so those that read a switch report it).
+    // no switch word, so those that read a switch report it, and the text
+    // after the value is refused).
     const std::set<std::string_view> compilesNothing = {
         "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
-        "ACCESS#FRAMESIZE", "DEVICE", "CODE#PTR",
-        "DECLARE", "XTAL_ACTUAL", "_OPT2", "_WREG_TRACKING", "CODE_MODEL", "INLINE_DELAYUS"};
+        "ACCESS#FRAMESIZE", "DEVICE", "CODE#PTR", "DECLARE", "_WREG_TRACKING"};
     // What the assignment says of a first word that is no target.
     const std::string assignment = ErrorAtLine(1, "'=' missing");
     for (const StatementAction& action : StatementDispatchTable()) {

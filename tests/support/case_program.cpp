@@ -6,7 +6,7 @@
 #include <cstdio>
 
 void CaseProgram::Declare(const std::string& name, const char* type, uint32_t address) {
-    declarations += name + ", " + std::to_string(address) + ", " + type + "\n";
+    declarations += name + ", " + std::to_string(relative ? address - kFirstFree : address) + ", " + type + "\n";
     const std::string kind = type;
     declared.push_back({address, address + (kind == "BYTE" ? 1 : kind == "WORD" ? 2 : 4)});
 }
@@ -22,7 +22,8 @@ void CaseProgram::SetFloat(const std::string& name, uint32_t address, const Floa
 }
 
 std::string CaseProgram::Text() const {
-    return "DEVICE " + device + "\n" + config + "ADF\n" + declarations + "EADF\nSTART:\n" + code + "DONE:\nRETURN\n" + data;
+    return "DEVICE " + device + "\n" + config + (relative ? "DF\n" : "ADF\n") + declarations +
+           (relative ? "EDF\n" : "EADF\n") + "START:\n" + code + "DONE:\nRETURN\n" + data;
 }
 
 std::vector<uint8_t> RunCaseProgram(KvcWorkspace& ws, const CaseProgram& program) {
@@ -32,7 +33,8 @@ std::vector<uint8_t> RunCaseProgram(KvcWorkspace& ws, const CaseProgram& program
                       << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
         return {};
     }
-    const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", static_cast<int>(program.ramEnd)});
+    const SimulationRun run =
+        Simulation(compiled.base, program.simulatedAs).RunToDumping("DONE", {"QM_SV0", static_cast<int>(program.ramEnd)});
     if (!run.reachedStop) {
         ADD_FAILURE() << "stopped at pc " << run.pc;
         return {};

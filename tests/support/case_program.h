@@ -29,6 +29,10 @@ struct CaseProgram {
     std::string companion = kDefaultCompanion;
     std::string config;  // a CONFIG block's lines, CONFIG to ENDCONFIG, or ""
     std::string data;    // lines after the program's end: program-memory data, CONST blocks and ORG lines
+    std::string simulatedAs;  // the gpsim processor it runs on, when not its own
+    // The variables in a DF block (offsets from address 25) rather than an
+    // ADF block (addresses).
+    bool relative = false;
 
     // A BYTE, WORD, DWORD or FLOAT at `address`; names may share addresses.
     void Declare(const std::string& name, const char* type, uint32_t address);

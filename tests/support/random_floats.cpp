@@ -48,12 +48,13 @@ RandomStatement Generator::FloatStatement() {
 
 // L op R with a FLOAT taking part, as operand or destination: operands
 // convert to floats, and an integer destination takes the result truncated
-// toward zero. Two integer variables into a FLOAT are added, subtracted
-// and multiplied in integers (the difference read as signed 32 bits), then
-// converted. Left out: two constants (folded in other precisions), a
-// constant beside two integers (a float literal there counts truncated),
-// integers into an integer destination (plain integer arithmetic), zero
-// divisors and results beyond the integer range.
+// toward zero. Two integers into a FLOAT, variables or an integer constant
+// beside a variable, are added, subtracted and multiplied in 32 bits, then
+// converted: unsigned, but signed for a difference or beside a negative
+// constant. A float literal beside an integer computes in floats. Left out:
+// two constants (folded in other precisions), integers into an integer
+// destination (plain integer arithmetic), zero divisors and results beyond
+// the integer range.
 RandomStatement Generator::FloatArithmetic() { return RoundedFloatArithmetic(true); }
 
 // The same with rounding off (QM_SV7 bit 6 cleared): every result, and
@@ -61,13 +62,26 @@ RandomStatement Generator::FloatArithmetic() { return RoundedFloatArithmetic(tru
 RandomStatement Generator::UnroundedFloat() { return RoundedFloatArithmetic(false); }
 
 RandomStatement Generator::RoundedFloatArithmetic(bool round) {
+    const Choice left = FloatSide(true);
+    return FloatOperation(left, FloatSide(!IsConstant(left.model)), round);
+}
+
+// An integer constant beside an integer operand into a FLOAT, on either
+// side: computed as two integer variables are (a float literal there
+// counts as the float family's).
+RandomStatement Generator::IntegerConstantIntoFloat() {
+    Choice constant = Constant(true);
+    Choice variable = Memory(nullptr, true);
+    const bool constantLeft = Chance(50);
+    return FloatOperation(constantLeft ? constant : variable, constantLeft ? variable : constant, Chance(80));
+}
+
+RandomStatement Generator::FloatOperation(const Choice& left, const Choice& right, bool round) {
     static const char kSigns[] = "+-*/";
     const char sign = kSigns[Below(4)];
-    const Choice left = FloatSide(true);
-    const Choice right = FloatSide(!IsConstant(left.model));
     const bool floatOperand = IsFloatOperand(left.model) || IsFloatOperand(right.model);
     const bool integerRoad = !floatOperand && sign != '/';
-    if (!floatOperand && (IsConstant(left.model) || IsConstant(right.model))) return RoundedFloatArithmetic(round);
+    const bool signedResult = sign == '-' || left.model.IsNegativeConstant() || right.model.IsNegativeConstant();
     Choice target = FloatOperand(false);
     if (floatOperand && left.model.kind != ModelOperand::FloatConstant &&
         right.model.kind != ModelOperand::FloatConstant && Chance(30))
@@ -78,8 +92,8 @@ RandomStatement Generator::RoundedFloatArithmetic(bool round) {
                 Float4 r;
                 if (integerRoad) {
                     const uint32_t a = ReadInteger(ram, left.model), b = ReadInteger(ram, right.model);
-                    r = ModelFromInt(sign == '-' ? int64_t{static_cast<int32_t>(a - b)} : sign == '+' ? a + b : a * b,
-                                     round);
+                    const uint32_t v = sign == '-' ? a - b : sign == '+' ? a + b : a * b;
+                    r = ModelFromInt(signedResult ? int64_t{static_cast<int32_t>(v)} : int64_t{v}, round);
                 } else {
                     const Float4 a = AsFloat(ram, left.model, round), b = AsFloat(ram, right.model, round);
                     switch (sign) {

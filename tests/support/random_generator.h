@@ -125,6 +125,7 @@ public:
     RandomStatement InterruptHandler();
     RandomStatement InlineAssembly();
     RandomStatement ProgramMemory();
+    RandomStatement IntegerConstantIntoFloat();
 
 private:
     size_t Below(size_t n) { return rng_() % n; }
@@ -132,6 +133,7 @@ private:
     uint32_t Place(int width);
     uint32_t PlaceOnce(int width);
     void Declare(const Var& v);
+    std::string VariableName(int index, char type);
     void Layout();
     void FirstValues();
     void ConfigBlock();
@@ -144,6 +146,8 @@ private:
     Choice FloatOperand(bool literalAllowed);
     Choice FloatSide(bool constantAllowed);
     RandomStatement RoundedFloatArithmetic(bool round);
+    // left op right with a FLOAT operand or destination, an operator drawn.
+    RandomStatement FloatOperation(const Choice& left, const Choice& right, bool round);
     // A whole variable of `width` bytes (a FLOAT's DWORD twin included), or
     // none.
     const Choice* WholeVariable(int width);

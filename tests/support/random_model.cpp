@@ -36,7 +36,8 @@ Float4 AsFloat(const ModelRam& ram, const ModelOperand& o) { return AsFloat(ram,
 
 Float4 AsFloat(const ModelRam& ram, const ModelOperand& o, bool round) {
     if (IsFloatOperand(o)) return ReadFloat(ram, o);
-    if (o.kind == ModelOperand::Constant) return FromIeee(static_cast<float>(o.number));
+    // An integer constant rounds as a variable converts with rounding on.
+    if (o.kind == ModelOperand::Constant) return ModelFromInt(o.number, true);
     return ModelFromInt(ReadInteger(ram, o), round);
 }
 

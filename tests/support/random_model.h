@@ -52,8 +52,8 @@ bool Known(const ModelRam& ram, const ModelOperand& o);
 int64_t ComparedNumber(const ModelRam& ram, const ModelOperand& o);
 Float4 ReadFloat(const ModelRam& ram, const ModelOperand& o);
 // An operand beside a FLOAT, or into one, as the float routines take it: an
-// integer variable or bit converted unsigned (rounded to 24 bits), a
-// constant the nearest single to the number written, a negated one too.
+// integer variable or bit converted unsigned (rounded to 24 bits), an
+// integer constant rounded so from the number written, a negated one too.
 Float4 AsFloat(const ModelRam& ram, const ModelOperand& o);
 // The same, a variable of more than 24 bits rounded only when `round`
 // (rounding off truncates it); a constant is converted as written.

@@ -56,12 +56,26 @@ void ReadLinkerScript(PartMemory& part) {
         const std::string name = LinkerName(line);
         const bool isProtected = line.find("PROTECTED") != std::string::npos;
         if (word == "ACCESSBANK" && name == "accessram") part.accessSplit = end + 1;
-        if ((word == "DATABANK" || word == "ACCESSBANK") && !isProtected) part.ramEnd = std::max(part.ramEnd, end + 1);
+        if ((word == "DATABANK" || word == "ACCESSBANK") && !isProtected) {
+            part.ramEnd = std::max(part.ramEnd, end + 1);
+            part.ramRuns.push_back({start, end + 1});
+        }
         if (word == "CODEPAGE" && name == "page") part.romSize = end + 1;
     }
     if (part.accessSplit == 0 || part.ramEnd == 0 || part.romSize == 0)
         throw std::runtime_error("the linker script of " + part.name + " gives no RAM, access bank or program memory");
+    // The sections, some of them given twice, joined into runs.
+    std::sort(part.ramRuns.begin(), part.ramRuns.end());
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (const auto& section : part.ramRuns) {
+        if (!runs.empty() && section.first <= runs.back().second) runs.back().second = std::max(runs.back().second, section.second);
+        else runs.push_back(section);
+    }
+    part.ramRuns = runs;
 }
+
+// The parts gpsim does not simulate, and the processor each runs on.
+const std::map<std::string, std::string> kSimulatedAs = {{"18F67J60", "p18f4620"}};
 
 // NAME EQU H'0FE8' lines.
 void ReadPartHeader(PartMemory& part) {
@@ -76,6 +90,12 @@ void ReadPartHeader(PartMemory& part) {
 }
 
 }  // namespace
+
+bool PartMemory::InRam(uint32_t first, uint32_t end) const {
+    for (const auto& [runFirst, runEnd] : ramRuns)
+        if (first >= runFirst && end <= runEnd) return true;
+    return false;
+}
 
 uint32_t PartMemory::Register(const std::string& name) const {
     const auto it = registers.find(name);
@@ -100,8 +120,11 @@ std::optional<ConfigBits> PartMemory::Config(const std::string& name, const std:
     return std::nullopt;
 }
 
+// The data memory size counts the bytes of RAM, the hole left out.
 std::string PartMemory::Companion() const {
-    return "MAXRAM=" + std::to_string(ramEnd) + "\nMAXROM=" + std::to_string(romSize) + "\n";
+    uint32_t ramBytes = 0;
+    for (const auto& [first, end] : ramRuns) ramBytes += end - first;
+    return "MAXRAM=" + std::to_string(ramBytes) + "\nMAXROM=" + std::to_string(romSize) + "\n";
 }
 
 const PartMemory& ReadPartMemory(const std::string& name) {
@@ -114,10 +137,11 @@ const PartMemory& ReadPartMemory(const std::string& name) {
     part.name = name;
     ReadLinkerScript(part);
     ReadPartHeader(part);
+    if (const auto standIn = kSimulatedAs.find(name); standIn != kSimulatedAs.end()) part.simulatedAs = standIn->second;
     return read.emplace(name, std::move(part)).first->second;
 }
 
 const std::vector<std::string>& RandomParts() {
-    static const std::vector<std::string> parts = {"18F4520", "18F4550", "18F1320", "18F4620"};
+    static const std::vector<std::string> parts = {"18F4520", "18F4550", "18F1320", "18F4620", "18F67J60"};
     return parts;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What one configuration setting gives: the bits of its configuration
@@ -22,8 +23,18 @@ struct PartMemory {
     std::string name;          // as a DEVICE line writes it: 18F4550
     uint32_t accessSplit = 0;  // the first banked address of bank 0
     uint32_t ramEnd = 0;       // the end of general-purpose RAM
+    // The runs of general-purpose RAM, [first, end) each, in address order:
+    // one from 0 to ramEnd, or several around a hole.
+    std::vector<std::pair<uint32_t, uint32_t>> ramRuns;
     uint32_t romSize = 0;      // bytes of program memory
     std::map<std::string, uint32_t> registers;  // upper-case names
+    // The gpsim processor its programs run on, "" for its own: gpsim knows
+    // no part with a hole in its RAM, so such a part runs on one whose RAM
+    // covers its runs, the core's registers at the same addresses.
+    std::string simulatedAs;
+
+    // Whether [first, end) lies within one run of RAM.
+    bool InRam(uint32_t first, uint32_t end) const;
 
     uint32_t Register(const std::string& name) const;
     // The setting `name = option` from the header's `_NAME_OPTION_<byte>
@@ -39,5 +50,6 @@ struct PartMemory {
 const PartMemory& ReadPartMemory(const std::string& part);
 
 // The parts a seed is compiled for: the 18F4520, a part whose access bank
-// splits at 0x60, one with 256 bytes of RAM, one with nearly 4 KB.
+// splits at 0x60, one with 256 bytes of RAM, one with nearly 4 KB, one
+// with RAM above a hole.
 const std::vector<std::string>& RandomParts();

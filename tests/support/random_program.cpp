@@ -56,12 +56,13 @@ const char* const kOperators[10] = {"+", "-", "*", "/", "//", "&", "|", "^", "<<
 
 
 // An address for a variable: in the access bank, in bank 0 above the
-// access bank's split, in a higher bank, or across a bank border (the
-// split included), all within the part's RAM.
+// access bank's split, in a higher bank, across a bank border (the split
+// included), or at the edges of RAM above a hole, all within the part's
+// RAM.
 uint32_t Generator::Place(int width) {
     for (;;) {
         const uint32_t a = PlaceOnce(width);
-        if (a == 0 || (!accessBank_ && a < part_->accessSplit) || a + width > part_->ramEnd) continue;
+        if (a == 0 || (!accessBank_ && a < part_->accessSplit) || !part_->InRam(a, a + width)) continue;
         bool free = true;
         for (int k = 0; k < width; ++k) free &= !used_[a + k];
         if (!free) continue;
@@ -77,7 +78,14 @@ uint32_t Generator::PlaceOnce(int width) {
     const auto within = [&](uint32_t first, uint32_t last) {  // a start in [first, last - width]
         return first + width > last ? 0 : first + static_cast<uint32_t>(Below(last - first - width + 1));
     };
-    switch (Below(4)) {
+    switch (Below(5)) {
+    case 4: {
+        // The first or last bytes of a run of RAM above a hole.
+        if (part_->ramRuns.size() < 2) return 0;
+        const auto [runFirst, runEnd] = part_->ramRuns[1 + Below(part_->ramRuns.size() - 1)];
+        return Chance(50) ? within(runFirst, std::min(runFirst + 0x20, runEnd))
+                          : within(std::max(runFirst, runEnd - 0x20), runEnd);
+    }
     case 0: return within(CaseProgram::kFirstFree, split);
     case 1: return within(split, std::min<uint32_t>(0x100, end));
     case 2: {
@@ -112,6 +120,17 @@ void Generator::Declare(const Var& v) {
     }
 }
 
+// V<index>, or at times a name of 61 to 63 characters, so that every type
+// meets the longest names and their byte names (a FLOAT's at most 62, so
+// that the DWORD over it, its name with a D after it, has at most 63).
+std::string Generator::VariableName(int index, char type) {
+    const std::string stem = "V" + std::to_string(index);
+    if (!Chance(20)) return stem;
+    const size_t longest = type == 'F' ? 62 : 63;
+    const size_t length = longest - Below(type == 'F' ? 2 : 3);
+    return stem + "_" + std::string(length - stem.size() - 1, 'N');
+}
+
 // Some variables of each type, two marker bytes for the IFs, a DWORD over
 // each FLOAT's bytes, and a few variables declared over others' bytes at
 // other addresses, so that a destination can overlap an operand anywhere.
@@ -124,7 +143,7 @@ void Generator::Layout() {
     std::vector<Var> primary;
     for (int i = 0; i < count; ++i) {
         const char type = kTypes[Below(std::size(kTypes) - 1)];
-        primary.push_back({"V" + std::to_string(i), type, Place(WidthOf(type))});
+        primary.push_back({VariableName(i, type), type, Place(WidthOf(type))});
     }
     for (int i = 0; i < 2; ++i) markers_.push_back({"M" + std::to_string(i), 'B', Place(1)});
     for (const Var& v : primary) {
@@ -142,7 +161,7 @@ void Generator::Layout() {
         const int width = WidthOf(type);
         const int shift = static_cast<int>(Below(WidthOf(over.type) + width - 1)) - (width - 1);
         const int64_t a = static_cast<int64_t>(over.address) + shift;
-        if (a < low || a + width > part_->ramEnd) continue;
+        if (a < low || !part_->InRam(static_cast<uint32_t>(a), static_cast<uint32_t>(a + width))) continue;
         Declare({"A" + std::to_string(i), type, static_cast<uint32_t>(a)});
     }
 }
@@ -246,11 +265,14 @@ Choice Generator::ByteOperand() {
 
 uint32_t Generator::RamRange(int bytes) {
     const uint32_t end = part_->ramEnd - bytes;
-    if (Chance(60)) {
-        const Choice& c = memory_[Below(memory_.size())];
-        if (c.model.kind == ModelOperand::Memory && c.model.address <= end) return c.model.address;
+    for (;;) {
+        uint32_t a = CaseProgram::kFirstFree + static_cast<uint32_t>(Below(end - CaseProgram::kFirstFree + 1));
+        if (Chance(60)) {
+            const Choice& c = memory_[Below(memory_.size())];
+            if (c.model.kind == ModelOperand::Memory && c.model.address <= end) a = c.model.address;
+        }
+        if (part_->InRam(a, a + bytes)) return a;
     }
-    return CaseProgram::kFirstFree + static_cast<uint32_t>(Below(end - CaseProgram::kFirstFree + 1));
 }
 
 std::vector<std::string> Generator::PointAt(int fsr, uint32_t address, std::function<void(ModelRam&)>& effect) {
@@ -368,6 +390,7 @@ const Family kFamilies[] = {
     {"counted loop", 3, &Generator::CountedLoop},
     {"inline assembly", 6, &Generator::InlineAssembly},
     {"program memory", 6, &Generator::ProgramMemory},
+    {"integer constant into float", 3, &Generator::IntegerConstantIntoFloat, true},
 };
 
 // Keeps a statement when the model covers it from the state reached.
@@ -386,6 +409,8 @@ RandomProgram Generator::Make(uint32_t seed, int count) {
     program_.declarations.device = part_->name;
     program_.declarations.ramEnd = part_->ramEnd;
     program_.declarations.companion = part_->Companion();
+    program_.declarations.simulatedAs = part_->simulatedAs;
+    program_.declarations.relative = Chance(50);
     ConfigBlock();
     Layout();
     PlaceProgramData();

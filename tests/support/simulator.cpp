@@ -117,10 +117,10 @@ std::string RunKey(const std::string& cod, const std::string& commands) {
     return key;
 }
 
-std::string RunGpsimUncached(const std::string& cod, const std::string& commands) {
+std::string RunGpsimUncached(const std::string& cod, const std::string& processor, const std::string& commands) {
     TempDir dir;
     const std::string path = dir / "run.stc";
-    WriteFile(path, "load s \"" + cod + "\"\n" + commands);
+    WriteFile(path, processor + "load s \"" + cod + "\"\n" + commands);
     ProgramOutput out = RunProgram({"gpsim", "-i", "-S", "disable", "-c", path}, {}, 120);
     if (out.timedOut) throw std::runtime_error("gpsim did not end:\n" + out.out.substr(0, 4096));
     // gpsim sets no break point on an address that holds no instruction, and
@@ -130,18 +130,19 @@ std::string RunGpsimUncached(const std::string& cod, const std::string& commands
     return out.out;
 }
 
-// gpsim's output for the commands after loading the .cod. With
+// gpsim's output for the commands after loading the .cod (on the
+// processor that `processor` creates first, when it is not empty). With
 // KVC_SIMULATION_CACHE set (the test command sets it for both of its
 // runs), each output is kept there under its RunKey: the sanitizer build's
 // suite simulates the very programs the normal build's did, and gpsim's
 // runs were an eighth of its time. A program or script that differs in any
 // other byte misses.
-std::string RunGpsim(const std::string& cod, const std::string& commands) {
+std::string RunGpsim(const std::string& cod, const std::string& processor, const std::string& commands) {
     const char* cache = std::getenv("KVC_SIMULATION_CACHE");
-    if (!cache || !*cache) return RunGpsimUncached(cod, commands);
-    const std::string entry = std::string(cache) + "/" + RunKey(cod, commands);
+    if (!cache || !*cache) return RunGpsimUncached(cod, processor, commands);
+    const std::string entry = std::string(cache) + "/" + RunKey(cod, processor + commands);
     if (FileExists(entry)) return ReadFile(entry);
-    const std::string output = RunGpsimUncached(cod, commands);
+    const std::string output = RunGpsimUncached(cod, processor, commands);
     // Put in place whole, as many test processes share the cache.
     WriteOutputFile(entry, output);
     return output;
@@ -238,10 +239,14 @@ uint64_t SimulationRun::Value(const std::string& name) const {
     return value;
 }
 
-Simulation::Simulation(const std::string& base)
-    : cod_(NativePath(base + ".cod")), symbols_(base + ".lst") {
+Simulation::Simulation(const std::string& base, const std::string& simulatedAs)
+    : cod_(NativePath(base + ".cod")),
+      processor_(simulatedAs.empty() ? "" : "processor " + simulatedAs + "\n"),
+      symbols_(base + ".lst") {
     if (!FileExists(cod_)) throw std::runtime_error("no .cod file for " + base);
 }
+
+std::string Simulation::Run(const std::string& commands) const { return RunGpsim(cod_, processor_, commands); }
 
 SimulationRun Simulation::RunTo(const std::string& stopLabel, const std::vector<Variable>& variables,
                                 uint64_t cycleCap) const {
@@ -260,7 +265,7 @@ SimulationRun Simulation::RunTo(const std::string& stopLabel, const std::vector<
     }
     script += "quit\n";
 
-    const std::string output = RunGpsim(cod_, script);
+    const std::string output = Run(script);
     const std::vector<std::string> lines = OutputLines(output);
     size_t at = FindMarker(lines, kStopMarker, 0, output);
     const Stop stop = ReadStop(lines, at, output);
@@ -288,7 +293,7 @@ SimulationRun Simulation::RunToDumping(const std::string& stopLabel, const Varia
     script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
     script += "echo " + std::string(kDumpMarker) + "\ndump r\nquit\n";
 
-    const std::string output = RunGpsim(cod_, script);
+    const std::string output = Run(script);
     const std::vector<std::string> lines = OutputLines(output);
     size_t at = FindMarker(lines, kStopMarker, 0, output);
     const Stop stop = ReadStop(lines, at, output);
@@ -333,7 +338,7 @@ uint64_t Simulation::CyclesBetween(const std::string& from, const std::string& t
     script += "clear 0\nbreak e " + HexText(toAddress) + "\n";
     script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\nquit\n";
 
-    const std::string output = RunGpsim(cod_, script);
+    const std::string output = Run(script);
     const std::vector<std::string> lines = OutputLines(output);
     size_t at = FindMarker(lines, kStopMarker, 0, output);
     const Stop first = ReadStop(lines, at, output);
@@ -363,7 +368,7 @@ std::vector<uint64_t> Simulation::CyclesAt(const std::vector<std::string>& label
     for (size_t i = 0; i < stops.size(); ++i) script += "run\necho " + std::string(kStopMarker) + "\npc\ncycles\n";
     script += "quit\n";
 
-    const std::string output = RunGpsim(cod_, script);
+    const std::string output = Run(script);
     const std::vector<std::string> lines = OutputLines(output);
     std::vector<uint64_t> arrivals;
     size_t at = 0;

@@ -83,8 +83,12 @@ public:
     static constexpr uint64_t kDefaultCycleCap = 10000000;
 
     // `base` without extension: <base>.cod is run, <base>.lst gives the
-    // symbols (either letter case of the extensions).
-    explicit Simulation(const std::string& base);
+    // symbols (either letter case of the extensions). With `simulatedAs`
+    // (a gpsim processor name, p18f4620) the code runs on that processor
+    // instead of the one it was assembled for: a part gpsim does not know
+    // runs on one that has RAM, and the core's registers, at the same
+    // addresses.
+    explicit Simulation(const std::string& base, const std::string& simulatedAs = "");
 
     uint32_t Address(const std::string& symbol) const { return symbols_.Value(symbol); }
 
@@ -112,7 +116,10 @@ public:
                                    uint64_t cycleCap = kDefaultCycleCap) const;
 
 private:
+    std::string Run(const std::string& commands) const;
+
     std::string cod_;
+    std::string processor_;  // a gpsim command line creating the processor, or ""
     ListingSymbols symbols_;
 };
 

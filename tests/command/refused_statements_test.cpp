@@ -1,0 +1,131 @@
+// Statements and declarations that cannot mean what they say are refused at
+// their line, in the result list file and on stderr, with a text that says
+// what to write instead: jump targets that are no labels, malformed or
+// misplaced block lines, keywords as names, text after a statement's
+// operands, a dot without a bit, a setting or a clock given twice, a clock
+// out of its range. Each would otherwise compile into something else than
+// what the program says, or fail in the assembler far from its line.
+#include "support/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace refused_statements_test {
+
+namespace {
+
+// X and Y are bytes, VW a word; START, L2 and L3 are labels.
+std::string Program(const std::string& declarations, const std::string& statement) {
+    return "DEVICE 18F4520\nDF\nX, 0, BYTE\nY, 1, BYTE\nVW, 2, WORD\n" + declarations + "EDF\nSTART:\n" + statement +
+           "\nL2:\nL3:\nEND\n";
+}
+// The line of the statement in Program, and of a declaration there.
+const int kStatementLine = 8, kDeclarationLine = 6;
+
+struct Refusal {
+    std::string program;
+    int line;
+    std::vector<std::string> messages;  // the first is this case's, the others follow from it
+};
+
+Refusal Statement(const std::string& statement, const std::vector<std::string>& messages) {
+    return {Program("", statement), kStatementLine, messages};
+}
+Refusal Declaration(const std::string& line, const std::vector<std::string>& messages) {
+    return {Program(line + "\n", "X = 1"), kDeclarationLine, messages};
+}
+
+const std::string kNotALabel = " is not a label: ";
+const std::string kDelayTakes = " takes a number or a BYTE, WORD, DWORD or FLOAT variable";
+const std::string kBlockLine = " missing: a block line reads name, offset, type";
+
+}  // namespace
+
+TEST(RefusedStatements, EachAtItsLine) {
+    const std::string longName(64, 'N');
+    const Refusal cases[] = {
+        // Jump targets: a variable would be jumped to as an address (X, at
+        // RAM 25, is the low interrupt vector's 0x18).
+        Statement("GOTO X", {"X" + kNotALabel + "GOTO needs a label of the program"}),
+        Statement("GOSUB Y", {"Y" + kNotALabel + "GOSUB needs a label of the program"}),
+        Statement("IF X = 1 THEN Y", {"Y" + kNotALabel + "THEN needs a label of the program"}),
+        Statement("GOTO PORTB", {"PORTB" + kNotALabel + "GOTO needs a label of the program"}),
+        Statement("GOTO QM_SV0", {"QM_SV0" + kNotALabel + "GOTO needs a label of the program"}),
+        Statement("GOTO 5", {"5" + kNotALabel + "GOTO needs a label of the program"}),
+        Statement("GOTO START-2", {"START-2" + kNotALabel + "GOTO needs a label of the program"}),
+        Statement("LESS#SIGNED_0808 X, Y, VW",
+                  {"VW" + kNotALabel + "LESS#SIGNED_0808 needs a label of the program"}),
+        // Text after the operands, or no operand where one is needed.
+        Statement("GOTO START + 2", {"Unexpected text after GOTO START: + 2"}),
+        Statement("GOTO L2 L3", {"Unexpected text after GOTO L2: L3"}),
+        Statement("GOSUB L2 X", {"Unexpected text after GOSUB L2: X"}),
+        Statement("RETURN X", {"Unexpected text after RETURN: X"}),
+        Statement("END 5", {"Unexpected text after END: 5"}),
+        Statement("STOP X", {"Unexpected text after STOP: X"}),
+        Statement("RETFIE X", {"Unexpected text after RETFIE: X"}),
+        Statement("DELAYMS 250 500", {"Unexpected text after DELAYMS 250: 500"}),
+        Statement("DELAYUS 5, 6", {"Unexpected text after DELAYUS 5: , 6"}),
+        Statement("DELAYMS", {"DELAYMS" + kDelayTakes}),
+        Statement("DELAYUS", {"DELAYUS" + kDelayTakes}),
+        Statement("DELAYMS X.0", {"DELAYMS" + kDelayTakes + ", not the bit X.0"}),
+        Statement("DELAYUS L2", {"DELAYUS" + kDelayTakes + ", not the label L2"}),
+        Statement("WATCHDOG ON OFF", {"Unexpected text after WATCHDOG ON: OFF"}),
+        Statement("TOGGLE X.0 Y", {"Unexpected text after TOGGLE X.0: Y"}),
+        Statement("TOGGLE L2", {"Cannot TOGGLE L2: only a bit can be toggled"}),
+        // A dot names a bit only with its number.
+        Statement("X. = 1", {"Bit number missing after X. (X.0 is bit 0)", "'=' missing"}),
+        Statement("Y = X.", {"Bit number missing after X. (X.0 is bit 0)", "Cannot assign X. to Y"}),
+        // A setting or a clock given twice, a clock that is no whole number
+        // of Hz or out of range.
+        {"CONFIG\nCONFIG OSC = HS\nCONFIG WDT = OFF, OSC = XT\nENDCONFIG\nSTART:\n", 3,
+         {"Configuration setting OSC given twice (OSC = HS, then OSC = XT): keep one"}},
+        Statement("XTAL_ACTUAL 4.5",
+                  {"Clock 4.5 Hz refused: XTAL_ACTUAL takes a whole number of Hz from 1 to 256000000"}),
+        Statement("XTAL_ACTUAL 0", {"Clock 0 Hz refused: XTAL_ACTUAL takes a whole number of Hz from 1 to 256000000"}),
+        Statement("XTAL_ACTUAL 256000001",
+                  {"Clock 256000001 Hz refused: XTAL_ACTUAL takes a whole number of Hz from 1 to 256000000"}),
+        {"XTAL_ACTUAL 20000000\nSTART:\nDECLARE XTAL_ACTUAL 8000000\n", 3,
+         {"XTAL_ACTUAL 8000000 differs from the clock set before, 20000000 Hz: a program has one clock"}},
+        // Block lines: every item there, nothing after them, a name as the
+        // assembler and the statements leave it free.
+        Declaration("V, 0, QWORD", {"Type QWORD of V unknown: BYTE, WORD, DWORD or FLOAT"}),
+        Declaration("V, 0", {"Type of V" + kBlockLine}),
+        Declaration("V, 0,", {"Type of V" + kBlockLine}),
+        Declaration("V, , BYTE", {"Offset of V" + kBlockLine}),
+        Declaration("V", {"Offset and type of V" + kBlockLine}),
+        Declaration("V, 4, BYTE, 5", {"Unexpected text after the type of V: , 5"}),
+        Declaration("V, 4, BYTE : U, 5, BYTE", {"Unexpected text after the type of V: : U, 5, BYTE"}),
+        Declaration("V-Z, 4, BYTE",
+                    {"Invalid variable name V-Z: a name is letters, digits and _, not starting with a digit"}),
+        Declaration("9V, 4, BYTE",
+                    {"Invalid variable name 9V: a name is letters, digits and _, not starting with a digit"}),
+        Declaration("V$, 4, BYTE",
+                    {"Invalid variable name V$: a name is letters, digits and _, not starting with a digit"}),
+        Declaration("__18F4520, 4, BYTE",
+                    {"Variable __18F4520 clashes with the assembler's names, which begin with __"}),
+        Declaration("XTAL_ACTUAL, 4, WORD", {"Variable XTAL_ACTUAL clashes with the statement keyword XTAL_ACTUAL"}),
+        Declaration("REMARK, 4, BYTE", {"Variable REMARK clashes with the statement keyword REMARK"}),
+        Declaration("DELAYMS, 4, DWORD", {"Variable DELAYMS clashes with the statement keyword DELAYMS"}),
+        Declaration(longName + ", 4, BYTE", {"Name longer than 63 characters: " + longName}),
+        // RAM: the runs of the part, around its hole.
+        {"DEVICE 18F67J60\nDF\nV, 3687, BYTE\nEDF\n", 3,
+         {"Variable V lies outside the RAM of the 18F67J60 (0 to 3711, 3840 to 3935): address 3712"}},
+        {"DEVICE 18F67J60\nDF\nV, 3909, DWORD\nEDF\n", 3,
+         {"RAM exhausted: variable V needs address 3937, the last RAM address of the 18F67J60 is 3935"}},
+    };
+    KvcWorkspace ws;
+    for (const Refusal& c : cases) {
+        CompiledProgram compiled = CompileProgramIn(ws, "bad.imc", {c.program, "MAXRAM=3808\nMAXROM=32768\n"});
+        EXPECT_EQ(compiled.run.exitStatus, 1) << c.program;
+        std::vector<std::string> expected{"ERROR"};
+        for (const std::string& message : c.messages)
+            expected.push_back("Error at Line [" + std::to_string(c.line) + "]\t*** " + message + "! ***");
+        EXPECT_EQ(compiled.resultList, expected) << c.program;
+        const std::string shell = ws / "bad.imc" + ":" + std::to_string(c.line) + ": error: " + c.messages.front() + "\n";
+        EXPECT_EQ(compiled.run.stderrText.substr(0, shell.size()), shell) << c.program;
+    }
+}
+
+}  // namespace refused_statements_test
