@@ -75,7 +75,11 @@ void ReadLinkerScript(PartMemory& part) {
 }
 
 // The parts gpsim does not simulate, and the processor each runs on.
-const std::map<std::string, std::string> kSimulatedAs = {{"18F67J60", "p18f4620"}};
+struct StandIn {
+    const char* part;
+    const char* processor;  // its gpsim name
+};
+const std::map<std::string, StandIn> kSimulatedAs = {{"18F67J60", {"18F4620", "p18f4620"}}};
 
 // NAME EQU H'0FE8' lines.
 void ReadPartHeader(PartMemory& part) {
@@ -137,7 +141,14 @@ const PartMemory& ReadPartMemory(const std::string& name) {
     part.name = name;
     ReadLinkerScript(part);
     ReadPartHeader(part);
-    if (const auto standIn = kSimulatedAs.find(name); standIn != kSimulatedAs.end()) part.simulatedAs = standIn->second;
+    part.simulatedRomSize = part.romSize;
+    if (const auto standIn = kSimulatedAs.find(name); standIn != kSimulatedAs.end()) {
+        part.simulatedAs = standIn->second.processor;
+        PartMemory other;
+        other.name = standIn->second.part;
+        ReadLinkerScript(other);
+        part.simulatedRomSize = other.romSize;
+    }
     return read.emplace(name, std::move(part)).first->second;
 }
 

@@ -32,6 +32,9 @@ struct PartMemory {
     // no part with a hole in its RAM, so such a part runs on one whose RAM
     // covers its runs, the core's registers at the same addresses.
     std::string simulatedAs;
+    // Bytes of program memory the simulation has: the stand-in's, where
+    // there is one.
+    uint32_t simulatedRomSize = 0;
 
     // Whether [first, end) lies within one run of RAM.
     bool InRam(uint32_t first, uint32_t end) const;

@@ -42,9 +42,10 @@ uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
 // Boundaries far above any program's code: the upper half of a part of 32
 // KB or more, the top 1.5 KB of a smaller one. Each datum placed there
 // straddles a boundary of its own (a 4 KB one when it can) or ends program
-// memory.
+// memory: the part's, or the stand-in's that simulates it, where that is
+// smaller.
 void Generator::PlaceProgramData() {
-    const uint32_t rom = part_->romSize;
+    const uint32_t rom = std::min(part_->romSize, part_->simulatedRomSize);
     const uint32_t lowest = rom <= 0x2000 ? rom - 0x600 : rom / 2 + 0x1000;
     std::vector<uint32_t> boundaries;
     for (uint32_t b = lowest; b < rom; b += 0x100) boundaries.push_back(b);
