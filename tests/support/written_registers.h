@@ -22,7 +22,10 @@
 // - not the memory that an indirect register (INDFn, POSTINCn, ...)
 //   reaches, which is the program's own, nor PCL (a computed jump, after
 //   which the table that follows it is read on), nor the return stack.
-// `movf f,1` writes f back unchanged and does not count.
+// `movf f,1` writes f back unchanged and does not count; nor do W as an
+// instruction's destination, the flags in STATUS and movlb's BSR, which
+// every handler gives back anyway (a store into WREG, STATUS or BSR as a
+// file register counts).
 #pragma once
 #include "support/listed_code.h"
 
