@@ -20,6 +20,7 @@
 #include "statements/dispatch_table.h"
 #include "support/shards.h"
 #include "support/simulator.h"
+#include "support/work_registers.h"
 #include "support/written_registers.h"
 
 #include <gtest/gtest.h>
@@ -35,13 +36,6 @@ namespace work_registers_written_test {
 namespace {
 
 using Registers = std::set<std::string>;
-
-// The work registers, with their sizes in bytes, as the README lists them.
-const std::pair<const char*, int> kWorkRegisters[] = {
-    {"QM_SV0", 4}, {"QM_SV1", 2}, {"QM_SV2", 4}, {"QM_SV3", 4}, {"QM_SV4", 2}, {"QM_SV5", 4},
-    {"QM_SV6", 4}, {"QM_SV7", 1}, {"PRODL", 1},  {"PRODH", 1},  {"FSR0", 2},   {"FSR1", 2},
-    {"FSR2", 2},   {"TBLPTR", 3}, {"TABLAT", 1}, {"EECON1", 1}, {"PCLATH", 1}, {"PCLATU", 1},
-};
 
 // The README's rows: the statements, and the work registers they write.
 enum Row {
@@ -69,13 +63,6 @@ enum Row {
     kRowCount
 };
 
-const Registers kAllOfQmSv = {"QM_SV0", "QM_SV1", "QM_SV2", "QM_SV3", "QM_SV4", "QM_SV5", "QM_SV6", "QM_SV7"};
-
-Registers With(Registers more, const Registers& base) {
-    more.insert(base.begin(), base.end());
-    return more;
-}
-
 const std::pair<const char*, Registers> kRows[kRowCount] = {
     {"none", {}},
     {"+ or - with a bit operand and a WORD or DWORD result", {"QM_SV5"}},
@@ -90,7 +77,8 @@ const std::pair<const char*, Registers> kRows[kRowCount] = {
     {"an integer or a bit into a FLOAT, SIGNEDTOREAL_...", {"QM_SV0", "QM_SV4", "QM_SV5"}},
     {"a FLOAT into an integer or a bit, REALTOSIGNED_...", {"QM_SV3", "QM_SV4", "QM_SV5", "QM_SV7"}},
     {"IF with a FLOAT operand", {"QM_SV0", "QM_SV4", "QM_SV5", "QM_SV6"}},
-    {"any operator with a FLOAT operand or a FLOAT result", With({"PRODL", "PRODH"}, kAllOfQmSv)},
+    {"any operator with a FLOAT operand or a FLOAT result",
+     {"PRODL", "PRODH", "QM_SV0", "QM_SV1", "QM_SV2", "QM_SV3", "QM_SV4", "QM_SV5", "QM_SV6", "QM_SV7"}},
     {"DELAYMS", {"QM_SV0", "QM_SV1"}},
     {"DELAYUS", {"QM_SV0"}},
     {"ADD#SIGNED_1616_32", {"QM_SV2", "QM_SV3"}},
@@ -462,13 +450,8 @@ struct Written {
 class RegisterNames {
 public:
     RegisterNames(const ListedProgram& program, const std::set<uint32_t>& ram) : ram_(ram) {
-        for (const auto& [name, size] : kWorkRegisters) {
-            const bool pair = std::string(name).rfind("FSR", 0) == 0 || std::string(name) == "TBLPTR";
-            for (int k = 0; k < size; ++k) {
-                const std::string byte = std::string(name) + (pair ? std::string(1, "LHU"[k]) : k ? std::string(k, 'H') : "");
-                names_[program.symbols.at(byte)] = name;
-            }
-        }
+        for (const WorkRegister& r : WorkRegisters())
+            for (const std::string& byte : ByteNamesOf(r)) names_[program.symbols.at(byte)] = r.name;
         for (const char* given : {"WREG", "STATUS", "BSR"}) given_.insert(program.symbols.at(given));
         symbols_ = &program.symbols;
     }
@@ -642,7 +625,11 @@ TEST(WorkRegistersWritten, EachStatementWritesWhatItsReadmeRowLists) {
     std::vector<Registers> used(kRowCount);
     for (const Measured& m : measured)
         for (Row row : m.form->rows) used[row].insert(m.written.work.begin(), m.written.work.end());
+    std::set<std::string> listed;
+    for (const WorkRegister& r : WorkRegisters()) listed.insert(r.name);
     for (int row = 0; row < kRowCount; ++row) {
+        for (const std::string& r : kRows[row].second)
+            EXPECT_TRUE(listed.count(r)) << r << " of " << kRows[row].first << " is no work register of the README's list";
         Registers unused;
         for (const std::string& r : kRows[row].second)
             if (!used[row].count(r)) unused.insert(r);
