@@ -204,9 +204,8 @@ void AddOperators(std::vector<Form>& forms, const std::vector<std::string>& cons
                             add(Result(d), a, b, false);
                             if (d != 'T' && l == d) add(a, a, b, false);
                             if (d != 'T' && r == d) add(b, a, b, false);
-                            if (!Has("BWD", d) || (!every && (a != constants[0] && b != constants[0]) &&
-                                                   (l == 'C' || r == 'C')))
-                                continue;
+                            const bool firstConstant = l == 'C' ? a == constants[0] : r != 'C' || b == constants[0];
+                            if (!Has("BWD", d) || (!every && !firstConstant)) continue;
                             // At an operand's address in its own width the
                             // result is that operand, in place.
                             const std::string width = d == 'B' ? "" : std::string(1, d);
@@ -380,12 +379,15 @@ void AddStringOpcodes(std::vector<Form>& forms) {
         {"COMPARECHAR#SC 65", to},           {"COMPARECHAR#SR B1", to},
         {"COMPARE#CSCS_EA PSTR2", code},     {"COMPARE#CSCS_ADDR W1", code},
         {"COMPARECHAR#SCC 65", code},        {"COMPARECHAR#SCR B1", code},
-        {"CODELOAD#EA PSTR", ""},            {"CODELOAD#ADDR W1", ""},
-        {"CODE#PTR", ""},                    {"ADDROF#LABEL_R24 PSTR", ""},
+        {"CODELOAD#EA PSTR", ""},            {"CODE#PTR", ""},
+        {"ADDROF#LABEL_R24 PSTR", ""},
     };
     for (const char* model : {"SMALL", "LARGE"}) {
         const std::string first = std::string("CODE_MODEL ") + model + "\n";
         for (const auto& [statement, setup] : opcodes) forms.push_back({statement, first + setup, {kStrings}});
+        // A program-memory address is a WORD in the small model, a DWORD in
+        // the large one.
+        forms.push_back({std::string("CODELOAD#ADDR ") + (model[0] == 'S' ? "W1" : "D1"), first, {kStrings}});
         for (const char* w : {"0808", "0816", "0832", "1616", "1632", "3232"}) {
             const std::string result = Result(w[3] == '8' ? 'B' : w[3] == '6' ? 'W' : 'D');
             forms.push_back({std::string("CODEMOVE#II_") + w, first + code + to, {kStrings}});
@@ -396,7 +398,6 @@ void AddStringOpcodes(std::vector<Form>& forms) {
         for (const char* jump : {"EQUAL#STR FAR", "NOTEQUAL#STR FAR"})
             forms.push_back({jump, first + from + to + "COMPARE#SS\n", {kNone}});
     }
-    forms.push_back({"CODELOAD#ADDR D1", "CODE_MODEL LARGE\n", {kStrings}});
     forms.push_back({"CODEPTR PSTR, W3", "", {kNone}});
     forms.push_back({"ADDROF#LABEL_R16 PSTR, W3", "", {kNone}});
     forms.push_back({"ADDROF#LABEL_R32 PSTR, D3", "", {kNone}});
