@@ -84,7 +84,7 @@ const std::pair<const char*, Registers> kRows[kRowCount] = {
     {"ADD#SIGNED_1616_32", {"QM_SV2", "QM_SV3"}},
     {"MULT#SIGNED_...", {"PRODL", "PRODH", "QM_SV0", "QM_SV2", "QM_SV3", "QM_SV5"}},
     {"DIV#SIGNED_..., MOD#SIGNED_...", {"PRODL", "PRODH", "QM_SV0", "QM_SV1", "QM_SV2", "QM_SV3", "QM_SV4", "QM_SV5"}},
-    {"a result that overlaps an operand without being that variable; a signed opcode whose destination shares a "
+    {"a result that overlaps an operand but is not the operand itself; a signed opcode whose destination shares a "
      "byte with an operand, or with WREG as an operand (also)",
      {"QM_SV6"}},
     {"the pointer, memory and bit opcodes", {"FSR0", "FSR1", "FSR2", "PRODL", "PRODH", "QM_SV0", "PCLATH", "PCLATU"}},
