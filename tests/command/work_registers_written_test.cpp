@@ -15,7 +15,8 @@
 // its results in banked RAM (some straddling a bank boundary), and with
 // every variable in banks 1 to 5, which keeps the relative branch mode on.
 // A form that kvc refuses (a shift of a FLOAT, ...) is no form and is left
-// out.
+// out. A few forms of each row also run in gpsim, to show that the reader
+// of the listing misses no work register that a run changes.
 #include "expressions/signed_maths.h"
 #include "statements/dispatch_table.h"
 #include "support/shards.h"
@@ -26,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -494,17 +497,27 @@ struct Measured {
 const char* const kTail = "DONE:\nSTOP\nFAR:\nSTOP\nSUBR:\nRETURN\n"
                           "CONST\nPSTR:\n@ db 65,66,0,0\nPSTR2:\n@ db 67,0\nENDCONST\n";
 
-// The program lines of the forms, each between the labels LS<n> and LE<n>;
-// `lines` gets the program line range of each form.
-std::string ProgramOf(const std::string& declarations, const std::vector<const Form*>& forms,
+// A program of forms, each between the labels LS<n> and LE<n>: its head
+// (the part, the clock, the declarations, the first lines), and what
+// comes before and after each form's lines.
+struct ProgramShape {
+    std::string head;
+    std::function<std::string(size_t)> before = [](size_t) { return ""; };
+    std::function<std::string(size_t)> after = [](size_t) { return ""; };
+    std::function<std::string(size_t, const std::string&)> statement = [](size_t, const std::string& s) { return s; };
+    std::string companion = kDefaultCompanion;
+};
+
+// The program text; `lines` gets the program line range of each form.
+std::string ProgramOf(const ProgramShape& shape, const std::vector<const Form*>& forms,
                       std::vector<std::pair<int, int>>& lines) {
-    std::string text = "DEVICE 18F4520\nXTAL_ACTUAL " + std::to_string(forms.front()->clock) + "\n" + declarations +
-                       "START:\nCODE_MODEL SMALL\n";
+    std::string text = shape.head;
     int line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     lines.clear();
     for (size_t n = 0; n < forms.size(); ++n) {
-        const std::string piece = forms[n]->setup + "LS" + std::to_string(n) + ":\n" + forms[n]->statement +
-                                  "\nLE" + std::to_string(n) + ":\n";
+        const std::string piece = shape.before(n) + forms[n]->setup + "LS" + std::to_string(n) + ":\n" +
+                                  shape.statement(n, forms[n]->statement) + "\nLE" + std::to_string(n) + ":\n" +
+                                  shape.after(n);
         const int count = static_cast<int>(std::count(piece.begin(), piece.end(), '\n'));
         lines.push_back({line + 1, line + count});
         line += count;
@@ -524,40 +537,57 @@ std::set<int> LinesInError(const std::string& errors) {
     return lines;
 }
 
-// Compiles the forms (of one clock) in one program, leaving out those kvc
-// refuses, and measures the others.
+// Compiles the forms in one program, leaving out those kvc refuses (which
+// `forms` loses); nothing when kvc fails on a line of no form.
+std::optional<CompiledProgram> CompileForms(KvcWorkspace& ws, const ProgramShape& shape,
+                                            std::vector<const Form*>& forms) {
+    std::vector<std::pair<int, int>> lines;
+    while (!forms.empty()) {
+        const CompiledProgram compiled = CompileProgramIn(ws, "forms.imc", {ProgramOf(shape, forms, lines), shape.companion});
+        if (compiled.Succeeded()) return compiled;
+        const std::set<int> bad = LinesInError(compiled.run.stderrText);
+        std::vector<const Form*> kept;
+        for (size_t n = 0; n < forms.size(); ++n)
+            if (std::none_of(bad.begin(), bad.end(), [&](int l) { return l >= lines[n].first && l <= lines[n].second; }))
+                kept.push_back(forms[n]);
+        if (kept.size() == forms.size()) {
+            ADD_FAILURE() << "kvc fails on no form's line:\n" << compiled.run.stderrText;
+            return std::nullopt;
+        }
+        forms = kept;
+    }
+    return std::nullopt;
+}
+
+// What the listing shows each form of a compiled program can write.
+std::vector<Written> WrittenByEach(const CompiledProgram& compiled, const std::set<uint32_t>& ram,
+                                   const std::vector<const Form*>& forms) {
+    const ListedProgram program = ReadListedProgram(compiled.base + ".lst");
+    const RegisterNames names(program, ram);
+    const uint32_t programStart = program.symbols.at("QMCDSTD");
+    std::vector<Written> written;
+    for (size_t n = 0; n < forms.size(); ++n) {
+        const uint32_t start = program.symbols.at("LS" + std::to_string(n));
+        const uint32_t end = program.symbols.at("LE" + std::to_string(n));
+        written.push_back(names.Of(RegistersWritten(program, start, end, programStart), forms[n]->named));
+    }
+    return written;
+}
+
+std::string Head(const std::string& device, uint32_t clock, const std::string& declarations) {
+    return "DEVICE " + device + "\nXTAL_ACTUAL " + std::to_string(clock) + "\n" + declarations +
+           "START:\nCODE_MODEL SMALL\n";
+}
+
+// Compiles the forms (of one clock) in one program and measures them.
 void MeasureForms(KvcWorkspace& ws, const std::string& layoutName, const std::vector<Declared>& layout,
                   std::vector<const Form*> forms, std::vector<Measured>& out) {
     std::set<uint32_t> ram;
-    const std::string declarations = Declarations(layout, ram);
-    std::vector<std::pair<int, int>> lines;
-    while (!forms.empty()) {
-        const std::string text = ProgramOf(declarations, forms, lines);
-        const CompiledProgram compiled = CompileProgramIn(ws, "forms.imc", {text});
-        if (!compiled.Succeeded()) {
-            const std::set<int> bad = LinesInError(compiled.run.stderrText);
-            std::vector<const Form*> kept;
-            for (size_t n = 0; n < forms.size(); ++n)
-                if (std::none_of(bad.begin(), bad.end(), [&](int l) { return l >= lines[n].first && l <= lines[n].second; }))
-                    kept.push_back(forms[n]);
-            if (kept.size() == forms.size()) {
-                ADD_FAILURE() << "kvc fails on no form's line:\n" << compiled.run.stderrText;
-                return;
-            }
-            forms = kept;
-            continue;
-        }
-        const ListedProgram program = ReadListedProgram(compiled.base + ".lst");
-        const RegisterNames names(program, ram);
-        const uint32_t programStart = program.symbols.at("QMCDSTD");
-        for (size_t n = 0; n < forms.size(); ++n) {
-            const uint32_t start = program.symbols.at("LS" + std::to_string(n));
-            const uint32_t end = program.symbols.at("LE" + std::to_string(n));
-            out.push_back({forms[n], layoutName,
-                           names.Of(RegistersWritten(program, start, end, programStart), forms[n]->named)});
-        }
-        return;
-    }
+    const ProgramShape shape{Head("18F4520", forms.front()->clock, Declarations(layout, ram))};
+    const std::optional<CompiledProgram> compiled = CompileForms(ws, shape, forms);
+    if (!compiled) return;
+    const std::vector<Written> written = WrittenByEach(*compiled, ram, forms);
+    for (size_t n = 0; n < forms.size(); ++n) out.push_back({forms[n], layoutName, written[n]});
 }
 
 // Measures the forms whose index `pick` takes, in both layouts, in programs
@@ -613,7 +643,97 @@ void ExpectWithinTheRows(const std::vector<Measured>& measured) {
     if (!report.empty()) ADD_FAILURE() << "statements that write work registers their README row does not list:\n" << report;
 }
 
+// The runs that check the listing reader: every work register byte, with
+// its register's name; the ASM lines that fill them with a marker (EECON1
+// only in its two selection bits) and that copy them to RAM from
+// `address` on.
+std::vector<std::pair<std::string, std::string>> WorkBytes() {
+    std::vector<std::pair<std::string, std::string>> bytes;
+    for (const WorkRegister& r : WorkRegisters())
+        for (const std::string& byte : ByteNamesOf(r)) bytes.push_back({byte, r.name});
+    return bytes;
+}
+std::string FillWorkBytes(int marker) {
+    std::string lines = "ASM\n movlw " + std::to_string(marker) + "\n";
+    for (const auto& [byte, name] : WorkBytes())
+        if (name != "EECON1") lines += " movwf " + byte + ",0\n";
+    return lines + " movlw " + std::to_string(marker & 0xC0) + "\n movwf EECON1,0\nENDASM\n";
+}
+std::string CopyWorkBytes(uint32_t address) {
+    std::string lines = "ASM\n";
+    for (const auto& [byte, name] : WorkBytes()) lines += " movff " + byte + "," + std::to_string(address++) + "\n";
+    return lines + "ENDASM\n";
+}
+
+// Forms that run to their end on any values and return to the next line:
+// no pointer, string or program-memory opcode, no return, no long delay;
+// a few of each row.
+std::vector<const Form*> RunnableSample(const std::vector<Form>& forms) {
+    std::map<Row, std::vector<const Form*>> byRow;
+    static const std::regex longDelay(R"(DELAYMS [^01]|DELAYMS \d\d|DELAYUS [A-Z]|DELAYUS \d{5})");
+    for (const Form& form : forms) {
+        const Row row = form.rows.front();
+        if (row == kPointers || row == kStrings || !form.setup.empty() ||
+            std::regex_search(form.statement, longDelay) ||
+            std::set<std::string>{"RETURN", "RETFIE", "STOP", "END"}.count(form.statement))
+            continue;
+        byRow[row].push_back(&form);
+    }
+    std::vector<const Form*> sample;
+    for (const auto& [row, all] : byRow)
+        for (size_t k = 0; k < 6 && k < all.size(); ++k) sample.push_back(all[k * all.size() / 6]);
+    return sample;
+}
+
 }  // namespace
+
+// The reader of the listing misses no write a run shows: each form runs in
+// gpsim after every work register was filled with a marker (0x5A, then
+// 0xA5), and each byte that differs after it from before it must be of a
+// register the reader finds written in that very program.
+TEST(WorkRegistersWritten, ARunChangesNoWorkRegisterTheListingReaderMisses) {
+    const std::vector<Form> forms = EveryForm(false);
+    std::map<uint32_t, std::vector<const Form*>> byClock;
+    for (const Form* form : RunnableSample(forms)) byClock[form->clock].push_back(form);
+    const std::vector<std::pair<std::string, std::string>> bytes = WorkBytes();
+    constexpr uint32_t kRecords = 0x600, kPerForm = 80, kPerProgram = (0xF00 - kRecords) / kPerForm;
+    const char* const values = "B1 = 200\nB2 = 3\nBT = 90\nBU = 165\nW1 = 40000\nW2 = 300\nD1 = 3000000\n"
+                               "D2 = 70000\nF1 = 1.5\nF2 = 2.25\n";
+    KvcWorkspace ws;
+    for (const int marker : {0x5A, 0xA5})
+        for (const auto& [clock, all] : byClock)
+            for (size_t first = 0; first < all.size(); first += kPerProgram) {
+                std::vector<const Form*> chunk(all.begin() + first, all.begin() + std::min(all.size(), first + kPerProgram));
+                std::set<uint32_t> ram;
+                const std::string declarations = Declarations(kAccessOperands, ram);
+                ProgramShape shape;
+                shape.head = "DEVICE 18F4620\nCONFIG\nCONFIG WDT = OFF\nENDCONFIG\nXTAL_ACTUAL " +
+                             std::to_string(clock) + "\n" + declarations + "ADF\nRECORDS, " +
+                             std::to_string(kRecords) + ", BYTE\nEADF\nSTART:\nCODE_MODEL SMALL\n" + values;
+                shape.before = [&](size_t n) { return FillWorkBytes(marker) + CopyWorkBytes(kRecords + kPerForm * n); };
+                shape.statement = [](size_t n, const std::string& statement) {
+                    return std::regex_replace(statement, std::regex("FAR"), "JT" + std::to_string(n));
+                };
+                shape.after = [&](size_t n) {
+                    return "@ nop\nJT" + std::to_string(n) + ":\n" + CopyWorkBytes(kRecords + kPerForm * n + 40);
+                };
+                shape.companion = "MAXRAM=3968\nMAXROM=65536\n";
+                const std::optional<CompiledProgram> compiled = CompileForms(ws, shape, chunk);
+                ASSERT_TRUE(compiled);
+                const std::vector<Written> written = WrittenByEach(*compiled, ram, chunk);
+                const SimulationRun run = Simulation(compiled->base)
+                                              .RunToDumping("DONE", {"RECORDS", static_cast<int>(kPerForm * chunk.size())});
+                ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
+                const std::vector<uint8_t>& records = run.bytes.at("RECORDS");
+                for (size_t n = 0; n < chunk.size(); ++n)
+                    for (size_t k = 0; k < bytes.size(); ++k) {
+                        const uint8_t before = records[kPerForm * n + k], after = records[kPerForm * n + 40 + k];
+                        EXPECT_TRUE(before == after || written[n].work.count(bytes[k].second))
+                            << chunk[n]->statement << ": a run changed " << bytes[k].first << " from " << int(before)
+                            << " to " << int(after) << ", which the listing reader does not find written";
+                    }
+            }
+}
 
 // Every form in both layouts, with a few constants and clocks; every row is
 // needed by some form of it, and every statement word that writes code has
