@@ -32,6 +32,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 
 namespace work_registers_written_test {
@@ -592,18 +593,26 @@ void MeasureForms(KvcWorkspace& ws, const std::string& layoutName, const std::ve
 
 // Measures the forms whose index `pick` takes, in both layouts, in programs
 // of at most 150 forms of one clock.
-std::vector<Measured> Measure(const std::vector<Form>& forms, const std::function<bool(size_t)>& pick) {
+struct Layout {
+    const char* name;
+    const std::vector<Declared>* variables;
+};
+const Layout kLayouts[] = {{"operands in the access bank", &kAccessOperands},
+                           {"every variable banked", &kBankedOperands}};
+
+// Measures the forms whose index `pick` takes, in the layouts given, in
+// programs of at most 150 forms of one clock.
+std::vector<Measured> Measure(const std::vector<Form>& forms, const std::function<bool(size_t)>& pick,
+                              std::span<const Layout> layouts) {
     KvcWorkspace ws;
     std::vector<Measured> measured;
-    const std::pair<const char*, const std::vector<Declared>*> layouts[] = {{"operands in the access bank", &kAccessOperands},
-                                                                           {"every variable banked", &kBankedOperands}};
-    for (const auto& [name, layout] : layouts) {
+    for (const Layout& layout : layouts) {
         std::map<uint32_t, std::vector<const Form*>> byClock;
         for (size_t n = 0; n < forms.size(); ++n)
             if (pick(n)) byClock[forms[n].clock].push_back(&forms[n]);
         for (const auto& [clock, all] : byClock)
             for (size_t first = 0; first < all.size(); first += 150)
-                MeasureForms(ws, name, *layout,
+                MeasureForms(ws, layout.name, *layout.variables,
                              {all.begin() + first, all.begin() + std::min(all.size(), first + 150)}, measured);
     }
     return measured;
@@ -735,12 +744,27 @@ TEST(WorkRegistersWritten, ARunChangesNoWorkRegisterTheListingReaderMisses) {
             }
 }
 
-// Every form in both layouts, with a few constants and clocks; every row is
-// needed by some form of it, and every statement word that writes code has
-// a form.
-TEST(WorkRegistersWritten, EachStatementWritesWhatItsReadmeRowLists) {
+// Every word of the statement compiler that writes code has forms here,
+// and so a README row.
+TEST(WorkRegistersWritten, EveryStatementWordHasForms) {
+    std::set<std::string> covered;
+    for (const Form& form : EveryForm(false))
+        covered.insert(form.statement.substr(0, form.statement.find_first_of(" \n")));
+    for (const StatementAction& action : StatementDispatchTable()) {
+        const std::string word(action.word);
+        if (word.rfind("ASM#", 0) == 0 || kWordsWithoutCode.count(word)) continue;
+        EXPECT_TRUE(covered.count(word)) << word << " has no form here: which README row does it belong to?";
+    }
+}
+
+class EachLayout : public testing::TestWithParam<size_t> {};
+
+// Every form, with a few constants and clocks, in one layout; every row is
+// needed by some form of it.
+TEST_P(EachLayout, EachStatementWritesWhatItsReadmeRowLists) {
     const std::vector<Form> forms = EveryForm(false);
-    const std::vector<Measured> measured = Measure(forms, [](size_t) { return true; });
+    const std::vector<Measured> measured =
+        Measure(forms, [](size_t) { return true; }, std::span(kLayouts).subspan(GetParam(), 1));
     ExpectWithinTheRows(measured);
 
     std::vector<Registers> used(kRowCount);
@@ -749,32 +773,26 @@ TEST(WorkRegistersWritten, EachStatementWritesWhatItsReadmeRowLists) {
     std::set<std::string> listed;
     for (const WorkRegister& r : WorkRegisters()) listed.insert(r.name);
     for (int row = 0; row < kRowCount; ++row) {
-        for (const std::string& r : kRows[row].second)
-            EXPECT_TRUE(listed.count(r)) << r << " of " << kRows[row].first << " is no work register of the README's list";
         Registers unused;
-        for (const std::string& r : kRows[row].second)
+        for (const std::string& r : kRows[row].second) {
+            EXPECT_TRUE(listed.count(r)) << r << " of " << kRows[row].first << " is no work register of the README's list";
             if (!used[row].count(r)) unused.insert(r);
+        }
         EXPECT_EQ(Join(unused), "") << "listed for " << kRows[row].first << ", written by none of its forms";
     }
-
-    std::set<std::string> covered;
-    for (const Form& form : forms) covered.insert(form.statement.substr(0, form.statement.find_first_of(" \n")));
-    for (const StatementAction& action : StatementDispatchTable()) {
-        const std::string word(action.word);
-        if (word.rfind("ASM#", 0) == 0 || kWordsWithoutCode.count(word)) continue;
-        EXPECT_TRUE(covered.count(word)) << word << " has no form here: which README row does it belong to?";
-    }
-    // Each form is measured twice, but for those kvc refuses (a shift of a
-    // FLOAT, ...): far fewer would mean forms left unchecked by mistake.
-    EXPECT_GT(measured.size(), forms.size() * 3 / 2);
+    // All but the forms kvc refuses (a shift of a FLOAT, ...): far fewer
+    // would mean forms left unchecked by mistake.
+    EXPECT_GT(measured.size(), forms.size() * 3 / 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(WorkRegistersWritten, EachLayout, testing::Range<size_t>(0, std::size(kLayouts)));
 
 class EveryStatementForm : public testing::TestWithParam<int> {};
 
-// Every constant and clock, a share of the forms each.
+// Every constant and clock, in both layouts, a share of the forms each.
 TEST_P(EveryStatementForm, WritesWhatItsReadmeRowLists) {
     const std::vector<Form> forms = EveryForm(true);
-    ExpectWithinTheRows(Measure(forms, [](size_t n) { return InShard(n, GetParam()); }));
+    ExpectWithinTheRows(Measure(forms, [](size_t n) { return InShard(n, GetParam()); }, kLayouts));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryForm, EveryStatementForm, AllShards());
