@@ -11,6 +11,8 @@
 #include "driver/operand_resolver.h"
 #include "driver/symbols.h"
 
+#include <optional>
+
 namespace {
 
 // The long move where the extended core needs it: its two extra bytes
@@ -63,8 +65,6 @@ void RepeatStep16(BlockStep step) {
     AsmBra(Back(body + 14));
 }
 
-}  // namespace
-
 void RepeatStepW(BlockStep step) {
     const int body = StepBytes(step);
     EmitStep(step);
@@ -72,17 +72,10 @@ void RepeatStepW(BlockStep step) {
     AsmBra(Back(body + 2));
 }
 
-void RepeatStepConst16(BlockStep step, const std::string& count) {
-    MoveConst16(count, "PRODL");
-    RepeatStep16(step);
-}
-
-void RepeatStepVar16(BlockStep step, const std::string& count) {
-    AsmMovff(ByteName(count, 1), "PRODH", "");
-    AsmMovff(count, "PRODL", "");
-    RepeatStep16(step);
-}
-
+// A count the program writes as a constant of at most `limit`: its value,
+// or nothing after error 1 naming the operand when it is a variable (the
+// loop is built for a count known now) or out of range (the loop's counter
+// would cut it: 300 in W runs 44 times).
 std::optional<uint32_t> ConstantCount(const std::string& count, uint32_t limit) {
     CurrentOperand.OperandType = TypeNone;
     ResolveOperand(0, count);  // reported when the statement read it
@@ -98,4 +91,26 @@ std::optional<uint32_t> ConstantCount(const std::string& count, uint32_t limit) 
         return std::nullopt;
     }
     return value;
+}
+
+}  // namespace
+
+void RepeatStepConst8(BlockStep step, const std::string& count) {
+    const std::optional<uint32_t> n = ConstantCount(count, 255);
+    if (!n) return;
+    LoadW(std::to_string(*n));
+    RepeatStepW(step);
+}
+
+void RepeatStepConst16(BlockStep step, const std::string& count) {
+    const std::optional<uint32_t> n = ConstantCount(count, 65535);
+    if (!n) return;
+    MoveConst16(std::to_string(*n), "PRODL");
+    RepeatStep16(step);
+}
+
+void RepeatStepVar16(BlockStep step, const std::string& count) {
+    AsmMovff(ByteName(count, 1), "PRODH", "");
+    AsmMovff(count, "PRODL", "");
+    RepeatStep16(step);
 }

@@ -29,10 +29,7 @@ std::string ConstantByte(const std::string& constant, int k) {
 
 void ClearVar_R16(const std::string& count) { RepeatStepVar16(BlockStep::Clear, count); }
 
-void ClearVar_C08(const std::string& count) {
-    AsmMovlw(count);
-    RepeatStepW(BlockStep::Clear);
-}
+void ClearVar_C08(const std::string& count) { RepeatStepConst8(BlockStep::Clear, count); }
 
 void ClearVar_C16(const std::string& count) { RepeatStepConst16(BlockStep::Clear, count); }
 
@@ -75,10 +72,7 @@ void MovePointerToPointer(int sourceBytes, int destinationBytes) {
     ClearPostIncrement(destinationBytes - sourceBytes);
 }
 
-void MoveII_C08(const std::string& count) {
-    LoadW(count);
-    RepeatStepW(BlockStep::CopyRam);
-}
+void MoveII_C08(const std::string& count) { RepeatStepConst8(BlockStep::CopyRam, count); }
 
 void MoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyRam, count); }
 
