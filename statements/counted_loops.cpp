@@ -6,12 +6,7 @@
 #include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
 #include "driver/device.h"
-#include "driver/errors.h"
-#include "driver/literals.h"
-#include "driver/operand_resolver.h"
-#include "driver/symbols.h"
-
-#include <optional>
+#include "statements/operand_readers.h"
 
 namespace {
 
@@ -72,38 +67,17 @@ void RepeatStepW(BlockStep step) {
     AsmBra(Back(body + 2));
 }
 
-// A count the program writes as a constant of at most `limit`: its value,
-// or nothing after error 1 naming the operand when it is a variable (the
-// loop is built for a count known now) or out of range (the loop's counter
-// would cut it: 300 in W runs 44 times).
-std::optional<uint32_t> ConstantCount(const std::string& count, uint32_t limit) {
-    CurrentOperand.OperandType = TypeNone;
-    ResolveOperand(0, count);  // reported when the statement read it
-    const uint8_t type = CurrentOperand.OperandType;
-    if (type == TypeNone) return std::nullopt;
-    if (type != TypeIntConst && type != TypeNegConst && type != TypeComplConst) {
-        ReportError(1, "Constant count expected: " + count);
-        return std::nullopt;
-    }
-    const uint32_t value = ParseNumber(CurrentOperand.OperandText);
-    if (type != TypeIntConst || value > limit) {
-        ReportError(1, "Count out of range: " + count);
-        return std::nullopt;
-    }
-    return value;
-}
-
 }  // namespace
 
 void RepeatStepConst8(BlockStep step, const std::string& count) {
-    const std::optional<uint32_t> n = ConstantCount(count, 255);
+    const std::optional<int64_t> n = ConstantOperand(count, 0, 255, kCountKind);
     if (!n) return;
     LoadW(std::to_string(*n));
     RepeatStepW(step);
 }
 
 void RepeatStepConst16(BlockStep step, const std::string& count) {
-    const std::optional<uint32_t> n = ConstantCount(count, 65535);
+    const std::optional<int64_t> n = ConstantOperand(count, 0, 65535, kCountKind);
     if (!n) return;
     MoveConst16(std::to_string(*n), "PRODL");
     RepeatStep16(step);

@@ -47,8 +47,11 @@ void MoveVariableToPointer(const std::string& variable, int sourceBytes, int des
     ClearPostIncrement(destinationBytes - sourceBytes);
 }
 
-// A one-byte constant is written as passed; a wider one byte by byte.
+// A one-byte constant is written as passed; a wider one byte by byte. It
+// must fit its width, signed or unsigned.
 void MoveConstantToPointer(const std::string& constant, int sourceBytes, int destinationBytes) {
+    const int bits = 8 * sourceBytes;
+    if (!ConstantOperand(constant, -(int64_t{1} << (bits - 1)), (int64_t{1} << bits) - 1, kConstantKind)) return;
     if (destinationBytes == 1) {
         MoveConst8(constant, "INDF0");
         return;
