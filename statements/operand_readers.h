@@ -1,6 +1,7 @@
 // Readers of two or three comma-separated operands: the first ones go to
-// Operand1 and Operand2, the last stays in CurrentOperand; and the literal
-// of an operand that goes to the assembler as written.
+// Operand1 and Operand2, the last stays in CurrentOperand; the literal of
+// an operand that goes to the assembler as written; and the check of an
+// operand that must be an integer constant.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -22,8 +22,8 @@ void MaskOfBitNumber(const std::string& bit) {
     CallRoutine("QM_INDTOBIT");
 }
 
-// The constants of the opcodes: a mask of the byte's bits, and a value of
-// which bit 0 is written.
+// The constants of the opcodes, reported where they do not fit: a mask of
+// the byte's bits, and a value of which bit 0 is written.
 bool IsMask(const std::string& mask) { return ConstantOperand(mask, 0, 255, kConstantKind).has_value(); }
 bool IsByteValue(const std::string& value) { return ConstantOperand(value, -128, 255, kConstantKind).has_value(); }
 
