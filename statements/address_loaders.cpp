@@ -69,9 +69,11 @@ void EmitLoadRegPair(const std::string& expression, const std::string& target) {
     LoadByte(expression, 0, target);
 }
 
+bool LongLoadKeepsUpperByte() { return Config.WorkaroundAddrOfLabel == 1 && Device.MaxRom > 65536; }
+
 void EmitLoadLongExpr(const std::string& expression, const std::string& target) {
     AsmClrf(ByteName(target, 3));
-    if (Config.WorkaroundAddrOfLabel == 1 && Device.MaxRom > 65536) LoadByte(expression, 2, ByteName(target, 2));
+    if (LongLoadKeepsUpperByte()) LoadByte(expression, 2, ByteName(target, 2));
     else AsmClrf(ByteName(target, 2));
     LoadByte(expression, 1, ByteName(target, 1));
     LoadByte(expression, 0, target);

@@ -24,7 +24,9 @@ void EmitLoadByteExpr(const std::string& expression, const std::string& target);
 // 16 bits into a register or variable and its high partner, high byte first.
 void EmitLoadRegPair(const std::string& expression, const std::string& target);
 // The four bytes of a variable; the upper 16 bits are cleared unless
-// workaround_addroflabel asks for bits 16-23 on a device above 64 KB.
+// workaround_addroflabel asks for bits 16-23 on a device above 64 KB
+// (LongLoadKeepsUpperByte).
+bool LongLoadKeepsUpperByte();
 void EmitLoadLongExpr(const std::string& expression, const std::string& target);
 // Bit 0 of the value into one bit.
 void EmitLoadBitExpr(const std::string& expression, const std::string& target, uint8_t bit);

@@ -6,10 +6,7 @@
 #include "asmout/movff_rules.h"
 #include "asmout/placeholders.h"
 #include "driver/device.h"
-#include "driver/errors.h"
-#include "driver/literals.h"
-#include "driver/operand_resolver.h"
-#include "driver/symbols.h"
+#include "statements/operand_readers.h"
 
 namespace {
 
@@ -63,8 +60,6 @@ void RepeatStep16(BlockStep step) {
     AsmBra(Back(body + 14));
 }
 
-}  // namespace
-
 void RepeatStepW(BlockStep step) {
     const int body = StepBytes(step);
     EmitStep(step);
@@ -72,8 +67,19 @@ void RepeatStepW(BlockStep step) {
     AsmBra(Back(body + 2));
 }
 
+}  // namespace
+
+void RepeatStepConst8(BlockStep step, const std::string& count) {
+    const std::optional<int64_t> n = ConstantOperand(count, 0, 255, kCountKind);
+    if (!n) return;
+    LoadW(std::to_string(*n));
+    RepeatStepW(step);
+}
+
 void RepeatStepConst16(BlockStep step, const std::string& count) {
-    MoveConst16(count, "PRODL");
+    const std::optional<int64_t> n = ConstantOperand(count, 0, 65535, kCountKind);
+    if (!n) return;
+    MoveConst16(std::to_string(*n), "PRODL");
     RepeatStep16(step);
 }
 
@@ -81,21 +87,4 @@ void RepeatStepVar16(BlockStep step, const std::string& count) {
     AsmMovff(ByteName(count, 1), "PRODH", "");
     AsmMovff(count, "PRODL", "");
     RepeatStep16(step);
-}
-
-std::optional<uint32_t> ConstantCount(const std::string& count, uint32_t limit) {
-    CurrentOperand.OperandType = TypeNone;
-    ResolveOperand(0, count);  // reported when the statement read it
-    const uint8_t type = CurrentOperand.OperandType;
-    if (type == TypeNone) return std::nullopt;
-    if (type != TypeIntConst && type != TypeNegConst && type != TypeComplConst) {
-        ReportError(1, "Constant count expected: " + count);
-        return std::nullopt;
-    }
-    const uint32_t value = ParseNumber(CurrentOperand.OperandText);
-    if (type != TypeIntConst || value > limit) {
-        ReportError(1, "Count out of range: " + count);
-        return std::nullopt;
-    }
-    return value;
 }

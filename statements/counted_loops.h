@@ -3,8 +3,6 @@
 // PRODH:PRODL. The loops branch by byte offsets, so every register they
 // touch lies in the access bank and no movlb can come between their lines.
 #pragma once
-#include <cstdint>
-#include <optional>
 #include <string>
 
 enum class BlockStep {
@@ -13,15 +11,12 @@ enum class BlockStep {
     CopyProgram,  // tblrd*+, then TABLAT to POSTINC0
 };
 
-// The step repeated W times, the count loaded by the caller (0 gives 256).
-void RepeatStepW(BlockStep step);
-// The step repeated PRODH:PRODL times (0 does nothing), the count loaded
-// from a constant (its high byte through the byte name PRODLH) or from a
-// 16-bit variable.
+// The step repeated a constant count of 0 to 255 times in W, 0 giving
+// 256; a constant count of 0 to 65535 times in PRODH:PRODL (its high byte
+// loaded through the byte name PRODLH), 0 doing nothing; or as often as a
+// 16-bit variable says. A constant count that is a variable or out of
+// range is refused with error 1 naming it, and nothing is written: a loop
+// would run another number of times than written.
+void RepeatStepConst8(BlockStep step, const std::string& count);
 void RepeatStepConst16(BlockStep step, const std::string& count);
 void RepeatStepVar16(BlockStep step, const std::string& count);
-
-// A count written as a constant of at most `limit`: its value, or nothing
-// after error 1 naming the operand when it is a variable or out of range
-// (a loop would run another number of times than written).
-std::optional<uint32_t> ConstantCount(const std::string& count, uint32_t limit);

@@ -4,7 +4,6 @@
 #include "asmout/emitters.h"
 #include "asmout/placeholders.h"
 #include "expressions/signed_maths.h"
-#include "statements/address_loaders.h"
 #include "statements/comments.h"
 #include "statements/comparisons.h"
 #include "statements/condition_compiler.h"
@@ -85,8 +84,8 @@ const StatementAction kStatementDispatchTable[] = {
     {"TOGGLE", OperandForm::None, Handler0{CompileToggle}},
     {"STOP", OperandForm::None, Handler0{CompileStop}},
     // Address loaders.
-    {"ADDROF#LABEL_R32", OperandForm::TwoOperandReader, Handler2{EmitLoadLongExpr}},
-    {"ADDROF#LABEL_R16", OperandForm::TwoOperandReader, Handler2{EmitLoadRegPair}},
+    {"ADDROF#LABEL_R32", OperandForm::TwoOperandReader, Handler2{AddressOfLabelR32}},
+    {"ADDROF#LABEL_R16", OperandForm::TwoOperandReader, Handler2{AddressOfLabelR16}},
     {"ADDROF#LABEL_R24", OperandForm::Operand, Handler1{AddressOfLabelR24}},
     // Block clears, frame size, pointer loads.
     {"CLEAR#VAR_R16", OperandForm::Operand, Handler1{ClearVar_R16}},

@@ -29,10 +29,7 @@ std::string ConstantByte(const std::string& constant, int k) {
 
 void ClearVar_R16(const std::string& count) { RepeatStepVar16(BlockStep::Clear, count); }
 
-void ClearVar_C08(const std::string& count) {
-    AsmMovlw(count);
-    RepeatStepW(BlockStep::Clear);
-}
+void ClearVar_C08(const std::string& count) { RepeatStepConst8(BlockStep::Clear, count); }
 
 void ClearVar_C16(const std::string& count) { RepeatStepConst16(BlockStep::Clear, count); }
 
@@ -50,8 +47,11 @@ void MoveVariableToPointer(const std::string& variable, int sourceBytes, int des
     ClearPostIncrement(destinationBytes - sourceBytes);
 }
 
-// A one-byte constant is written as passed; a wider one byte by byte.
+// A one-byte constant is written as passed; a wider one byte by byte. It
+// must fit its width, signed or unsigned.
 void MoveConstantToPointer(const std::string& constant, int sourceBytes, int destinationBytes) {
+    const int bits = 8 * sourceBytes;
+    if (!ConstantOperand(constant, -(int64_t{1} << (bits - 1)), (int64_t{1} << bits) - 1, kConstantKind)) return;
     if (destinationBytes == 1) {
         MoveConst8(constant, "INDF0");
         return;
@@ -75,10 +75,7 @@ void MovePointerToPointer(int sourceBytes, int destinationBytes) {
     ClearPostIncrement(destinationBytes - sourceBytes);
 }
 
-void MoveII_C08(const std::string& count) {
-    LoadW(count);
-    RepeatStepW(BlockStep::CopyRam);
-}
+void MoveII_C08(const std::string& count) { RepeatStepConst8(BlockStep::CopyRam, count); }
 
 void MoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyRam, count); }
 

@@ -7,7 +7,8 @@
 
 #include <string>
 
-// Block clears at FSR0: the count (a variable, or a constant in decimal).
+// Block clears at FSR0: the count, a WORD variable (_R16) or a constant
+// (_C08 0 to 255, 0 clearing 256 bytes; _C16 0 to 65535).
 void ClearVar_R16(const std::string& count);
 void ClearVar_C08(const std::string& count);
 void ClearVar_C16(const std::string& count);

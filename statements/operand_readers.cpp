@@ -1,6 +1,7 @@
 #include "statements/operand_readers.h"
 
 #include "driver/errors.h"
+#include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
@@ -103,4 +104,27 @@ std::string AssemblerLiteral(const std::string& operand) {
         }
     }
     return text;
+}
+
+std::optional<int64_t> ConstantOperand(const std::string& operand, int64_t low, int64_t high,
+                                       const ConstantKind& kind) {
+    // Resolved again for its type, and CurrentOperand put back: the
+    // statement's last operand is handed to the handler from there.
+    const CurrentOperandRecord kept = CurrentOperand;
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(0, operand);  // reported when the statement read it
+    const CurrentOperandRecord constant = CurrentOperand;
+    CurrentOperand = kept;
+    if (constant.OperandType == TypeNone) return std::nullopt;
+    if (constant.OperandType != TypeIntConst) {
+        ReportError(1, kind.expected + operand);
+        return std::nullopt;
+    }
+    // The resolver leaves an integer's value as signed 32-bit text.
+    const int64_t value = static_cast<int32_t>(ParseNumber(constant.OperandText));
+    if (value < low || value > high) {
+        ReportError(1, kind.outOfRange + operand);
+        return std::nullopt;
+    }
+    return value;
 }

@@ -9,6 +9,7 @@
 #include "asmout/placeholders.h"
 #include "library/routine_flags.h"
 #include "statements/memory_opcodes.h"
+#include "statements/operand_readers.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ void MaskOfBitNumber(const std::string& bit) {
     AsmMovf(bit, 0);
     CallRoutine("QM_INDTOBIT");
 }
+
+// The constants of the opcodes, reported where they do not fit: a mask of
+// the byte's bits, and a value of which bit 0 is written.
+bool IsMask(const std::string& mask) { return ConstantOperand(mask, 0, 255, kConstantKind).has_value(); }
+bool IsByteValue(const std::string& value) { return ConstantOperand(value, -128, 255, kConstantKind).has_value(); }
 
 void MaskOfConstant(const std::string& mask) { MoveConst8(mask, "QM_SV0"); }
 
@@ -47,18 +53,21 @@ void SetBit(const std::string& address, const std::string& bit, const std::strin
 }
 
 void SetBitConst(const std::string& address, const std::string& mask, const std::string& value) {
+    if (!IsMask(mask)) return;
     PointAt(address);
     MaskOfConstant(mask);
     StoreBit0OfVariable(value);
 }
 
 void SetBit_C08(const std::string& address, const std::string& bit, const std::string& value) {
+    if (!IsByteValue(value)) return;
     PointAt(address);
     MaskOfBitNumber(bit);
     StoreBit0OfConstant(value);
 }
 
 void SetBitConst_C08(const std::string& address, const std::string& mask, const std::string& value) {
+    if (!IsMask(mask) || !IsByteValue(value)) return;
     PointAt(address);
     MaskOfConstant(mask);
     StoreBit0OfConstant(value);
@@ -76,6 +85,7 @@ void GetBit(const std::string& address, const std::string& bit, const std::strin
 // destination is written, since the pointer may point at the destination
 // itself; the skip covers a movlw alone.
 void GetBitConst(const std::string& address, const std::string& mask, const std::string& destination) {
+    if (!IsMask(mask)) return;
     PointAt(address);
     AsmMovlw(mask);
     AsmAndwf("INDF0", 0);

@@ -15,7 +15,6 @@
 #include "statements/string_opcodes.h"
 
 #include <iterator>
-#include <optional>
 
 namespace {
 
@@ -71,6 +70,16 @@ void LoadCodeAddress(const std::string& label, const std::string& target) {
     EmitLoadRegPair(label, target);
 }
 
+void AddressOfLabelR16(const std::string& label, const std::string& target) {
+    NoteSixteenBitAddress(label);
+    EmitLoadRegPair(label, target);
+}
+
+void AddressOfLabelR32(const std::string& label, const std::string& target) {
+    if (!LongLoadKeepsUpperByte()) NoteSixteenBitAddress(label);
+    EmitLoadLongExpr(label, target);
+}
+
 void AddressOfLabelR24(const std::string& label) {
     if (IsProgramLabel(label)) EmitLoadTablePointer(label);
 }
@@ -112,17 +121,8 @@ void CodeMoveToVariable(const std::string& variable, int sourceBytes, int destin
     for (int k = sourceBytes; k < destinationBytes; ++k) AsmClrf(ByteName(variable, k));
 }
 
-// A count of 0 in W makes the loop run 256 times.
-void CodeMoveII_C08(const std::string& count) {
-    const std::optional<uint32_t> n = ConstantCount(count, 255);
-    if (!n) return;
-    LoadW(std::to_string(*n));
-    RepeatStepW(BlockStep::CopyProgram);
-}
+void CodeMoveII_C08(const std::string& count) { RepeatStepConst8(BlockStep::CopyProgram, count); }
 
-void CodeMoveII_C16(const std::string& count) {
-    const std::optional<uint32_t> n = ConstantCount(count, 65535);
-    if (n) RepeatStepConst16(BlockStep::CopyProgram, std::to_string(*n));
-}
+void CodeMoveII_C16(const std::string& count) { RepeatStepConst16(BlockStep::CopyProgram, count); }
 
 void CodeMoveII_R16(const std::string& count) { RepeatStepVar16(BlockStep::CopyProgram, count); }

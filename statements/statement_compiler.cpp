@@ -51,6 +51,14 @@ bool ReadOperand() {
     return true;
 }
 
+// The one operand of a handler that reads nothing else: an undeclared one
+// ends the statement there, so that the handler never works on what the
+// statement before left in CurrentOperand.
+bool ReadSoleOperand() {
+    const uint32_t errors = Driver.ErrorCount;
+    return ReadOperand() && Driver.ErrorCount == errors;
+}
+
 bool ReadToken() {
     GetDottedName();
     if (!Line.TokenText.empty()) return true;
@@ -67,7 +75,7 @@ void RunAction(const StatementAction& action) {
         std::get<Handler0>(h)();
         return;
     case OperandForm::Operand:
-        if (ReadOperand()) std::get<Handler1>(h)(CurrentOperand.OperandText);
+        if (ReadSoleOperand()) std::get<Handler1>(h)(CurrentOperand.OperandText);
         return;
     case OperandForm::Token:
         if (ReadToken()) std::get<Handler1>(h)(Line.TokenText);

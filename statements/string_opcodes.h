@@ -16,6 +16,11 @@ void CodeLoadEA(const std::string& label);
 void CodeLoadAddr(const std::string& variable);
 // CODEPTR: a label's 16-bit address into a variable.
 void LoadCodeAddress(const std::string& label, const std::string& target);
+// ADDROF#LABEL_R16 and _R32: a label's address into a register pair or a
+// DWORD. Where it is taken in 16 bits (R32 clears its upper bytes unless
+// LongLoadKeepsUpperByte), a label above 64 KB is refused once placed.
+void AddressOfLabelR16(const std::string& label, const std::string& target);
+void AddressOfLabelR32(const std::string& label, const std::string& target);
 // ADDROF#LABEL_R24: a label's address into the whole table pointer.
 void AddressOfLabelR24(const std::string& label);
 // Selects program memory for table reads on a device with an EEPROM.

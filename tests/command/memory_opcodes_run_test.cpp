@@ -1,15 +1,20 @@
 // The memory-move, pointer and bit opcodes run in gpsim on an 18F4620: block
 // clears and copies of 0, 1, 255 and 256 bytes (several across a bank
-// boundary) for every count form, the typed moves of every width in every
-// direction, sign extension, and single bits set, cleared and read through
-// a pointer for every bit number, given at run time or as a mask. One
-// program holds every case; RAM from 0x080 to the end is read once and
-// must equal a model of what each case writes (support/ram_image.h), and
-// after every case FSR0 (and FSR1 where it moved) must stand where the next
-// opcode would continue.
+// boundary) for every count form and of 1000 and 2300 bytes (over many
+// banks) for constant 16-bit counts, the typed moves of every width in every
+// direction (constants at the edges of their width), sign extension, and
+// single bits set, cleared and read through a pointer for every bit number,
+// given at run time or as a mask. One program holds every case; RAM from
+// 0x080 to the end is read once and must equal a model of what each case
+// writes (support/ram_image.h), and after every case FSR0 (and FSR1 where
+// it moved) must stand where the next opcode would continue. Then the
+// counts and constants refused at their lines.
 #include "support/ram_image.h"
+#include "support/simulator.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <span>
 
 namespace memory_opcodes_run_test {
 
@@ -46,19 +51,27 @@ struct BlockCase {
     uint32_t destination;
 };
 
-void AddBlocks(RamProgram& p) {
-    const BlockCase cases[] = {
-        {"CLEAR#VAR_C08", "1", 1, 0, 0x100},      {"CLEAR#VAR_C08", "255", 255, 0, 0x110},
-        {"CLEAR#VAR_C08", "0", 256, 0, 0x220},    {"CLEAR#VAR_C16", "0", 0, 0, 0x330},
-        {"CLEAR#VAR_C16", "1", 1, 0, 0x338},      {"CLEAR#VAR_C16", "256", 256, 0, 0x3F0},
-        {"CLEAR#VAR_R16", "C0", 0, 0, 0x4F8},     {"CLEAR#VAR_R16", "C1", 1, 0, 0x4FC},
-        {"CLEAR#VAR_R16", "C255", 255, 0, 0x580}, {"CLEAR#VAR_R16", "C256", 256, 0, 0x690},
-        {"MOVE#II_C08", "1", 1, 0xC03, 0x7A0},    {"MOVE#II_C08", "255", 255, 0xC10, 0x7B0},
-        {"MOVE#II_C08", "0", 256, 0xC11, 0x8C0},  {"MOVE#II_C16", "0", 0, 0xC20, 0x9C8},
-        {"MOVE#II_C16", "1", 1, 0xC07, 0x9D0},    {"MOVE#II_C16", "256", 256, 0xC42, 0x9E0},
-        {"MOVE#II_R16", "C0", 0, 0xC20, 0xAE8},   {"MOVE#II_R16", "C1", 1, 0xC09, 0xAF0},
-        {"MOVE#II_R16", "C255", 255, 0xC99, 0xAF8},
-    };
+const BlockCase kBlocks[] = {
+    {"CLEAR#VAR_C08", "1", 1, 0, 0x100},      {"CLEAR#VAR_C08", "255", 255, 0, 0x110},
+    {"CLEAR#VAR_C08", "0", 256, 0, 0x220},    {"CLEAR#VAR_C16", "0", 0, 0, 0x330},
+    {"CLEAR#VAR_C16", "1", 1, 0, 0x338},      {"CLEAR#VAR_C16", "256", 256, 0, 0x3F0},
+    {"CLEAR#VAR_R16", "C0", 0, 0, 0x4F8},     {"CLEAR#VAR_R16", "C1", 1, 0, 0x4FC},
+    {"CLEAR#VAR_R16", "C255", 255, 0, 0x580}, {"CLEAR#VAR_R16", "C256", 256, 0, 0x690},
+    {"MOVE#II_C08", "1", 1, 0xC03, 0x7A0},    {"MOVE#II_C08", "255", 255, 0xC10, 0x7B0},
+    {"MOVE#II_C08", "0", 256, 0xC11, 0x8C0},  {"MOVE#II_C16", "0", 0, 0xC20, 0x9C8},
+    {"MOVE#II_C16", "1", 1, 0xC07, 0x9D0},    {"MOVE#II_C16", "256", 256, 0xC42, 0x9E0},
+    {"MOVE#II_R16", "C0", 0, 0xC20, 0xAE8},   {"MOVE#II_R16", "C1", 1, 0xC09, 0xAF0},
+    {"MOVE#II_R16", "C255", 255, 0xC99, 0xAF8},
+};
+
+// Constant counts of many banks, whose low byte is not 0: the high byte of
+// the count runs down through the borrow.
+const BlockCase kLongBlocks[] = {
+    {"MOVE#II_C16", "1000", 1000, 0x100, 0xB10},
+    {"CLEAR#VAR_C16", "2300", 2300, 0, 0x1F0},
+};
+
+void AddBlocks(RamProgram& p, std::span<const BlockCase> cases) {
     for (const BlockCase& c : cases) {
         p.Case(std::string(c.opcode) + " " + c.count);
         if (c.source) p.Point(1, c.source);
@@ -119,6 +132,22 @@ void AddTypedMoves(RamProgram& p) {
         p.Capture("FSR1L", source + s);
         at += d + 1;
         source += 5;
+    }
+
+    // Constants at the edges of their width, written signed or unsigned.
+    const struct {
+        const char* opcode;
+        int64_t written;
+        int source, destination;
+    } edges[] = {{"MOVE#CI_0808", -128, 1, 1},        {"MOVE#CI_0816", 255, 1, 2},      {"MOVE#CI_0832", -1, 1, 4},
+                 {"MOVE#CI_1616", 65535, 2, 2},       {"MOVE#CI_1632", -32768, 2, 4},   {"MOVE#CI_3232", -1, 4, 4},
+                 {"MOVE#CI_3232", -2147483648LL, 4, 4}, {"MOVE#CI_3232", 4294967295LL, 4, 4}};
+    for (const auto& e : edges) {
+        p.Case(std::string(e.opcode) + " " + std::to_string(e.written));
+        p.Point(0, at);
+        p.Line(std::string(e.opcode) + " " + std::to_string(e.written));
+        p.ram.Write(at, ZeroExtended(LittleEndian(static_cast<uint64_t>(e.written), e.source), e.destination));
+        at += e.destination + 1;
     }
 
     p.Case("LOAD#ADDR FSR0L");
@@ -217,11 +246,92 @@ void AddBits(RamProgram& p) {
 
 TEST(MemoryOpcodesRun, RamHoldsWhatEveryCaseWrites) {
     RamProgram p;
-    AddBlocks(p);
+    AddBlocks(p, kBlocks);
     AddTypedMoves(p);
     AddSignExtension(p);
     AddBits(p);
     ExpectRamAsModelled(p, p.Text(kDf, kDfValues));
+}
+
+TEST(MemoryOpcodesRun, CountsOfManyBanks) {
+    RamProgram p;
+    AddBlocks(p, kLongBlocks);
+    ExpectRamAsModelled(p, p.Text(kDf, kDfValues));
+}
+
+namespace {
+
+struct Refusal {
+    const char* line;
+    const char* message;
+};
+
+// One program of the lines, after a statement that leaves a number in
+// CurrentOperand: each line is refused at its line with its message alone.
+void ExpectRefusedAtTheirLines(std::span<const Refusal> cases) {
+    std::string program = std::string("DEVICE 18F4620\n") + kDf + "START:\nC0 = 77\n";
+    std::vector<std::string> expected = {"ERROR"};
+    for (const Refusal& c : cases) {
+        const auto line = std::count(program.begin(), program.end(), '\n') + 1;
+        program += std::string(c.line) + "\n";
+        expected.push_back("Error at Line [" + std::to_string(line) + "]\t*** " + c.message + "! ***");
+    }
+    KvcWorkspace ws;
+    const CompiledProgram compiled =
+        CompileProgramIn(ws, "refused.imc", {program + "DONE:\nEND\n", "MAXRAM=3968\nMAXROM=65536\n"});
+    EXPECT_EQ(compiled.resultList, expected);
+    EXPECT_EQ(compiled.run.exitStatus, 1);
+}
+
+}  // namespace
+
+// A constant count that is a variable, or that the loop's counter cannot
+// hold, is refused at its line: the loop would run another number of times
+// than written (a variable was read as 0, 300 ran 44 times, 70000 ran 4464
+// times). A missing or undeclared count is refused too, never taken from
+// the statement before.
+TEST(MemoryOpcodesRun, CountsRefusedAtTheirLines) {
+    const Refusal cases[] = {
+        {"MOVE#II_C08 SRC8", "Constant count expected: SRC8"},
+        {"MOVE#II_C16 C256", "Constant count expected: C256"},
+        {"CLEAR#VAR_C08 SRC8", "Constant count expected: SRC8"},
+        {"CLEAR#VAR_C16 PORTB", "Constant count expected: PORTB"},
+        {"MOVE#II_C08 256", "Count out of range: 256"},
+        {"MOVE#II_C08 300", "Count out of range: 300"},
+        {"CLEAR#VAR_C08 300", "Count out of range: 300"},
+        {"CLEAR#VAR_C08 -1", "Count out of range: -1"},
+        {"MOVE#II_C16 65536", "Count out of range: 65536"},
+        {"CLEAR#VAR_C16 70000", "Count out of range: 70000"},
+        {"MOVE#II_C08 NOSUCH", "' NOSUCH ' not found"},
+        {"CLEAR#VAR_C16", "Value Missing"},
+        {"MOVE#II_R16", "Value Missing"},
+        {"CLEAR#VAR_R16 NOSUCH", "' NOSUCH ' not found"},
+    };
+    ExpectRefusedAtTheirLines(cases);
+}
+
+// The constants of the typed moves must fit their width, signed or
+// unsigned, and the masks and values of the bit opcodes a byte: a variable
+// was read as 0 or as its address, a wider value was cut.
+TEST(MemoryOpcodesRun, ConstantsRefusedAtTheirLines) {
+    const Refusal cases[] = {
+        {"MOVE#CI_0808 256", "Constant out of range: 256"},
+        {"MOVE#CI_0832 -129", "Constant out of range: -129"},
+        {"MOVE#CI_1616 70000", "Constant out of range: 70000"},
+        {"MOVE#CI_1632 -32769", "Constant out of range: -32769"},
+        {"MOVE#CI_0816 SRC8", "Integer constant expected: SRC8"},
+        {"MOVE#CI_3232 1.5", "Integer constant expected: 1.5"},
+        {"MOVE#CI_0808 NOSUCH", "' NOSUCH ' not found"},
+        {"SET#BITCONST ADDRV, 256, VONE", "Constant out of range: 256"},
+        {"SET#BITCONST ADDRV, BITNO, VONE", "Integer constant expected: BITNO"},
+        {"SET#BITCONST_C08 ADDRV, 4, VONE", "Integer constant expected: VONE"},
+        {"SET#BITCONST_C08 ADDRV, -1, 1", "Constant out of range: -1"},
+        {"SET#BIT_C08 ADDRV, BITNO, 256", "Constant out of range: 256"},
+        {"SET#BIT_C08 ADDRV, BITNO, VONE", "Integer constant expected: VONE"},
+        {"GET#BITCONST ADDRV, SRC8, SRC8", "Integer constant expected: SRC8"},
+        {"GET#BITCONST ADDRV, 300, SRC8", "Constant out of range: 300"},
+    };
+    ExpectRefusedAtTheirLines(cases);
 }
 
 }  // namespace memory_opcodes_run_test

@@ -239,6 +239,17 @@ namespace {
 const char* const k4520 = "MAXRAM=1536\nMAXROM=32768\n";
 const char* const k8722 = "MAXRAM=3936\nMAXROM=131072\n";
 
+// Whether the image holds movlw k, movwf f (the access bank's address or
+// the banked one's low byte).
+bool LoadsConstant(const std::map<uint32_t, uint8_t>& image, uint32_t k, uint32_t f) {
+    const auto at = [&image](uint32_t address) { return image.count(address) ? image.at(address) : -1; };
+    for (const auto& [address, byte] : image)
+        if (byte == k && at(address + 1) == 0x0E && at(address + 2) == static_cast<int>(f & 0xFF) &&
+            (at(address + 3) & 0xFE) == 0x6E)
+            return true;
+    return false;
+}
+
 // A program of the part whose code is `code` (one statement a line, the
 // first the program's line 3) and whose data lines `data` follow its end.
 std::string Program(const char* part, const std::string& code, const std::string& data) {
@@ -303,11 +314,47 @@ TEST(ProgramMemoryRun, DataToTheEndAndFarTablesPass) {
     const std::map<uint32_t, uint8_t> image = HexBytes(large.base + ".hex");
     EXPECT_EQ(image.at(0x10000), 7);
     EXPECT_EQ(image.at(0x10001), 9);
-    const auto at = [&image](uint32_t address) { return image.count(address) ? image.at(address) : -1; };
-    bool loadsUpper = false;
-    for (const auto& [address, byte] : image)
-        loadsUpper |= byte == 0x01 && at(address + 1) == 0x0E && at(address + 2) == 0xF8 && at(address + 3) == 0x6E;
-    EXPECT_TRUE(loadsUpper);
+    EXPECT_TRUE(LoadsConstant(image, 1, 0xF8));
+}
+
+// The address of a label taken into RAM in 16 bits on a part of 128 KB: a
+// label above 64 KB is refused at the line that takes it (ADDROF#LABEL_R16
+// always, ADDROF#LABEL_R32 when workaround_addroflabel=0 clears its upper
+// bytes); ADDROF#LABEL_R32 with the workaround loads all of it, and a near
+// label passes in 16 bits. The image holds the loads of the right bytes.
+TEST(ProgramMemoryRun, LabelAddressesAbove64KInRam) {
+    const std::string data = "NEAR:\n@ db 3,4\nORG 65536\nFAR:\n@ db 1,2\n";
+    const std::string df = "DF\nPX, 0, WORD\nDX, 2, DWORD\nEDF\n";
+    const auto program = [&](const std::string& code) { return Program("18F8722", df + code, data); };
+    const std::string refused = "*** Program address above 64 KB taken in 16 bits: FAR at 0x10000! ***";
+    const struct {
+        const char* settings;
+        std::string code;
+        std::vector<std::string> result;
+    } refusals[] = {
+        {"", "ADDROF#LABEL_R16 FAR, PX\n", {"ERROR", "Error at Line [7]\t" + refused}},
+        {"[OPTIONS]\nworkaround_addroflabel=0\n", "ADDROF#LABEL_R16 NEAR, PX\nADDROF#LABEL_R32 FAR, DX\n",
+         {"ERROR", "Error at Line [8]\t" + refused}},
+    };
+    for (const auto& c : refusals) {
+        KvcWorkspace ws(c.settings);
+        const CompiledProgram compiled = CompileProgramIn(ws, "far.imc", {program(c.code), k8722});
+        EXPECT_EQ(compiled.resultList, c.result) << c.settings << c.code;
+        EXPECT_NE(compiled.run.exitStatus, 0) << c.code;
+    }
+
+    KvcWorkspace ws;
+    const CompiledProgram passed =
+        CompileProgramIn(ws, "near.imc", {program("ADDROF#LABEL_R16 NEAR, PX\nADDROF#LABEL_R32 FAR, DX\n"), k8722});
+    ASSERT_TRUE(passed.Succeeded()) << passed.run.stderrText;
+    const ListingSymbols symbols(passed.base + ".lst");
+    const uint32_t nearLabel = symbols.Value("NEAR"), px = symbols.Value("PX"), dx = symbols.Value("DX");
+    ASSERT_LT(nearLabel, 0x10000u);
+    ASSERT_EQ(symbols.Value("FAR"), 0x10000u);
+    const std::map<uint32_t, uint8_t> image = HexBytes(passed.base + ".hex");
+    EXPECT_TRUE(LoadsConstant(image, nearLabel >> 8, px + 1));
+    EXPECT_TRUE(LoadsConstant(image, nearLabel & 0xFF, px));
+    EXPECT_TRUE(LoadsConstant(image, 1, dx + 2));
 }
 
 }  // namespace program_memory_run_test

@@ -5,6 +5,7 @@
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/labels.h"
+#include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "statements/address_loaders.h"
@@ -62,7 +63,9 @@ TEST(AddressLoaders, OpcodesAndAssignments) {
 }
 
 // Bits 16-23 of an address are loaded only on a device above 64 KB, and
-// only with workaround_addroflabel.
+// only with workaround_addroflabel. Where they are cleared, ADDROF#LABEL_R32
+// notes the label with its line, for the check after assembly that it lies
+// below 64 KB.
 TEST(AddressLoaders, UpperBytesByDeviceSize) {
     const struct {
         uint32_t maxRom;
@@ -78,6 +81,9 @@ TEST(AddressLoaders, UpperBytesByDeviceSize) {
         ASSERT_GE(code.size(), 2u);
         EXPECT_EQ(code[0], "    clrf DHHH,0");
         EXPECT_EQ(code[1], c.byte2) << c.maxRom << " " << c.workaround;
+        std::vector<std::pair<std::string, int32_t>> noted;
+        if (c.byte2 != kUpper) noted.push_back({"TABLE", 0});  // the first line
+        EXPECT_EQ(Program.SixteenBitLabels, noted) << c.maxRom << " " << c.workaround;
     }
 }
 

@@ -326,13 +326,14 @@ TEST(StringOpcodes, OperandsRefusedAtTheirLine) {
     }
 }
 
-// The statements that take a label's address in 16 bits to read program
-// memory there note it with their line, for the check after assembly that
-// the label lies below 64 KB; under the large code model only CODEPTR,
-// which always takes 16 bits, does.
+// The statements that take a label's address in 16 bits note it with their
+// line, for the check after assembly that the label lies below 64 KB;
+// under the large code model only CODEPTR and ADDROF#LABEL_R16, which
+// always take 16 bits, do.
 TEST(StringOpcodes, SixteenBitAddressesNoted) {
-    const char* const lines[] = {"CODELOAD#EA TBL", "CONCAT#CSCS_EA TBL", "CONCAT#SCSC_EA TBL", "COMPARE#CSCS_EA TBL",
-                                 "CODEPTR TBL, V", "ADDROF#LABEL_R24 TBL", "CODELOAD#ADDR D"};
+    const char* const lines[] = {"CODELOAD#EA TBL",        "CONCAT#CSCS_EA TBL",   "CONCAT#SCSC_EA TBL",
+                                 "COMPARE#CSCS_EA TBL",    "CODEPTR TBL, V",       "ADDROF#LABEL_R16 TBL, V",
+                                 "ADDROF#LABEL_R24 TBL",   "CODELOAD#ADDR D"};
     for (const bool large : {false, true}) {
         PreparePointerOpcodes();
         std::vector<std::string> program = {"TBL:", large ? "CODE_MODEL LARGE" : "CODE_MODEL SMALL"};
@@ -340,7 +341,7 @@ TEST(StringOpcodes, SixteenBitAddressesNoted) {
         EXPECT_EQ(CompileLines(program).errors, TextList{});
         std::vector<std::pair<std::string, int32_t>> expected;
         for (int32_t line = 2; line < 2 + static_cast<int32_t>(std::size(lines)); ++line)
-            if (line < 6 ? !large : line == 6) expected.push_back({"TBL", line});
+            if (line < 6 ? !large : line <= 7) expected.push_back({"TBL", line});
         EXPECT_EQ(Program.SixteenBitLabels, expected) << (large ? "large" : "small");
     }
 }

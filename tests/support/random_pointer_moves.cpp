@@ -1,8 +1,10 @@
 // The pointer opcodes: FSR0 and FSR1 loaded by LOAD#EA, or FSR0 by
 // LOAD#ADDR from a WORD given an address (by VARPTR where a variable
 // starts there); the typed moves MOVE#RI/CI/IR/II of every width (a wider
-// destination zero-filled), block copies MOVE#II_C08/C16/R16, block clears
-// CLEAR#VAR_C08/C16/R16 (SIGN#EXTEND is the signed family's). Each statement
+// destination zero-filled, a constant now and then at an edge of its
+// width), block copies MOVE#II_C08/C16/R16 and block clears
+// CLEAR#VAR_C08/C16/R16 with counts at the edges of W and past a byte
+// (SIGN#EXTEND is the signed family's). Each statement
 // loads its own pointers; a source and a destination never overlap.
 #include "support/random_generator.h"
 
@@ -38,11 +40,15 @@ RandomStatement Generator::PointerMove() {
                     return true;
                 }};
     }
-    case 1: {  // a constant to FSR0
-        const uint32_t value = static_cast<uint32_t>(rng_()) & (s == 4 ? 0xFFFFFFFFu : (1u << 8 * s) - 1);
+    case 1: {  // a constant to FSR0, now and then at an edge of its width, signed or unsigned
+        const uint32_t all = s == 4 ? 0xFFFFFFFFu : (1u << 8 * s) - 1;
+        const int64_t lowest = -(int64_t{1} << (8 * s - 1));
+        const int64_t edges[] = {0, all, lowest, -1};
+        const int64_t written = Chance(25) ? edges[Below(std::size(edges))] : static_cast<int64_t>(rng_() & all);
+        const uint32_t value = static_cast<uint32_t>(written) & all;
         const uint32_t to = RamRange(w.destination);
         std::vector<std::string> lines = PointAt(0, to, pointed);
-        lines.push_back(std::string("MOVE#CI_") + w.name + " " + std::to_string(value));
+        lines.push_back(std::string("MOVE#CI_") + w.name + " " + std::to_string(written));
         return {lines, [=](ModelRam& ram) {
                     pointed(ram);
                     WriteBytes(ram, to, zeroExtended(value));
@@ -79,8 +85,11 @@ RandomStatement Generator::PointerMove() {
         const bool copy = Chance(50);
         static const char* const kForms[] = {"_C08", "_C16", "_R16"};
         const std::string form = kForms[Below(3)];
-        static const uint32_t kCounts[] = {0, 1, 2, 3, 7, 16, 33, 100, 255};
-        uint32_t count = kCounts[Below(std::size(kCounts))];
+        // The edges of each count: 0, 1 and 255 in W; past a byte in PRODH:PRODL.
+        static const uint32_t kCounts[] = {0, 1, 2, 3, 7, 16, 33, 100, 254, 255};
+        static const uint32_t kWideCounts[] = {256, 257, 300, 511, 512, 700};
+        uint32_t count = form != "_C08" && Chance(30) ? kWideCounts[Below(std::size(kWideCounts))]
+                                                      : kCounts[Below(std::size(kCounts))];
         if (form == "_C08" && count == 0 && !Chance(20)) count = 1;
         const uint32_t bytes = form == "_C08" && count == 0 ? 256 : count;  // a count of 0 in W: 256 times
         if (bytes + 2 * CaseProgram::kFirstFree > part_->ramEnd / 2) return PointerMove();
