@@ -92,7 +92,9 @@ std::vector<std::string> ServeFrontEnd(int fd, const std::function<void(const st
         if (onMessage) onMessage(line);
         if (!hangUpAt.empty() && line.rfind(hangUpAt, 0) == 0) break;
         line.clear();
-        if (::write(fd, "0\n", 2) != 2) break;
+        // kvc may be gone already (a test may have signalled it): a closed
+        // channel must not end this process by SIGPIPE.
+        if (::send(fd, "0\n", 2, MSG_NOSIGNAL) != 2) break;
     }
     return messages;
 }
