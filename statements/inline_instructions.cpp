@@ -135,13 +135,32 @@ void EmitInlineInstruction(const std::string& text) {
     FollowInlineLine(line);
 }
 
+namespace {
+
+// Whether the next statement's first instruction is one that a skip
+// guards. Lines that write nothing keep it, and so does the start of
+// conditional assembly: what follows it is written only with what came
+// before. The lines of a CBLOCK or a macro's definition write nothing up
+// to their end.
+void FollowInlineSkip(const std::string& text) {
+    const WordKind kind = KindOfLine(text);
+    if (Stmt.InInlineBlock) {
+        if (kind == WordKind::BlockEnd) Stmt.InInlineBlock = 0;
+        return;
+    }
+    if (kind == WordKind::BlockOpen) Stmt.InInlineBlock = 1;
+    else if (kind != WordKind::Nothing && kind != WordKind::CondOpen) Stmt.ProgramSkipPending = kind == WordKind::Skip;
+}
+
+}  // namespace
+
 void CompileInlineTextLine(const std::string& text) {
     NoteInlineJumpLine(text);
     EmitInlineInstruction(text);
     NoteProgramSkip();
     ForgetBankAfterInlineCall(text);
     NoteInlineReturnLine(text);
-    if (!HoldsNoInstruction(text)) Stmt.ProgramSkipPending = IsSkipLine(text);
+    FollowInlineSkip(text);
 }
 
 void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mnemonic); }

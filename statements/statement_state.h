@@ -38,10 +38,13 @@ struct StatementState {
     // far holds the interrupted code's BSR.
     uint8_t AtHandlerEntry = 0;
     // The last instruction of the program's inline code is a skip, and only
-    // labels and comments have come since: the next statement's first
+    // lines that write nothing have come since: the next statement's first
     // instruction is the one the skip guards. Kept in every pass, so that
     // what a guarded GOTO or RETURN implies is learned in pass 3.
     uint8_t ProgramSkipPending = 0;
+    // Inline lines are inside a CBLOCK or a macro's definition, which
+    // write nothing where they stand.
+    uint8_t InInlineBlock = 0;
 
     ConditionState Cond;
 };
