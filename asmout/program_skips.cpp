@@ -46,7 +46,15 @@ size_t OpeningLine(const std::vector<std::string>& lines, size_t close, bool blo
 struct Region {
     bool instructionAfter = false;  // in the branch walked so far, after the line reached
     bool code = false;              // it holds lines that may write code
+    bool elseEndsInInstruction = false;
+    bool hasElse = false;
 };
+
+// Both branches of an IF ... ELSE ... ENDIF end in an instruction that is
+// no skip: one of them is written, and the skip question ends there.
+bool EndsInInstruction(const Region& region, WordKind open) {
+    return open == WordKind::CondOpen && region.hasElse && region.elseEndsInInstruction && region.instructionAfter;
+}
 
 }  // namespace
 
@@ -92,19 +100,30 @@ SkipGuardAt GuardBefore(const std::vector<std::string>& lines, size_t at) {
         case WordKind::BlockEnd: at = OpeningLine(lines, i, true); break;
         case WordKind::CondEnd: regions.emplace_back(); break;
         case WordKind::CondElse:
-            if (regions.empty()) at = OpeningLine(lines, i, false);
-            else regions.back().instructionAfter = false;
+            if (regions.empty()) {
+                at = OpeningLine(lines, i, false);
+                break;
+            }
+            regions.back().hasElse = true;
+            regions.back().elseEndsInInstruction = regions.back().instructionAfter;
+            regions.back().instructionAfter = false;
             break;
         case WordKind::CondOpen:
-        case WordKind::LoopOpen:
+        case WordKind::LoopOpen: {
             if (regions.empty()) {
                 uncounted = uncounted || kind == WordKind::LoopOpen;
                 break;
             }
-            uncounted = uncounted || regions.back().code;
+            const Region region = regions.back();
             regions.pop_back();
-            if (!regions.empty()) regions.back().code = true;
+            if (EndsInInstruction(region, kind)) {
+                if (regions.empty()) return {};
+                regions.back().instructionAfter = true;
+            }
+            uncounted = uncounted || region.code;
+            if (!regions.empty()) regions.back().code = regions.back().code || region.code;
             break;
+        }
         case WordKind::Uncounted:
             uncounted = true;
             if (!regions.empty()) regions.back().code = true;

@@ -58,8 +58,59 @@ struct Row {
     bool skipsOwnMovlb = false;  // the program's skip guards the program's movlb
 };
 
+// Lines that write no code between a skip and what it guards, and the
+// lines after it that close them; `~` stands for a number of its own.
+// An IF whose branches both end in an instruction is settled after them.
+struct Between {
+    const char* name;
+    std::vector<std::string> before, after;
+};
+const Between kBetween[] = {
+    {"listing directives",
+     {"@ nolist", "@ list n=0, c=120", "@ expand", "@ noexpand", "@ title \"t\"", "@ subtitle \"s\"", "@ page",
+      "@ space 1"},
+     {}},
+    {"messages", {"@ errorlevel -302", "@ messg \"between\""}, {}},
+    {"names", {"@ #define QD~ 1", "@ #undefine QD~", "@ constant QC~ = 3", "@QE~ equ 5", "@QS~ set 5"}, {}},
+    {"assembler variable", {"@ variable QV~", "@QV~ = 2", "@QV~ += 1", "@QV~++"}, {}},
+    {"CBLOCK", {"@ cblock 0x60", "@  QB~a, QB~b", "@  QB~c:2", "@ endc"}, {}},
+    {"block of definitions", {"ASM", " cblock 0x60", "  QK~", " endc", "QM~ macro", " incf R,f", " endm", "ENDASM"}, {}},
+    {"IF", {"@ if 1"}, {"@ else", "@ nop", "@ endif"}},
+    {"empty IF, ELSE", {"@ ifdef QNONE", "@ endif", "@ if 0", "@ nop", "@ else"}, {"@ endif"}},
+};
+
+// A GOTO, a GOSUB, an inline instruction on banked RAM (W0), a MOVFF and
+// a RETURN, each after a store into bank 3, a skip and the lines between.
+Row RowWithLinesBetween(const Between& between, bool atLines) {
+    int number = 0;
+    auto guard = [&](std::vector<std::string>& out, const std::string& guarded) {
+        auto numbered = [&](std::string line) {
+            for (size_t at; (at = line.find('~')) != std::string::npos;) line.replace(at, 1, std::to_string(number));
+            return line;
+        };
+        ++number;
+        out.insert(out.end(), {"V3 = 5", "SKIP"});
+        for (const std::string& line : between.before) out.push_back(numbered(line));
+        out.push_back(guarded);
+        for (const std::string& line : between.after) out.push_back(numbered(line));
+    };
+    Row row{between.name, {"W0 = 7"}, {"SUB1:", "R = R + 2", "RETURN", "SUB2:"}, {}, {}};
+    guard(row.main, "GOTO LG");
+    row.main.insert(row.main.end(), {"R = R + 1", "LG:"});
+    guard(row.main, "GOSUB SUB1");
+    guard(row.main, atLines ? "@ incf W0,f" : "ASM#INCF W0,F");
+    guard(row.main, atLines ? "@ movff W0,AFTER" : "ASM#MOVFF W0,AFTER");
+    row.main.push_back("GOSUB SUB2");
+    guard(row.subs, "RETURN");
+    row.subs.insert(row.subs.end(), {"R = R + 4", "RETURN"});
+    row.taken = {{"R", 5}, {"W0", 7}, {"AFTER", 0}};
+    row.notTaken = {{"R", 2}, {"W0", 8}, {"AFTER", 8}};
+    return row;
+}
+
 const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows = {
+    static const std::vector<Row> rows = [] {
+    std::vector<Row> rows = {
         {"goto", {"SKIP", "GOTO L1", "R = 1", "L1:", "W0 = 7"}, {}, {{"R", 1}, {"W0", 7}}, {{"R", 0}, {"W0", 7}}},
         {"gosub", {"SKIP", "GOSUB SUB1", "AFTER = 1"}, {"SUB1:", "R = R + 1", "RETURN"},
          {{"R", 0}, {"AFTER", 1}}, {{"R", 1}, {"AFTER", 1}}},
@@ -104,6 +155,9 @@ const std::vector<Row>& Rows() {
         {"movff", {"R2 = 4", "SKIP", "ASM#MOVFF R2,R", "AFTER = 1"}, {}, {{"R", 0}, {"AFTER", 1}},
          {{"R", 4}, {"AFTER", 1}}},
     };
+    for (size_t i = 0; i < std::size(kBetween); ++i) rows.push_back(RowWithLinesBetween(kBetween[i], i % 2 == 0));
+    return rows;
+    }();
     return rows;
 }
 
