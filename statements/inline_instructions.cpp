@@ -177,8 +177,8 @@ void CompileBranchInstruction(const std::string& mnemonic) {
         return;
     }
     // bdc and bndc are two instructions, of which a skip would skip only
-    // the first.
-    if (branch->skip && Stmt.ProgramSkipPending) {
+    // the first (in pass 4 a skip kvc cannot place counts too).
+    if (branch->skip && (Stmt.ProgramSkipPending || AfterSkip())) {
         ReportError(1, "ASM#" + UpperCase(mnemonic) + " after a skip: it is two instructions, a bit test and a "
                        "jump, and the skip guards only the first; write the skip's test into a jump of its own");
         return;

@@ -41,6 +41,7 @@ const SkipSource kSources[] = {
     {"block taken", {"ASM", " btfsc XB,0", "ENDASM"}, true},
     {"block not taken", {"ASM", " btfss XB,0", "ENDASM"}, false},
     {"ASM#SKIP", {"ASM#SKIP"}, true},
+    {"assembler's skpz taken", {"@ bsf STATUS,2", "@ skpz"}, true},
 };
 
 // The lines before the skip: none (the default bank), a store into bank 3,
@@ -285,6 +286,11 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
     const std::string labelWhy = "Bank switch needed between a skip and the instruction it skips: a label stands "
                                  "between them, and a jump to the label would miss a bank switch before the skip; "
                                  "move the label before the skip";
+    auto uncounted = [](const std::string& what) {
+        return what + " would come after a skip and a line that may write no instruction (a macro, #include, IF, "
+                      "ELSE, ENDIF, WHILE, ENDW, ORG, RES or FILL), and the skip may guard it; write the instruction "
+                      "the skip guards right after the skip, or an instruction such as nop before this line";
+    };
     struct Case {
         std::vector<std::string> lines;
         int line;  // of the program text: the lines given start at 17
@@ -302,6 +308,24 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "MOVFF to TOSL after a skip: it takes two instructions through W, and the skip guards only one"},
         {{"@ btfss XB,0", "ASM#MOVFF R,PCL"}, 18,
          "MOVFF to PCL after a skip: it takes two instructions through W, and the skip guards only one"},
+        // The assembler reads 0145 in decimal: W0, banked, not 0x65.
+        {{"V3 = 5", "@ btfsc 0145,0", "@ incf V3,f"}, 19, bankWhy},
+        // Lines that may write no instruction between the skip and kvc's code.
+        {{"ASM", "ONE macro", " incf R,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE", "R2 = 1"}, 24,
+         uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ #include \"/dev/null\"", "GOTO DONE"}, 19, uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ res 0", "@ incf V3,f"}, 19, uncounted("A bank switch")},
+        {{"@ btfsc XB,0", "@ if 1", "@ incf R,f", "@ endif", "R2 = 1"}, 21, uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ if 1", "@ btfsc XB,1", "@ else", "@ nop", "@ endif", "R2 = 1"}, 23,
+         uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ variable wi = 0", "@ while wi < 1", "@ incf R,f", "@wi += 1", "@ endw", "R2 = 1"}, 23,
+         uncounted("This statement's code")},
+        {{"ASM", "ONE macro", " incf R,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE", "@ btfss XB,1",
+          "ASM#INCF V3,F"},
+         25, uncounted("A bank switch")},
+        {{"@ btfsc XB,0", "@ org $", "ASM#BDC DONE", "@ nop"}, 19,
+         "ASM#BDC after a skip: it is two instructions, a bit test and a jump, and the skip guards only the first; "
+         "write the skip's test into a jump of its own"},
     };
     for (const Case& c : cases) {
         const std::string program = ProgramText(true, c.lines, {});
@@ -311,6 +335,18 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
         EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) +
                                                                        "]\t*** " + c.message + "! ***"}));
     }
+}
+
+// After a skip and a macro call, an instruction of the program's own
+// settles which instruction the skip guards: kvc's code may follow.
+TEST(ProgramSkips, AnInstructionAfterAMacroCallEndsTheSkipsReach) {
+    for (bool bankZero : {true, false})
+        ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0",
+                  ProgramText(bankZero,
+                              {"ASM", "ONE macro", " incf R2,f", " endm", "ENDASM", "V3 = 5", "@ btfsc XB,0", "@ ONE",
+                               "@ nop", "W0 = W0 + 1", "V3 = 5", "@ btfss XB,0", "@ ONE", "@ nop", "W0 = W0 + 2"},
+                              {}),
+                  {{"R2", 1}, {"W0", 3}});
 }
 
 }  // namespace program_skips_run_test
