@@ -138,18 +138,40 @@ void EmitInlineInstruction(const std::string& text) {
 namespace {
 
 // Whether the next statement's first instruction is one that a skip
-// guards. Lines that write nothing keep it, and so does the start of
-// conditional assembly: what follows it is written only with what came
-// before. The lines of a CBLOCK or a macro's definition write nothing up
-// to their end.
+// guards. Lines that write nothing keep it; the lines of a CBLOCK or a
+// macro's definition write nothing up to their end. What follows IF is
+// written only with what came before it, as is what follows ELSE; after
+// ENDIF (ENDW) the skip is sure only where it is on every way there.
 void FollowInlineSkip(const std::string& text) {
     const WordKind kind = KindOfLine(text);
     if (Stmt.InInlineBlock) {
         if (kind == WordKind::BlockEnd) Stmt.InInlineBlock = 0;
         return;
     }
-    if (kind == WordKind::BlockOpen) Stmt.InInlineBlock = 1;
-    else if (kind != WordKind::Nothing && kind != WordKind::CondOpen) Stmt.ProgramSkipPending = kind == WordKind::Skip;
+    uint8_t& pending = Stmt.ProgramSkipPending;
+    std::vector<StatementState::InlineRegion>& regions = Stmt.InlineRegions;
+    switch (kind) {
+    case WordKind::Nothing: return;
+    case WordKind::BlockOpen: Stmt.InInlineBlock = 1; return;
+    case WordKind::CondOpen:
+    case WordKind::LoopOpen: regions.push_back({pending, 0, 0}); return;
+    case WordKind::CondElse:
+        if (regions.empty()) break;
+        regions.back().pendingBeforeElse = pending;
+        regions.back().hasElse = 1;
+        pending = regions.back().pendingAtOpen;
+        return;
+    case WordKind::CondEnd: {
+        if (regions.empty()) break;
+        const StatementState::InlineRegion region = regions.back();
+        regions.pop_back();
+        pending = pending && (region.hasElse ? region.pendingBeforeElse : region.pendingAtOpen);
+        return;
+    }
+    case WordKind::Skip: pending = 1; return;
+    default: break;
+    }
+    pending = 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 // The IF statement being compiled: the condition scanner's look-ahead and
 // what it has read. Set up anew by every IF statement.
@@ -45,6 +46,15 @@ struct StatementState {
     // Inline lines are inside a CBLOCK or a macro's definition, which
     // write nothing where they stand.
     uint8_t InInlineBlock = 0;
+    // The conditional assembly (IF, WHILE) that inline lines have opened,
+    // innermost last: ProgramSkipPending where it opened, and at the end
+    // of its first branch when it has an ELSE.
+    struct InlineRegion {
+        uint8_t pendingAtOpen = 0;
+        uint8_t pendingBeforeElse = 0;
+        uint8_t hasElse = 0;
+    };
+    std::vector<InlineRegion> InlineRegions;
 
     ConditionState Cond;
 };
