@@ -82,9 +82,10 @@ bool HoldsLabelAlone(std::string_view line) {
 // nothing where it stands. The lines of a conditional region may all be
 // left out, so an instruction inside one settles nothing, and a skip
 // inside one with no instruction after it in its branch may be the last
-// instruction written. A region the lines at `at` stand in is looked
-// through: they are written only with the lines before it (but a loop's
-// may be repeated, after its own last line), and ELSE goes back to its IF.
+// instruction written. An IF that `at` stands in is looked through, as
+// what follows it is written only with what comes before it, and an ELSE
+// leads back to its IF; a WHILE that `at` stands in repeats its lines
+// after its own last one, which kvc does not look at.
 SkipGuardAt GuardBefore(const std::vector<std::string>& lines, size_t at) {
     std::vector<Region> regions;
     bool uncounted = false;  // a line that may write no instruction stands between

@@ -55,9 +55,9 @@ void NoteProgramSkip();
 // instruction follow it, or lines kvc cannot count: the next instruction
 // may be one it guards.
 bool AfterSkip();
-// In pass 4, before kvc writes code of its own at the end of CodeList:
-// the skip the next instruction would follow is one kvc cannot place
-// (GuardBefore is Unknown).
+// In pass 4: kvc cannot tell whether a skip guards the next instruction
+// written at the end of CodeList (GuardBefore is Unknown), where it may
+// write no code of its own.
 bool AfterUncountedSkip();
 // Lines from CodeList's `first` on may write code.
 bool WritesCodeFrom(size_t first);

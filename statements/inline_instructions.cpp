@@ -135,13 +135,10 @@ void EmitInlineInstruction(const std::string& text) {
     FollowInlineLine(line);
 }
 
-namespace {
-
-// Whether the next statement's first instruction is one that a skip
-// guards. Lines that write nothing keep it; the lines of a CBLOCK or a
-// macro's definition write nothing up to their end. What follows IF is
-// written only with what came before it, as is what follows ELSE; after
-// ENDIF (ENDW) the skip is sure only where it is on every way there.
+// Lines that write nothing keep it, and so do the lines of a CBLOCK or a
+// macro's definition up to their end. What follows IF is written only with
+// what came before it, as is what follows ELSE; after ENDIF (ENDW) the
+// skip is sure only where it is on every way there.
 void FollowInlineSkip(const std::string& text) {
     const WordKind kind = KindOfLine(text);
     if (Stmt.InInlineBlock) {
@@ -173,8 +170,6 @@ void FollowInlineSkip(const std::string& text) {
     }
     pending = 0;
 }
-
-}  // namespace
 
 void CompileInlineTextLine(const std::string& text) {
     NoteInlineJumpLine(text);
