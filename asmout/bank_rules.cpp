@@ -23,21 +23,16 @@ bool NameInCurrentBank(const std::string& name) { return InCurrentBank(AddressOf
 
 namespace {
 
-// Only lines without an instruction lie in CodeList from `from` up to
-// `to`: the errata fix writes a comment before its movlb, and a comment or
-// a label may stand between a program's skip and the instruction it
-// guards.
-bool NoInstructionBetween(size_t from, size_t to) {
-    const std::vector<std::string>& code = Driver.CodeList;
-    return std::all_of(code.begin() + static_cast<std::ptrdiff_t>(from), code.begin() + static_cast<std::ptrdiff_t>(to),
-                       [](const std::string& line) { return HoldsNoInstruction(line); });
-}
-
-// The last skip run is still in place at the end of CodeList: the next
-// instruction is the one it guards.
+// The last skip run is still in place before CodeList's line `end`: the
+// next instruction is the one it guards. Only lines without an
+// instruction may stand between (the errata fix writes a comment before
+// its movlb, and a comment or a label may stand between a program's skip
+// and the instruction it guards).
 bool RunInPlace(const SkipRun& run, size_t end) {
     const std::vector<std::string>& code = Driver.CodeList;
-    return run.end != 0 && run.end <= end && code[run.end - 1] == run.last && NoInstructionBetween(run.end, end);
+    if (run.end == 0 || run.end > end || code[run.end - 1] != run.last) return false;
+    const SkipGuardAt guard = GuardBefore(code, end);
+    return guard.guard == SkipGuard::Guarded && guard.skip == run.end - 1;
 }
 
 // The last instruction written is a skip.
@@ -48,7 +43,7 @@ bool SkipJustWritten() {
 bool LabelBetween(size_t from, size_t to) {
     const std::vector<std::string>& code = Driver.CodeList;
     for (size_t i = from; i < to; ++i)
-        if (!code[i].empty() && IsNameStart(code[i][0]) && HoldsNoInstruction(code[i])) return true;
+        if (HoldsLabelAlone(code[i])) return true;
     return false;
 }
 
@@ -69,6 +64,8 @@ bool SkipCanGuard(const std::string& tested, const std::string& guarded) {
 void AsmMovlb(uint32_t bank) {
     Asm.CurrentBank = bank & 0xFF;
     const std::string line = "    movlb " + std::to_string(Asm.CurrentBank);
+    // Where kvc cannot tell which instruction a skip guards, it writes none.
+    if (AfterUncountedSkip()) ReportAfterUncountedSkip("A bank switch");
     if (!SkipJustWritten()) {
         EmitLine(line);
         return;
@@ -84,6 +81,8 @@ void AsmMovlb(uint32_t bank) {
         ReportError(1, "Bank switch needed between a skip and the instruction it skips: a label stands between "
                        "them, and a jump to the label would miss a bank switch before the skip; move the label "
                        "before the skip");
+    else if (GuardBefore(Driver.CodeList, run.first).guard == SkipGuard::Unknown)
+        ReportAfterUncountedSkip("A bank switch");
     Driver.CodeList.insert(Driver.CodeList.begin() + static_cast<std::ptrdiff_t>(run.first), line);
     ++run.first;
     ++run.end;

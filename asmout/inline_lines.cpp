@@ -1,6 +1,7 @@
 #include "asmout/inline_lines.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/assembly_words.h"
 #include "asmout/bank_rules.h"
 #include "driver/banks.h"
 #include "driver/device.h"
@@ -47,12 +48,6 @@ const FileInstruction* FindFileInstruction(std::string_view mnemonic) {
 // Which operand is the access bit: after the destination or the bit.
 size_t AccessPlace(FileForm form) { return form == FileForm::File ? 1 : 2; }
 
-// A word in column 1 is a label unless it is an instruction: a block line
-// may start with its mnemonic.
-bool IsKnownMnemonic(const std::string& word) {
-    return FindFileInstruction(word) || word == "MOVLB" || word == "BANKSEL" || word == "MOVFF" || word == "MOVFFL";
-}
-
 size_t SkipBlanks(std::string_view text, size_t pos) {
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
     return pos;
@@ -70,25 +65,6 @@ bool NumberValue(const std::string& text, uint32_t& value) {
     char* end;
     value = static_cast<uint32_t>(std::strtoul(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10));
     return *end == '\0';
-}
-
-// The address an operand names: a number, a symbol kvc knows, or either
-// plus or minus a number (`CNT+1`). False for anything else, an
-// expression of the program's own symbols.
-bool OperandAddress(std::string text, uint32_t& address) {
-    std::string offset;
-    int sign = 0;
-    if (const size_t op = text.find_first_of("+-", 1); op != std::string::npos) {
-        sign = text[op] == '+' ? 1 : -1;
-        offset = Trim(text.substr(op + 1));
-        text = Trim(text.substr(0, op));
-    }
-    uint32_t base = 0, delta = 0;
-    if (!NumberValue(text, base) && !FindSymbolAddress(UpperCase(text), base) && !FindSymbolAddress(text, base))
-        return false;
-    if (sign != 0 && !NumberValue(offset, delta)) return false;
-    address = sign < 0 ? base - delta : base + delta;
-    return true;
 }
 
 bool IsWord(const std::string& text, std::initializer_list<std::string_view> words) {
@@ -115,6 +91,22 @@ void Replace(std::string& text, const InlineInstruction::Span& span, const std::
 
 }  // namespace
 
+bool OperandAddress(std::string text, uint32_t& address) {
+    std::string offset;
+    int sign = 0;
+    if (const size_t op = text.find_first_of("+-", 1); op != std::string::npos) {
+        sign = text[op] == '+' ? 1 : -1;
+        offset = Trim(text.substr(op + 1));
+        text = Trim(text.substr(0, op));
+    }
+    uint32_t base = 0, delta = 0;
+    if (!NumberValue(text, base) && !FindSymbolAddress(UpperCase(text), base) && !FindSymbolAddress(text, base))
+        return false;
+    if (sign != 0 && !NumberValue(offset, delta)) return false;
+    address = sign < 0 ? base - delta : base + delta;
+    return true;
+}
+
 std::string InlineInstruction::Operand(std::string_view text, size_t i) const {
     if (i >= operands.size()) return "";
     return std::string(text.substr(operands[i].at, operands[i].size));
@@ -126,7 +118,10 @@ bool ReadInlineInstruction(std::string_view text, InlineInstruction& out) {
     size_t end = WordEnd(text, pos);
     if (end > 0) {  // a word in column 1
         const std::string first = UpperCase(std::string(text.substr(0, end)));
-        if (first.back() == ':' || !IsKnownMnemonic(first)) pos = end;
+        if (first.back() == ':' || !IsAssemblerWord(first)) {
+            out.label = {0, end - (first.back() == ':' ? 1 : 0)};
+            pos = end;
+        }
     }
     pos = SkipBlanks(text, pos);
     end = WordEnd(text, pos);
@@ -142,6 +137,17 @@ bool ReadInlineInstruction(std::string_view text, InlineInstruction& out) {
         pos = comma + 1;
     }
     return true;
+}
+
+bool ReachesThroughBsr(const std::string& text) {
+    InlineInstruction line;
+    if (!ReadInlineInstruction(text, line)) return false;
+    const FileInstruction* entry = FindFileInstruction(line.mnemonic);
+    if (!entry) return false;
+    const size_t access = AccessPlace(entry->form);
+    if (access < line.operands.size()) return !IsWord(line.Operand(text, access), {"0", "A", "ACCESS"});
+    uint32_t address;
+    return !OperandAddress(line.Operand(text, 0), address) || !IsAccessAddress(address);
 }
 
 std::string PrepareInlineLine(const std::string& text) {

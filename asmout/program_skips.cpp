@@ -2,134 +2,153 @@
 
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
+#include "asmout/inline_lines.h"
 #include "asmout/line_tokens.h"
-#include "driver/banks.h"
 #include "driver/driver_state.h"
+#include "driver/errors.h"
 #include "driver/scanner.h"
-#include "driver/symbols.h"
-#include "platform/text_list.h"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 
-// The skip opcodes, and which operand (from 0) is the access operand that
-// may follow the register: f,b,a for the bit tests, f,d,a for the counted
-// skips, f,a for the compares.
-struct SkipOpcode {
-    std::string_view mnemonic;
-    size_t accessOperand;
+std::string WithoutBlanks(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\t') out += c;
+    return out;
+}
+
+// kvc's counted jump over the next instruction: `bra $ + 4`, or its
+// placeholder `NOP;[BRA#] $ + 4`.
+bool JumpsOverNext(std::string_view line, const InlineInstruction& in) {
+    constexpr std::string_view kPlaceholder = "NOP;[BRA#]";
+    if (line.starts_with(kPlaceholder)) return WithoutBlanks(line.substr(kPlaceholder.size())) == "$+4";
+    return in.mnemonic == "BRA" && in.operands.size() == 1 && WithoutBlanks(in.Operand(line, 0)) == "$+4";
+}
+
+// The line that opens the CBLOCK or macro definition (`block`), or the
+// conditional region, that the line at `close` ends or divides: found back
+// over the ones nested in it; 0 when there is none.
+size_t OpeningLine(const std::vector<std::string>& lines, size_t close, bool block) {
+    int depth = 0;
+    for (size_t i = close; i-- > 0;) {
+        const WordKind kind = KindOfLine(lines[i]);
+        const bool opens = block ? kind == WordKind::BlockOpen : kind == WordKind::CondOpen || kind == WordKind::LoopOpen;
+        if (kind == (block ? WordKind::BlockEnd : WordKind::CondEnd)) ++depth;
+        else if (opens && depth-- == 0) return i;
+    }
+    return 0;
+}
+
+// A conditional region (IF ... ENDIF, WHILE ... ENDW) walked into from its
+// end: its lines may all be left out.
+struct Region {
+    bool instructionAfter = false;  // in the branch walked so far, after the line reached
+    bool code = false;              // it holds lines that may write code
+    bool elseEndsInInstruction = false;
+    bool hasElse = false;
 };
-const SkipOpcode kSkipOpcodes[] = {
-    {"BTFSC", 2},  {"BTFSS", 2},  {"DECFSZ", 2}, {"INCFSZ", 2}, {"DCFSNZ", 2},
-    {"INFSNZ", 2}, {"CPFSEQ", 1}, {"CPFSGT", 1}, {"CPFSLT", 1}, {"TSTFSZ", 1},
-};
 
-const SkipOpcode* FindSkipOpcode(const std::string& word) {
-    for (const SkipOpcode& opcode : kSkipOpcodes)
-        if (opcode.mnemonic == word) return &opcode;
-    return nullptr;
-}
-
-// The blank-separated words of a line up to its comment; a placeholder
-// line (`NOP;[BRA#] $ + 4`) keeps the words after its head.
-std::vector<std::string> InstructionWords(std::string_view line) {
-    std::string text(line);
-    const size_t head = text.find(";[BRA#]");
-    if (text.rfind("NOP;[BRA#]", 0) == 0) text = "BRA " + text.substr(head + 7);
-    else text.erase(std::min(text.find(';'), text.size()));
-    std::vector<std::string> words;
-    size_t pos = 0;
-    while (true) {
-        pos = text.find_first_not_of(" \t", pos);
-        if (pos == std::string::npos) break;
-        const size_t end = std::min(text.find_first_of(" \t", pos), text.size());
-        words.push_back(text.substr(pos, end - pos));
-        pos = end;
-    }
-    return words;
-}
-
-// The mnemonic (upper case) and the operand text of a line's instruction:
-// after a label that stands in column 1.
-bool SplitInstruction(std::string_view line, std::string& mnemonic, std::string& operands) {
-    std::vector<std::string> words = InstructionWords(line);
-    size_t first = 0;
-    const bool labelled = !line.empty() && line[0] != ' ' && line[0] != '\t' && line.rfind("NOP;", 0) != 0;
-    if (labelled && words.size() > 1 && !FindSkipOpcode(UpperCase(words[0]))) first = 1;
-    if (first >= words.size()) return false;
-    mnemonic = UpperCase(words[first]);
-    operands.clear();
-    for (size_t i = first + 1; i < words.size(); ++i) operands += words[i];
-    return true;
-}
-
-std::vector<std::string> SplitOperands(const std::string& operands) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = operands.find(',', start);
-        parts.push_back(operands.substr(start, comma - start));
-        if (comma == std::string::npos) return parts;
-        start = comma + 1;
-    }
-}
-
-bool IsLabelAlone(std::string_view line) {
-    if (line.empty() || !IsNameStart(line[0])) return false;
-    size_t end = line.size();
-    if (line.back() == ':') --end;
-    for (size_t i = 0; i < end; ++i)
-        if (!IsNameChar(line[i])) return false;
-    return true;
-}
-
-// The address a skip's register operand names: a number or a known symbol.
-bool RegisterAddress(const std::string& text, uint32_t& address) {
-    if (text.empty()) return false;
-    if (text[0] >= '0' && text[0] <= '9') {
-        char* end;
-        address = static_cast<uint32_t>(std::strtoul(text.c_str(), &end, 0));
-        return *end == '\0';
-    }
-    return FindSymbolAddress(UpperCase(text), address) || FindSymbolAddress(text, address);
+// Both branches of an IF ... ELSE ... ENDIF end in an instruction that is
+// no skip: one of them is written, and the skip question ends there.
+bool EndsInInstruction(const Region& region, WordKind open) {
+    return open == WordKind::CondOpen && region.hasElse && region.elseEndsInInstruction && region.instructionAfter;
 }
 
 }  // namespace
 
-bool IsSkipLine(std::string_view line) {
-    std::string mnemonic, operands;
-    if (!SplitInstruction(line, mnemonic, operands)) return false;
-    if (mnemonic == "BRA") return operands == "$+4";
-    return FindSkipOpcode(mnemonic) != nullptr;
+WordKind KindOfLine(std::string_view line) {
+    if (IsMarkerLine(line)) return WordKind::Nothing;
+    InlineInstruction in;
+    if (!ReadInlineInstruction(line, in)) return WordKind::Nothing;
+    if (JumpsOverNext(line, in)) return WordKind::Skip;
+    return KindOfWord(in.mnemonic);
 }
 
-bool HoldsNoInstruction(std::string_view line) {
-    const std::string_view word = FirstToken(line);
-    return word.empty() || word[0] == ';' || IsMarkerLine(line) || UpperCase(std::string(word)) == "LIST" ||
-           IsLabelAlone(line);
+bool IsSkipLine(std::string_view line) { return KindOfLine(line) == WordKind::Skip; }
+
+bool HoldsLabelAlone(std::string_view line) {
+    InlineInstruction in;
+    const bool word = ReadInlineInstruction(line, in);
+    const std::string_view label = line.substr(0, in.label.size);
+    if (label.empty() || !IsNameStart(label[0]) || !std::all_of(label.begin(), label.end(), IsNameChar)) return false;
+    if (!word) return true;
+    return IsAssemblerWord(in.mnemonic) && KindOfWord(in.mnemonic) == WordKind::Nothing && in.mnemonic != "EQU" &&
+           in.mnemonic != "SET" && in.mnemonic != ".SET";
+}
+
+// Walked back line by line. A CBLOCK or a macro's definition writes
+// nothing where it stands. The lines of a conditional region may all be
+// left out, so an instruction inside one settles nothing, and a skip
+// inside one with no instruction after it in its branch may be the last
+// instruction written. An IF that `at` stands in is looked through, as
+// what follows it is written only with what comes before it, and an ELSE
+// leads back to its IF; a WHILE that `at` stands in repeats its lines
+// after its own last one, which kvc does not look at.
+SkipGuardAt GuardBefore(const std::vector<std::string>& lines, size_t at) {
+    std::vector<Region> regions;
+    bool uncounted = false;  // a line that may write no instruction stands between
+    auto instructionAfter = [&regions] {
+        return std::any_of(regions.begin(), regions.end(), [](const Region& r) { return r.instructionAfter; });
+    };
+    while (at > 0) {
+        const size_t i = --at;
+        const WordKind kind = KindOfLine(lines[i]);
+        switch (kind) {
+        case WordKind::Nothing:
+        case WordKind::BlockOpen: break;
+        case WordKind::BlockEnd: at = OpeningLine(lines, i, true); break;
+        case WordKind::CondEnd: regions.emplace_back(); break;
+        case WordKind::CondElse:
+            if (regions.empty()) {
+                at = OpeningLine(lines, i, false);
+                break;
+            }
+            regions.back().hasElse = true;
+            regions.back().elseEndsInInstruction = regions.back().instructionAfter;
+            regions.back().instructionAfter = false;
+            break;
+        case WordKind::CondOpen:
+        case WordKind::LoopOpen: {
+            if (regions.empty()) {
+                uncounted = uncounted || kind == WordKind::LoopOpen;
+                break;
+            }
+            const Region region = regions.back();
+            regions.pop_back();
+            if (EndsInInstruction(region, kind)) {
+                if (regions.empty()) return {};
+                regions.back().instructionAfter = true;
+            }
+            uncounted = uncounted || region.code;
+            if (!regions.empty()) regions.back().code = regions.back().code || region.code;
+            break;
+        }
+        case WordKind::Uncounted:
+            uncounted = true;
+            if (!regions.empty()) regions.back().code = true;
+            break;
+        case WordKind::Instruction:
+            if (regions.empty()) return {};
+            regions.back().code = regions.back().instructionAfter = true;
+            break;
+        case WordKind::Skip:
+            if (regions.empty()) return {uncounted ? SkipGuard::Unknown : SkipGuard::Guarded, i};
+            if (!instructionAfter()) return {SkipGuard::Unknown};
+            regions.back().code = regions.back().instructionAfter = true;
+            break;
+        }
+    }
+    return {};
 }
 
 bool FollowsSkip(const std::vector<std::string>& lines, size_t at) {
-    while (at > 0) {
-        const std::string& line = lines[--at];
-        if (!HoldsNoInstruction(line)) return IsSkipLine(line);
-    }
-    return false;
+    return GuardBefore(lines, at).guard != SkipGuard::None;
 }
 
 bool SkipReadsBankedRam(std::string_view line) {
-    std::string mnemonic, operands;
-    if (!SplitInstruction(line, mnemonic, operands)) return false;
-    const SkipOpcode* opcode = FindSkipOpcode(mnemonic);
-    if (!opcode) return false;  // a jump reads no register
-    const std::vector<std::string> parts = SplitOperands(operands);
-    if (parts.size() > opcode->accessOperand) {
-        const std::string access = UpperCase(parts[opcode->accessOperand]);
-        return !(access == "0" || access == "A" || access == "ACCESS");
-    }
-    uint32_t address;
-    return !RegisterAddress(parts[0], address) || !IsAccessAddress(address);
+    return IsSkipLine(line) && ReachesThroughBsr(std::string(line));
 }
 
 void NoteProgramSkip() {
@@ -140,4 +159,22 @@ void NoteProgramSkip() {
 
 bool AfterSkip() {
     return WritesCode() && !Driver.InConstBlock && FollowsSkip(Driver.CodeList, Driver.CodeList.size());
+}
+
+bool AfterUncountedSkip() {
+    return WritesCode() && !Driver.InConstBlock &&
+           GuardBefore(Driver.CodeList, Driver.CodeList.size()).guard == SkipGuard::Unknown;
+}
+
+bool WritesCodeFrom(size_t first) {
+    const std::vector<std::string>& code = Driver.CodeList;
+    return std::any_of(code.begin() + static_cast<std::ptrdiff_t>(std::min(first, code.size())), code.end(),
+                       [](const std::string& line) { return KindOfLine(line) != WordKind::Nothing; });
+}
+
+void ReportAfterUncountedSkip(const std::string& what) {
+    ReportError(1, what + " would come after a skip and a line that may write no instruction (a macro, #include, "
+                          "IF, ELSE, ENDIF, WHILE, ENDW, ORG, RES or FILL), and the skip may guard it; write the "
+                          "instruction the skip guards right after the skip, or an instruction such as nop before "
+                          "this line");
 }

@@ -401,7 +401,8 @@ void ResetPass() {
     Program.EeDataCount = 0;
     std::fill(std::begin(Program.EeData), std::end(Program.EeData), 0xFF);
     Asm.CurrentBank = 0;
-    Stmt.ProgramSkipPending = Stmt.AtHandlerEntry = 0;
+    Stmt.ProgramSkipPending = Stmt.InInlineBlock = Stmt.AtHandlerEntry = 0;
+    Stmt.InlineRegions.clear();
     Program.BootloaderOn = 1;
     Program.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
     for (int r = 0; r < RoutineCount; ++r)

@@ -135,13 +135,49 @@ void EmitInlineInstruction(const std::string& text) {
     FollowInlineLine(line);
 }
 
+// Lines that write nothing keep it, and so do the lines of a CBLOCK or a
+// macro's definition up to their end. What follows IF is written only with
+// what came before it, as is what follows ELSE; after ENDIF (ENDW) the
+// skip is sure only where it is on every way there.
+void FollowInlineSkip(const std::string& text) {
+    const WordKind kind = KindOfLine(text);
+    if (Stmt.InInlineBlock) {
+        if (kind == WordKind::BlockEnd) Stmt.InInlineBlock = 0;
+        return;
+    }
+    uint8_t& pending = Stmt.ProgramSkipPending;
+    std::vector<StatementState::InlineRegion>& regions = Stmt.InlineRegions;
+    switch (kind) {
+    case WordKind::Nothing: return;
+    case WordKind::BlockOpen: Stmt.InInlineBlock = 1; return;
+    case WordKind::CondOpen:
+    case WordKind::LoopOpen: regions.push_back({pending, 0, 0}); return;
+    case WordKind::CondElse:
+        if (regions.empty()) break;
+        regions.back().pendingBeforeElse = pending;
+        regions.back().hasElse = 1;
+        pending = regions.back().pendingAtOpen;
+        return;
+    case WordKind::CondEnd: {
+        if (regions.empty()) break;
+        const StatementState::InlineRegion region = regions.back();
+        regions.pop_back();
+        pending = pending && (region.hasElse ? region.pendingBeforeElse : region.pendingAtOpen);
+        return;
+    }
+    case WordKind::Skip: pending = 1; return;
+    default: break;
+    }
+    pending = 0;
+}
+
 void CompileInlineTextLine(const std::string& text) {
     NoteInlineJumpLine(text);
     EmitInlineInstruction(text);
     NoteProgramSkip();
     ForgetBankAfterInlineCall(text);
     NoteInlineReturnLine(text);
-    if (!HoldsNoInstruction(text)) Stmt.ProgramSkipPending = IsSkipLine(text);
+    FollowInlineSkip(text);
 }
 
 void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mnemonic); }
@@ -158,8 +194,8 @@ void CompileBranchInstruction(const std::string& mnemonic) {
         return;
     }
     // bdc and bndc are two instructions, of which a skip would skip only
-    // the first.
-    if (branch->skip && Stmt.ProgramSkipPending) {
+    // the first (in pass 4 a skip kvc cannot place counts too).
+    if (branch->skip && (Stmt.ProgramSkipPending || AfterSkip())) {
         ReportError(1, "ASM#" + UpperCase(mnemonic) + " after a skip: it is two instructions, a bit test and a "
                        "jump, and the skip guards only the first; write the skip's test into a jump of its own");
         return;

@@ -225,10 +225,15 @@ void CompileStatement() {
         if (action && action->everyPass) RunAction(*action);
         return;
     }
+    const bool afterUncountedSkip = AfterUncountedSkip();
+    const size_t firstLine = Driver.CodeList.size();
+    const uint32_t errors = Driver.ErrorCount;
     if (action) RunAction(*action);
     else CompileAssignment();
     // A comment writes no instruction; inline code notes its own skips.
     const bool comment = action && (action->word == "REM" || action->word == "REMARK");
+    if (afterUncountedSkip && !IsInlineCode(action) && Driver.ErrorCount == errors && WritesCodeFrom(firstLine))
+        ReportAfterUncountedSkip("This statement's code");
     if (!comment) Stmt.AtHandlerEntry = 0;
     if (!comment && !IsInlineCode(action)) Stmt.ProgramSkipPending = 0;
 }

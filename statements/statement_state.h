@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 // The IF statement being compiled: the condition scanner's look-ahead and
 // what it has read. Set up anew by every IF statement.
@@ -38,10 +39,22 @@ struct StatementState {
     // far holds the interrupted code's BSR.
     uint8_t AtHandlerEntry = 0;
     // The last instruction of the program's inline code is a skip, and only
-    // labels and comments have come since: the next statement's first
+    // lines that write nothing have come since: the next statement's first
     // instruction is the one the skip guards. Kept in every pass, so that
     // what a guarded GOTO or RETURN implies is learned in pass 3.
     uint8_t ProgramSkipPending = 0;
+    // Inline lines are inside a CBLOCK or a macro's definition, which
+    // write nothing where they stand.
+    uint8_t InInlineBlock = 0;
+    // The conditional assembly (IF, WHILE) that inline lines have opened,
+    // innermost last: ProgramSkipPending where it opened, and at the end
+    // of its first branch when it has an ELSE.
+    struct InlineRegion {
+        uint8_t pendingAtOpen = 0;
+        uint8_t pendingBeforeElse = 0;
+        uint8_t hasElse = 0;
+    };
+    std::vector<InlineRegion> InlineRegions;
 
     // The open CONST block: its (0-based) line, and the bank the code
     // around it had selected when it opened.

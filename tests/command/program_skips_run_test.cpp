@@ -41,6 +41,7 @@ const SkipSource kSources[] = {
     {"block taken", {"ASM", " btfsc XB,0", "ENDASM"}, true},
     {"block not taken", {"ASM", " btfss XB,0", "ENDASM"}, false},
     {"ASM#SKIP", {"ASM#SKIP"}, true},
+    {"assembler's skpz taken", {"@ bsf STATUS,2", "@ skpz"}, true},
 };
 
 // The lines before the skip: none (the default bank), a store into bank 3,
@@ -58,8 +59,59 @@ struct Row {
     bool skipsOwnMovlb = false;  // the program's skip guards the program's movlb
 };
 
+// Lines that write no code between a skip and what it guards, and the
+// lines after it that close them; `~` stands for a number of its own.
+// An IF whose branches both end in an instruction is settled after them.
+struct Between {
+    const char* name;
+    std::vector<std::string> before, after;
+};
+const Between kBetween[] = {
+    {"listing directives",
+     {"@ nolist", "@ list n=0, c=120", "@ expand", "@ noexpand", "@ title \"t\"", "@ subtitle \"s\"", "@ page",
+      "@ space 1"},
+     {}},
+    {"messages", {"@ errorlevel -302", "@ messg \"between\""}, {}},
+    {"names", {"@ #define QD~ 1", "@ #undefine QD~", "@ constant QC~ = 3", "@QE~ equ 5", "@QS~ set 5"}, {}},
+    {"assembler variable", {"@ variable QV~", "@QV~ = 2", "@QV~ += 1", "@QV~++"}, {}},
+    {"CBLOCK", {"@ cblock 0x60", "@  QB~a, QB~b", "@  QB~c:2", "@ endc"}, {}},
+    {"block of definitions", {"ASM", " cblock 0x60", "  QK~", " endc", "QM~ macro", " incf R,f", " endm", "ENDASM"}, {}},
+    {"IF", {"@ if 1"}, {"@ else", "@ nop", "@ endif"}},
+    {"empty IF, ELSE", {"@ ifdef QNONE", "@ endif", "@ if 0", "@ nop", "@ else"}, {"@ endif"}},
+};
+
+// A GOTO, a GOSUB, an inline instruction on banked RAM (W0), a MOVFF and
+// a RETURN, each after a store into bank 3, a skip and the lines between.
+Row RowWithLinesBetween(const Between& between, bool atLines) {
+    int number = 0;
+    auto guard = [&](std::vector<std::string>& out, const std::string& guarded) {
+        auto numbered = [&](std::string line) {
+            for (size_t at; (at = line.find('~')) != std::string::npos;) line.replace(at, 1, std::to_string(number));
+            return line;
+        };
+        ++number;
+        out.insert(out.end(), {"V3 = 5", "SKIP"});
+        for (const std::string& line : between.before) out.push_back(numbered(line));
+        out.push_back(guarded);
+        for (const std::string& line : between.after) out.push_back(numbered(line));
+    };
+    Row row{between.name, {"W0 = 7"}, {"SUB1:", "R = R + 2", "RETURN", "SUB2:"}, {}, {}};
+    guard(row.main, "GOTO LG");
+    row.main.insert(row.main.end(), {"R = R + 1", "LG:"});
+    guard(row.main, "GOSUB SUB1");
+    guard(row.main, atLines ? "@ incf W0,f" : "ASM#INCF W0,F");
+    guard(row.main, atLines ? "@ movff W0,AFTER" : "ASM#MOVFF W0,AFTER");
+    row.main.push_back("GOSUB SUB2");
+    guard(row.subs, "RETURN");
+    row.subs.insert(row.subs.end(), {"R = R + 4", "RETURN"});
+    row.taken = {{"R", 5}, {"W0", 7}, {"AFTER", 0}};
+    row.notTaken = {{"R", 2}, {"W0", 8}, {"AFTER", 8}};
+    return row;
+}
+
 const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows = {
+    static const std::vector<Row> rows = [] {
+    std::vector<Row> rows = {
         {"goto", {"SKIP", "GOTO L1", "R = 1", "L1:", "W0 = 7"}, {}, {{"R", 1}, {"W0", 7}}, {{"R", 0}, {"W0", 7}}},
         {"gosub", {"SKIP", "GOSUB SUB1", "AFTER = 1"}, {"SUB1:", "R = R + 1", "RETURN"},
          {{"R", 0}, {"AFTER", 1}}, {{"R", 1}, {"AFTER", 1}}},
@@ -104,6 +156,9 @@ const std::vector<Row>& Rows() {
         {"movff", {"R2 = 4", "SKIP", "ASM#MOVFF R2,R", "AFTER = 1"}, {}, {{"R", 0}, {"AFTER", 1}},
          {{"R", 4}, {"AFTER", 1}}},
     };
+    for (size_t i = 0; i < std::size(kBetween); ++i) rows.push_back(RowWithLinesBetween(kBetween[i], i % 2 == 0));
+    return rows;
+    }();
     return rows;
 }
 
@@ -231,6 +286,11 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
     const std::string labelWhy = "Bank switch needed between a skip and the instruction it skips: a label stands "
                                  "between them, and a jump to the label would miss a bank switch before the skip; "
                                  "move the label before the skip";
+    auto uncounted = [](const std::string& what) {
+        return what + " would come after a skip and a line that may write no instruction (a macro, #include, IF, "
+                      "ELSE, ENDIF, WHILE, ENDW, ORG, RES or FILL), and the skip may guard it; write the instruction "
+                      "the skip guards right after the skip, or an instruction such as nop before this line";
+    };
     struct Case {
         std::vector<std::string> lines;
         int line;  // of the program text: the lines given start at 17
@@ -248,6 +308,24 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "MOVFF to TOSL after a skip: it takes two instructions through W, and the skip guards only one"},
         {{"@ btfss XB,0", "ASM#MOVFF R,PCL"}, 18,
          "MOVFF to PCL after a skip: it takes two instructions through W, and the skip guards only one"},
+        // The assembler reads 0145 in decimal: W0, banked, not 0x65.
+        {{"V3 = 5", "@ btfsc 0145,0", "@ incf V3,f"}, 19, bankWhy},
+        // Lines that may write no instruction between the skip and kvc's code.
+        {{"ASM", "ONE macro", " incf R,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE", "R2 = 1"}, 24,
+         uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ #include \"/dev/null\"", "GOTO DONE"}, 19, uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ res 0", "@ incf V3,f"}, 19, uncounted("A bank switch")},
+        {{"@ btfsc XB,0", "@ if 1", "@ incf R,f", "@ endif", "R2 = 1"}, 21, uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ if 1", "@ btfsc XB,1", "@ else", "@ nop", "@ endif", "R2 = 1"}, 23,
+         uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ variable wi = 0", "@ while wi < 1", "@ incf R,f", "@wi += 1", "@ endw", "R2 = 1"}, 23,
+         uncounted("This statement's code")},
+        {{"ASM", "ONE macro", " incf R,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE", "@ btfss XB,1",
+          "ASM#INCF V3,F"},
+         25, uncounted("A bank switch")},
+        {{"@ btfsc XB,0", "@ org $", "ASM#BDC DONE", "@ nop"}, 19,
+         "ASM#BDC after a skip: it is two instructions, a bit test and a jump, and the skip guards only the first; "
+         "write the skip's test into a jump of its own"},
     };
     for (const Case& c : cases) {
         const std::string program = ProgramText(true, c.lines, {});
@@ -257,6 +335,18 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
         EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) +
                                                                        "]\t*** " + c.message + "! ***"}));
     }
+}
+
+// After a skip and a macro call, an instruction of the program's own
+// settles which instruction the skip guards: kvc's code may follow.
+TEST(ProgramSkips, AnInstructionAfterAMacroCallEndsTheSkipsReach) {
+    for (bool bankZero : {true, false})
+        ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0",
+                  ProgramText(bankZero,
+                              {"ASM", "ONE macro", " incf R2,f", " endm", "ENDASM", "V3 = 5", "@ btfsc XB,0", "@ ONE",
+                               "@ nop", "W0 = W0 + 1", "V3 = 5", "@ btfss XB,0", "@ ONE", "@ nop", "W0 = W0 + 2"},
+                              {}),
+                  {{"R2", 1}, {"W0", 3}});
 }
 
 }  // namespace program_skips_run_test

@@ -1,13 +1,13 @@
 // Program skips: a skip the program writes (an ASM# opcode, an `@` line,
 // the last line of an ASM block, ASM#SKIP) on a byte anywhere in RAM,
 // sometimes guarded itself by a bit test before it (a chain), with
-// comments or a label between them, the one instruction or
-// one-instruction statement it guards (an inline instruction, movff, GOTO,
-// GOSUB, RETURN from a subroutine, a label with an inline instruction or
-// an `@` line on its line, an ASM block), then a marker update that always
-// runs: a skip that came to guard anything else shows in the marker. The
-// model applies the skip's own write, and the guarded instruction only when
-// the skip is not taken.
+// comments, directives that write no code or a label between them, the
+// one instruction or one-instruction statement it guards (an inline
+// instruction, movff, GOTO, GOSUB, RETURN from a subroutine, a label with
+// an inline instruction or an `@` line on its line, an ASM block), then a
+// marker update that always runs: a skip that came to guard anything else
+// shows in the marker. The model applies the skip's own write, and the
+// guarded instruction only when the skip is not taken.
 #include "support/random_generator.h"
 
 #include <cctype>
@@ -60,8 +60,48 @@ static std::string UpperSkipText(std::string text) {
 enum class Guarded { Op, Movff, Goto, Gosub, Return, Label, Block };
 
 // Lines without an instruction that may stand between a skip and what it
-// guards.
-static const char* const kBetweenSkipLines[] = {"REM between", "@ ; between", "' between"};
+// guards: comments, and assembler directives that write nothing where they
+// stand; `~` stands for a name of their own. Those that are `@` lines may
+// also stand in an ASM block, without the `@`. A CBLOCK takes a block of
+// its own: the markers of qm_asm_block=1 around `@` lines would stand in it.
+static const std::vector<std::vector<std::string>> kBetweenSkipLines = {
+    {"REM between"},
+    {"' between"},
+    {"ASM", " cblock 0x60", "  ~a, ~b:2", " endc", "ENDASM"},
+    {"@ ; between"},
+    {"@ nolist", "@ list"},
+    {"@ list n=0, c=120"},
+    {"@ expand"},
+    {"@ noexpand"},
+    {"@ title \"between\""},
+    {"@ subtitle \"between\""},
+    {"@ page"},
+    {"@ space 1"},
+    {"@ errorlevel -302"},
+    {"@ messg \"between\""},
+    {"@ pagesel 0"},
+    {"@ #define ~ 1", "@ #undefine ~"},
+    {"@ constant ~ = 3"},
+    {"@~ equ 5"},
+    {"@~ set 5"},
+    {"@ variable ~ = 0", "@~ += 1", "@~++"},
+    {"@~ macro", "@ incf WREG,f", "@ endm"},
+    {"@ ifdef ~", "@ endif"},
+};
+static const size_t kBetweenAtLinesFrom = 3;  // the rows before are no `@` lines
+
+// The lines of a row of kBetweenSkipLines as `@` lines, or as lines of an
+// ASM block, each directive's name made by `name`.
+static std::vector<std::string> BetweenSkipLines(const std::vector<std::string>& row, bool inBlock,
+                                                 const std::string& name) {
+    std::vector<std::string> lines;
+    for (std::string line : row) {
+        for (size_t at; (at = line.find('~')) != std::string::npos;) line.replace(at, 1, name);
+        if (inBlock) line.erase(0, 1);
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 RandomStatement Generator::ProgramSkip() {
     const std::vector<SkipByte> bytes = InlineBytes();
@@ -124,6 +164,14 @@ RandomStatement Generator::ProgramSkip() {
     const bool firstSkipsIfClear = Chance(50);
     const uint8_t firstW = static_cast<uint8_t>(Below(256));
 
+    // An ASM block selects the default bank first, which a skip on banked
+    // RAM would read.
+    auto linesBetween = [&](bool inBlock) {
+        size_t row = inBlock ? kBetweenAtLinesFrom + Below(kBetweenSkipLines.size() - kBetweenAtLinesFrom)
+                             : Below(kBetweenSkipLines.size());
+        if (kBetweenSkipLines[row][0] == "ASM" && readsBanked) row = kBetweenAtLinesFrom;
+        return BetweenSkipLines(kBetweenSkipLines[row], inBlock, NewLabel());
+    };
     std::vector<std::string> lines;
     const std::string wText = std::to_string(w);
     const std::string operand = m == "btfsc" || m == "btfss" ? tested.name + "," + std::to_string(bit)
@@ -134,7 +182,10 @@ RandomStatement Generator::ProgramSkip() {
         if (first.wreg) lines.push_back("ASM#MOVLW " + std::to_string(firstW));
         lines.push_back("@ " + std::string(firstSkipsIfClear ? "btfsc " : "btfss ") + first.name + "," +
                         std::to_string(firstBit));
-        if (Chance(50)) lines.push_back(kBetweenSkipLines[Below(std::size(kBetweenSkipLines))]);
+        if (Chance(50)) {
+            const std::vector<std::string> between = linesBetween(false);
+            lines.insert(lines.end(), between.begin(), between.end());
+        }
     }
     if (source == 0) {
         if (loadsW) lines.push_back("ASM#MOVLW " + wText);
@@ -146,6 +197,10 @@ RandomStatement Generator::ProgramSkip() {
         lines.push_back("ASM");
         if (loadsW) lines.push_back(" movlw " + wText);
         lines.push_back(" " + m + " " + operand);
+        if (Chance(30)) {
+            const std::vector<std::string> between = linesBetween(true);
+            lines.insert(lines.end(), between.begin(), between.end());
+        }
         lines.push_back("ENDASM");
     }
 
@@ -156,7 +211,10 @@ RandomStatement Generator::ProgramSkip() {
     const std::string label = NewLabel(), end = NewLabel();
     const std::string opLine = std::string(op.mnemonic) + " " + opByte.name + (op.destination ? ",F" : "");
     const std::string inlineLine = inlineOp ? opLine : "movff " + from.name + "," + to.name;
-    if (guarded != Guarded::Label && Chance(30)) lines.push_back(kBetweenSkipLines[Below(std::size(kBetweenSkipLines))]);
+    if (guarded != Guarded::Label && Chance(40)) {
+        const std::vector<std::string> between = linesBetween(false);
+        lines.insert(lines.end(), between.begin(), between.end());
+    }
     if ((guarded == Guarded::Goto || guarded == Guarded::Gosub || guarded == Guarded::Return) && Chance(20))
         lines.push_back(NewLabel() + ":");
     switch (guarded) {
