@@ -126,7 +126,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     if (word == "MOVFF" || word == "MOVFFL") {
         NoteInlineJumpLine(text);
         CompileMovff();
-        FollowInlineSkip(text);
+        FollowInlineFlow(text);
     } else {
         CompileInlineTextLine(text);
     }
@@ -178,7 +178,7 @@ void CompileAsmLine() {
         NoteInlineJumpLine(text);
         Line.LinePos = static_cast<uint32_t>(at);
         CompileMovff();
-        FollowInlineSkip(text);
+        FollowInlineFlow(text);
     } else {
         CompileInlineTextLine(text);
     }

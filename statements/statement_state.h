@@ -44,15 +44,19 @@ struct StatementState {
     // what a guarded GOTO or RETURN implies is learned in pass 3.
     uint8_t ProgramSkipPending = 0;
     // Inline lines are inside a CBLOCK or a macro's definition, which
-    // write nothing where they stand.
+    // write nothing where they stand; the bank selected before it.
     uint8_t InInlineBlock = 0;
+    uint32_t BankBeforeInlineBlock = 0;
     // The conditional assembly (IF, WHILE) that inline lines have opened,
-    // innermost last: ProgramSkipPending where it opened, and at the end
-    // of its first branch when it has an ELSE.
+    // innermost last: ProgramSkipPending and the bank where it opened, and
+    // at the end of its first branch when it has an ELSE.
     struct InlineRegion {
+        uint8_t isLoop = 0;
         uint8_t pendingAtOpen = 0;
         uint8_t pendingBeforeElse = 0;
         uint8_t hasElse = 0;
+        uint32_t bankAtOpen = 0;
+        uint32_t bankBeforeElse = 0;
     };
     std::vector<InlineRegion> InlineRegions;
 

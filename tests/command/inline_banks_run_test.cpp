@@ -141,6 +141,17 @@ const std::vector<Case>& Cases() {
          {{"V", 5}, {"B0", 1}}},
         {"label after a banked skip", {"CNT = 1", "ASM#MOVLB 3", "ASM#TSTFSZ CNT", "L1: ASM#INCF R,F", "B0 = 1"}, {},
          {{"CNT", 1}, {"R", 1}, {"B0", 1}}},
+        // Bank selects in code that may not run where it stands: left out by
+        // conditional assembly, in a WHILE loop of no pass, in a macro's
+        // definition; and the selects a macro's call runs.
+        {"conditional assembly left out", {"B0 = 1", "@ if 0", "@ incf CNT,F", "@ endif", "V = 2"}, {},
+         {{"B0", 1}, {"V", 2}}},
+        {"conditional block left out", {"B0 = 1", "ASM", " ifdef NOWHERE", " incf CNT,F", " else", " incf X,F", " endif",
+                                        "ENDASM", "V = 2"}, {}, {{"B0", 1}, {"X", 1}, {"V", 2}}},
+        {"WHILE of no pass", {"B0 = 1", "ASM", " variable i=0", " while i < 0", " incf CNT,F", "i += 1", " endw", "ENDASM",
+                              "V = 2"}, {}, {{"B0", 1}, {"V", 2}}},
+        {"macro defined, then called", {"ASM", "BUMP macro", " incf CNT,F", " endm", "ENDASM", "V = 2", "B0 = 1", "@ BUMP",
+                                        "B0 = 2"}, {}, {{"CNT", 1}, {"V", 2}, {"B0", 2}}},
     };
     return cases;
 }

@@ -313,7 +313,7 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
         // Lines that may write no instruction between the skip and kvc's code.
         {{"ASM", "ONE macro", " incf R,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE", "R2 = 1"}, 24,
          uncounted("This statement's code")},
-        {{"@ btfsc XB,0", "@ #include \"/dev/null\"", "GOTO DONE"}, 19, uncounted("This statement's code")},
+        {{"@ btfsc XB,0", "@ #include \"/dev/null\"", "GOTO DONE"}, 19, uncounted("A bank switch")},
         {{"@ btfsc XB,0", "@ res 0", "@ incf V3,f"}, 19, uncounted("A bank switch")},
         {{"@ btfsc XB,0", "@ if 1", "@ incf R,f", "@ endif", "R2 = 1"}, 21, uncounted("This statement's code")},
         {{"@ btfsc XB,0", "@ if 1", "@ btfsc XB,1", "@ else", "@ nop", "@ endif", "R2 = 1"}, 23,

@@ -2,9 +2,11 @@
 // another statement, ASM blocks with comments (after a label or a
 // statement, a statement after ENDASM), LIST and NOLIST around inline
 // lines, a macro defined and called, conditional assembly (around a
-// statement too) and a WHILE loop. Each adds to one byte: in place when it
-// lies in the access bank, else in W, moved in and out by movff. No line
-// selects a bank. The model adds what the lines as written add.
+// statement too) and a WHILE loop. Each adds to one byte: in place (kvc
+// selects the bank of a banked byte, also inside a macro's body, a branch
+// of conditional assembly or a WHILE loop, where the select may run once,
+// many times or never), else in W, moved in and out by movff. No line
+// selects a bank itself. The model adds what the lines as written add.
 #include "support/random_generator.h"
 
 namespace random_programs {
@@ -12,20 +14,20 @@ namespace random_programs {
 namespace {
 
 // The lines that add `k` to the byte, in the form of an `@` line or of a
-// block line (`prefix`).
-std::vector<std::string> AddLines(const SkipByte& b, uint32_t k, const std::string& prefix) {
-    if (b.access)
+// block line (`prefix`): in place when `direct`.
+std::vector<std::string> AddLines(const SkipByte& b, uint32_t k, const std::string& prefix, bool direct) {
+    if (direct)
         return {prefix + "movlw " + std::to_string(k), prefix + "addwf " + b.name + ",F"};
     return {prefix + "movff " + b.name + ",WREG", prefix + "addlw " + std::to_string(k),
             prefix + "movff WREG," + b.name};
 }
 
-// W in from the byte, and back out: by movf and movwf in the access bank.
-std::string IntoW(const SkipByte& b, const std::string& prefix) {
-    return b.access ? prefix + "movf " + b.name + ",W" : prefix + "movff " + b.name + ",WREG";
+// W in from the byte, and back out: by movf and movwf when `direct`.
+std::string IntoW(const SkipByte& b, const std::string& prefix, bool direct) {
+    return direct ? prefix + "movf " + b.name + ",W" : prefix + "movff " + b.name + ",WREG";
 }
-std::string OutOfW(const SkipByte& b, const std::string& prefix) {
-    return b.access ? prefix + "movwf " + b.name : prefix + "movff WREG," + b.name;
+std::string OutOfW(const SkipByte& b, const std::string& prefix, bool direct) {
+    return direct ? prefix + "movwf " + b.name : prefix + "movff WREG," + b.name;
 }
 
 // An assembler condition and whether it holds.
@@ -48,6 +50,7 @@ RandomStatement Generator::InlineAssembly() {
                                    return true;
                                }};
     const SkipByte b = bytes[Below(bytes.size())];
+    const bool direct = b.access || Chance(50);
     const uint32_t k = 1 + static_cast<uint32_t>(Below(50)), k2 = 1 + static_cast<uint32_t>(Below(50));
     const std::string label = NewLabel();
     std::vector<std::string> lines;
@@ -56,7 +59,7 @@ RandomStatement Generator::InlineAssembly() {
     auto add = [&](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
     switch (Below(7)) {
     case 0: {  // a label and an `@` line on one line
-        std::vector<std::string> at = AddLines(b, k, "@ ");
+        std::vector<std::string> at = AddLines(b, k, "@ ", direct);
         const size_t form = Below(3);
         at[0] = form == 0 ? label + ": " + at[0] : form == 1 ? label + ":" + at[0] : label + ":@" + at[0].substr(2);
         add(at);
@@ -64,7 +67,7 @@ RandomStatement Generator::InlineAssembly() {
         break;
     }
     case 1: {  // an `@` line after another statement
-        std::vector<std::string> at = AddLines(b, k, "@ ");
+        std::vector<std::string> at = AddLines(b, k, "@ ", direct);
         at[0] = bump + " : " + at[0];
         add(at);
         added = k;
@@ -77,8 +80,8 @@ RandomStatement Generator::InlineAssembly() {
         lines.push_back(starts[start]);
         if (start == 3) bumped += step;
         lines.push_back("; adds " + std::to_string(k) + " and " + std::to_string(k2));
-        add({IntoW(b, " "), " addlw " + std::to_string(k) + " ; first", "\taddlw\t" + std::to_string(k2),
-             OutOfW(b, "  ") + "\t; back"});
+        add({IntoW(b, " ", direct), " addlw " + std::to_string(k) + " ; first", "\taddlw\t" + std::to_string(k2),
+             OutOfW(b, "  ", direct) + "\t; back"});
         const size_t end = Below(3);
         lines.push_back(end == 0 ? "ENDASM" : end == 1 ? "ENDASM ; done" : "ENDASM : " + bump);
         if (end == 2) bumped += step;
@@ -90,7 +93,7 @@ RandomStatement Generator::InlineAssembly() {
         const std::string prefix = block ? " " : "@ ";
         if (block) lines.push_back("ASM");
         lines.push_back(prefix + (Chance(50) ? "NOLIST" : "nolist"));
-        add(AddLines(b, k, prefix));
+        add(AddLines(b, k, prefix, direct));
         lines.push_back(prefix + (Chance(50) ? "list" : "LIST r=dec"));
         if (block) lines.push_back("ENDASM");
         added = k;
@@ -99,11 +102,15 @@ RandomStatement Generator::InlineAssembly() {
     case 4: {  // a macro, defined in a block and called there or in `@` lines
         const bool expand = Chance(50);
         const int calls = 1 + static_cast<int>(Below(3));
-        add({"ASM", label + " macro kk", " addlw kk", " endm", expand ? " expand" : " noexpand", IntoW(b, " ")});
         const bool atLines = Chance(50);
+        // The macro adds to W, or (`direct`) to the byte itself, selecting
+        // its bank wherever it is called.
+        if (direct) add({"ASM", label + " macro kk", " movlw kk", " addwf " + b.name + ",F", " endm",
+                         expand ? " expand" : " noexpand"});
+        else add({"ASM", label + " macro kk", " addlw kk", " endm", expand ? " expand" : " noexpand", IntoW(b, " ", false)});
         for (int i = 0; i < calls; ++i) lines.push_back((atLines ? "@ " : " ") + label + " " + std::to_string(k));
         if (atLines) lines.insert(lines.end() - calls, "ENDASM");
-        add({OutOfW(b, atLines ? "@ " : " ")});
+        if (!direct) add({OutOfW(b, atLines ? "@ " : " ", false)});
         if (!atLines) lines.push_back("ENDASM");
         added = k * static_cast<uint32_t>(calls);
         break;
@@ -111,13 +118,21 @@ RandomStatement Generator::InlineAssembly() {
     case 5: {  // conditional assembly: in a block, or around a statement
         const AsmCondition& c = kConditions[Below(std::size(kConditions))];
         if (Chance(50)) {
-            add({"ASM", IntoW(b, " "), " if " + std::string(c.text), " addlw " + std::to_string(k), " else",
-                 " addlw " + std::to_string(k2), " endif", OutOfW(b, " "), "ENDASM"});
+            if (direct) {
+                add({"ASM", " if " + std::string(c.text)});
+                add(AddLines(b, k, " ", true));
+                lines.push_back(" else");
+                add(AddLines(b, k2, " ", true));
+                add({" endif", "ENDASM"});
+            } else {
+                add({"ASM", IntoW(b, " ", false), " if " + std::string(c.text), " addlw " + std::to_string(k), " else",
+                     " addlw " + std::to_string(k2), " endif", OutOfW(b, " ", false), "ENDASM"});
+            }
             added = c.holds ? k : k2;
         } else {
             // The statement goes where the assembler assembles it; the
             // other part holds inline lines only.
-            std::vector<std::string> inlinePart = AddLines(b, k, "@ ");
+            std::vector<std::string> inlinePart = AddLines(b, k, "@ ", direct);
             std::vector<std::string> first = {bump}, second = inlinePart;
             if (!c.holds) std::swap(first, second);
             add({"@ if " + std::string(c.text)});
@@ -132,8 +147,15 @@ RandomStatement Generator::InlineAssembly() {
     default: {  // a WHILE loop, run 0 to 4 times
         const uint32_t times = static_cast<uint32_t>(Below(5));
         const std::string counter = "LP" + label;
-        add({"ASM", " variable " + counter + " = 0", IntoW(b, " "), " while " + counter + " < " + std::to_string(times),
-             " addlw " + std::to_string(k), counter + " += 1", " endw", OutOfW(b, " "), "ENDASM"});
+        if (direct) {
+            add({"ASM", " variable " + counter + " = 0", " while " + counter + " < " + std::to_string(times)});
+            add(AddLines(b, k, " ", true));
+            add({counter + " += 1", " endw", "ENDASM"});
+        } else {
+            add({"ASM", " variable " + counter + " = 0", IntoW(b, " ", false),
+                 " while " + counter + " < " + std::to_string(times), " addlw " + std::to_string(k), counter + " += 1",
+                 " endw", OutOfW(b, " ", false), "ENDASM"});
+        }
         added = k * times;
         break;
     }
