@@ -113,14 +113,17 @@ RandomStatement Generator::InlineBank() {
 }
 
 RandomStatement Generator::CountedLoop() {
-    const std::vector<SkipByte> bytes = InlineBytes();
+    const Var& marker = Marker();
+    // The loop's body adds to the marker: a counter on the marker's byte
+    // would count on from what the body leaves.
+    std::vector<SkipByte> bytes = InlineBytes();
+    std::erase_if(bytes, [&](const SkipByte& b) { return b.address == marker.address; });
     if (bytes.empty()) return {{}, [](ModelRam&) { return true; }};
     const SkipByte counter = bytes[Below(bytes.size())];
     const uint32_t times = 1 + static_cast<uint32_t>(Below(4));
     const bool down = Chance(50);
     const std::string start = std::to_string(down ? times : 256 - times);
     const std::string skip = down ? "decfsz" : "incfsz";
-    const Var& marker = Marker();
     const uint32_t step = 1 + static_cast<uint32_t>(Below(60));
     const std::string top = NewLabel();
     std::vector<std::string> lines = {"ASM#MOVLW " + start, "ASM#MOVWF " + counter.name, top + ":",
