@@ -10,7 +10,7 @@
 // error 1, for a name of RAM (a variable or a register), whose address
 // means nothing in program memory.
 bool IsProgramLabel(const std::string& name);
-// The label's address is taken in `bits` bits (8, 12 or 16): noted (in
+// The label's address is taken in `bits` bits (8 to 16): noted (in
 // pass 4) with the statement's line for the check, once the assembler has
 // placed the label, that the address fits them.
 void NoteLabelTakenIn(const std::string& label, int bits);
