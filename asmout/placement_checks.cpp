@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t k64K = 0x10000;
 const size_t kObjectCodeColumn = 7;
 
 std::string HexText(uint32_t value) {
@@ -74,12 +73,16 @@ void CheckImageWithinProgramMemory(uint32_t outside, const LineViews& listing) {
     else ReportErrorAtLine(0, text, 0);
 }
 
-void CheckSixteenBitLabels(const Listing& symbols) {
-    for (const auto& [label, line] : Program.SixteenBitLabels) {
-        const int64_t address = LookupListingSymbol(symbols, label);
-        if (address >= k64K)
-            ReportErrorAtLine(1, "Program address above 64 KB taken in 16 bits: " + label + " at " +
-                                     HexText(static_cast<uint32_t>(address)), line);
+// The highest address that fits the bits, as the message names it.
+std::string HighestAddressText(int bits) { return bits == 16 ? "64 KB" : std::to_string((1 << bits) - 1); }
+
+void CheckNarrowLabels(const Listing& symbols) {
+    for (const NarrowLabel& taken : Program.NarrowLabels) {
+        const int64_t address = LookupListingSymbol(symbols, taken.label);
+        if (address >= int64_t{1} << taken.bits)
+            ReportErrorAtLine(1, "Program address above " + HighestAddressText(taken.bits) + " taken in " +
+                                     std::to_string(taken.bits) + " bits: " + taken.label + " at " +
+                                     HexText(static_cast<uint32_t>(address)), taken.line);
     }
 }
 
@@ -90,10 +93,10 @@ void CheckPlacement() {
     std::string hexText, listingText;
     ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".HEX"), hexText);
     const std::optional<uint32_t> outside = FirstByteOutside(SplitLines(hexText));
-    if (!outside && Program.SixteenBitLabels.empty()) return;
+    if (!outside && Program.NarrowLabels.empty()) return;
     ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".LST"), listingText);
     const LineViews listing = SplitLines(listingText);
     if (outside) CheckImageWithinProgramMemory(*outside, listing);
     Listing symbols;
-    if (!Program.SixteenBitLabels.empty() && LoadListingSymbols(listing, symbols)) CheckSixteenBitLabels(symbols);
+    if (!Program.NarrowLabels.empty() && LoadListingSymbols(listing, symbols)) CheckNarrowLabels(symbols);
 }

@@ -421,7 +421,7 @@ void ResetPass() {
     Program.WatchdogOn = Program.WatchdogConfigured;
     Program.WatchdogOnAtDelay = 0;
     Program.HighIntHandlerUsed = Program.LowIntHandlerUsed = 0;
-    Program.SixteenBitLabels.clear();
+    Program.NarrowLabels.clear();
     Asm.GlobalLabelCounter = Asm.CompareLabelCounter = Asm.LabelCounter = Asm.StringLabelCounter = 1;
     Line.LinePos = 0;
 }

@@ -5,10 +5,18 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 constexpr int kEeDataSize = 1024;
+
+// A label whose address a statement takes in fewer bits than a program
+// address may need, with that statement's (0-based) line.
+struct NarrowLabel {
+    std::string label;
+    int32_t line = 0;
+    int bits = 16;
+    bool operator==(const NarrowLabel&) const = default;
+};
 
 struct ProgramFacts {
     uint8_t HasStringTable = 0;
@@ -30,10 +38,9 @@ struct ProgramFacts {
     uint8_t LowIntHandlerUsed = 0;
     std::string HighIntHandlerName;
     std::string LowIntHandlerName;
-    // The labels whose address a statement takes in 16 bits to read program
-    // memory there, each with that statement's (0-based) line: once the
-    // assembler has placed them, one above 64 KB is refused at its line.
-    std::vector<std::pair<std::string, int32_t>> SixteenBitLabels;
+    // The labels whose address a statement takes in fewer bits: once the
+    // assembler has placed them, one that does not fit is refused at its line.
+    std::vector<NarrowLabel> NarrowLabels;
 };
 
 extern ProgramFacts Program;

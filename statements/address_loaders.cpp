@@ -6,6 +6,7 @@
 #include "asmout/emitters.h"
 #include "driver/device.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/port_names.h"
 #include "driver/program_facts.h"
 #include "driver/scanner.h"
@@ -46,8 +47,13 @@ bool IsProgramLabel(const std::string& name) {
     return false;
 }
 
-void NoteSixteenBitAddress(const std::string& label) {
-    if (WritesCode()) Program.SixteenBitLabels.push_back({label, static_cast<int32_t>(Line.LineNumber)});
+void NoteLabelTakenIn(const std::string& label, int bits) {
+    if (WritesCode()) Program.NarrowLabels.push_back({label, static_cast<int32_t>(Line.LineNumber), bits});
+}
+
+void NoteFsrLoadOf(const std::string& operand) {
+    const std::string name = UpperCase(Trim(operand));
+    if (FindLabel(0, name) == 1) NoteLabelTakenIn(name, Device.Is18XvCore ? 14 : 12);
 }
 
 void EmitLoadTablePointer(const std::string& expression) {
@@ -71,12 +77,16 @@ void EmitLoadRegPair(const std::string& expression, const std::string& target) {
 
 bool LongLoadKeepsUpperByte() { return Config.WorkaroundAddrOfLabel == 1 && Device.MaxRom > 65536; }
 
-void EmitLoadLongExpr(const std::string& expression, const std::string& target) {
+void EmitLoadLongExpr(const std::string& label, const std::string& target) {
     AsmClrf(ByteName(target, 3));
-    if (LongLoadKeepsUpperByte()) LoadByte(expression, 2, ByteName(target, 2));
-    else AsmClrf(ByteName(target, 2));
-    LoadByte(expression, 1, ByteName(target, 1));
-    LoadByte(expression, 0, target);
+    if (LongLoadKeepsUpperByte()) {
+        LoadByte(label, 2, ByteName(target, 2));
+    } else {
+        NoteLabelTakenIn(label, 16);
+        AsmClrf(ByteName(target, 2));
+    }
+    LoadByte(label, 1, ByteName(target, 1));
+    LoadByte(label, 0, target);
 }
 
 void EmitLoadBitExpr(const std::string& expression, const std::string& target, uint8_t bit) {

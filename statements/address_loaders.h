@@ -10,10 +10,13 @@
 // error 1, for a name of RAM (a variable or a register), whose address
 // means nothing in program memory.
 bool IsProgramLabel(const std::string& name);
-// The label's address is taken in 16 bits to read program memory: noted
-// (in pass 4) with the statement's line for the check, once the assembler
-// has placed the label, that it lies below 64 KB.
-void NoteSixteenBitAddress(const std::string& label);
+// The label's address is taken in `bits` bits (8 to 16): noted (in
+// pass 4) with the statement's line for the check, once the assembler has
+// placed the label, that the address fits them.
+void NoteLabelTakenIn(const std::string& label, int bits);
+// An FSR load (lfsr) whose operand is a lone label takes its address in
+// the FSR's 12 bits (14 on the extended core); noted likewise.
+void NoteFsrLoadOf(const std::string& operand);
 
 // Bits 16-23, 8-15 and 0-7 into TBLPTRU, TBLPTRH and TBLPTRL.
 void EmitLoadTablePointer(const std::string& expression);
@@ -23,10 +26,10 @@ void EmitLoadUpperByteExpr(const std::string& expression, const std::string& tar
 void EmitLoadByteExpr(const std::string& expression, const std::string& target);
 // 16 bits into a register or variable and its high partner, high byte first.
 void EmitLoadRegPair(const std::string& expression, const std::string& target);
-// The four bytes of a variable; the upper 16 bits are cleared unless
-// workaround_addroflabel asks for bits 16-23 on a device above 64 KB
-// (LongLoadKeepsUpperByte).
+// The four bytes of a variable; the upper 16 bits are cleared, and the
+// label noted as taken in 16 bits, unless workaround_addroflabel asks for
+// bits 16-23 on a device above 64 KB (LongLoadKeepsUpperByte).
 bool LongLoadKeepsUpperByte();
-void EmitLoadLongExpr(const std::string& expression, const std::string& target);
+void EmitLoadLongExpr(const std::string& label, const std::string& target);
 // Bit 0 of the value into one bit.
 void EmitLoadBitExpr(const std::string& expression, const std::string& target, uint8_t bit);

@@ -104,6 +104,15 @@ void LabelToFloat(const Place& s, const Place& t) {
     Move16ToFloat(kSV0, t.text);
 }
 
+// A label's address is known only once the assembler has placed it: the
+// bits the target keeps of it are noted for the check that it fits them,
+// as a constant must fit its target. (A DWORD's loader notes its own.)
+template <Mover M, int Bits>
+void LabelInto(const Place& s, const Place& t) {
+    NoteLabelTakenIn(s.text, Bits);
+    M(s, t);
+}
+
 void CannotComplementFloat(const Place&, const Place&) { ReportErrorCode(74); }
 
 // A program address has no sign to turn: the prefix would be lost.
@@ -155,8 +164,8 @@ const SourceRow kSourceRows[] = {
      {CannotComplementFloat, CannotComplementFloat, CannotComplementFloat, CannotComplementFloat,
       CannotComplementFloat}},
     {TypeLabel,
-     {Plain<EmitLoadByteExpr>, Plain<EmitLoadRegPair>, Plain<EmitLoadLongExpr>, IntoBit<EmitLoadBitExpr>,
-      LabelToFloat},
+     {LabelInto<Plain<EmitLoadByteExpr>, 8>, LabelInto<Plain<EmitLoadRegPair>, 16>, Plain<EmitLoadLongExpr>,
+      LabelInto<IntoBit<EmitLoadBitExpr>, 8>, LabelInto<LabelToFloat, 16>},
      {NoPrefixOnLabel, NoPrefixOnLabel, NoPrefixOnLabel, NoPrefixOnLabel, NoPrefixOnLabel},
      {NoPrefixOnLabel, NoPrefixOnLabel, NoPrefixOnLabel, NoPrefixOnLabel, NoPrefixOnLabel}},
 };

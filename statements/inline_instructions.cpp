@@ -10,6 +10,7 @@
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
+#include "statements/address_loaders.h"
 #include "statements/mnemonic_operands.h"
 #include "statements/operand_readers.h"
 
@@ -336,6 +337,7 @@ void CompileLfsr() {
         ReportErrorCode(15);
         return;
     }
+    NoteFsrLoadOf(literal);
     EmitInstruction("lfsr", fsr + "," + AssemblerLiteral(literal));
     if (PeekChar() == ')') ++Line.LinePos;
 }

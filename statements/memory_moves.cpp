@@ -8,6 +8,7 @@
 #include "asmout/movff_rules.h"
 #include "driver/banks.h"
 #include "platform/ini_file.h"
+#include "statements/address_loaders.h"
 #include "statements/counted_loops.h"
 #include "statements/memory_opcodes.h"
 #include "statements/operand_readers.h"
@@ -33,7 +34,10 @@ void ClearVar_C08(const std::string& count) { RepeatStepConst8(BlockStep::Clear,
 
 void ClearVar_C16(const std::string& count) { RepeatStepConst16(BlockStep::Clear, count); }
 
-void LoadEA(const std::string& fsr, const std::string& address) { AsmLfsr(fsr, AssemblerLiteral(address)); }
+void LoadEA(const std::string& fsr, const std::string& address) {
+    NoteFsrLoadOf(address);
+    AsmLfsr(fsr, AssemblerLiteral(address));
+}
 
 // Into FSR0L the high byte goes through the byte name FSR0LH.
 void LoadAddr(const std::string& destination, const std::string& source) { Move16(source, destination); }

@@ -8,6 +8,7 @@
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
+#include "statements/address_loaders.h"
 #include "statements/constant_evaluation.h"
 #include "statements/operand_readers.h"
 
@@ -76,6 +77,8 @@ void ReadLiteral() {
     if (CurrentOperand.OperandType == TypeLabel) {
         GetName();
         value = Line.TokenText;
+        // The instruction keeps 8 bits; HIGH and LOW name a byte themselves.
+        if (part.empty()) NoteLabelTakenIn(value, 8);
     } else {
         const uint32_t errors = Driver.ErrorCount;
         value = std::to_string(EvaluateConstant());

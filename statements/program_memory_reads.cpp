@@ -41,7 +41,7 @@ bool PointTablePointerAt(const std::string& label) {
     if (Config.LargeCodeModel == 1) {
         EmitLoadTablePointer(label);
     } else {
-        NoteSixteenBitAddress(label);
+        NoteLabelTakenIn(label, 16);
         EmitLoadRegPair(label, "TBLPTRL");
     }
     return true;
@@ -66,17 +66,16 @@ void CodeLoadAddr(const std::string& variable) {
 
 void LoadCodeAddress(const std::string& label, const std::string& target) {
     if (!IsProgramLabel(label)) return;
-    NoteSixteenBitAddress(label);
+    NoteLabelTakenIn(label, 16);
     EmitLoadRegPair(label, target);
 }
 
 void AddressOfLabelR16(const std::string& label, const std::string& target) {
-    NoteSixteenBitAddress(label);
+    NoteLabelTakenIn(label, 16);
     EmitLoadRegPair(label, target);
 }
 
 void AddressOfLabelR32(const std::string& label, const std::string& target) {
-    if (!LongLoadKeepsUpperByte()) NoteSixteenBitAddress(label);
     EmitLoadLongExpr(label, target);
 }
 

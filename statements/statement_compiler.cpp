@@ -59,6 +59,15 @@ bool ReadSoleOperand() {
     return ReadOperand() && Driver.ErrorCount == errors;
 }
 
+// The operands a signed opcode names CV are integer constants: its shape
+// reads any other operand (a variable, a label, a real) as 0.
+bool SignedConstantsGiven(const SignedForm& form) {
+    const auto given = [](int width, const std::string& operand) {
+        return width != 0 || ConstantOperand(operand, INT32_MIN, UINT32_MAX, kConstantKind).has_value();
+    };
+    return given(form.left, Stmt.Operand1) && given(form.right, Stmt.Operand2);
+}
+
 bool ReadToken() {
     GetDottedName();
     if (!Line.TokenText.empty()) return true;
@@ -137,7 +146,7 @@ void RunAction(const StatementAction& action) {
             std::get<Handler3>(h)(Stmt.Operand1, Stmt.Operand2, CurrentOperand.OperandText);
         return;
     case OperandForm::SignedRow:
-        if (ReadThreeOperands())
+        if (ReadThreeOperands() && SignedConstantsGiven(std::get<SignedRow>(h)->form))
             RunSigned(*std::get<SignedRow>(h), Stmt.Operand1, Stmt.Operand2, CurrentOperand.OperandText);
         return;
     case OperandForm::Rejected:

@@ -225,7 +225,7 @@ void CompareCSCS_EA(const std::string& label) {
     if (!IsProgramLabel(label)) return;
     LibraryNeeded[QM_PGMPGM_CMP] = 1;
     if (LargeModel()) EmitLoadUpperByteExpr(label, "FSR1L");
-    else NoteSixteenBitAddress(label);
+    else NoteLabelTakenIn(label, 16);
     EmitLoadRegPair(label, "PRODL");
     CallRoutine(LargeModel() ? "QM_PGMPGM_CMPL" : "QM_PGMPGM_CMP");
 }

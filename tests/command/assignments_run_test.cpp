@@ -106,10 +106,10 @@ const std::vector<AssignCase>& Cases() {
         {"VARPTR into a word", TypeWord, "VARPTR SD", kSDAddress},
         {"VARPTR into a dword", TypeDword, "VARPTR(SB)", kSBAddress, "4294967295"},
         {"VARPTR into a float", TypeFloat, "VARPTR(SD)", FloatBytes(static_cast<float>(kSDAddress))},
-        {"label into a byte", TypeByte, "FAR", kFarAddress & 0xFF},
+        // (A byte or a bit keeps 8 bits of a label's address, which FAR
+        // does not fit: label_addresses_run_test has them.)
         {"label into a word", TypeWord, "FAR", kFarAddress},
         {"label into a dword", TypeDword, "FAR", kFarAddress, "4294967295"},
-        {"label into a bit", TypeBit, "FAR", 0xFE, "255", 0},
         {"label into a float", TypeFloat, "FAR", FloatBytes(static_cast<float>(kFarAddress))},
     };
     return cases;

@@ -2,7 +2,10 @@
 // gpsim: the program jumps through it (PCLATU:PCLATH:PCL) or reads program
 // memory at it (TBLPTR), so a wrong byte lands elsewhere. (gpsim simulates
 // no part above 64 KB, where the upper byte would count: the address
-// loaders' text tests hold that byte.)
+// loaders' text tests hold that byte.) Then a label's address assigned or
+// loaded into fewer bits than a program address has: whole where it fits
+// them, refused at its line where the assembler placed the label beyond.
+#include "support/float_bytes.h"
 #include "support/simulator.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +64,93 @@ TEST(LabelAddressesRun, JumpsAndReadsThroughTheAddress) {
         if (std::string(c.what).starts_with("R32")) {
             EXPECT_EQ(run.Value("D") >> 16, 0u) << c.what;  // the upper bytes cleared
         }
+    }
+}
+
+namespace {
+
+const char* const k4620 = "MAXRAM=3968\nMAXROM=65536\n";
+
+// A label placed by ORG, with two bytes of data under it.
+std::string PlacedLabel(const std::string& label, uint32_t address) {
+    return "ORG " + std::to_string(address) + "\n" + label + ":\n@ db 1,2\n";
+}
+
+}  // namespace
+
+// The highest addresses that fit: 0xFE into 8 bits (a byte, a bit, an
+// inline literal), 0xFFE into an FSR's 12 bits, 0xFFFC into 16 (a word, a
+// float through its 16-bit load, a dword whose upper bytes the 64 KB part
+// clears). A small program keeps its code below 0xFE.
+TEST(LabelAddressesRun, AssignedWholeWhereTheyFit) {
+    const struct {
+        const char* what;
+        std::string code, labels;
+        std::vector<std::pair<Variable, uint64_t>> expected;
+    } cases[] = {
+        {"8 bits",
+         "VT = 255\nVB = LFE\nVT.0 = LFE\nASM#MOVLW LFE\nASM#MOVWF VL\n",
+         PlacedLabel("LFE", 0xFE),
+         {{{"VB"}, 0xFE}, {{"VT"}, 0xFE}, {{"VL"}, 0xFE}}},
+        {"12 and 16 bits",
+         "LOAD#EA 0, LFFE\nASM#MOVFF FSR0L, P0\nASM#MOVFF FSR0H, P0H\nASM#LFSR 1, LFFE\n"
+         "ASM#MOVFF FSR1L, P1\nASM#MOVFF FSR1H, P1H\nVW = LTOP\nVD = 4294967295\nVD = LTOP\nVF = LTOP\n",
+         PlacedLabel("LFFE", 0xFFE) + PlacedLabel("LTOP", 0xFFFC),
+         {{{"P0", 2}, 0xFFE}, {{"P1", 2}, 0xFFE}, {{"VW", 2}, 0xFFFC}, {{"VD", 4}, 0xFFFC},
+          {{"VF", 4}, FloatBytes(65532.0f)}}},
+    };
+    for (const auto& c : cases) {
+        const std::string program = "DEVICE 18F4620\nDF\nVB, 0, BYTE\nVT, 1, BYTE\nVL, 2, BYTE\nVW, 3, WORD\n"
+                                    "VD, 5, DWORD\nVF, 9, FLOAT\nP0, 13, WORD\nP1, 15, WORD\nEDF\nSTART:\n" +
+                                    c.code + "DONE:\nEND\n" + c.labels;
+        KvcWorkspace ws;
+        CompiledProgram p = CompileProgramIn(ws, "fits.imc", {program, k4620});
+        ASSERT_TRUE(p.Succeeded()) << c.what << ": " << ReadFile(p.base + ".QRE");
+        std::vector<Variable> reads;
+        for (const auto& [variable, value] : c.expected) reads.push_back(variable);
+        SimulationRun run = Simulation(p.base).RunTo("DONE", reads);
+        ASSERT_TRUE(run.reachedStop) << c.what;
+        for (const auto& [variable, value] : c.expected) EXPECT_EQ(run.Value(variable.name), value) << variable.name;
+    }
+}
+
+// One past those addresses, each statement is refused at its line (the
+// program's line 10 and on), naming the label and where it lies: 0x100 in 8
+// bits, 0x1000 in an FSR; on a part of 128 KB 0x10000 in 16 bits, a dword
+// too where workaround_addroflabel=0 clears its upper bytes.
+TEST(LabelAddressesRun, RefusedWhereTheyDoNotFit) {
+    const char* const k8722 = "MAXRAM=3936\nMAXROM=131072\n";
+    const auto refused = [](int line, const std::string& text) {
+        return "Error at Line [" + std::to_string(line) + "]\t*** Program address above " + text + "! ***";
+    };
+    const struct {
+        const char* part;
+        const char* companion;
+        const char* settings;
+        std::string code, labels;
+        std::vector<std::string> result;
+    } cases[] = {
+        {"18F4520", kDefaultCompanion, "", "VB = L100\nVT.0 = L100\nASM#MOVLW L100\nASM#RETLW L100\n",
+         PlacedLabel("L100", 0x100),
+         {"ERROR", refused(10, "255 taken in 8 bits: L100 at 0x100"), refused(11, "255 taken in 8 bits: L100 at 0x100"),
+          refused(12, "255 taken in 8 bits: L100 at 0x100"), refused(13, "255 taken in 8 bits: L100 at 0x100")}},
+        {"18F4520", kDefaultCompanion, "", "LOAD#EA 0, L1000\nASM#LFSR 2, L1000\n", PlacedLabel("L1000", 0x1000),
+         {"ERROR", refused(10, "4095 taken in 12 bits: L1000 at 0x1000"),
+          refused(11, "4095 taken in 12 bits: L1000 at 0x1000")}},
+        {"18F8722", k8722, "", "VW = FAR\nVF = FAR\nVB = FAR\nVD = FAR\n", PlacedLabel("FAR", 0x10000),
+         {"ERROR", refused(10, "64 KB taken in 16 bits: FAR at 0x10000"), refused(11, "64 KB taken in 16 bits: FAR at 0x10000"),
+          refused(12, "255 taken in 8 bits: FAR at 0x10000")}},
+        {"18F8722", k8722, "[OPTIONS]\nworkaround_addroflabel=0\n", "VD = FAR\n", PlacedLabel("FAR", 0x10000),
+         {"ERROR", refused(10, "64 KB taken in 16 bits: FAR at 0x10000")}},
+    };
+    for (const auto& c : cases) {
+        const std::string program = std::string("DEVICE ") + c.part +
+                                    "\nDF\nVB, 0, BYTE\nVT, 1, BYTE\nVW, 2, WORD\nVD, 4, DWORD\nVF, 8, FLOAT\nEDF\n"
+                                    "START:\n" + c.code + "DONE:\nEND\n" + c.labels;
+        KvcWorkspace ws(c.settings);
+        const CompiledProgram compiled = CompileProgramIn(ws, "narrow.imc", {program, c.companion});
+        EXPECT_EQ(compiled.resultList, c.result) << c.code;
+        EXPECT_EQ(compiled.run.exitStatus, 1) << c.code;
     }
 }
 

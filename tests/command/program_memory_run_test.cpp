@@ -320,11 +320,12 @@ TEST(ProgramMemoryRun, DataToTheEndAndFarTablesPass) {
 // The address of a label taken into RAM in 16 bits on a part of 128 KB: a
 // label above 64 KB is refused at the line that takes it (ADDROF#LABEL_R16
 // always, ADDROF#LABEL_R32 when workaround_addroflabel=0 clears its upper
-// bytes); ADDROF#LABEL_R32 with the workaround loads all of it, and a near
-// label passes in 16 bits. The image holds the loads of the right bytes.
+// bytes); ADDROF#LABEL_R32 with the workaround loads all of it, as does
+// the assignment to a DWORD, and a near label passes in 16 bits, assigned
+// to a WORD too. The image holds the loads of the right bytes.
 TEST(ProgramMemoryRun, LabelAddressesAbove64KInRam) {
     const std::string data = "NEAR:\n@ db 3,4\nORG 65536\nFAR:\n@ db 1,2\n";
-    const std::string df = "DF\nPX, 0, WORD\nDX, 2, DWORD\nEDF\n";
+    const std::string df = "DF\nPX, 0, WORD\nDX, 2, DWORD\nPY, 6, WORD\nDY, 8, DWORD\nEDF\n";
     const auto program = [&](const std::string& code) { return Program("18F8722", df + code, data); };
     const std::string refused = "*** Program address above 64 KB taken in 16 bits: FAR at 0x10000! ***";
     const struct {
@@ -332,9 +333,9 @@ TEST(ProgramMemoryRun, LabelAddressesAbove64KInRam) {
         std::string code;
         std::vector<std::string> result;
     } refusals[] = {
-        {"", "ADDROF#LABEL_R16 FAR, PX\n", {"ERROR", "Error at Line [7]\t" + refused}},
+        {"", "ADDROF#LABEL_R16 FAR, PX\n", {"ERROR", "Error at Line [9]\t" + refused}},
         {"[OPTIONS]\nworkaround_addroflabel=0\n", "ADDROF#LABEL_R16 NEAR, PX\nADDROF#LABEL_R32 FAR, DX\n",
-         {"ERROR", "Error at Line [8]\t" + refused}},
+         {"ERROR", "Error at Line [10]\t" + refused}},
     };
     for (const auto& c : refusals) {
         KvcWorkspace ws(c.settings);
@@ -345,16 +346,20 @@ TEST(ProgramMemoryRun, LabelAddressesAbove64KInRam) {
 
     KvcWorkspace ws;
     const CompiledProgram passed =
-        CompileProgramIn(ws, "near.imc", {program("ADDROF#LABEL_R16 NEAR, PX\nADDROF#LABEL_R32 FAR, DX\n"), k8722});
+        CompileProgramIn(ws, "near.imc", {program("ADDROF#LABEL_R16 NEAR, PX\nADDROF#LABEL_R32 FAR, DX\n"
+                                                  "PY = NEAR\nDY = FAR\n"), k8722});
     ASSERT_TRUE(passed.Succeeded()) << passed.run.stderrText;
     const ListingSymbols symbols(passed.base + ".lst");
     const uint32_t nearLabel = symbols.Value("NEAR"), px = symbols.Value("PX"), dx = symbols.Value("DX");
+    const uint32_t py = symbols.Value("PY"), dy = symbols.Value("DY");
     ASSERT_LT(nearLabel, 0x10000u);
     ASSERT_EQ(symbols.Value("FAR"), 0x10000u);
     const std::map<uint32_t, uint8_t> image = HexBytes(passed.base + ".hex");
-    EXPECT_TRUE(LoadsConstant(image, nearLabel >> 8, px + 1));
-    EXPECT_TRUE(LoadsConstant(image, nearLabel & 0xFF, px));
-    EXPECT_TRUE(LoadsConstant(image, 1, dx + 2));
+    for (const uint32_t word : {px, py}) {
+        EXPECT_TRUE(LoadsConstant(image, nearLabel >> 8, word + 1)) << word;
+        EXPECT_TRUE(LoadsConstant(image, nearLabel & 0xFF, word)) << word;
+    }
+    for (const uint32_t dword : {dx, dy}) EXPECT_TRUE(LoadsConstant(image, 1, dword + 2)) << dword;
 }
 
 }  // namespace program_memory_run_test

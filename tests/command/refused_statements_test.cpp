@@ -57,6 +57,12 @@ TEST(RefusedStatements, EachAtItsLine) {
         Statement("GOTO START-2", {"START-2" + kNotALabel + "GOTO needs a label of the program"}),
         Statement("LESS#SIGNED_0808 X, Y, VW",
                   {"VW" + kNotALabel + "LESS#SIGNED_0808 needs a label of the program"}),
+        // A signed opcode's constant operand (CV): anything else would be
+        // read as 0.
+        Statement("ADD#SIGNED_08CV_16 X, L2, VW", {"Integer constant expected: L2"}),
+        Statement("SUB#SIGNED_CV16_16 VW, X, VW", {"Integer constant expected: VW"}),
+        Statement("DIV#SIGNED_16CV_16 VW, 2.5, VW", {"Integer constant expected: 2.5"}),
+        Statement("GTR#SIGNED_CV32 START, X, L3", {"Integer constant expected: START"}),
         // Text after the operands, or no operand where one is needed.
         Statement("GOTO START + 2", {"Unexpected text after GOTO START: + 2"}),
         Statement("GOTO L2 L3", {"Unexpected text after GOTO L2: L3"}),

@@ -81,9 +81,52 @@ TEST(AddressLoaders, UpperBytesByDeviceSize) {
         ASSERT_GE(code.size(), 2u);
         EXPECT_EQ(code[0], "    clrf DHHH,0");
         EXPECT_EQ(code[1], c.byte2) << c.maxRom << " " << c.workaround;
-        std::vector<std::pair<std::string, int32_t>> noted;
-        if (c.byte2 != kUpper) noted.push_back({"TABLE", 0});  // the first line
-        EXPECT_EQ(Program.SixteenBitLabels, noted) << c.maxRom << " " << c.workaround;
+        std::vector<NarrowLabel> noted;
+        if (c.byte2 != kUpper) noted.push_back({"TABLE", 0, 16});  // the first line
+        EXPECT_EQ(Program.NarrowLabels, noted) << c.maxRom << " " << c.workaround;
+    }
+}
+
+// Where a statement takes a label's address in fewer bits than it may
+// need, the label is noted with its line and those bits, for the check
+// after assembly that it fits them: 8 into a byte, a bit and an inline
+// literal (not its HIGH or LOW byte), 16 into a word and a float (through
+// a 16-bit load), a dword's 16 where its upper bytes are cleared, an FSR's
+// 12 for a lone label (14 on the extended core).
+TEST(AddressLoaders, LabelsNotedWithTheBitsTaken) {
+    const struct {
+        const char* line;
+        int bits;  // 0: nothing noted
+        bool extendedCore = false;
+    } cases[] = {
+        {"X = TABLE", 8},
+        {"X.2 = TABLE", 8},
+        {"W = TABLE", 16},
+        {"F = TABLE", 16},
+        {"D = TABLE", 16},
+        {"ASM#MOVLW TABLE", 8},
+        {"ASM#ADDLW -TABLE", 8},
+        {"ASM#MOVLW LOW TABLE", 0},
+        {"ASM#MOVLW HIGH TABLE", 0},
+        {"ASM#MOVLW (TABLE)", 0},
+        {"LOAD#EA 0, TABLE", 12},
+        {"LOAD#EA 0, table", 12},
+        {"LOAD#EA 1, TABLE + 2", 0},
+        {"LOAD#EA 0, X", 0},
+        {"ASM#LFSR 2, TABLE", 12},
+        {"ASM#LFSR(1,TABLE)", 12},
+        {"ASM#LFSR 0, TABLE", 14, true},
+        {"ASM#LFSR 0, X", 0},
+    };
+    for (const auto& c : cases) {
+        PrepareLoaders();
+        DeclareAt(TypeFloat, "F", 0x28);
+        Device.Is18XvCore = c.extendedCore;
+        CompileLines({c.line});
+        EXPECT_EQ(TakeErrors(), TextList{}) << c.line;
+        std::vector<NarrowLabel> noted;
+        if (c.bits) noted.push_back({"TABLE", 0, c.bits});
+        EXPECT_EQ(Program.NarrowLabels, noted) << c.line;
     }
 }
 

@@ -339,10 +339,10 @@ TEST(StringOpcodes, SixteenBitAddressesNoted) {
         std::vector<std::string> program = {"TBL:", large ? "CODE_MODEL LARGE" : "CODE_MODEL SMALL"};
         program.insert(program.end(), std::begin(lines), std::end(lines));
         EXPECT_EQ(CompileLines(program).errors, TextList{});
-        std::vector<std::pair<std::string, int32_t>> expected;
+        std::vector<NarrowLabel> expected;
         for (int32_t line = 2; line < 2 + static_cast<int32_t>(std::size(lines)); ++line)
-            if (line < 6 ? !large : line <= 7) expected.push_back({"TBL", line});
-        EXPECT_EQ(Program.SixteenBitLabels, expected) << (large ? "large" : "small");
+            if (line < 6 ? !large : line <= 7) expected.push_back({"TBL", line, 16});
+        EXPECT_EQ(Program.NarrowLabels, expected) << (large ? "large" : "small");
     }
 }
 

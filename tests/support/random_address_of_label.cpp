@@ -1,8 +1,9 @@
 // ADDROF#LABEL_R16 and ADDROF#LABEL_R32 of one label into a WORD and a
-// DWORD: where the label lies is the assembler's business, but both must
-// hold the same address (the DWORD's upper bytes 0, program memory being
-// below 64 KB on every part drawn), which an IF between them shows.
-// Afterwards the model leaves both variables open.
+// DWORD, or the label assigned to either: where the label lies is the
+// assembler's business, but both must hold the same address (the DWORD's
+// upper bytes 0, program memory being below 64 KB on every part drawn),
+// which an IF between them shows. Afterwards the model leaves both
+// variables open.
 #include "support/random_generator.h"
 
 namespace random_programs {
@@ -18,7 +19,10 @@ RandomStatement Generator::AddressOfLabel() {
     if (CoversMarker(word->model) || CoversMarker(dword->model)) return Jumps();
     const std::string label = NewLabel(), same = NewLabel();
     const ModelOperand w = word->model, d = dword->model;
-    return {{"ADDROF#LABEL_R16 " + label + ", " + word->text, label + ":", "ADDROF#LABEL_R32 " + label + ", " + dword->text,
+    const std::string intoWord = Chance(50) ? word->text + " = " + label : "ADDROF#LABEL_R16 " + label + ", " + word->text;
+    const std::string intoDword =
+        Chance(50) ? dword->text + " = " + label : "ADDROF#LABEL_R32 " + label + ", " + dword->text;
+    return {{intoWord, label + ":", intoDword,
              "IF " + word->text + " = " + dword->text + " THEN " + same, marker.name + " = " + marker.name + " + 1",
              same + ":"},
             [=](ModelRam& ram) {
