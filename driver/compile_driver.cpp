@@ -417,6 +417,15 @@ void ResetPass() {
         Stmt.InlineJumpTargets.clear();
         Stmt.InlineReturns = 0;
     }
+    // A switch statement changes its setting from its own line on: pass 4
+    // starts from the values pass 3 started with, the settings file's, not
+    // from what the program's last switch left. Else a later CODE_MODEL
+    // LARGE would give the statements before it the large code model.
+    for (size_t k = 0; k < std::size(kSwitchedSettings); ++k) {
+        int32_t& value = Config.*kSwitchedSettings[k];
+        if (Driver.PassNumber == 4) value = Driver.SwitchedAtPassStart[k];
+        else Driver.SwitchedAtPassStart[k] = value;
+    }
     Program.WatchdogOn = Program.WatchdogConfigured;
     Program.WatchdogOnAtDelay = 0;
     Program.HighIntHandlerUsed = Program.LowIntHandlerUsed = 0;
