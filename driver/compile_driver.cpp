@@ -403,20 +403,6 @@ void ResetPass() {
     Asm.CurrentBank = 0;
     Stmt.ProgramSkipPending = Stmt.AtHandlerEntry = 0;
     Program.BootloaderOn = 1;
-    Program.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
-    for (int r = 0; r < RoutineCount; ++r)
-        if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
-    Program.EeDataUsed = 0;
-    Program.XtalActualSeen = Program.ConfigSeen = 0;
-    // What pass 3 learns of the whole program holds from the start of pass
-    // 4: code before the CONFIG block clears the watchdog too, and a label
-    // before the inline jump to it already knows of the jump, as does a
-    // GOSUB before an inline return.
-    if (Driver.PassNumber != 4) {
-        Program.WatchdogConfigured = 0;
-        Stmt.InlineJumpTargets.clear();
-        Stmt.InlineReturns = 0;
-    }
     // A switch statement changes its setting from its own line on: pass 4
     // starts from the values pass 3 started with, the settings file's, not
     // from what the program's last switch left. Else a later CODE_MODEL
@@ -425,6 +411,23 @@ void ResetPass() {
         int32_t& value = Config.*kSwitchedSettings[k];
         if (Driver.PassNumber == 4) value = Driver.SwitchedAtPassStart[k];
         else Driver.SwitchedAtPassStart[k] = value;
+    }
+    Program.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
+    for (int r = 0; r < RoutineCount; ++r)
+        if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
+    Program.EeDataUsed = 0;
+    Program.XtalActualSeen = Program.ConfigSeen = 0;
+    // What pass 3 learns of the whole program holds from the start of pass
+    // 4: code before the CONFIG block clears the watchdog too, and a label
+    // before the inline jump to it already knows of the jump, as does a
+    // GOSUB before an inline return. So do the clock (a program has one, at
+    // which the chip runs from reset: a delay before XTAL_ACTUAL counts for
+    // it too) and the relative branch mode (off once a variable lies in the
+    // bank of the work variables), which no reset here touches.
+    if (Driver.PassNumber != 4) {
+        Program.WatchdogConfigured = 0;
+        Stmt.InlineJumpTargets.clear();
+        Stmt.InlineReturns = 0;
     }
     Program.WatchdogOn = Program.WatchdogConfigured;
     Program.WatchdogOnAtDelay = 0;
