@@ -376,6 +376,8 @@ void CompileLine() {
 
 void ResetCompileState() {
     Driver = DriverState();
+    for (size_t k = 0; k < std::size(kSwitchedSettings); ++k)
+        Driver.SwitchedAtStart[k] = Config.*kSwitchedSettings[k];
     Line = CurrentLine();
     Symbols = SymbolState();
     CurrentOperand = CurrentOperandRecord();
@@ -403,15 +405,12 @@ void ResetPass() {
     Asm.CurrentBank = 0;
     Stmt.ProgramSkipPending = Stmt.AtHandlerEntry = 0;
     Program.BootloaderOn = 1;
-    // A switch statement changes its setting from its own line on: pass 4
-    // starts from the values pass 3 started with, the settings file's, not
-    // from what the program's last switch left. Else a later CODE_MODEL
+    // A switch statement changes its setting from its own line on: every
+    // pass starts from the values the compile started with, not from what
+    // the last switch of the pass before left. Else a later CODE_MODEL
     // LARGE would give the statements before it the large code model.
-    for (size_t k = 0; k < std::size(kSwitchedSettings); ++k) {
-        int32_t& value = Config.*kSwitchedSettings[k];
-        if (Driver.PassNumber == 4) value = Driver.SwitchedAtPassStart[k];
-        else Driver.SwitchedAtPassStart[k] = value;
-    }
+    for (size_t k = 0; k < std::size(kSwitchedSettings); ++k)
+        Config.*kSwitchedSettings[k] = Driver.SwitchedAtStart[k];
     Program.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
     for (int r = 0; r < RoutineCount; ++r)
         if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
