@@ -54,4 +54,4 @@ std::string RandomPartOf(uint32_t seed);
 // A program of `count` statements after those that give every variable its
 // first value; the same seed gives the same program. `largeAtStart`: the
 // settings it compiles under start it in the large code model.
-RandomProgram GenerateRandomProgram(uint32_t seed, int count, bool largeAtStart = false);
+RandomProgram GenerateRandomProgram(uint32_t seed, int count, bool largeAtStart);
