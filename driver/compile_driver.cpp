@@ -376,6 +376,8 @@ void CompileLine() {
 
 void ResetCompileState() {
     Driver = DriverState();
+    for (size_t k = 0; k < std::size(kSwitchedSettings); ++k)
+        Driver.SwitchedAtStart[k] = Config.*kSwitchedSettings[k];
     Line = CurrentLine();
     Symbols = SymbolState();
     CurrentOperand = CurrentOperandRecord();
@@ -404,6 +406,12 @@ void ResetPass() {
     Stmt.ProgramSkipPending = Stmt.InInlineBlock = Stmt.AtHandlerEntry = 0;
     Stmt.InlineRegions.clear();
     Program.BootloaderOn = 1;
+    // A switch statement changes its setting from its own line on: every
+    // pass starts from the values the compile started with, not from what
+    // the last switch of the pass before left. Else a later CODE_MODEL
+    // LARGE would give the statements before it the large code model.
+    for (size_t k = 0; k < std::size(kSwitchedSettings); ++k)
+        Config.*kSwitchedSettings[k] = Driver.SwitchedAtStart[k];
     Program.AccessUpper64K = static_cast<uint8_t>(Config.LargeCodeModel);
     for (int r = 0; r < RoutineCount; ++r)
         if (!KeptAcrossPasses(static_cast<Routine>(r))) LibraryNeeded[r] = 0;
@@ -412,7 +420,10 @@ void ResetPass() {
     // What pass 3 learns of the whole program holds from the start of pass
     // 4: code before the CONFIG block clears the watchdog too, and a label
     // before the inline jump to it already knows of the jump, as does a
-    // GOSUB before an inline return.
+    // GOSUB before an inline return. So do the clock (a program has one, at
+    // which the chip runs from reset: a delay before XTAL_ACTUAL counts for
+    // it too) and the relative branch mode (off once a variable lies in the
+    // bank of the work variables), which no reset here touches.
     if (Driver.PassNumber != 4) {
         Program.WatchdogConfigured = 0;
         Stmt.InlineJumpTargets.clear();

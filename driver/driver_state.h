@@ -2,9 +2,12 @@
 // shared text lists and the error count. Cleared at the start of the
 // compile and, for the per-pass part, by ResetPass.
 #pragma once
+#include "driver/settings.h"
 #include "platform/text_list.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 struct DriverState {
@@ -12,6 +15,8 @@ struct DriverState {
     uint8_t AssemblerFailed = 0;      // an assembler stage failed: code 129
     uint32_t RomBytesUsed = 0;        // program memory used, from the listing
     uint8_t RelativeBranchMode = 0;   // set before pass 3, cleared by DF/ADF
+    // The switched settings (settings.h) as the compile started.
+    std::array<int32_t, std::size(kSwitchedSettings)> SwitchedAtStart = {};
     int32_t FinalNotification = 0;    // 128, 129 or 130 once sent; 0 before
     uint32_t PlaceholderCount = 0;    // branch and call requests in the first source
     uint8_t ResultFilesMoved = 0;     // this run's files are beside the input

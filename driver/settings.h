@@ -49,6 +49,11 @@ struct Settings {
 
 extern Settings Config;
 
+// The settings that the program's switch statements change from their own
+// line on: CODE_MODEL, INLINE_DELAYUS and _SHOW_VARS.
+inline constexpr int32_t Settings::*kSwitchedSettings[] = {&Settings::LargeCodeModel, &Settings::InlineDelayUs,
+                                                           &Settings::ShowVar};
+
 // File and directory names, Linux paths (a name read from the settings has
 // its `\` turned into `/`); directories other than COMPILER_DIRECTORY end in
 // PathDelimiter.

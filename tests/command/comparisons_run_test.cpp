@@ -9,7 +9,8 @@
 // word at 0x7F/0x80, a 32-bit value at 0xFE-0x101), and the code after
 // every IF writes a result bit in the default bank, so that an IF that
 // leaves another bank selected writes it elsewhere: banked RAM that the
-// program does not declare must stay untouched.
+// program does not declare must stay untouched. The same cases run again
+// with each IF's label right after it, where both ways meet.
 #include "support/case_program.h"
 #include "support/simulator.h"
 
@@ -273,7 +274,11 @@ void Declare(Program& p, std::string& adf, const std::string& name, const char* 
 
 // The groups `first`, `first + step`, ... of a family, so that every
 // program, and so every layout, sees constants and values of all kinds.
-Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step, const Layout& layout) {
+// With `labelFollows` each IF's label is its next line, which sets the
+// result bit: both ways lead there, so every bit must be set, in the
+// default bank whichever way the IF went.
+Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step, const Layout& layout,
+                     bool labelFollows = false) {
     Program p;
     p.declared.assign(CaseProgram::kRamEnd, false);
     // The program starts by clearing every variable. (The code then runs
@@ -303,9 +308,11 @@ Program BuildProgram(const std::vector<Group>& groups, size_t first, size_t step
             const std::string label = "CASE" + std::to_string(caseIndex);
             const std::string condition =
                 OperandText(c.left, g) + " " + c.relation + " " + OperandText(c.right, g);
-            code += bit + " = 1\n" + entry + "IF " + condition + " THEN " + label + "\n" + bit + " = 0\n" + label + ":\n";
+            const std::string jump = entry + "IF " + condition + " THEN " + label + "\n";
+            if (labelFollows) code += jump + label + ":\n" + bit + " = 1\n";
+            else code += bit + " = 1\n" + jump + bit + " = 0\n" + label + ":\n";
             p.described.push_back("IF " + condition + " with" + values);
-            p.expected.push_back(Expected(c));
+            p.expected.push_back(labelFollows || Expected(c));
             ++caseIndex;
         }
     }
@@ -430,6 +437,41 @@ std::string ParamName(const testing::TestParamInfo<RunParam>& info) {
 
 class ComparisonsRun : public testing::TestWithParam<RunParam> {};
 
+// Compiles and runs one program (with `settings` in kvc.ini), failing the
+// test for each result bit that differs from the expected one and each
+// stray write; `failures` counts them. True when the code had a
+// compare-and-skip form.
+bool RunProgram(const Program& p, const Layout& layout, size_t& failures, const std::string& settings = "") {
+    KvcWorkspace ws(settings);
+    CompiledProgram compiled = CompileProgramIn(ws, "compare.imc", {p.text});
+    EXPECT_TRUE(compiled.Succeeded()) << layout.what << "\n"
+                                      << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
+    if (!compiled.Succeeded()) return false;
+    // The placement gives the code form under test.
+    const bool compareAndSkip = HasSkipForms(ReadLines(compiled.base + ".asm"));
+    if (layout.relativeMode == 0) {
+        EXPECT_FALSE(compareAndSkip) << layout.what;
+    }
+
+    const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", CaseProgram::kRamEnd});
+    EXPECT_TRUE(run.reachedStop) << layout.what << ": stopped at pc " << run.pc;
+    if (!run.reachedStop) return compareAndSkip;
+    const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
+    // A write with the wrong bank selected lands in banked RAM that no
+    // variable holds, which is 0 from reset on.
+    for (uint32_t address = 0x80; address < CaseProgram::kRamEnd; ++address)
+        if (!p.declared[address] && ram[address] != 0 && ++failures <= 40)
+            ADD_FAILURE() << "stray write to " << std::hex << address << std::dec << " (" << layout.what << ")";
+    for (size_t i = 0; i < p.expected.size(); ++i) {
+        const bool taken = (ram[layout.results + i / 8] >> (i % 8)) & 1;
+        if (taken == p.expected[i]) continue;
+        if (++failures <= 40)
+            ADD_FAILURE() << p.described[i] << ": jump " << (taken ? "taken" : "not taken") << " (" << layout.what
+                          << ", mode " << layout.relativeMode << ")";
+    }
+    return compareAndSkip;
+}
+
 }  // namespace
 
 TEST_P(ComparisonsRun, JumpExactlyWhenTheRelationHolds) {
@@ -446,38 +488,33 @@ TEST_P(ComparisonsRun, JumpExactlyWhenTheRelationHolds) {
     bool sawSkipForms = false;
     for (size_t program = 0; program < programs; ++program) {
         const Layout& layout = *layouts[program % layouts.size()];
-        const Program p = BuildProgram(groups, program, programs, layout);
-
-        KvcWorkspace ws;
-        CompiledProgram compiled = CompileProgramIn(ws, "compare.imc", {p.text});
-        ASSERT_TRUE(compiled.Succeeded()) << layout.what << "\n"
-                                          << (compiled.resultList.size() > 1 ? compiled.resultList[1] : "");
-        // The placement gives the code form under test.
-        const bool compareAndSkip = HasSkipForms(ReadLines(compiled.base + ".asm"));
-        if (layout.relativeMode == 0) {
-            EXPECT_FALSE(compareAndSkip) << layout.what;
-        }
-        sawSkipForms = sawSkipForms || compareAndSkip;
-
-        const SimulationRun run = Simulation(compiled.base).RunToDumping("DONE", {"QM_SV0", CaseProgram::kRamEnd});
-        ASSERT_TRUE(run.reachedStop) << layout.what << ": stopped at pc " << run.pc;
-        const std::vector<uint8_t>& ram = run.bytes.at("QM_SV0");
-        // A write with the wrong bank selected lands in banked RAM that no
-        // variable holds, which is 0 from reset on.
-        for (uint32_t address = 0x80; address < CaseProgram::kRamEnd; ++address)
-            if (!p.declared[address] && ram[address] != 0 && ++failures <= 40)
-                ADD_FAILURE() << "stray write to " << std::hex << address << std::dec << " (" << layout.what << ")";
-        for (size_t i = 0; i < p.expected.size(); ++i) {
-            const bool taken = (ram[layout.results + i / 8] >> (i % 8)) & 1;
-            if (taken == p.expected[i]) continue;
-            if (++failures <= 40)
-                ADD_FAILURE() << p.described[i] << ": jump " << (taken ? "taken" : "not taken") << " (" << layout.what
-                              << ", mode " << layout.relativeMode << ")";
-        }
+        sawSkipForms |= RunProgram(BuildProgram(groups, program, programs, layout), layout, failures);
     }
     EXPECT_EQ(failures, 0u);
     EXPECT_EQ(sawSkipForms, family.skipForms && GetParam().relativeMode == 1);
 }
+
+class LabelRightAfterTheIf : public testing::TestWithParam<size_t> {};
+
+// An IF whose label is its next line: the jump over nothing may take the
+// shortest form, a skip over the instruction before the label, which
+// selects the default bank for the code falling in. A share of every
+// family in each layout, bit jumps on banked registers directly in every
+// other layout and through W (qm_tgoto) in the rest.
+TEST_P(LabelRightAfterTheIf, EveryPathFindsTheDefaultBankThere) {
+    std::vector<Group> groups;
+    for (const Family& family : kFamilies) {
+        const std::vector<Group> more = family.groups();
+        groups.insert(groups.end(), more.begin(), more.end());
+    }
+    const size_t n = GetParam();
+    size_t failures = 0;
+    RunProgram(BuildProgram(groups, n, std::size(kLayouts), kLayouts[n], true), kLayouts[n], failures,
+               n % 2 ? "[OPTIONS]\nqm_tgoto=1\n" : "");
+    EXPECT_EQ(failures, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLayout, LabelRightAfterTheIf, testing::Range<size_t>(0, std::size(kLayouts)));
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, ComparisonsRun,
                          testing::ValuesIn([] {

@@ -12,7 +12,8 @@
 // Programs alternate between a placement with variables in the access bank
 // and ones in banked RAM (the compare-and-skip code form), with floats
 // across bank boundaries, one of them entered with another bank selected;
-// banked RAM that the program does not declare must stay untouched.
+// banked RAM that the program does not declare must stay untouched. A
+// share of the cases runs again with each IF's label right after it.
 #include "support/case_program.h"
 #include "support/float_model.h"
 
@@ -266,52 +267,83 @@ const Family kFamilies[] = {
 
 class FloatComparisonsRun : public testing::TestWithParam<size_t> {};
 
+using RelationCase = std::pair<std::string, Case>;
+
+std::vector<RelationCase> EveryRelation(const std::vector<Case>& cases) {
+    std::vector<RelationCase> all;
+    for (const Case& c : cases)
+        for (const char* relation : kRelations) all.push_back({relation, c});
+    return all;
+}
+
+// Runs the cases `first`, `first + step`, ... in one program of the
+// layout, failing the test for each wrong result and stray write;
+// `failures` counts them. With `labelFollows` each IF's label is its next
+// line, which sets the result bit: both ways lead there, so every bit must
+// be set, in the default bank whichever way the IF went.
+void RunCases(KvcWorkspace& ws, const std::vector<RelationCase>& all, size_t first, size_t step, const Layout& layout,
+              size_t& failures, bool labelFollows = false) {
+    CaseProgram program;
+    Pool pool(program, layout);
+    std::vector<const RelationCase*> placed;
+    std::string code;
+    if (layout.entry) pool.Declare("ENTRY", layout.entry);
+    const std::string entry = layout.entry ? "SET_BANK ENTRY\n" : "";
+    for (size_t i = first; i < all.size(); i += step) {
+        const auto& [relation, c] = all[i];
+        const size_t n = placed.size();
+        const std::string bit = "RES" + std::to_string(n / 8) + "." + std::to_string(n % 8);
+        const std::string label = "CASE" + std::to_string(n);
+        const std::string jump =
+            entry + "IF " + pool.Text(c.left) + " " + relation + " " + pool.Text(c.right) + " THEN " + label + "\n";
+        if (labelFollows) code += jump + label + ":\n" + bit + " = 1\n";
+        else code += bit + " = 1\n" + jump + bit + " = 0\n" + label + ":\n";
+        placed.push_back(&all[i]);
+    }
+    for (size_t k = 0; k < (placed.size() + 7) / 8; ++k)
+        pool.Declare("RES" + std::to_string(k), layout.results + static_cast<uint32_t>(k));
+    program.code += code;
+    const std::vector<uint8_t> ram = RunCaseProgram(ws, program);
+    ASSERT_FALSE(ram.empty()) << layout.what;
+    // A write with the wrong bank selected lands in banked RAM that no
+    // variable holds, which is 0 from reset on.
+    for (uint32_t address = 0x80; address < CaseProgram::kRamEnd; ++address)
+        if (!pool.Declared()[address] && ram[address] != 0 && ++failures <= 40)
+            ADD_FAILURE() << "stray write to " << std::hex << address << std::dec << " (" << layout.what << ")";
+    for (size_t n = 0; n < placed.size(); ++n) {
+        const auto& [relation, c] = *placed[n];
+        const bool taken = (ram[layout.results + n / 8] >> (n % 8)) & 1;
+        const bool holds = labelFollows || Holds(relation, ModelCompare(Seen(c.left), Seen(c.right)));
+        if (taken == holds) continue;
+        if (++failures <= 40)
+            ADD_FAILURE() << "IF " << Describe(c.left) << " " << relation << " " << Describe(c.right) << ": jump "
+                          << (taken ? "taken" : "not taken") << " (" << layout.what << ")";
+    }
+}
+
 }  // namespace
 
 TEST_P(FloatComparisonsRun, JumpExactlyWhenTheRelationHolds) {
-    std::vector<std::pair<std::string, Case>> all;
-    for (const Case& c : kFamilies[GetParam()].cases())
-        for (const char* relation : kRelations) all.push_back({relation, c});
+    const std::vector<RelationCase> all = EveryRelation(kFamilies[GetParam()].cases());
     const size_t programs = (all.size() + kCasesPerProgram - 1) / kCasesPerProgram;
     KvcWorkspace ws;
     size_t failures = 0;
-    for (size_t p = 0; p < programs; ++p) {
-        const Layout& layout = kLayouts[p % std::size(kLayouts)];
-        CaseProgram program;
-        Pool pool(program, layout);
-        std::vector<const std::pair<std::string, Case>*> placed;
-        std::string code;
-        if (layout.entry) pool.Declare("ENTRY", layout.entry);
-        const std::string entry = layout.entry ? "SET_BANK ENTRY\n" : "";
-        for (size_t i = p; i < all.size(); i += programs) {
-            const auto& [relation, c] = all[i];
-            const size_t n = placed.size();
-            const std::string bit = "RES" + std::to_string(n / 8) + "." + std::to_string(n % 8);
-            const std::string label = "CASE" + std::to_string(n);
-            code += bit + " = 1\n" + entry + "IF " + pool.Text(c.left) + " " + relation + " " + pool.Text(c.right) + " THEN " +
-                    label + "\n" + bit + " = 0\n" + label + ":\n";
-            placed.push_back(&all[i]);
-        }
-        for (size_t k = 0; k < (placed.size() + 7) / 8; ++k)
-            pool.Declare("RES" + std::to_string(k), layout.results + static_cast<uint32_t>(k));
-        program.code += code;
-        const std::vector<uint8_t> ram = RunCaseProgram(ws, program);
-        ASSERT_FALSE(ram.empty()) << layout.what;
-        // A write with the wrong bank selected lands in banked RAM that no
-        // variable holds, which is 0 from reset on.
-        for (uint32_t address = 0x80; address < CaseProgram::kRamEnd; ++address)
-            if (!pool.Declared()[address] && ram[address] != 0 && ++failures <= 40)
-                ADD_FAILURE() << "stray write to " << std::hex << address << std::dec << " (" << layout.what << ")";
-        for (size_t n = 0; n < placed.size(); ++n) {
-            const auto& [relation, c] = *placed[n];
-            const bool taken = (ram[layout.results + n / 8] >> (n % 8)) & 1;
-            const bool holds = Holds(relation, ModelCompare(Seen(c.left), Seen(c.right)));
-            if (taken == holds) continue;
-            if (++failures <= 40)
-                ADD_FAILURE() << "IF " << Describe(c.left) << " " << relation << " " << Describe(c.right) << ": jump "
-                              << (taken ? "taken" : "not taken") << " (" << layout.what << ")";
-        }
+    for (size_t p = 0; p < programs; ++p) RunCases(ws, all, p, programs, kLayouts[p % std::size(kLayouts)], failures);
+    EXPECT_EQ(failures, 0u);
+}
+
+// An IF whose label is its next line, a share of every family in each
+// layout.
+TEST(FloatComparisonsRun, ALabelRightAfterItsIf) {
+    std::vector<RelationCase> all;
+    for (const Family& family : kFamilies) {
+        const std::vector<RelationCase> more = EveryRelation(family.cases());
+        all.insert(all.end(), more.begin(), more.end());
     }
+    const size_t step = (all.size() + kCasesPerProgram - 1) / kCasesPerProgram;
+    KvcWorkspace ws;
+    size_t failures = 0;
+    for (size_t n = 0; n < std::size(kLayouts); ++n) RunCases(ws, all, n, step, kLayouts[n], failures, true);
     EXPECT_EQ(failures, 0u);
 }
 

@@ -89,6 +89,12 @@ private:
     std::map<const RandomSetting*, std::unique_ptr<KvcWorkspace>> made_;
 };
 
+// The settings of the seed start its programs in the large code model.
+bool StartsLarge(uint32_t seed) {
+    const RandomSetting* setting = SettingOf(seed);
+    return setting && std::string(setting->options).find("large_code_model=1") != std::string::npos;
+}
+
 std::string SeedName(uint32_t seed) {
     const RandomSetting* setting = SettingOf(seed);
     return "seed " + std::to_string(seed) + " (" + RandomPartOf(seed) + ", " + (setting ? setting->name : "default") +
@@ -162,7 +168,7 @@ std::vector<size_t> Shrink(KvcWorkspace& ws, const RandomProgram& program, std::
 // Runs one seed; on a failure, fails the test with the seed and, when
 // `shrink`, the smallest failing program found.
 void RunSeed(KvcWorkspace& ws, uint32_t seed, bool shrink) {
-    const RandomProgram program = GenerateRandomProgram(seed, kStatementsPerProgram);
+    const RandomProgram program = GenerateRandomProgram(seed, kStatementsPerProgram, StartsLarge(seed));
     const std::vector<size_t> all = program.All();
     if (!shrink) {
         const std::string differences = Mismatches(ws, program, all);
@@ -217,7 +223,8 @@ TEST(RandomProgramsByHand, SeedRange) {
     size_t statements = 0;
     std::map<std::string, size_t> families, parts, settings, config, layout;
     for (unsigned long seed = first; seed < first + count; ++seed) {
-        const RandomProgram program = GenerateRandomProgram(static_cast<uint32_t>(seed), kStatementsPerProgram);
+        const RandomProgram program = GenerateRandomProgram(static_cast<uint32_t>(seed), kStatementsPerProgram,
+                                                            StartsLarge(static_cast<uint32_t>(seed)));
         statements += program.statements.size();
         for (const RandomStatement& s : program.statements) ++families[s.family];
         ++parts[program.declarations.device];

@@ -577,7 +577,7 @@ std::vector<Written> WrittenByEach(const CompiledProgram& compiled, const std::s
 
 std::string Head(const std::string& device, uint32_t clock, const std::string& declarations) {
     return "DEVICE " + device + "\nXTAL_ACTUAL " + std::to_string(clock) + "\n" + declarations +
-           "START:\nCODE_MODEL SMALL\n";
+           "START:\n";
 }
 
 // Compiles the forms (of one clock) in one program and measures them.
@@ -718,13 +718,13 @@ TEST(WorkRegistersWritten, ARunChangesNoWorkRegisterTheListingReaderMisses) {
                 ProgramShape shape;
                 shape.head = "DEVICE 18F4620\nCONFIG\nCONFIG WDT = OFF\nENDCONFIG\nXTAL_ACTUAL " +
                              std::to_string(clock) + "\n" + declarations + "ADF\nRECORDS, " +
-                             std::to_string(kRecords) + ", BYTE\nEADF\nSTART:\nCODE_MODEL SMALL\n" + values;
+                             std::to_string(kRecords) + ", BYTE\nEADF\nSTART:\n" + values;
                 shape.before = [&](size_t n) { return FillWorkBytes(marker) + CopyWorkBytes(kRecords + kPerForm * n); };
                 shape.statement = [](size_t n, const std::string& statement) {
                     return std::regex_replace(statement, std::regex("FAR"), "JT" + std::to_string(n));
                 };
                 shape.after = [&](size_t n) {
-                    return "@ nop\nJT" + std::to_string(n) + ":\n" + CopyWorkBytes(kRecords + kPerForm * n + 40);
+                    return "JT" + std::to_string(n) + ":\n" + CopyWorkBytes(kRecords + kPerForm * n + 40);
                 };
                 shape.companion = "MAXRAM=3968\nMAXROM=65536\n";
                 const std::optional<CompiledProgram> compiled = CompileForms(ws, shape, chunk);

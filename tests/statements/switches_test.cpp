@@ -112,6 +112,17 @@ TEST(Switches, ActFromTheirPlace) {
     CompiledLines out = CompileLines({"TOGGLE PORTB.1", "_SHOW_VARS OFF", "TOGGLE PORTB.1", "_SHOW_VARS ON"});
     EXPECT_EQ(out.code,
               (TextList{"    btg PORTB,1,0", "    bcf TRISB,1,0", "    btg 3969,1,0", "    bcf 3987,1,0"}));
+    // Pass 4 starts from the settings, not from the last switch of pass 3:
+    // the code model and the inline delays before the switch are the
+    // settings'.
+    PrepareSwitches();
+    out = CompileLines({"ASSIGN#CS", "DELAYUS 1", "CODE_MODEL LARGE", "INLINE_DELAYUS 0", "ASSIGN#CS", "DELAYUS 1"});
+    const auto calls = [&out](const std::string& routine) {
+        return std::count(out.code.begin(), out.code.end(), "NOP;#REQ#_CALL " + routine);
+    };
+    EXPECT_EQ(calls("QM_LOAD_MEMSTR"), 1);
+    EXPECT_EQ(calls("QM_LOAD_MEMSTRL"), 1);
+    EXPECT_EQ(calls("QMDLYUS"), 1);
     // The clock of pass 3 stands in pass 4 until its first XTAL_ACTUAL.
     PrepareSwitches();
     CompileLines({"XTAL_ACTUAL 20000000"});

@@ -325,6 +325,14 @@ private:
     std::set<size_t> reported_;
 };
 
+// A skip over the instruction before a label is a jump to that label, as
+// a bit jump's shortest form is: the skipped instruction belongs to the
+// path that falls into the label, and the banks the two paths bring there
+// are followed as at any join.
+bool JumpsToALabel(const ListedProgram& program, const ListedInstruction& skipped) {
+    return program.labelLines.count(skipped.address + skipped.size) != 0;
+}
+
 }  // namespace
 
 std::vector<BankFinding> CheckBanks(const std::string& listingPath, const BankCheckOptions& options) {
@@ -341,7 +349,8 @@ std::vector<BankFinding> CheckBanks(const std::string& listingPath, const BankCh
             findings.push_back(Finding(ins, "jump target not in the listing: " + ins.targetText));
         if (ins.flow == Flow::Skip) {
             const ListedInstruction* skipped = program.At(ins.address + ins.size);
-            if (skipped && skipped->isMovlb) findings.push_back(Finding(ins, "a skip over a movlb"));
+            if (skipped && skipped->isMovlb && !JumpsToALabel(program, *skipped))
+                findings.push_back(Finding(ins, "a skip over a movlb"));
         }
         if (ins.banked && flow.In(i).reached) accesses.Check(i, findings);
     }

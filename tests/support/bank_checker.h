@@ -21,7 +21,10 @@
 //   that meet there, and the access. An access that no path serves right,
 //   or whose bank is wrong on every path, is the finding itself.
 // - No skip instruction (btfsc, btfss, cpfseq, cpfsgt, cpfslt, tstfsz,
-//   decfsz, incfsz, dcfsnz, infsnz) may skip a movlb.
+//   decfsz, incfsz, dcfsnz, infsnz) may skip a movlb, unless a label
+//   follows the movlb: the skip is then a jump to that label (a bit jump's
+//   single-skip form), the movlb is the falling path's own, and the banks
+//   that the two paths bring to the label are checked as at any join.
 // - A jump whose target the listing does not hold is a finding, since the
 //   path cannot be followed.
 //

@@ -105,6 +105,12 @@ TEST(BankChecker, FindsTheFaultyInstruction) {
          "SUB2\n    movlb 3\n    return 0\n",
          {"clrf X"}},
         {"skip over a movlb", "    btfsc VA,0,0\n    movlb 2\n    clrf X\nL1\n    bra L1\n", {"btfsc VA,0,0", "clrf X"}},
+        // A skip over the movlb before a label jumps to the label: only
+        // the banks the two paths bring there count.
+        {"a skip to a label, over a movlb of the bank it brings",
+         "    btfsc VA,0,0\n    movlb 0\nL2\n    clrf VZ\nL1\n    bra L1\n", {}},
+        {"a skip to a label, over a movlb of another bank",
+         "    movlb 2\n    btfsc VA,0,0\n    movlb 0\nL2\n    clrf VZ\nL1\n    bra L1\n", {"L2"}},
         {"BSR written", "    movwf BSR,0\n    clrf X\nL1\n    bra L1\n", {"clrf X"}},
         {"BSR cleared", "    movlb 2\n    clrf BSR,0\n    clrf VZ\nL1\n    bra L1\n", {}},
         {"unreached label: default bank", "L1\n    bra L1\nSUB\n    clrf VZ\n    return 0\n", {}},

@@ -93,7 +93,8 @@ extern const char* const kOperators[10];
 class Generator {
 public:
     explicit Generator(uint32_t seed) : rng_(seed) {}
-    RandomProgram Make(uint32_t seed, int count);
+    // `largeAtStart`: the settings start the program in the large code model.
+    RandomProgram Make(uint32_t seed, int count, bool largeAtStart);
 
     // The families: each returns one statement and what it does to RAM.
     RandomStatement Binary();
@@ -102,6 +103,7 @@ public:
     RandomStatement Copy();
     RandomStatement ThroughWreg();
     RandomStatement If();
+    RandomStatement IfLabelFollows();
     RandomStatement FloatStatement();
     RandomStatement FloatArithmetic();
     RandomStatement SignedArithmetic();
@@ -125,6 +127,7 @@ public:
     RandomStatement InterruptHandler();
     RandomStatement InlineAssembly();
     RandomStatement ProgramMemory();
+    RandomStatement ProgramMemoryUnswitched();
     RandomStatement IntegerConstantIntoFloat();
 
 private:
@@ -145,6 +148,12 @@ private:
     Choice Target();
     Choice FloatOperand(bool literalAllowed);
     Choice FloatSide(bool constantAllowed);
+    // An IF's relation as written, and whether it holds.
+    struct Condition {
+        std::string text;
+        RelationModel holds;
+    };
+    Condition DrawCondition();
     RandomStatement RoundedFloatArithmetic(bool round);
     // left op right with a FLOAT operand or destination, an operator drawn.
     RandomStatement FloatOperation(const Choice& left, const Choice& right, bool round);
@@ -183,6 +192,8 @@ private:
     std::vector<std::string> HoldAddress(const ProgramDatum& d, bool large, std::function<void(ModelRam&)>& effect,
                                          ModelOperand& holder);
     const ProgramDatum& AnyString();
+    // One of the four below, after `head`.
+    RandomStatement ProgramMemoryIn(std::vector<std::string> head, bool large);
     // Each after `head`, the lines that name the code model.
     RandomStatement TableRead(const std::vector<std::string>& head, bool large);
     RandomStatement BlockRead(const std::vector<std::string>& head, bool large);
@@ -202,6 +213,8 @@ private:
     int labels_ = 0;
     std::vector<uint32_t> strings_;  // where string statements wrote, to read again
     std::vector<ProgramDatum> programData_;
+    bool largeAtStart_ = false;   // the code model the settings give
+    bool modelSwitched_ = false;  // a statement drawn so far has a CODE_MODEL line
 };
 
 }  // namespace random_programs

@@ -369,6 +369,7 @@ const Family kFamilies[] = {
     {"unary", 8, &Generator::Unary},
     {"wreg", 5, &Generator::ThroughWreg},
     {"if", 22, &Generator::If},
+    {"if, label next", 4, &Generator::IfLabelFollows},
     {"float", 15, &Generator::FloatStatement, true},
     {"signed", 8, &Generator::SignedArithmetic},
     {"signed compare", 6, &Generator::SignedComparison},
@@ -390,6 +391,7 @@ const Family kFamilies[] = {
     {"counted loop", 3, &Generator::CountedLoop},
     {"inline assembly", 6, &Generator::InlineAssembly},
     {"program memory", 6, &Generator::ProgramMemory},
+    {"program memory, no CODE_MODEL", 3, &Generator::ProgramMemoryUnswitched},
     {"integer constant into float", 3, &Generator::IntegerConstantIntoFloat, true},
 };
 
@@ -403,8 +405,9 @@ void Generator::Add(RandomStatement s, const char* family) {
     program_.statements.push_back(std::move(s));
 }
 
-RandomProgram Generator::Make(uint32_t seed, int count) {
+RandomProgram Generator::Make(uint32_t seed, int count, bool largeAtStart) {
     program_.seed = seed;
+    largeAtStart_ = largeAtStart;
     part_ = &ReadPartMemory(RandomPartOf(seed));
     program_.declarations.device = part_->name;
     program_.declarations.ramEnd = part_->ramEnd;
@@ -469,6 +472,6 @@ std::string RandomPartOf(uint32_t seed) {
     return parts[seed / 2 % parts.size()];
 }
 
-RandomProgram GenerateRandomProgram(uint32_t seed, int count) {
-    return random_programs::Generator(seed).Make(seed, count);
+RandomProgram GenerateRandomProgram(uint32_t seed, int count, bool largeAtStart) {
+    return random_programs::Generator(seed).Make(seed, count, largeAtStart);
 }

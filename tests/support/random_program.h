@@ -52,5 +52,6 @@ struct RandomProgram {
 std::string RandomPartOf(uint32_t seed);
 
 // A program of `count` statements after those that give every variable its
-// first value; the same seed gives the same program.
-RandomProgram GenerateRandomProgram(uint32_t seed, int count);
+// first value; the same seed gives the same program. `largeAtStart`: the
+// settings it compiles under start it in the large code model.
+RandomProgram GenerateRandomProgram(uint32_t seed, int count, bool largeAtStart);

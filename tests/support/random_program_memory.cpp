@@ -3,9 +3,11 @@
 // puts them before the code, and by ORG lines after the code, far above
 // it: across 256-byte pages and 4 KB boundaries, and at the very end of
 // program memory. A statement names its code model (CODE_MODEL SMALL or
-// LARGE), often spoils TBLPTRU, points the table pointer at a datum
-// (CODELOAD#EA; CODELOAD#ADDR of a WORD given the address by CODEPTR or a
-// DWORD by ADDROF#LABEL_R32; ADDROF#LABEL_R24) and reads it: CODEMOVE#IR
+// LARGE), or, while none before it has, reads under the settings' model
+// with the switches of later statements after it; it often spoils
+// TBLPTRU, points the table pointer at a datum (CODELOAD#EA;
+// CODELOAD#ADDR of a WORD given the address by CODEPTR or a DWORD by
+// ADDROF#LABEL_R32; ADDROF#LABEL_R24) and reads it: CODEMOVE#IR
 // of every width into variables, CODEMOVE#II of every width and count form
 // into RAM at FSR0, the string opcodes that copy a program-memory string
 // (with RAM strings, characters and a second program string, by label or
@@ -370,7 +372,20 @@ RandomStatement Generator::ProgramStringCompare(const std::vector<std::string>& 
 
 RandomStatement Generator::ProgramMemory() {
     const bool large = Chance(50);
-    std::vector<std::string> head = {large ? "CODE_MODEL LARGE" : "CODE_MODEL SMALL"};
+    modelSwitched_ = true;
+    return ProgramMemoryIn({large ? "CODE_MODEL LARGE" : "CODE_MODEL SMALL"}, large);
+}
+
+// A read under the code model the settings give, with no CODE_MODEL line of
+// its own, while no statement before it has one: the switches of the
+// statements after it must leave its code alone. Once a statement has
+// switched the model, none is drawn.
+RandomStatement Generator::ProgramMemoryUnswitched() {
+    if (modelSwitched_) return {{}, [](ModelRam&) { return false; }};
+    return ProgramMemoryIn({}, largeAtStart_);
+}
+
+RandomStatement Generator::ProgramMemoryIn(std::vector<std::string> head, bool large) {
     if (Chance(10)) head.push_back("CODE#PTR");
     switch (Below(4)) {
     case 0: return TableRead(head, large);
