@@ -110,8 +110,13 @@ void CompileFileDestInstruction(const std::string& mnemonic) {
 }
 
 void CompileFileInstruction(const std::string& mnemonic) {
-    const MnemonicMode mode = mnemonic == "movlb" ? MnemonicMode::Bank : MnemonicMode::File;
-    if (CompileMnemonicOperands(mode, mnemonic)) EmitOnRegister(mnemonic, Line.TokenText);
+    if (CompileMnemonicOperands(MnemonicMode::File, mnemonic)) EmitOnRegister(mnemonic, Line.TokenText);
+}
+
+// Written like an instruction on a register, so that the bank it selects
+// is followed.
+void CompileBankSelect(const std::string& mnemonic) {
+    if (CompileMnemonicOperands(MnemonicMode::Bank, mnemonic)) EmitOnRegister(mnemonic, Line.TokenText);
 }
 
 void CompileBitInstruction(const std::string& mnemonic) {

@@ -4,7 +4,6 @@
 #include "driver/driver_state.h"
 #include "driver/device.h"
 #include "driver/errors.h"
-#include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
@@ -215,7 +214,7 @@ bool ReadBitNumber(const std::string& mnemonic, std::string& bit) {
     const auto partBit = Device.BitNames.find(UpperCase(word));
     const bool number = !word.empty() && (IsNumberStart(word[0]) || word[0] == '-' || word[0] == '~');
     if (number || (!StatusFlagBit(word) && LookupVariable(0, word) && CurrentOperand.OperandType == TypeIntConst)) {
-        Resolve(0, word);
+        if (!Resolve(0, word)) return false;
         bit = std::to_string(IntegerOperand());
         return FieldHolds(mnemonic, "bit number", IntegerOperand(), 0, 7, word);
     }
@@ -288,7 +287,8 @@ bool FieldHolds(const std::string& mnemonic, const char* field, int64_t value, i
 
 bool IntegerFieldHolds(const std::string& mnemonic, const char* field, const std::string& written, int64_t high) {
     if (!Resolve(1, written)) return false;
-    if (CurrentOperand.OperandType == TypeIntConst) return FieldHolds(mnemonic, field, IntegerOperand(), 0, high, written);
+    if (CurrentOperand.OperandType == TypeIntConst)
+        return FieldHolds(mnemonic, field, IntegerOperand(), 0, high, written);
     ReportError(1, UpperCase(mnemonic) + " " + field + " must be a number: " + written);
     return false;
 }
