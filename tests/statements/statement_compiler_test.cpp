@@ -192,9 +192,10 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
 // again for every byte of a move (and twice a byte) what the statement had
 // failed on already.
 TEST(StatementCompiler, NoStatementGivesAMessageTwice) {
-    const char* const operandLists[] = {"L9",      "NOPE",     "L9, L9",  "X, L9",     "L9, X",
-                                        "X, NOPE", "X, X, L9", "L9, X, X", "NOPE, X, X", "X, X, NOPE",
-                                        "5000",    "X, 5000",  "X, X, 5000", "X.0, X.0", "L9, F"};
+    const char* const operandLists[] = {
+        "L9",         "NOPE",       "L9, L9", "X, L9",   "L9, X",      "X, NOPE",  "X, X, L9", "L9, X, X",
+        "NOPE, X, X", "X, X, NOPE", "5000",   "X, 5000", "X, X, 5000", "X.0, X.0", "L9, F",
+    };
     for (const StatementAction& action : StatementDispatchTable())
         for (const char* operands : operandLists) {
             PrepareCodegen(4);
