@@ -121,13 +121,21 @@ void AsmMovff(const std::string& src, const std::string& dst, const std::string&
             return;
         }
         if (Config.CheckMovff == 1) {
-            ReportError(1, "outside MOVFF address range");
+            // A multi-byte move asks again for every byte.
+            if (!StatementHasFailed()) ReportError(1, "outside MOVFF address range");
             return;
         }
     }
     if (!WritesCode() || HandledWithoutMove(plan, "MOVFF")) return;
     ApplyErrataFix(plan);
     EmitMove("movff", src, dst, plan, tail);
+}
+
+bool ProgramMoveReaches(const std::string& src, const std::string& dst) {
+    const MovePlan plan = PlanMove(src, dst);
+    if (plan.a <= LastDataAddress() && plan.b <= LastDataAddress()) return true;
+    ReportError(1, "outside MOVFF address range");
+    return false;
 }
 
 void AsmMovffl(const std::string& src, const std::string& dst, const std::string& tail) {

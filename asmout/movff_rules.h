@@ -16,5 +16,11 @@ bool IsIndirectRegister(uint32_t address);
 
 // "movff src,dst" + tail, by the rules above; `tail` is appended unchanged.
 void AsmMovff(const std::string& src, const std::string& dst, const std::string& tail);
+// A move the program writes itself (ASM#MOVFF, a movff line of inline
+// assembly): false, after "outside MOVFF address range", when an address
+// lies beyond what the move reaches (movffl's on the extended core),
+// whatever check_movff says, since the assembler would keep its low bits
+// with no more than a warning.
+bool ProgramMoveReaches(const std::string& src, const std::string& dst);
 // "movffl src,dst" + tail; an error on a core without movffl.
 void AsmMovffl(const std::string& src, const std::string& dst, const std::string& tail);

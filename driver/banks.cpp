@@ -37,10 +37,13 @@ bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int wi
     return x < y + static_cast<uint32_t>(widthB) && y < x + static_cast<uint32_t>(widthA);
 }
 
+uint32_t LastDataAddress() { return Device.Is18XvCore ? 0x3FFF : 0xFFF; }
+
 bool OutsideMovffRange(uint32_t a, uint32_t b) { return a > kMovffLimit || b > kMovffLimit; }
 
 bool OutsideMovffRangeByName(const std::string& a, const std::string& b) {
-    // Both lookups run before the test, so each missing name is reported.
+    // Both lookups run before the test, so a missing name is reported
+    // whichever it is.
     uint32_t addressA = AddressOf(a);
     uint32_t addressB = AddressOf(b);
     return OutsideMovffRange(addressA, addressB);

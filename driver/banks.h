@@ -16,8 +16,13 @@ bool NamesInSameBank(const std::string& a, const std::string& b);
 // The `widthA` bytes from a's address and the `widthB` bytes from b's share
 // at least one byte (a width of 0 shares none).
 bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int widthB);
+// The last data address an instruction reaches through BSR or an FSR:
+// 12 address bits, 14 on the extended core. The bank select's literal holds
+// its upper bits (banks 0 to 15, or 0 to 63).
+uint32_t LastDataAddress();
+inline uint32_t LastBank() { return LastDataAddress() >> 8; }
 // A register move needs the long form movffl: movff reaches only the first
 // 4096 bytes of data memory.
 bool OutsideMovffRange(uint32_t a, uint32_t b);
-// Looks both names up (each missing name is reported and counts as 0).
+// Looks both names up (a missing name is reported and counts as 0).
 bool OutsideMovffRangeByName(const std::string& a, const std::string& b);

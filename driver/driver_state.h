@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+constexpr uint32_t kNoStatement = UINT32_MAX;
+
 struct DriverState {
     int32_t PassNumber = 0;           // 1, 3 or 4; code is written in pass 4 only
     uint8_t AssemblerFailed = 0;      // an assembler stage failed: code 129
@@ -26,6 +28,11 @@ struct DriverState {
     uint8_t RomExceeded = 0;
 
     uint32_t ErrorCount = 0;
+    // ErrorCount when the statement being compiled began, kNoStatement
+    // outside a statement, and the line of the last error recorded
+    // (errors.h, StatementHasFailed).
+    uint32_t ErrorsBeforeStatement = kNoStatement;
+    int32_t LastErrorLine = -1;
     TextList ErrorList;    // result and error lines of the .QRE file
     TextList CodeList;     // generated assembly lines
     // The program line (0-based, -1 for none) of each line that pass 4

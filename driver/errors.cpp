@@ -109,12 +109,18 @@ std::string ErrorLine(int code, const std::string& text, int lineNumber) {
            Message(code, text) + "! ***";
 }
 
+bool StatementHasFailed() {
+    return Driver.ErrorsBeforeStatement != kNoStatement && Driver.ErrorCount > Driver.ErrorsBeforeStatement &&
+           Driver.LastErrorLine == Line.LineNumber;
+}
+
 void ReportError(int code, const std::string& text) { ReportErrorAtLine(code, text, Line.LineNumber); }
 
 void ReportErrorAtLine(int code, const std::string& text, int lineNumber) {
     Line.LinePos = Line.LineLen;
     if (Driver.ErrorCount >= kMaxRecordedErrors) return;
     ++Driver.ErrorCount;
+    Driver.LastErrorLine = lineNumber;
     Driver.ErrorList.push_back(ErrorLine(code, text, lineNumber));
 }
 

@@ -9,6 +9,10 @@
 // compile), counts it, and abandons the rest of the current line.
 void ReportError(int code, const std::string& text);
 inline void ReportErrorCode(int code) { ReportError(code, ""); }
+// Whether the statement being compiled has reported a fault at the line
+// being read (false outside a statement). An ASM block is one statement of
+// many lines, each of which is reported on its own.
+bool StatementHasFailed();
 // The same for a given 0-based line number instead of the current line's.
 void ReportErrorAtLine(int code, const std::string& text, int lineNumber);
 

@@ -102,7 +102,10 @@ uint32_t AddressOf(const std::string& name) {
     }
     int32_t index = SymbolTable.Find(name);
     if (index >= 0) return Symbols.Sym[index].SymAddress;
-    ReportError(1, "Invalid register/symbol name: " + name);
+    // A handler asks on, byte by byte, for the names of a statement that
+    // has failed (X, XH, XHH of a label or an undeclared X): the first
+    // fault is the one to report.
+    if (!StatementHasFailed()) ReportError(1, "Invalid register/symbol name: " + name);
     return 0;
 }
 

@@ -92,7 +92,7 @@ void AddSymbol(int mode, const std::string& name, uint8_t kind);
 // Enters a register at NextRamAddress, without a duplicate test.
 void AddRegisterSymbol(const std::string& name, uint8_t kind);
 // The address or value of a number text or a symbol name; an unknown name
-// is reported and gives 0.
+// gives 0, and is reported unless the statement has failed already.
 uint32_t AddressOf(const std::string& name);
 // Copies a symbol into CurrentOperand; 0 when it is not declared.
 int LookupVariable(int report, const std::string& name);

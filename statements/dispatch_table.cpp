@@ -238,7 +238,7 @@ const StatementAction kStatementDispatchTable[] = {
     {"ASM#MULLW", OperandForm::Mnemonic, Handler1{CompileLiteralInstruction}},
     {"ASM#LFSR", OperandForm::None, Handler0{CompileLfsr}},
     {"ASM#MULWF", OperandForm::Mnemonic, Handler1{CompileFileInstruction}},
-    {"ASM#MOVLB", OperandForm::Mnemonic, Handler1{CompileFileInstruction}},
+    {"ASM#MOVLB", OperandForm::Mnemonic, Handler1{CompileBankSelect}},
     {"ASM#CPFSEQ", OperandForm::Mnemonic, Handler1{CompileFileInstruction}},
     {"ASM#CPFSLT", OperandForm::Mnemonic, Handler1{CompileFileInstruction}},
     {"ASM#CPFSGT", OperandForm::Mnemonic, Handler1{CompileFileInstruction}},

@@ -6,6 +6,7 @@
 #include "asmout/inline_lines.h"
 #include "asmout/placeholders.h"
 #include "asmout/program_skips.h"
+#include "driver/banks.h"
 #include "driver/errors.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
@@ -18,6 +19,7 @@
 #include "statements/statement_state.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string_view>
 
@@ -87,39 +89,43 @@ const BranchEntry* FindBranch(std::string_view mnemonic) {
     return nullptr;
 }
 
-// Where a word after RETURN or RETFIE asks for the fast register stack.
-bool FastWordFollows() {
-    PeekChar();
-    PeekName();
-    return Line.TokenText == "FAST" || Line.TokenText == "1";
+constexpr int64_t kLastProgramAddress = 0x1FFFFE;
+
+// A jump's or call's target that is a number: an instruction's address in
+// program memory, which is even and below 2 MB. The assembler would drop
+// the lowest bit without a word, and the bits above with a warning.
+bool NumberTargetFits(const std::string& mnemonic, const std::string& target, const std::string& written) {
+    if (!std::all_of(target.begin(), target.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+    const int64_t address = std::strtoll(target.c_str(), nullptr, 10);
+    if (!FieldHolds(mnemonic, "address", address, 0, kLastProgramAddress, written)) return false;
+    if (address % 2 == 0) return true;
+    ReportError(1, UpperCase(mnemonic) + " address must be even: " + written);
+    return false;
 }
 
 }  // namespace
 
-// The destination is the next character: W or 0 sends the result to WREG,
-// anything else (F, 1, nothing) to the register. The end of the statement
-// is no destination: the next statement of the line follows it.
 void CompileFileDestInstruction(const std::string& mnemonic) {
-    CompileMnemonicOperands(MnemonicMode::File);
-    const std::string file = Line.TokenText;
-    const char destination = PeekChar();
-    if (Line.LinePos < Line.LineLen && !IsStatementEnd(destination)) ++Line.LinePos;
-    EmitOnRegister(mnemonic, file + (destination == 'W' || destination == '0' ? ",0" : ",1"));
+    if (CompileMnemonicOperands(MnemonicMode::FileDest, mnemonic)) EmitOnRegister(mnemonic, Line.TokenText);
 }
 
 void CompileFileInstruction(const std::string& mnemonic) {
-    CompileMnemonicOperands(MnemonicMode::File);
-    EmitOnRegister(mnemonic, Line.TokenText);
+    if (CompileMnemonicOperands(MnemonicMode::File, mnemonic)) EmitOnRegister(mnemonic, Line.TokenText);
+}
+
+// Written like an instruction on a register, so that the bank it selects
+// is followed.
+void CompileBankSelect(const std::string& mnemonic) {
+    if (CompileMnemonicOperands(MnemonicMode::Bank, mnemonic)) EmitOnRegister(mnemonic, Line.TokenText);
 }
 
 void CompileBitInstruction(const std::string& mnemonic) {
-    CompileMnemonicOperands(MnemonicMode::Bit);
-    EmitOnRegister(mnemonic, Line.TokenText);
+    if (CompileMnemonicOperands(MnemonicMode::Bit, mnemonic)) EmitOnRegister(mnemonic, Line.TokenText);
 }
 
 void CompileLiteralInstruction(const std::string& mnemonic) {
     if (mnemonic == "retlw") NoteInlineReturn();
-    CompileMnemonicOperands(MnemonicMode::Literal);
+    if (!CompileMnemonicOperands(MnemonicMode::Literal, mnemonic)) return;
     // ASM#MOVLW is checked by its emitter, under hex_movlw too.
     if (mnemonic != "movlw" && !CheckLiteralByte(UpperCase(mnemonic), Line.TokenText)) return;
     for (const LiteralEmitterEntry& entry : kLiteralEmitters)
@@ -226,6 +232,7 @@ void CompileBranchInstruction(const std::string& mnemonic) {
         ReportError(2, "");
         return;
     }
+    if (!NumberTargetFits(mnemonic, target, Trim(Line.TokenText))) return;
     // bdc and bndc are two instructions, of which a skip would skip only
     // the first (in pass 4 a skip kvc cannot place counts too).
     if (branch->skip && (Stmt.ProgramSkipPending || AfterSkip())) {
@@ -303,8 +310,8 @@ void CompileTableInstruction(const std::string& mnemonic) {
 
 void CompilePseudoInstruction(const std::string& mnemonic) {
     if (mnemonic == "movfw" || mnemonic == "tstf") {
-        CompileMnemonicOperands(MnemonicMode::File);
-        EmitOnRegister("movf", Line.TokenText + (mnemonic == "movfw" ? ",0" : ",1"));
+        if (CompileMnemonicOperands(MnemonicMode::File, mnemonic))
+            EmitOnRegister("movf", Line.TokenText + (mnemonic == "movfw" ? ",0" : ",1"));
         return;
     }
     if (mnemonic == "skip") {
@@ -315,17 +322,19 @@ void CompilePseudoInstruction(const std::string& mnemonic) {
         if (entry.mnemonic == mnemonic) EmitLine(entry.line);
 }
 
-// The register number is resolved; the literal after the comma goes to the
-// assembler in decimal when it is a number (the assembler reads none of
-// the `$` and `%` notations), a name as written.
+// The register number is resolved: 0, 1 or 2. The literal after the comma
+// goes to the assembler in decimal when it is a number (the assembler
+// reads none of the `$` and `%` notations), a name as written; a number or
+// a constant there is a data address.
 void CompileLfsr() {
     if (PeekChar() == '(') ++Line.LinePos;
     GetName();
-    if (Line.TokenText.empty()) {
+    const std::string written = Line.TokenText;
+    if (written.empty()) {
         ReportErrorCode(15);
         return;
     }
-    ResolveOperand(1, Line.TokenText);
+    if (!IntegerFieldHolds("lfsr", "FSR", written, 2)) return;
     const std::string fsr = CurrentOperand.OperandText;
     // ExpectComma has looked at the word after the comma: the literal.
     if (!ExpectComma()) return;
@@ -337,14 +346,23 @@ void CompileLfsr() {
         ReportErrorCode(15);
         return;
     }
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(0, literal);
+    if (CurrentOperand.OperandType == TypeIntConst &&
+        !FieldHolds("lfsr", "value", IntegerOperand(), 0, LastDataAddress(), literal))
+        return;
     NoteFsrLoadOf(literal);
     EmitInstruction("lfsr", fsr + "," + AssemblerLiteral(literal));
     if (PeekChar() == ')') ++Line.LinePos;
 }
 
 // Unlike the RETURN statement, no bank reset: inline code keeps BSR as the
-// user left it.
+// user left it. FAST (or 1) returns through the fast register stack.
 void CompileReturnInstruction() {
     NoteInlineReturn();
-    EmitLine(FastWordFollows() ? "    return 1" : "    return 0");
+    PeekChar();
+    PeekName();
+    const bool fast = Line.TokenText == "FAST" || Line.TokenText == "1";
+    if (fast || Line.TokenText == "0") GetName();
+    if (ExpectStatementEnd("RETURN")) EmitLine(fast ? "    return 1" : "    return 0");
 }

@@ -5,6 +5,8 @@
 
 void CompileFileDestInstruction(const std::string& mnemonic);
 void CompileFileInstruction(const std::string& mnemonic);
+// movlb: its bank number.
+void CompileBankSelect(const std::string& mnemonic);
 void CompileBitInstruction(const std::string& mnemonic);
 void CompileLiteralInstruction(const std::string& mnemonic);
 void CompileBareInstruction(const std::string& mnemonic);

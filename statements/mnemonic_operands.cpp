@@ -1,9 +1,9 @@
 #include "statements/mnemonic_operands.h"
 
+#include "driver/banks.h"
 #include "driver/driver_state.h"
 #include "driver/device.h"
 #include "driver/errors.h"
-#include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
@@ -12,21 +12,22 @@
 #include "statements/constant_evaluation.h"
 #include "statements/operand_readers.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace {
 
-// The operand kinds whose OperandText is what the assembler needs.
-bool HasOperandText(uint8_t type) {
-    return type == TypeByte || type == TypeWord || type == TypeDword || type == TypeFloat || type == TypeIntConst;
-}
-
 // Resolves `text` from a clean record, so that a name that is not found
-// never leaves the previous operand's kind behind.
-void Resolve(int report, const std::string& text) {
+// never leaves the previous operand's kind behind. False when the resolver
+// reported the operand (a bad cast is reported even when `report` is 0).
+bool Resolve(int report, const std::string& text) {
     CurrentOperand.OperandType = TypeNone;
+    const uint32_t errors = Driver.ErrorCount;
     ResolveOperand(report, text);
+    return Driver.ErrorCount == errors;
 }
 
 // A literal in brackets goes to the assembler with the rest of the
@@ -58,8 +59,9 @@ bool TakeBracketedRegister() {
     return true;
 }
 
-void ReadLiteral() {
-    if (TakeBracketedLiteral()) return;
+bool ReadLiteral() {
+    if (TakeBracketedLiteral()) return true;
+    const uint32_t errors = Driver.ErrorCount;
     std::string sign;
     if (char c = PeekChar(); c == '-' || c == '+') {
         sign = c;
@@ -72,7 +74,8 @@ void ReadLiteral() {
         GetName();
     }
     PeekName();
-    Resolve(0, Line.TokenText);
+    // The look-ahead reports a broken literal, the resolver a bad cast.
+    if (!Resolve(0, Line.TokenText) || Driver.ErrorCount != errors) return false;
     std::string value;
     if (CurrentOperand.OperandType == TypeLabel) {
         GetName();
@@ -80,34 +83,111 @@ void ReadLiteral() {
         // The instruction keeps 8 bits; HIGH and LOW name a byte themselves.
         if (part.empty()) NoteLabelTakenIn(value, 8);
     } else {
-        const uint32_t errors = Driver.ErrorCount;
         value = std::to_string(EvaluateConstant());
         --Line.LinePos;
         // A reported error has given up the rest of the line.
-        if (Driver.ErrorCount != errors) Line.LinePos = Line.LineLen;
+        if (Driver.ErrorCount != errors) {
+            Line.LinePos = Line.LineLen;
+            return false;
+        }
     }
     const std::string operand = sign + part + value;
-    OperandEndsHere("");
+    if (!OperandEndsHere("")) return false;
     Line.TokenText = operand;
+    return true;
 }
 
-// The register, then its comma; the destination that may follow is the
-// caller's to read.
-void ReadFileRegister() {
-    if (!TakeBracketedRegister()) {
-        GetDottedName();
-        Resolve(1, Line.TokenText);
-        const uint8_t type = CurrentOperand.OperandType;
-        if (type == TypeBit) {
-            ReportError(1, "BIT variables not compatible with mnemonic");
-            return;
-        }
-        if (HasOperandText(type)) Line.TokenText = CurrentOperand.OperandText;
+// What follows in the statement, for a message about a word the readers
+// could not take.
+std::string WordOrRest(const std::string& word) {
+    if (!word.empty()) return word;
+    GetRawText();
+    return Trim(Line.TokenText);
+}
+
+// The operand `written`, just resolved, where a register belongs: a
+// variable, a register of the part, or a number or constant that lies in
+// data memory. A label or a real would reach the assembler as a number
+// that it cuts to the instruction's 8 bits.
+bool IsRegisterOperand(const std::string& mnemonic, const std::string& written) {
+    if (written.empty()) {
+        ReportErrorCode(15);
+        return false;
     }
-    const std::string operand = Line.TokenText;
-    if (!OperandEndsHere(",", true)) return;
-    Line.TokenText = operand;
-    if (PeekChar() == ',') ++Line.LinePos;
+    switch (CurrentOperand.OperandType) {
+    case TypeByte:
+    case TypeWord:
+    case TypeDword:
+    case TypeFloat: return true;
+    case TypeIntConst: return FieldHolds(mnemonic, "register", IntegerOperand(), 0, LastDataAddress(), written);
+    case TypeBit: ReportError(1, "BIT variables not compatible with mnemonic"); return false;
+    case TypeLabel: ReportError(1, written + " is a label, not a register"); return false;
+    default: ReportError(1, written + " is not a register"); return false;
+    }
+}
+
+// The register of a file instruction; one in brackets goes to the
+// assembler as written.
+bool ReadRegister(const std::string& mnemonic, std::string& reg) {
+    if (TakeBracketedRegister()) {
+        reg = Line.TokenText;
+        return true;
+    }
+    GetDottedName();
+    const std::string written = Line.TokenText;
+    if (!Resolve(1, written) || !IsRegisterOperand(mnemonic, written)) return false;
+    reg = CurrentOperand.OperandText;
+    return true;
+}
+
+bool IsOneOf(const std::string& word, std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words)
+        if (word == w) return true;
+    return false;
+}
+
+// The access operand after a comma, the last operand: 0 (A, ACCESS) or 1
+// (BANKED). It is dropped: kvc selects the register's bank itself.
+bool ReadAccessOperand(const std::string& mnemonic) {
+    if (PeekChar() == ',') {
+        ++Line.LinePos;
+        PeekChar();
+        GetName();
+        const std::string word = Line.TokenText;
+        if (!IsOneOf(word, {"0", "1", "A", "ACCESS", "BANKED"})) {
+            ReportError(1, UpperCase(mnemonic) + " access operand must be 0, 1, ACCESS or BANKED: " + WordOrRest(word));
+            return false;
+        }
+    }
+    return OperandEndsHere("");
+}
+
+// The destination after the register and its comma: W or 0 sends the
+// result to WREG; F, 1 or none to the register (",0" or ",1" in `d`).
+bool ReadDestination(const std::string& mnemonic, std::string& d) {
+    d = ",1";
+    if (const char c = PeekChar(); Line.LinePos >= Line.LineLen || IsStatementEnd(c)) return true;
+    GetName();
+    const std::string word = Line.TokenText;
+    if (IsOneOf(word, {"W", "0"})) d = ",0";
+    else if (!IsOneOf(word, {"F", "1"})) {
+        ReportError(1, UpperCase(mnemonic) + " destination must be W, F, 0 or 1: " + WordOrRest(word));
+        return false;
+    }
+    return true;
+}
+
+// The register, then the destination when one follows, then the access
+// operand.
+bool ReadFileRegister(const std::string& mnemonic, bool destinationFollows) {
+    std::string reg;
+    if (!ReadRegister(mnemonic, reg) || !OperandEndsHere(",", destinationFollows)) return false;
+    if (PeekChar() == ',' && destinationFollows) ++Line.LinePos;
+    std::string d;
+    if (destinationFollows && !ReadDestination(mnemonic, d)) return false;
+    if (!ReadAccessOperand(mnemonic)) return false;
+    Line.TokenText = reg + d;
+    return true;
 }
 
 // The STATUS flags by name. The register include defines registers only,
@@ -125,21 +205,21 @@ const char* StatusFlagBit(const std::string& word) {
     return nullptr;
 }
 
-// The bit part of `reg,bit`: a number (its low byte), a STATUS flag name,
-// an integer constant's value, a bit name of the part (which a program's
+// The bit part of `reg,bit`: a number or an integer constant's value from
+// 0 to 7, a STATUS flag name, a bit name of the part (which a program's
 // variable or label of that name does not hide), or the word as written.
-// Empty after an error.
-bool ReadBitNumber(std::string& bit) {
+bool ReadBitNumber(const std::string& mnemonic, std::string& bit) {
     GetName();
     const std::string word = Line.TokenText;
     const auto partBit = Device.BitNames.find(UpperCase(word));
-    if (!word.empty() && IsNumberStart(word[0])) {
-        ParseNumber(word);
-        bit = Literal.NumberLowText;
-    } else if (const char* flagBit = StatusFlagBit(word)) {
+    const bool number = !word.empty() && (IsNumberStart(word[0]) || word[0] == '-' || word[0] == '~');
+    if (number || (!StatusFlagBit(word) && LookupVariable(0, word) && CurrentOperand.OperandType == TypeIntConst)) {
+        if (!Resolve(0, word)) return false;
+        bit = std::to_string(IntegerOperand());
+        return FieldHolds(mnemonic, "bit number", IntegerOperand(), 0, 7, word);
+    }
+    if (const char* flagBit = StatusFlagBit(word)) {
         bit = flagBit;
-    } else if (LookupVariable(0, word) && CurrentOperand.OperandType == TypeIntConst) {
-        bit = CurrentOperand.OperandText;
     } else if (partBit != Device.BitNames.end()) {
         bit = std::to_string(partBit->second);
     } else if (LookupVariable(0, word)) {
@@ -151,25 +231,38 @@ bool ReadBitNumber(std::string& bit) {
     return true;
 }
 
-void ReadBitOperand() {
+bool ReadBitOperand(const std::string& mnemonic) {
     GetDottedName();
     const std::string written = Line.TokenText;
-    Resolve(1, written);
+    if (!Resolve(1, written)) return false;
+    std::string operand;
     if (CurrentOperand.OperandType == TypeBit) {
-        const std::string operand = CurrentOperand.OperandText + "," + std::to_string(CurrentOperand.OperandAttr);
-        OperandEndsHere(",");
-        Line.TokenText = operand;
-        return;
+        operand = CurrentOperand.OperandText + "," + std::to_string(CurrentOperand.OperandAttr);
+    } else {
+        if (!IsRegisterOperand(mnemonic, written)) return false;
+        const std::string reg = CurrentOperand.OperandText;
+        std::string bit;
+        if (!ExpectComma() || !ReadBitNumber(mnemonic, bit)) return false;
+        operand = reg + "," + bit;
     }
-    // The resolver has reported a name it does not know.
-    if (CurrentOperand.OperandType == TypeNone && !written.empty()) return;
-    // Anything else that names no register (a label, a floating-point
-    // literal) goes to the assembler as written.
-    const std::string reg = HasOperandText(CurrentOperand.OperandType) ? CurrentOperand.OperandText : written;
-    std::string bit;
-    if (!ExpectComma() || !ReadBitNumber(bit)) return;
-    OperandEndsHere(",");
-    Line.TokenText = reg + "," + bit;
+    if (!OperandEndsHere(",") || !ReadAccessOperand(mnemonic)) return false;
+    Line.TokenText = operand;
+    return true;
+}
+
+// The bank select's literal: a bank number, or an expression in brackets
+// for the assembler. A variable's address is no bank number.
+bool ReadBankNumber(const std::string& mnemonic) {
+    if (TakeBracketedLiteral()) return true;
+    GetDottedName();
+    const std::string written = Line.TokenText;
+    if (written.empty()) {
+        ReportErrorCode(15);
+        return false;
+    }
+    if (!IntegerFieldHolds(mnemonic, "bank", written, LastBank()) || !OperandEndsHere("")) return false;
+    Line.TokenText = CurrentOperand.OperandText;
+    return true;
 }
 
 }  // namespace
@@ -184,10 +277,33 @@ bool OperandEndsHere(const char* also, bool nameMayFollow) {
     return false;
 }
 
-void CompileMnemonicOperands(MnemonicMode mode) {
+bool FieldHolds(const std::string& mnemonic, const char* field, int64_t value, int64_t low, int64_t high,
+                const std::string& written) {
+    if (value >= low && value <= high) return true;
+    ReportError(1, UpperCase(mnemonic) + " " + field + " outside " + std::to_string(low) + ".." + std::to_string(high) +
+                       ": " + written);
+    return false;
+}
+
+bool IntegerFieldHolds(const std::string& mnemonic, const char* field, const std::string& written, int64_t high) {
+    if (!Resolve(1, written)) return false;
+    if (CurrentOperand.OperandType == TypeIntConst)
+        return FieldHolds(mnemonic, field, IntegerOperand(), 0, high, written);
+    ReportError(1, UpperCase(mnemonic) + " " + field + " must be a number: " + written);
+    return false;
+}
+
+int64_t IntegerOperand() { return std::strtoll(CurrentOperand.OperandText.c_str(), nullptr, 10); }
+
+bool CompileMnemonicOperands(MnemonicMode mode, const std::string& mnemonic) {
+    const uint32_t errors = Driver.ErrorCount;
+    bool read = true;
     switch (mode) {
-    case MnemonicMode::Literal: ReadLiteral(); return;
-    case MnemonicMode::File: ReadFileRegister(); return;
-    case MnemonicMode::Bit: ReadBitOperand(); return;
+    case MnemonicMode::Literal: read = ReadLiteral(); break;
+    case MnemonicMode::File: read = ReadFileRegister(mnemonic, false); break;
+    case MnemonicMode::FileDest: read = ReadFileRegister(mnemonic, true); break;
+    case MnemonicMode::Bit: read = ReadBitOperand(mnemonic); break;
+    case MnemonicMode::Bank: read = ReadBankNumber(mnemonic); break;
     }
+    return read && Driver.ErrorCount == errors;
 }

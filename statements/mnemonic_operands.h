@@ -2,16 +2,25 @@
 // the opcode into the operand text the assembler needs.
 #pragma once
 #include <cstdint>
+#include <string>
 
 enum class MnemonicMode : uint8_t {
-    Literal,  // k: a number, a constant's value, a variable's address or a label
-    File,     // f: a register or variable, then an optional comma
-    Bit,      // f,b: a bit variable, or a register and a bit number
+    Literal,   // k: a number, a constant's value, a variable's address or a label
+    File,      // f[,a]: a register or variable
+    FileDest,  // f[,d[,a]]: the result to WREG (W, 0) or to the register (F, 1, none)
+    Bit,       // f,b[,a]: a bit variable, or a register and a bit number
+    Bank,      // k of the bank select: a bank number
 };
 
-// Leaves the operand text in TokenText. Unless it stopped at an error,
-// LinePos ends on the next non-blank character.
-void CompileMnemonicOperands(MnemonicMode mode);
+// Reads the operands of the instruction `mnemonic` (lower case) and leaves
+// the text for the instruction in TokenText; the access operand is read
+// and dropped, since kvc selects the register's bank itself. False after an
+// error: a number that the instruction's field cannot hold (the assembler
+// would keep its low bits with a warning that its default switches hide),
+// a label or anything else that is no register where a register belongs.
+// Unless it stopped at an error, LinePos ends on the next non-blank
+// character.
+bool CompileMnemonicOperands(MnemonicMode mode, const std::string& mnemonic);
 
 // True when the operand just read ends the instruction's operands: the
 // statement ends, or one of `also` follows (or a name, with `nameMayFollow`:
@@ -19,3 +28,15 @@ void CompileMnemonicOperands(MnemonicMode mode);
 // reader takes is reported, since dropping it (`ASM#MOVLW 5+1`) would give
 // the instruction another operand than the one written.
 bool OperandEndsHere(const char* also, bool nameMayFollow = false);
+
+// A number the instruction `mnemonic` writes into a field that holds `low`
+// to `high`: reported as "<MNEMONIC> <field> outside <low>..<high>:
+// <written>" when it does not fit.
+bool FieldHolds(const std::string& mnemonic, const char* field, int64_t value, int64_t low, int64_t high,
+                const std::string& written);
+// The operand `written`, resolved, where only a number or an integer
+// constant from 0 to `high` serves (a bank, an FSR): "<MNEMONIC> <field>
+// must be a number: <written>" for anything else.
+bool IntegerFieldHolds(const std::string& mnemonic, const char* field, const std::string& written, int64_t high);
+// The value of the integer operand last resolved.
+int64_t IntegerOperand();

@@ -3,6 +3,7 @@
 // range, alias and errata rules.
 #include "asmout/movff_rules.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 #include "statements/inline_instructions.h"
@@ -27,6 +28,13 @@ void CompileMove(std::string (*readTail)()) {
     }
     std::string tail = readTail();
     if (const size_t at = tail.find(destination); at != std::string::npos) tail.erase(at, destination.size());
+    // A label's address would be cut to a register's 12 bits.
+    for (const std::string& operand : {source, destination}) {
+        if (FindLabel(0, operand) != 1) continue;
+        ReportError(1, operand + " is a label, not a register");
+        return;
+    }
+    if (!ProgramMoveReaches(source, destination)) return;
     if (Line.LineText.rfind("MOVFFL", 0) == 0) AsmMovffl(source, destination, tail);
     else AsmMovff(source, destination, tail);
 }

@@ -1,5 +1,6 @@
 #include "statements/operand_readers.h"
 
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
@@ -21,7 +22,12 @@ bool ReadOperands(int count) {
             ReportErrorCode(15);
             return false;
         }
+        // An operand the resolver reported (an undeclared name, a bad cast)
+        // ends the statement: the handler would work on what an earlier
+        // operand left in CurrentOperand.
+        const uint32_t errors = Driver.ErrorCount;
         ResolveOperand(1, Line.TokenText);
+        if (Driver.ErrorCount != errors) return false;
         if (i == count - 1) break;
         *kept[i] = CurrentOperand.OperandText;
         if (!ExpectComma()) return false;

@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-// False after an error (a missing operand or comma).
+// False after an error (a missing operand or comma, an operand the resolver
+// reported).
 bool ReadTwoOperands();
 bool ReadThreeOperands();
 

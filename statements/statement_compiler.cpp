@@ -39,24 +39,19 @@ void ReadKeyword(bool commentIsRem) {
     }
 }
 
-// One operand, resolved and reported when undeclared; false after error 15
-// when it is missing.
+// One operand, resolved: false after error 15 when it is missing, and when
+// the resolver reported it (an undeclared name, a bad cast), so that the
+// handler never works on an operand the reading refused, nor on what the
+// statement before left in CurrentOperand.
 bool ReadOperand() {
     GetDottedName();
     if (Line.TokenText.empty()) {
         ReportErrorCode(15);
         return false;
     }
-    ResolveOperand(1, Line.TokenText);
-    return true;
-}
-
-// The one operand of a handler that reads nothing else: an undeclared one
-// ends the statement there, so that the handler never works on what the
-// statement before left in CurrentOperand.
-bool ReadSoleOperand() {
     const uint32_t errors = Driver.ErrorCount;
-    return ReadOperand() && Driver.ErrorCount == errors;
+    ResolveOperand(1, Line.TokenText);
+    return Driver.ErrorCount == errors;
 }
 
 // The operands a signed opcode names CV are integer constants: its shape
@@ -84,7 +79,7 @@ void RunAction(const StatementAction& action) {
         std::get<Handler0>(h)();
         return;
     case OperandForm::Operand:
-        if (ReadSoleOperand()) std::get<Handler1>(h)(CurrentOperand.OperandText);
+        if (ReadOperand()) std::get<Handler1>(h)(CurrentOperand.OperandText);
         return;
     case OperandForm::Token:
         if (ReadToken()) std::get<Handler1>(h)(Line.TokenText);
@@ -222,7 +217,9 @@ void ScanLabelAndKeyword(uint32_t start) {
     if (Stmt.StatementKeyword.empty()) Stmt.LabelOnly = 1;
 }
 
-void CompileStatement() {
+namespace {
+
+void CompileKeyword() {
     if (Stmt.StatementKeyword.empty()) {
         GetRawText();
         if (!Line.TokenText.empty()) ReportErrorCode(2);
@@ -245,6 +242,16 @@ void CompileStatement() {
         ReportAfterUncountedSkip("This statement's code");
     if (!comment) Stmt.AtHandlerEntry = 0;
     if (!comment && !IsInlineCode(action)) Stmt.ProgramSkipPending = 0;
+}
+
+}  // namespace
+
+// The statement's errors are counted from its start: a fault that follows
+// from its first one is not reported again (StatementHasFailed).
+void CompileStatement() {
+    Driver.ErrorsBeforeStatement = Driver.ErrorCount;
+    CompileKeyword();
+    Driver.ErrorsBeforeStatement = kNoStatement;
 }
 
 // Every assignment asks for the code of its first words: the table is

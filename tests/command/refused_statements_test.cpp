@@ -63,6 +63,25 @@ TEST(RefusedStatements, EachAtItsLine) {
         Statement("SUB#SIGNED_CV16_16 VW, X, VW", {"Integer constant expected: VW"}),
         Statement("DIV#SIGNED_16CV_16 VW, 2.5, VW", {"Integer constant expected: 2.5"}),
         Statement("GTR#SIGNED_CV32 START, X, L3", {"Integer constant expected: START"}),
+        // ASM# operands that the assembler would cut to the instruction's
+        // field with a warning its default switches hide (5000 loaded FSR0
+        // with 0x388, bank 16 selected bank 0, bit 8 was bit 0), and a label
+        // where a register belongs (its address cut to a register number).
+        Statement("ASM#LFSR 0, 5000", {"LFSR value outside 0..4095: 5000"}),
+        Statement("ASM#MOVLB 16", {"MOVLB bank outside 0..15: 16"}),
+        Statement("ASM#MOVLB 300", {"MOVLB bank outside 0..15: 300"}),
+        Statement("ASM#BSF X, 8", {"BSF bit number outside 0..7: 8"}),
+        Statement("ASM#MOVWF 4096", {"MOVWF register outside 0..4095: 4096"}),
+        Statement("ASM#INCF X, 2", {"INCF destination must be W, F, 0 or 1: 2"}),
+        Statement("ASM#CALL $101", {"CALL address must be even: $101"}),
+        Statement("ASM#MOVWF L2", {"L2 is a label, not a register"}),
+        Statement("ASM#BSF L2, 1", {"L2 is a label, not a register"}),
+        Statement("ASM#MOVFF L2, X", {"L2 is a label, not a register"}),
+        // One fault, one message: the moves asked for the label's address
+        // byte by byte, and each asked twice.
+        Statement("LOAD#ADDR FSR0L, L2", {"Invalid register/symbol name: L2"}),
+        Statement("CODELOAD#ADDR L2", {"Invalid register/symbol name: L2"}),
+        Statement("SIGNEDTOREAL_16 L2, F", {"Invalid register/symbol name: L2"}),
         // Text after the operands, or no operand where one is needed.
         Statement("GOTO START + 2", {"Unexpected text after GOTO START: + 2"}),
         Statement("GOTO L2 L3", {"Unexpected text after GOTO L2: L3"}),

@@ -98,8 +98,10 @@ TEST(SettingsKeysRun, EachKeyChangesWhatItIsFor) {
         // The runtime library's registers by address.
         {"[OPTIONS]\nshow_lib_var=0", "START:\nDELAYMS 5\n", ".asm", "    clrf QM_SV1H,0", false},
         {"[OPTIONS]\nshow_dir=1", "START:\n", "stderr", "\r\nCOMPILER PASS : 4\r\n", true},
-        // A move beyond movff's reach compiled as written, not refused.
-        {"[OPTIONS]\ncheck_movff=0", kMoves, ".asm", "    movff 4096,X", true},
+        // A typed move beyond movff's reach compiled as written, not refused
+        // (the program's own ASM#MOVFF is refused under every setting).
+        {"[OPTIONS]\ncheck_movff=0", "DF\nW1, 0, WORD\nEDF\nSTART:\nLOAD#ADDR W1, 4096\n", ".asm",
+         "    movff 4096,W1", true},
         // The errata fix before every move of an indirect register, not only
         // where the bank may be 63.
         {"[OPTIONS]\nxv18_movff_errata=2", kMoves, ".asm", "; MOVFF errata fix\n    movlb 0\n    movff INDF0,X", true,

@@ -1,6 +1,7 @@
 // The ASM# instruction opcodes: all 88 in one table, each to its exact
 // line, and the same 88 statements assembled as one program by the real
 // assembler; then the operand reader's forms, its errors, and MOVFF.
+#include "driver/device.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "statements/dispatch_table.h"
@@ -122,7 +123,8 @@ std::string Opcode(const char* statement) {
 }
 
 // The fixture's 18F4520 with a byte X at 300 (bank 1), a word WD, the bit
-// FLAG (bit 3 of FLAGS), the integer constant N = 5 and the label TABLE.
+// FLAG (bit 3 of FLAGS), the integer constants N = 5 and BIG = 4096 and the
+// label TABLE.
 void PrepareInstructions() {
     PrepareCodegen(4);
     DeclareAt(TypeByte, "X", 300);
@@ -130,6 +132,7 @@ void PrepareInstructions() {
     DeclareAt(TypeByte, "FLAGS", 0x42);
     DeclareSymbol("FLAG", TypeBit, "FLAGS", 3, 0x42);
     DeclareSymbol("N", TypeIntConst, "5");
+    DeclareSymbol("BIG", TypeIntConst, "4096");
 }
 
 }  // namespace
@@ -242,8 +245,18 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#BCF STATUS,OV_STATUS", {"    bcf STATUS,3"}},
         {"ASM#BSF FLAGS,OV", {"    bsf FLAGS,3"}},
         {"ASM#BSF PORTB,N", {"    bsf PORTB,5"}},
-        {"ASM#BSF PORTB,$103", {"    bsf PORTB,3"}},
         {"ASM#BSF PORTB,3,0", {"    bsf PORTB,3"}},
+        // The access operand is dropped: kvc selects the register's bank.
+        {"ASM#BCF X,7,BANKED", {"    movlb 1", "    bcf X,7"}},
+        {"ASM#INCF X,W,ACCESS", {"    movlb 1", "    incf X,0"}},
+        {"ASM#CLRF X,A", {"    movlb 1", "    clrf X"}},
+        // A register by its number, to the last of data memory.
+        {"ASM#MOVWF 4095", {"    movwf 4095"}},
+        {"ASM#MOVWF $12C", {"    movlb 1", "    movwf 300"}},
+        {"ASM#DECF 0,W", {"    decf 0,0"}},
+        {"ASM#MOVLB 15", {"    movlb 15"}},
+        {"ASM#LFSR 2,4095", {"    lfsr 2,4095"}},
+        {"ASM#GOTO $1FFFFE", {"NOP;[GOTO#] 2097150"}},
         {"ASM#BTG WD.9", {"    btg WDH,1"}},
         // The returns and the FSR load.
         {"ASM#RETURN FAST", {"    return 1"}},
@@ -289,6 +302,30 @@ TEST(InlineInstructions, BracketedNumbersInEveryNotationRun) {
     for (const auto& [name, value] : expected) EXPECT_EQ(done->ValueOf(name, 1), value) << name;
 }
 
+// The widest operands the fields hold, run in gpsim: FSR0 and FSR2 loaded
+// with 4095, bank 15 selected, bit 7 set, cleared and tested on banked RAM
+// and an access register, and a register named by its number near the top
+// of data memory (PRODL, 4083), written and moved from.
+TEST(InlineInstructions, FieldEdgesRun) {
+    const std::string program =
+        "ADF\nR1, $300, BYTE\nR2, $301, BYTE\nR3, $302, BYTE\nR4, $303, BYTE\nR5, $304, BYTE\n"
+        "R6, $305, BYTE\nR7, $306, BYTE\nR8, $307, BYTE\nEADF\nSTART:\n"
+        "ASM#LFSR 0, 4095\nASM#MOVFF FSR0L, R1\nASM#MOVFF FSR0H, R2\n"
+        "ASM#LFSR 2, $FFF\nASM#MOVFF FSR2H, R3\n"
+        "R5 = 0\nR6 = 255\n"
+        // Bank 15 selected, so that kvc selects bank 3 again for R5 and R6.
+        "ASM#MOVLB 15\nASM#MOVFF BSR, R4\nASM#BSF R5, 7\nASM#BCF R6, %111, BANKED\n"
+        "ASM#CLRF PRODH\nASM#BSF PRODH, 7, ACCESS\nASM#BTFSC PRODH, 7\nASM#INCF PRODH, F\nASM#MOVFF PRODH, R7\n"
+        "ASM#MOVLW 77\nASM#MOVWF 4083\nASM#MOVFF 4083, R8\n"
+        "DONE:\nRETURN\n";
+    KvcWorkspace ws;
+    const std::optional<DoneRun> done = CompileAndRunToDone(ws, "edges.imc", {program}, {"R1", 8});
+    ASSERT_TRUE(done);
+    const std::pair<const char*, uint64_t> expected[] = {{"R1", 255}, {"R2", 15}, {"R3", 15},  {"R4", 15},
+                                                         {"R5", 128}, {"R6", 127}, {"R7", 129}, {"R8", 77}};
+    for (const auto& [name, value] : expected) EXPECT_EQ(done->ValueOf(name, 1), value) << name;
+}
+
 TEST(InlineInstructions, BadOperandsAreReported) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"ASM#MOVWF FLAG", {"BIT variables not compatible with mnemonic"}},
@@ -325,6 +362,56 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         {"ASM#ANDLW 1000", {"ANDLW value exceeds byte"}},
         {"ASM#IORLW -256", {"IORLW value exceeds byte"}},
         {"ASM#RETLW $100", {"RETLW value exceeds byte"}},
+        // Numbers beyond the instruction's field, which the assembler would
+        // cut to its width; a bit number was taken by its low byte.
+        {"ASM#LFSR 0,5000", {"LFSR value outside 0..4095: 5000"}},
+        {"ASM#LFSR 1,$1000", {"LFSR value outside 0..4095: $1000"}},
+        {"ASM#LFSR 0,-1", {"LFSR value outside 0..4095: -1"}},
+        {"ASM#LFSR 0,BIG", {"LFSR value outside 0..4095: BIG"}},
+        {"ASM#LFSR 3,BUFFER", {"LFSR FSR outside 0..2: 3"}},
+        {"ASM#LFSR X,BUFFER", {"LFSR FSR must be a number: X"}},
+        {"ASM#MOVLB 16", {"MOVLB bank outside 0..15: 16"}},
+        {"ASM#MOVLB 300", {"MOVLB bank outside 0..15: 300"}},
+        {"ASM#MOVLB -1", {"MOVLB bank outside 0..15: -1"}},
+        {"ASM#MOVLB X", {"MOVLB bank must be a number: X"}},
+        {"ASM#MOVLB L9", {"MOVLB bank must be a number: L9"}},
+        {"ASM#BSF PORTB,8", {"BSF bit number outside 0..7: 8"}},
+        {"ASM#BCF X,9", {"BCF bit number outside 0..7: 9"}},
+        {"ASM#BSF PORTB,$103", {"BSF bit number outside 0..7: $103"}},
+        {"ASM#BTFSC PORTB,-1", {"BTFSC bit number outside 0..7: -1"}},
+        {"ASM#BTG PORTB,BIG", {"BTG bit number outside 0..7: BIG"}},
+        {"ASM#MOVWF 4096", {"MOVWF register outside 0..4095: 4096"}},
+        {"ASM#CLRF -1", {"CLRF register outside 0..4095: -1"}},
+        {"ASM#INCF $1000,W", {"INCF register outside 0..4095: $1000"}},
+        {"ASM#BTFSS BIG,1", {"BTFSS register outside 0..4095: BIG"}},
+        {"ASM#CALL $200000", {"CALL address outside 0..2097150: $200000"}},
+        {"ASM#GOTO 2097152", {"GOTO address outside 0..2097150: 2097152"}},
+        {"ASM#BZ $300000", {"BZ address outside 0..2097150: $300000"}},
+        {"ASM#CALL $101", {"CALL address must be even: $101"}},
+        {"ASM#GOTO 257", {"GOTO address must be even: 257"}},
+        {"ASM#RCALL 3", {"RCALL address must be even: 3"}},
+        {"ASM#BNDC 33", {"BNDC address must be even: 33"}},
+        // Operands that name no register, and d, a and s operands other
+        // than those the instruction has.
+        {"ASM#MOVWF L9", {"L9 is a label, not a register"}},
+        {"ASM#INCF L9,F", {"L9 is a label, not a register"}},
+        {"ASM#BSF L9,1", {"L9 is a label, not a register"}},
+        {"ASM#MOVFW L9", {"L9 is a label, not a register"}},
+        {"ASM#CPFSEQ L9", {"L9 is a label, not a register"}},
+        {"ASM#MOVFF L9,X", {"L9 is a label, not a register"}},
+        {"ASM#MOVFF X,L9", {"L9 is a label, not a register"}},
+        {"ASM#MOVWF 1.5", {"1.5 is not a register"}},
+        {"ASM#CLRF", {"Value Missing"}},
+        {"ASM#INCF X,2", {"INCF destination must be W, F, 0 or 1: 2"}},
+        {"ASM#DECF X,WREG", {"DECF destination must be W, F, 0 or 1: WREG"}},
+        {"ASM#ADDWF X,W,2", {"ADDWF access operand must be 0, 1, ACCESS or BANKED: 2"}},
+        {"ASM#MOVWF X,5", {"MOVWF access operand must be 0, 1, ACCESS or BANKED: 5"}},
+        {"ASM#BSF PORTB,3,X", {"BSF access operand must be 0, 1, ACCESS or BANKED: X"}},
+        {"ASM#BSF FLAG,3", {"BSF access operand must be 0, 1, ACCESS or BANKED: 3"}},
+        {"ASM#CLRF X W", {"Unexpected text after the operand: W"}},
+        {"ASM#MOVWF X,0,1", {"Unexpected text after the operand: ,1"}},
+        {"ASM#RETURN 2", {"Unexpected text after RETURN: 2"}},
+        {"ASM#RETURN FAST X", {"Unexpected text after RETURN: X"}},
         {"ASM#MOVFF", {"Value Missing"}},
         {"ASM#MOVFF X", {"Comma missing"}},
         {"ASM#MOVFF X,", {"Value Missing"}},
@@ -337,15 +424,42 @@ TEST(InlineInstructions, BadOperandsAreReported) {
     };
     for (const auto& [statement, messages] : cases) {
         PrepareInstructions();
+        EXPECT_EQ(CompileLines({statement, "L9:"}).errors, messages) << statement;
+    }
+}
+
+// The extended core's data addresses have 14 bits: 64 banks, FSR loads
+// and registers to 16383, movffl beyond 4095.
+TEST(InlineInstructions, FieldsOfTheExtendedCore) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"ASM#MOVLB 63", {}},
+        {"ASM#MOVLB 64", {"MOVLB bank outside 0..63: 64"}},
+        {"ASM#LFSR 1,16383", {}},
+        {"ASM#LFSR 1,16384", {"LFSR value outside 0..16383: 16384"}},
+        {"ASM#CLRF 16383", {}},
+        {"ASM#CLRF 16384", {"CLRF register outside 0..16383: 16384"}},
+        {"ASM#MOVFF X,16383", {}},
+        {"ASM#MOVFF X,16384", {"outside MOVFF address range"}},
+    };
+    for (const auto& [statement, messages] : cases) {
+        PrepareInstructions();
+        Device.Is18XvCore = 1;
         EXPECT_EQ(CompileLines({statement}).errors, messages) << statement;
     }
 }
 
-// An address past 4095 needs movffl, which the 18F4520 does not have.
+// An address past 4095 needs movffl, which the 18F4520 does not have; the
+// program's own move is refused so without check_movff too, where the
+// assembler would keep the address's low 12 bits.
 TEST(InlineInstructions, MovffKeepsTheMoveRules) {
-    PrepareInstructions();
-    DeclareAt(TypeByte, "FAR", 5000);
-    EXPECT_EQ(CompileLines({"ASM#MOVFF FAR,X"}).errors, TextList{"outside MOVFF address range"});
+    for (int check : {1, 0}) {
+        PrepareInstructions();
+        Config.CheckMovff = check;
+        DeclareAt(TypeByte, "FAR", 5000);
+        EXPECT_EQ(CompileLines({"ASM#MOVFF FAR,X"}).errors, TextList{"outside MOVFF address range"}) << check;
+        EXPECT_EQ(CompileLines({"ASM#MOVFF X,4096"}).errors, TextList{"outside MOVFF address range"}) << check;
+        EXPECT_EQ(CompileLines({"@ movff 4096,X"}).errors, TextList{"outside MOVFF address range"}) << check;
+    }
 }
 
 }  // namespace inline_instructions_test

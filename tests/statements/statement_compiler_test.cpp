@@ -16,6 +16,7 @@
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
+#include "support/statement_fixture.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -145,10 +146,10 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"CODEPTR TABLE, W", {}},
         {"CODEPTR TABLE W", {"Comma missing"}},
         {"SIGNEDTOREAL_16 W, Fl", {}},
-        // An error abandons the rest of the line, so the comma is not found.
-        {"SIGN#EXTEND_0832 Q, W", {"' Q ' not found", "Comma missing"}},
-        // The handler still runs, and its move finds no Q either.
-        {"SIGN#EXTEND_0832 X, Q", {"' Q ' not found", "Invalid register/symbol name: Q"}},
+        // An operand the resolver reported ends the statement: neither the
+        // comma after it nor the handler's move reports it again.
+        {"SIGN#EXTEND_0832 Q, W", {"' Q ' not found"}},
+        {"SIGN#EXTEND_0832 X, Q", {"' Q ' not found"}},
         {"CODEGET#BIT X, 3, W", {"CODEGET#BIT not supported"}},
         {"CODEGET#BITCONST X, 3, W", {"CODEGET#BITCONST not supported"}},
         {"CODEGET#BIT X", {"Comma missing"}},
@@ -183,6 +184,27 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         for (const std::string& m : c.messages) expected.push_back(ErrorAtLine(1, m));
         EXPECT_EQ(Driver.ErrorList, expected) << c.line;
     }
+}
+
+// A statement reports a fault once. No word of the table, given operands
+// that are labels, undeclared names, bytes where a word belongs or numbers
+// beyond a register's reach, gives the same message twice: a handler asked
+// again for every byte of a move (and twice a byte) what the statement had
+// failed on already.
+TEST(StatementCompiler, NoStatementGivesAMessageTwice) {
+    const char* const operandLists[] = {
+        "L9",         "NOPE",       "L9, L9", "X, L9",   "L9, X",      "X, NOPE",  "X, X, L9", "L9, X, X",
+        "NOPE, X, X", "X, X, NOPE", "5000",   "X, 5000", "X, X, 5000", "X.0, X.0", "L9, F",
+    };
+    for (const StatementAction& action : StatementDispatchTable())
+        for (const char* operands : operandLists) {
+            PrepareCodegen(4);
+            DeclareAt(TypeByte, "X", 300);
+            const std::string statement = std::string(action.word) + " " + operands;
+            const TextList errors = CompileLines({"L9:", statement}).errors;
+            EXPECT_EQ(std::set<std::string>(errors.begin(), errors.end()).size(), errors.size())
+                << statement << ": " << testing::PrintToString(errors);
+        }
 }
 
 // Words whose handler is one emitter write its line in pass 4.

@@ -10,7 +10,7 @@ CompiledLines CompileLines(const std::vector<std::string>& lines) {
     LoadProgramLines(lines);
     CompiledLines result;
     for (int pass : {1, 3, 4}) {
-        if (pass == 4 && Driver.ErrorCount != 0) break;
+        if (pass != 1 && Driver.ErrorCount != 0) break;
         Driver.PassNumber = pass;
         ResetPass();
         RunPass();

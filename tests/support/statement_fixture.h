@@ -12,7 +12,8 @@ struct CompiledLines {
     TextList errors;  // the bare messages ("Syntax Error")
 };
 
-// Passes 1 and 3, then pass 4 unless pass 3 reported errors.
+// Passes 1, 3 and 4, each only when the passes before it reported no
+// error, as the compile driver runs them.
 CompiledLines CompileLines(const std::vector<std::string>& lines);
 
 // Enters a symbol as the declarations would: `asmText` is its assembler
