@@ -346,11 +346,7 @@ void CompileLfsr() {
         ReportErrorCode(15);
         return;
     }
-    CurrentOperand.OperandType = TypeNone;
-    ResolveOperand(0, literal);
-    if (CurrentOperand.OperandType == TypeIntConst &&
-        !FieldHolds("lfsr", "value", IntegerOperand(), 0, LastDataAddress(), literal))
-        return;
+    if (!FsrAddressHolds("lfsr", literal)) return;
     NoteFsrLoadOf(literal);
     EmitInstruction("lfsr", fsr + "," + AssemblerLiteral(literal));
     if (PeekChar() == ')') ++Line.LinePos;

@@ -11,6 +11,7 @@
 #include "statements/address_loaders.h"
 #include "statements/counted_loops.h"
 #include "statements/memory_opcodes.h"
+#include "statements/mnemonic_operands.h"
 #include "statements/operand_readers.h"
 
 namespace {
@@ -34,7 +35,10 @@ void ClearVar_C08(const std::string& count) { RepeatStepConst8(BlockStep::Clear,
 
 void ClearVar_C16(const std::string& count) { RepeatStepConst16(BlockStep::Clear, count); }
 
+// The FSR number and a numeric address are fields of the lfsr instruction,
+// which the assembler would cut.
 void LoadEA(const std::string& fsr, const std::string& address) {
+    if (!IntegerFieldHolds("LOAD#EA", "FSR", fsr, 2) || !FsrAddressHolds("LOAD#EA", address)) return;
     NoteFsrLoadOf(address);
     AsmLfsr(fsr, AssemblerLiteral(address));
 }

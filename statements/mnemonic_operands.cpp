@@ -295,6 +295,17 @@ bool IntegerFieldHolds(const std::string& mnemonic, const char* field, const std
 
 int64_t IntegerOperand() { return std::strtoll(CurrentOperand.OperandText.c_str(), nullptr, 10); }
 
+bool FsrAddressHolds(const std::string& mnemonic, const std::string& written) {
+    // A statement's raw operand may come in its own letter case and blanks;
+    // an expression (`BUF + 2`, `256+2`) is the assembler's to compute.
+    const std::string text = UpperCase(Trim(written));
+    if (text.find_first_of("+-*/()<>&|^~ \t", 1) != std::string::npos) return true;
+    CurrentOperand.OperandType = TypeNone;
+    ResolveOperand(0, text);
+    return CurrentOperand.OperandType != TypeIntConst ||
+           FieldHolds(mnemonic, "value", IntegerOperand(), 0, LastDataAddress(), text);
+}
+
 bool CompileMnemonicOperands(MnemonicMode mode, const std::string& mnemonic) {
     const uint32_t errors = Driver.ErrorCount;
     bool read = true;

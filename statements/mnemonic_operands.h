@@ -40,3 +40,8 @@ bool FieldHolds(const std::string& mnemonic, const char* field, int64_t value, i
 bool IntegerFieldHolds(const std::string& mnemonic, const char* field, const std::string& written, int64_t high);
 // The value of the integer operand last resolved.
 int64_t IntegerOperand();
+// An FSR load's address `written`: a number or integer constant must lie
+// in data memory, "<MNEMONIC> value outside 0..<last address>: <written>";
+// a name of another kind (a variable, a label) is the caller's to place,
+// an expression the assembler's to compute.
+bool FsrAddressHolds(const std::string& mnemonic, const std::string& written);

@@ -68,6 +68,9 @@ TEST(RefusedStatements, EachAtItsLine) {
         // with 0x388, bank 16 selected bank 0, bit 8 was bit 0), and a label
         // where a register belongs (its address cut to a register number).
         Statement("ASM#LFSR 0, 5000", {"LFSR value outside 0..4095: 5000"}),
+        Statement("LOAD#EA 0, 5000", {"LOAD#EA value outside 0..4095: 5000"}),
+        Statement("LOAD#EA 2, -1", {"LOAD#EA value outside 0..4095: -1"}),
+        Statement("LOAD#EA 3, 10", {"LOAD#EA FSR outside 0..2: 3"}),
         Statement("ASM#MOVLB 16", {"MOVLB bank outside 0..15: 16"}),
         Statement("ASM#MOVLB 300", {"MOVLB bank outside 0..15: 300"}),
         Statement("ASM#BSF X, 8", {"BSF bit number outside 0..7: 8"}),
