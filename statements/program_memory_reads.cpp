@@ -71,12 +71,13 @@ void LoadCodeAddress(const std::string& label, const std::string& target) {
 }
 
 void AddressOfLabelR16(const std::string& label, const std::string& target) {
+    if (!IsProgramLabel(label)) return;
     NoteLabelTakenIn(label, 16);
     EmitLoadRegPair(label, target);
 }
 
 void AddressOfLabelR32(const std::string& label, const std::string& target) {
-    EmitLoadLongExpr(label, target);
+    if (IsProgramLabel(label)) EmitLoadLongExpr(label, target);
 }
 
 void AddressOfLabelR24(const std::string& label) {

@@ -313,6 +313,8 @@ TEST(StringOpcodes, OperandsRefusedAtTheirLine) {
         {"CONCAT#SCSC_EA V", {"Program label expected: V"}},
         {"COMPARE#CSCS_EA V", {"Program label expected: V"}},
         {"ADDROF#LABEL_R24 D", {"Program label expected: D"}},
+        {"ADDROF#LABEL_R16 B, V", {"Program label expected: B"}},
+        {"ADDROF#LABEL_R32 PORTB, D", {"Program label expected: PORTB"}},
     };
     for (const auto& c : cases) {
         PreparePointerOpcodes();
