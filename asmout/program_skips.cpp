@@ -78,26 +78,27 @@ bool HoldsLabelAlone(std::string_view line) {
            in.mnemonic != "SET" && in.mnemonic != ".SET";
 }
 
-// Walked back line by line. A CBLOCK or a macro's definition writes
-// nothing where it stands. The lines of a conditional region may all be
+// Walked back line by line, down to the line `from`. A CBLOCK or a
+// macro's definition writes nothing where it stands, and a macro's body
+// runs where the macro is called: no skip before its definition guards it. The lines of a conditional region may all be
 // left out, so an instruction inside one settles nothing, and a skip
 // inside one with no instruction after it in its branch may be the last
 // instruction written. An IF that `at` stands in is looked through, as
 // what follows it is written only with what comes before it, and an ELSE
 // leads back to its IF; a WHILE that `at` stands in repeats its lines
 // after its own last one, which kvc does not look at.
-SkipGuardAt GuardBefore(const std::vector<std::string>& lines, size_t at) {
+SkipGuardAt GuardBefore(const std::vector<std::string>& lines, size_t at, size_t from) {
     std::vector<Region> regions;
     bool uncounted = false;  // a line that may write no instruction stands between
     auto instructionAfter = [&regions] {
         return std::any_of(regions.begin(), regions.end(), [](const Region& r) { return r.instructionAfter; });
     };
-    while (at > 0) {
+    while (at > from) {
         const size_t i = --at;
         const WordKind kind = KindOfLine(lines[i]);
         switch (kind) {
-        case WordKind::Nothing:
-        case WordKind::BlockOpen: break;
+        case WordKind::Nothing: break;
+        case WordKind::BlockOpen: return {};
         case WordKind::BlockEnd: at = OpeningLine(lines, i, true); break;
         case WordKind::CondEnd: regions.emplace_back(); break;
         case WordKind::CondElse:

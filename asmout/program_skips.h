@@ -38,7 +38,9 @@ struct SkipGuardAt {
     SkipGuard guard = SkipGuard::None;
     size_t skip = 0;  // the guarding skip's index, for Guarded
 };
-SkipGuardAt GuardBefore(const std::vector<std::string>& lines, size_t at);
+// Only the lines from `from` on are looked at (a loop's body, for the
+// skip that may end it).
+SkipGuardAt GuardBefore(const std::vector<std::string>& lines, size_t at, size_t from = 0);
 // GuardBefore is Guarded or Unknown: an instruction at `at` may be one a
 // skip guards.
 bool FollowsSkip(const std::vector<std::string>& lines, size_t at);

@@ -405,6 +405,7 @@ void ResetPass() {
     Asm.CurrentBank = 0;
     Stmt.ProgramSkipPending = Stmt.InInlineBlock = Stmt.AtHandlerEntry = 0;
     Stmt.InlineRegions.clear();
+    Stmt.MacrosWithKvcCodeAtTop.clear();
     Program.BootloaderOn = 1;
     // A switch statement changes its setting from its own line on: every
     // pass starts from the values the compile started with, not from what

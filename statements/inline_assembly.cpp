@@ -9,6 +9,7 @@
 #include "driver/settings.h"
 #include "platform/text_list.h"
 #include "statements/inline_instructions.h"
+#include "statements/inline_regions.h"
 #include "statements/statement_state.h"
 
 #include <algorithm>
@@ -124,9 +125,10 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     if (word == "VARIABLE") Driver.AsmAliases.push_back(AliasEntry(Line.LineText));
     RefuseRadixChange(text);
     if (word == "MOVFF" || word == "MOVFFL") {
+        const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
         CompileMovff();
-        FollowInlineFlow(text);
+        FollowInlineFlow(text, firstLine);
     } else {
         CompileInlineTextLine(text);
     }
@@ -175,10 +177,11 @@ void CompileAsmLine() {
     RefuseRadixChange(text);
     EmitStartMarkers();
     if (const size_t at = MoveOperandsAt(Line.LineText, Line.LinePos); at != std::string::npos) {
+        const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
         Line.LinePos = static_cast<uint32_t>(at);
         CompileMovff();
-        FollowInlineFlow(text);
+        FollowInlineFlow(text, firstLine);
     } else {
         CompileInlineTextLine(text);
     }

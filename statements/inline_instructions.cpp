@@ -12,6 +12,7 @@
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "statements/address_loaders.h"
+#include "statements/inline_regions.h"
 #include "statements/mnemonic_operands.h"
 #include "statements/operand_readers.h"
 
@@ -143,80 +144,14 @@ void EmitInlineInstruction(const std::string& text) {
     FollowInlineLine(line);
 }
 
-// Lines that write nothing keep the skip pending, and so do the lines of a
-// CBLOCK or a macro's definition up to their end. What follows IF is
-// written only with what came before it, as is what follows ELSE; after
-// ENDIF (ENDW) the skip is sure only where it is on every way there.
-//
-// The bank follows the same ways. A branch of conditional assembly starts
-// with the bank from before its IF, and after ENDIF the bank is known only
-// when both ways (the first branch, and ELSE's or none) leave the same. A
-// WHILE's body may run any number of times: it starts with no bank known,
-// and after ENDW the bank is the one from before WHILE only when the body
-// leaves that one too. A macro's body runs where the macro is called, with
-// whatever bank is selected there, and the text after the definition has
-// the bank from before it; a macro call and an included file may select any.
-void FollowInlineFlow(const std::string& text) {
-    const WordKind kind = KindOfLine(text);
-    if (Stmt.InInlineBlock) {
-        if (kind == WordKind::BlockEnd) {
-            Stmt.InInlineBlock = 0;
-            Asm.CurrentBank = Stmt.BankBeforeInlineBlock;
-        }
-        return;
-    }
-    uint8_t& pending = Stmt.ProgramSkipPending;
-    std::vector<StatementState::InlineRegion>& regions = Stmt.InlineRegions;
-    switch (kind) {
-    case WordKind::Nothing: return;
-    case WordKind::BlockOpen:
-        Stmt.InInlineBlock = 1;
-        Stmt.BankBeforeInlineBlock = Asm.CurrentBank;
-        ForgetBank();
-        return;
-    case WordKind::CondOpen:
-    case WordKind::LoopOpen: {
-        const uint8_t isLoop = kind == WordKind::LoopOpen;
-        regions.push_back({isLoop, pending, 0, 0, Asm.CurrentBank, 0});
-        if (isLoop) ForgetBank();
-        return;
-    }
-    case WordKind::CondElse:
-        if (regions.empty()) {  // its IF stands where kvc does not follow it
-            ForgetBank();
-            break;
-        }
-        regions.back().pendingBeforeElse = pending;
-        regions.back().bankBeforeElse = Asm.CurrentBank;
-        regions.back().hasElse = 1;
-        pending = regions.back().pendingAtOpen;
-        Asm.CurrentBank = regions.back().bankAtOpen;
-        return;
-    case WordKind::CondEnd: {
-        if (regions.empty()) {
-            ForgetBank();
-            break;
-        }
-        const StatementState::InlineRegion region = regions.back();
-        regions.pop_back();
-        pending = pending && (region.hasElse ? region.pendingBeforeElse : region.pendingAtOpen);
-        JoinBanks(region.hasElse ? region.bankBeforeElse : region.bankAtOpen);
-        return;
-    }
-    case WordKind::Skip: pending = 1; return;
-    case WordKind::Uncounted: ForgetBank(); break;
-    default: break;
-    }
-    pending = 0;
-}
-
 void CompileInlineTextLine(const std::string& text) {
+    const size_t firstLine = Driver.CodeList.size();
     NoteInlineJumpLine(text);
     EmitInlineInstruction(text);
     NoteProgramSkip();
     ForgetBankAfterInlineCall(text);
     NoteInlineReturnLine(text);
-    FollowInlineFlow(text);
+    FollowInlineFlow(text, firstLine);
 }
 
 void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mnemonic); }

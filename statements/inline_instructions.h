@@ -35,11 +35,6 @@ void NoteInlineReturnLine(const std::string& text);
 // The ASM# opcode (lower case) writes a skip: a PIC18 skip or ASM#SKIP,
 // ASM#SKPC, ...
 bool OpcodeIsSkip(const std::string& mnemonic);
-// After a line of inline assembly text: whether the next statement's
-// first instruction is one that a skip guards (Stmt.ProgramSkipPending),
-// and the bank it finds where conditional assembly, a WHILE loop, a
-// macro's definition or call or an included file stands between.
-void FollowInlineFlow(const std::string& text);
 // One instruction line of the program's own: the bank of a banked
 // register it names is selected first, the part's bit names and
 // ACCESS/BANKED are written as numbers, and its write into BSR is

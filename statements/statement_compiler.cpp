@@ -12,6 +12,7 @@
 #include "statements/assignment.h"
 #include "statements/dispatch_table.h"
 #include "statements/inline_instructions.h"
+#include "statements/inline_regions.h"
 #include "statements/interrupt_statements.h"
 #include "statements/operand_readers.h"
 #include "statements/statement_state.h"
@@ -168,11 +169,15 @@ const KeywordCodeEntry kKeywordCodes[] = {
     {"FILE_REF", 253},
 };
 
-// The program's own instructions: an `@` line, an ASM block, an ASM#
-// opcode that takes the mnemonic's operands.
+// Lines of inline assembly text: an `@` line, an ASM block.
+bool IsInlineText(const StatementAction* action) {
+    return action && (action->word == "S_ASM" || action->word == "ASM" || action->word == "ASM-");
+}
+
+// The program's own instructions: inline text, an ASM# opcode that takes
+// the mnemonic's operands.
 bool IsInlineCode(const StatementAction* action) {
-    return action && (action->form == OperandForm::Mnemonic || action->word == "S_ASM" || action->word == "ASM" ||
-                      action->word == "ASM-");
+    return IsInlineText(action) || (action && action->form == OperandForm::Mnemonic);
 }
 
 // An `@` starts an inline assembler line, which takes the rest of the line.
@@ -240,6 +245,8 @@ void CompileKeyword() {
     const bool comment = action && (action->word == "REM" || action->word == "REMARK");
     if (afterUncountedSkip && !IsInlineCode(action) && Driver.ErrorCount == errors && WritesCodeFrom(firstLine))
         ReportAfterUncountedSkip("This statement's code");
+    // Inline text notes its code line by line.
+    if (!IsInlineText(action)) NoteCodeAtBodyTops(firstLine, IsInlineCode(action));
     if (!comment) Stmt.AtHandlerEntry = 0;
     if (!comment && !IsInlineCode(action)) Stmt.ProgramSkipPending = 0;
 }

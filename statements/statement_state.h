@@ -1,5 +1,6 @@
 // Process-wide state of statement compilation.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -43,22 +44,39 @@ struct StatementState {
     // instruction is the one the skip guards. Kept in every pass, so that
     // what a guarded GOTO or RETURN implies is learned in pass 3.
     uint8_t ProgramSkipPending = 0;
-    // Inline lines are inside a CBLOCK or a macro's definition, which
-    // write nothing where they stand; the bank selected before it.
+    // Inline lines are inside a CBLOCK, which writes nothing where it
+    // stands; the bank selected before it.
     uint8_t InInlineBlock = 0;
     uint32_t BankBeforeInlineBlock = 0;
-    // The conditional assembly (IF, WHILE) that inline lines have opened,
-    // innermost last: ProgramSkipPending and the bank where it opened, and
-    // at the end of its first branch when it has an ELSE.
+    // The top of a WHILE's body or a macro's: the instruction before it when
+    // it runs is not the line before it (the body's own end, on a loop's next
+    // pass; what comes before the macro's call). Followed from its first line
+    // in CodeList up to the first instruction there that is no skip.
+    struct BodyTop {
+        size_t firstLine = 0;
+        uint32_t programLines = 0;  // the program's own instructions written there
+        uint8_t started = 0;        // an instruction that is no skip has come
+        uint8_t kvcCode = 0;        // kvc wrote code of its own there
+        std::string macro;          // the macro's name (upper case)
+    };
+    // What inline lines have opened, innermost last: conditional assembly
+    // (IF, WHILE) and a macro's definition. ProgramSkipPending and the bank
+    // where it opened, and at the end of its first branch when it has an
+    // ELSE.
+    enum class RegionKind : uint8_t { Condition, Loop, Macro };
     struct InlineRegion {
-        uint8_t isLoop = 0;
+        RegionKind kind = RegionKind::Condition;
         uint8_t pendingAtOpen = 0;
         uint8_t pendingBeforeElse = 0;
         uint8_t hasElse = 0;
         uint32_t bankAtOpen = 0;
         uint32_t bankBeforeElse = 0;
+        BodyTop top;  // for a loop or a macro
     };
     std::vector<InlineRegion> InlineRegions;
+    // The macros whose body starts with code kvc wrote: no skip may stand
+    // before their call.
+    std::set<std::string> MacrosWithKvcCodeAtTop;
 
     // The open CONST block: its (0-based) line, and the bank the code
     // around it had selected when it opened.

@@ -152,6 +152,23 @@ const std::vector<Case>& Cases() {
                               "V = 2"}, {}, {{"B0", 1}, {"V", 2}}},
         {"macro defined, then called", {"ASM", "BUMP macro", " incf CNT,F", " endm", "ENDASM", "V = 2", "B0 = 1", "@ BUMP",
                                         "B0 = 2"}, {}, {{"CNT", 1}, {"V", 2}, {"B0", 2}}},
+        // Inside a macro's definition the bank follows its own WHILE and
+        // IF; a skip before the definition guards none of its lines.
+        {"macro holding a loop and an ELSE",
+         {"ASM", "TWICE macro", " local i", " incf CNT,F", "i = 0", " while i < 2", " incf CNT,F", " incf B0,F", "i += 1",
+          " endw", " if 0", " incf R,F", " else", " incf CNT,F", " endif", " endm", " TWICE", "ENDASM"},
+         {}, {{"CNT", 4}, {"B0", 2}}},
+        {"skip before a macro's definition",
+         {"ASM", " btfsc X,0", "BUMP macro", " incf CNT,F", " endm", " nop", " movlb 0", " BUMP", "ENDASM"}, {},
+         {{"CNT", 1}}},
+        // A skip that guards the first instruction of a body: the next pass's
+        // (X is 0, so each btfsc skips), and a macro's.
+        {"WHILE ending in a skip",
+         {"ASM", " variable i=0", " while i < 3", " incf R,F", " btfsc X,0", "i += 1", " endw", " nop", "ENDASM", "V = 2"},
+         {}, {{"R", 1}, {"V", 2}}},
+        {"skip before a macro's call",
+         {"ASM", "TWO macro", " incf R,F", " incf R,F", " endm", " btfsc X,0", " TWO", " nop", "ENDASM", "V = 2"}, {},
+         {{"R", 1}, {"V", 2}}},
     };
     return cases;
 }

@@ -2,11 +2,13 @@
 // another statement, ASM blocks with comments (after a label or a
 // statement, a statement after ENDASM), LIST and NOLIST around inline
 // lines, a macro defined and called, conditional assembly (around a
-// statement too) and a WHILE loop. Each adds to one byte: in place (kvc
-// selects the bank of a banked byte, also inside a macro's body, a branch
-// of conditional assembly or a WHILE loop, where the select may run once,
-// many times or never), else in W, moved in and out by movff. No line
-// selects a bank itself. The model adds what the lines as written add.
+// statement too), a WHILE loop, and a macro holding a WHILE loop and an
+// IF ... ELSE, defined after a skip. Each adds to one byte (the last to
+// two): in place (kvc selects the bank of a banked byte, also inside a
+// macro's body, a branch of conditional assembly or a WHILE loop, where
+// the select may run once, many times or never), else in W, moved in and
+// out by movff. No line selects a bank itself. The model adds what the
+// lines as written add.
 #include "support/random_generator.h"
 
 namespace random_programs {
@@ -55,9 +57,11 @@ RandomStatement Generator::InlineAssembly() {
     const std::string label = NewLabel();
     std::vector<std::string> lines;
     uint32_t added = 0;    // to the byte
+    SkipByte b2 = b;       // a second byte, and what is added to it
+    uint32_t added2 = 0;
     uint32_t bumped = 0;   // to the marker
     auto add = [&](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
-    switch (Below(7)) {
+    switch (Below(8)) {
     case 0: {  // a label and an `@` line on one line
         std::vector<std::string> at = AddLines(b, k, "@ ", direct);
         const size_t form = Below(3);
@@ -144,6 +148,34 @@ RandomStatement Generator::InlineAssembly() {
         }
         break;
     }
+    case 7: {  // a macro holding a loop and an IF ... ELSE, on two bytes
+        b2 = bytes[Below(bytes.size())];
+        const uint32_t times = static_cast<uint32_t>(Below(4));
+        const AsmCondition& c = kConditions[Below(std::size(kConditions))];
+        const std::string counter = "LP" + label;
+        lines.push_back("ASM");
+        // The skip guards the nop after the definition, none of its lines.
+        const bool skipBefore = Chance(50);
+        if (skipBefore) lines.push_back(" btfsc WREG,7");
+        add({label + " macro", " local " + counter, counter + " = 0",
+             " while " + counter + " < " + std::to_string(times)});
+        add(AddLines(b, k, " ", true));
+        add(AddLines(b2, k2, " ", true));
+        add({counter + " += 1", " endw", " if " + std::string(c.text)});
+        add(AddLines(b2, k, " ", true));
+        lines.push_back(" else");
+        add(AddLines(b, k2, " ", true));
+        lines.push_back(" endif");
+        add(AddLines(b, 1, " ", true));
+        lines.push_back(" endm");
+        if (skipBefore) lines.push_back(" nop");
+        const uint32_t calls = 1 + static_cast<uint32_t>(Below(2));
+        for (uint32_t i = 0; i < calls; ++i) lines.push_back(" " + label);
+        lines.push_back("ENDASM");
+        added = calls * (times * k + (c.holds ? 0 : k2) + 1);
+        added2 = calls * (times * k2 + (c.holds ? k : 0));
+        break;
+    }
     default: {  // a WHILE loop, run 0 to 4 times
         const uint32_t times = static_cast<uint32_t>(Below(5));
         const std::string counter = "LP" + label;
@@ -161,10 +193,12 @@ RandomStatement Generator::InlineAssembly() {
     }
     }
     const ModelOperand byte{ModelOperand::Memory, b.address, 1};
+    const ModelOperand byte2{ModelOperand::Memory, b2.address, 1};
     const ModelOperand m{ModelOperand::Memory, marker.address, 1};
     return {lines, [=](ModelRam& ram) {
-                if (!Known(ram, byte) || !Known(ram, m)) return false;
+                if (!Known(ram, byte) || !Known(ram, byte2) || !Known(ram, m)) return false;
                 WriteInteger(ram, byte, ReadInteger(ram, byte) + added);
+                WriteInteger(ram, byte2, ReadInteger(ram, byte2) + added2);
                 WriteInteger(ram, m, ReadInteger(ram, m) + bumped);
                 return true;
             }};
