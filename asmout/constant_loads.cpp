@@ -70,11 +70,14 @@ int32_t TruncatedToInt32(double value) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t))));
 }
 
-int32_t LeadingRealValue(const std::string& text) {
-    size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos) return 0;
-    const size_t length = RealNumberLength(text, start);
-    return length == 0 ? 0 : TruncatedToInt32(ReadReal(text, start, length));
+// A floating-point literal loaded into an integer: its value truncated
+// toward zero, the literal's whole text read (1.2.3 is no 1). False, with
+// the error reported, for a malformed literal or one beyond 32 bits.
+bool RealConstValue(const std::string& text, int32_t& value) {
+    uint32_t bits;
+    if (!RealLiteralAsInteger(text, bits)) return false;
+    value = static_cast<int32_t>(bits);
+    return true;
 }
 
 int32_t WholeRealValueAsFloat(const std::string& text) {
@@ -165,8 +168,8 @@ void MoveConst32(const std::string& text, const std::string& dst) {
 }
 
 void MoveRealConst8(const std::string& text, const std::string& dst) {
-    if (!WritesCode()) return;
-    const int32_t value = LeadingRealValue(text);
+    int32_t value;
+    if (!WritesCode() || !RealConstValue(text, value)) return;
     // The whole value decides; 256 is written as movlw 0.
     if (value == 0 || value == 255) {
         (value == 0 ? AsmClrf : AsmSetf)(dst);
@@ -177,16 +180,17 @@ void MoveRealConst8(const std::string& text, const std::string& dst) {
 }
 
 void MoveRealConst16(const std::string& text, const std::string& dst) {
-    if (!WritesCode()) return;
-    const int32_t value = LeadingRealValue(text);
+    int32_t value;
+    if (!WritesCode() || !RealConstValue(text, value)) return;
     ConstantByteWriter writer(false);
     writer.Write(value >> 8, ByteName(dst, 1));  // not masked: the assembler keeps the low 8 bits
     writer.Write(value & 0xFF, dst);
 }
 
 void MoveRealConst32(const std::string& text, const std::string& dst) {
-    if (!WritesCode()) return;
-    WriteBytes(static_cast<uint32_t>(LeadingRealValue(text)), dst, 4);
+    int32_t value;
+    if (!WritesCode() || !RealConstValue(text, value)) return;
+    WriteBytes(static_cast<uint32_t>(value), dst, 4);
 }
 
 void MoveRealConst24(const std::string& text, const std::string& dst) {
@@ -213,5 +217,6 @@ void MoveConstToBit(const std::string& text, const std::string& dst, uint8_t bit
 }
 
 void MoveRealConstToBit(const std::string& text, const std::string& dst, uint8_t bit) {
-    ((LeadingRealValue(text) & 1) == 0 ? AsmBcfBanked : AsmBsfBanked)(dst, bit);
+    int32_t value;
+    if (RealConstValue(text, value)) ((value & 1) == 0 ? AsmBcfBanked : AsmBsfBanked)(dst, bit);
 }

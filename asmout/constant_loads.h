@@ -21,8 +21,8 @@ void MoveConst16(const std::string& text, const std::string& dst);
 int FsrNumberAt(uint32_t address);
 void MoveConst32(const std::string& text, const std::string& dst);
 
-// Real constants truncated toward zero: the leading part of the text that
-// reads as a decimal real (none gives 0).
+// Real constants truncated toward zero; a malformed one, or one beyond 32
+// bits, is reported and writes nothing.
 void MoveRealConst8(const std::string& text, const std::string& dst);
 void MoveRealConst16(const std::string& text, const std::string& dst);
 void MoveRealConst32(const std::string& text, const std::string& dst);

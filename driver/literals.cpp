@@ -178,30 +178,48 @@ bool IntegerToSingle(const std::string& body, float& v) {
 
 }  // namespace
 
-int32_t FloatLiteralBytes(const std::string& text) {
-    StoreFloatBytes({0, 0, 0, 0});
+namespace {
+
+// The literal rounded to single precision, its sign apart; false, with
+// the error reported, for a malformed literal or one the format cannot
+// hold. `zero` for a literal whose digits are all 0.
+bool ReadSingle(const std::string& text, float& v, bool& negative, bool& zero) {
     std::string body;
-    bool negative;
     if (!SplitFloatLiteral(text, body, negative)) {
         ReportError(1, "Invalid floating point number: " + text);
-        return 0;
+        return false;
     }
     // from_chars rounds the decimal text straight to single precision.
-    float v = 0;
+    v = 0;
     if (!IntegerToSingle(body, v)) std::from_chars(body.data(), body.data() + body.size(), v);
-    const bool zero = !HasNonZeroDigit(body);
+    zero = !HasNonZeroDigit(body);
     if (!zero && !(std::isnormal(v) && v <= std::numeric_limits<float>::max())) {
         // Too large, or too small to keep the implied leading 1: the format
         // has no encoding for it, and a rounded zero would be a wrong value.
         ReportError(1, "Floating point number out of range: " + text);
-        return 0;
+        return false;
     }
-    if (zero) return 0;
+    return true;
+}
+
+}  // namespace
+
+int32_t FloatLiteralBytes(const std::string& text) {
+    StoreFloatBytes({0, 0, 0, 0});
+    float v;
+    bool negative, zero;
+    if (!ReadSingle(text, v, negative, zero) || zero) return 0;
     const uint32_t bits = std::bit_cast<uint32_t>(v);
     StoreFloatBytes({static_cast<int32_t>((bits >> 23) & 255),
                      static_cast<int32_t>((negative ? 128 : 0) | ((bits >> 16) & 127)),
                      static_cast<int32_t>((bits >> 8) & 255), static_cast<int32_t>(bits & 255)});
     return TruncateToInt32(negative ? -v : v);
+}
+
+bool CheckRealLiteral(const std::string& text) {
+    float v;
+    bool negative, zero;
+    return ReadSingle(text, v, negative, zero);
 }
 
 bool ExponentSignFollows(const std::string& read, char next, char afterNext) {

@@ -39,6 +39,9 @@ bool ExponentSignFollows(const std::string& read, char next, char afterNext);
 
 // An operand text is a floating-point literal's when it holds a point.
 bool IsRealLiteralText(const std::string& text);
+// The floating-point literal is well formed and within the float format's
+// range; false with the error reported.
+bool CheckRealLiteral(const std::string& text);
 // A floating-point literal as an integer operand takes it: its value
 // truncated toward zero. False, with the error reported, for a malformed
 // literal or one beyond the 32-bit range (-2147483648 to 4294967295).

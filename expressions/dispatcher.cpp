@@ -154,10 +154,14 @@ void DispatchOperation() {
     if (!slot.generator) return;
     Operation operation{code, ArgumentOf(Expr.ExprLeft), ArgumentOf(Expr.ExprRight), ArgumentOf(Expr.ExprResult)};
     const char width = GroupOf(code) == FloatOperand ? 'F' : code[2];
-    if (ComputesInIntegers(code, Expr.ExprOperator))
-        for (const int side : {0, 1})
-            if (code[side] == 'C' && !AsIntegerConstant((side == 0 ? operation.left : operation.right).text, width))
-                return;
+    const bool integers = ComputesInIntegers(code, Expr.ExprOperator);
+    for (const int side : {0, 1}) {
+        std::string& text = (side == 0 ? operation.left : operation.right).text;
+        if (code[side] != 'C') continue;
+        // On the float road a literal is read whole once here, before a
+        // shortcut or a fold looks at its value.
+        if (integers ? !AsIntegerConstant(text, width) : IsRealLiteralText(text) && !CheckRealLiteral(text)) return;
+    }
     if (GroupOf(code) == Integer) KeepWregOperands(operation, Expr.ExprOperator);
     slot.generator(operation);
 }

@@ -286,8 +286,13 @@ void CondJump(const std::string& code, const CompareOperands& operands) {
     Decision decision = Decision::Compile;
     if (c.left == 'C' && c.right == 'C')
         decision = Decided(Holds(c.relation, FloatOfConstant(ops.left), FloatOfConstant(ops.right)));
-    else if (c.left == 'C' || c.right == 'C')
+    else if (c.left == 'C' || c.right == 'C') {
+        // The comparison reads the constant's exact value: a floating-point
+        // literal's whole text, not its leading number.
+        const std::string& constant = c.left == 'C' ? ops.left : ops.right;
+        if (IsRealLiteralText(constant) && !CheckRealLiteral(constant)) return;
         decision = FitConstant(c, ops, K);
+    }
     switch (decision) {
     case Decision::Always: ResetBankAndGoto(ops.label); return;
     case Decision::Never: return;

@@ -143,7 +143,7 @@ TEST(TypedMoves, ConstantLoads) {
          {"    movlw 273", "    movwf WH,0", "    movlw 112", "    movwf W,0"}},
         {"real 16: 257", [] { MoveRealConst16("257.5", "W"); },
          {"    movlw 1", "    movwf WH,0", "    movlw 1", "    movwf W,0"}},
-        {"real 32: leading number only", [] { MoveRealConst32(" -2.5E2xyz", "D"); },
+        {"real 32: signed, with an exponent", [] { MoveRealConst32(" -2.5E2", "D"); },
          {"    setf DHHH,0", "    setf DHH,0", "    setf DH,0", "    movlw 6", "    movwf D,0"}},
         {"real 32: unsigned range keeps its bytes", [] { MoveRealConst32("3000000000.0", "D"); },
          {"    movlw 178", "    movwf DHHH,0", "    movlw 208", "    movwf DHH,0", "    movlw 94", "    movwf DH,0",
@@ -178,6 +178,28 @@ TEST(TypedMoves, ConstantLoads) {
              MoveRealConstToBit("-1.0", "A", 6);
          }, {"    movlb 2", "    bcf B2,3", "    bsf B2,4", "    bcf A,5,0", "    bsf A,6,0"}},
     });
+}
+
+// A floating-point literal into an integer is read whole: a malformed one,
+// or one beyond 32 bits, is reported and writes nothing (1.2.3 is no 1).
+TEST(TypedMoves, RealConstantsReadWhole) {
+    const struct {
+        std::function<void()> move;
+        std::string error;
+    } cases[] = {
+        {[] { MoveRealConst8("1.2.3", "A"); }, "Invalid floating point number: 1.2.3"},
+        {[] { MoveRealConst16("3.7E2.5", "W"); }, "Invalid floating point number: 3.7E2.5"},
+        {[] { MoveRealConst32("1.5E", "D"); }, "Invalid floating point number: 1.5E"},
+        {[] { MoveRealConst32("5000000000.0", "D"); }, "Number out of range: 5000000000.0"},
+        {[] { MoveRealConst16("1.5E400", "W"); }, "Number out of range: 1.5E400"},
+        {[] { MoveRealConstToBit("2.5xyz", "A", 3); }, "Invalid floating point number: 2.5xyz"},
+    };
+    for (const auto& c : cases) {
+        PrepareVariables();
+        c.move();
+        EXPECT_EQ(TakeCode(), TextList{}) << c.error;
+        EXPECT_EQ(TakeErrors(), TextList{c.error});
+    }
 }
 
 TEST(TypedMoves, ConstantLoadsWithOptions) {

@@ -2,9 +2,10 @@
 // their line, in the result list file and on stderr, with a text that says
 // what to write instead: jump targets that are no labels, malformed or
 // misplaced block lines, keywords as names, text after a statement's
-// operands, a dot without a bit, a setting or a clock given twice, a clock
-// out of its range. Each would otherwise compile into something else than
-// what the program says, or fail in the assembler far from its line.
+// operands, a dot without a bit, a malformed floating-point literal, a
+// setting or a clock given twice, a clock out of its range. Each would
+// otherwise compile into something else than what the program says, or
+// fail in the assembler far from its line.
 #include "support/simulator.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,18 @@ TEST(RefusedStatements, EachAtItsLine) {
         // A dot names a bit only with its number.
         Statement("X. = 1", {"Bit number missing after X. (X.0 is bit 0)", "'=' missing"}),
         Statement("Y = X.", {"Bit number missing after X. (X.0 is bit 0)", "Cannot assign X. to Y"}),
+        // A floating-point literal is read whole, into an integer and in a
+        // comparison with one: never as its leading number.
+        Statement("X = 1.2.3", {"Invalid floating point number: 1.2.3"}),
+        Statement("VW = 3.7E2.5", {"Invalid floating point number: 3.7E2.5"}),
+        Statement("X.3 = 1.5E", {"Invalid floating point number: 1.5E"}),
+        Statement("IF X > 1.2.3 THEN L2", {"Invalid floating point number: 1.2.3"}),
+        Statement("IF 1.5E < VW THEN L2", {"Invalid floating point number: 1.5E"}),
+        Statement("IF VW = 1.5E400 THEN L2", {"Floating point number out of range: 1.5E400"}),
+        {Program("VF, 4, FLOAT\n", "VF = 1.2.3 + 2.0"), kStatementLine + 1, {"Invalid floating point number: 1.2.3"}},
+        {Program("VF, 4, FLOAT\n", "VF = VF * 2.0.0"), kStatementLine + 1, {"Invalid floating point number: 2.0.0"}},
+        {Program("VF, 4, FLOAT\n", "VF = 1.5E400 - VF"), kStatementLine + 1,
+         {"Floating point number out of range: 1.5E400"}},
         // A setting or a clock given twice, a clock that is no whole number
         // of Hz or out of range.
         {"CONFIG\nCONFIG OSC = HS\nCONFIG WDT = OFF, OSC = XT\nENDCONFIG\nSTART:\n", 3,
