@@ -1,5 +1,6 @@
 #include "driver/operand_resolver.h"
 
+#include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/labels.h"
 #include "driver/literals.h"
@@ -118,11 +119,17 @@ uint32_t HighestBit(uint8_t type) {
 }
 
 // A numeric suffix: the bit of a variable, moved to the byte that holds it.
-// `written` is the operand as written, for the message.
+// `written` is the operand as written, for the message; `suffix` all that
+// follows the dot, which must be one whole number (X.$ is no bit 0, X.2.3
+// no bit 2).
 void ApplyBitSuffix(const std::string& written, const std::string& suffix) {
     CurrentOperandRecord& op = CurrentOperand;
     if (op.OperandType == TypeBit || op.OperandType == TypeIntConst || op.OperandType == TypeFloatConst) {
         ReportErrorCode(71);
+        return;
+    }
+    if (!IsWholeIntegerLiteral(suffix)) {
+        ReportError(1, "Invalid bit number: " + written);
         return;
     }
     uint32_t n = ParseNumber(suffix);
@@ -139,7 +146,9 @@ void ApplyBitSuffix(const std::string& written, const std::string& suffix) {
 }
 
 void ApplyCast(int report, const std::string& name, const std::string& suffix) {
+    const uint32_t errors = Driver.ErrorCount;
     LookupVariable(report, name);
+    if (Driver.ErrorCount != errors) return;  // an unknown name has no parts
     CurrentOperandRecord& op = CurrentOperand;
     for (const CastRule& rule : kCastRules) {
         if (suffix != rule.suffix) continue;
@@ -163,9 +172,10 @@ void ApplyCast(int report, const std::string& name, const std::string& suffix) {
         return;
     }
     // Any other suffix would have to be a constant bit number; no symbol
-    // has that type, so after its own lookup it is an invalid cast.
+    // has that type, so after its own lookup it is an invalid cast (a
+    // suffix the lookup did not find has said so already).
     LookupVariable(report, suffix);
-    ReportErrorCode(71);
+    if (Driver.ErrorCount == errors) ReportErrorCode(71);
 }
 
 }  // namespace
@@ -213,7 +223,9 @@ void ResolveOperand(int report, const std::string& text) {
     if (!name.empty() && IsNumberStart(name[0])) {
         ResolveIntegerLiteral(name, prefix);
     } else if (!name.empty() && IsNameStart(name[0])) {
+        const uint32_t errors = Driver.ErrorCount;
         LookupVariable(report, name);
+        if (Driver.ErrorCount != errors) return;  // an unknown name has no bits
         if (op.OperandType == TypeArray && PeekChar() == '[') {
             op.OperandType = TypeIndexed;
             return;
@@ -221,5 +233,5 @@ void ResolveOperand(int report, const std::string& text) {
     } else {
         return;  // nothing that names an operand
     }
-    if (kind == SuffixKind::Numeric) ApplyBitSuffix(text, suffix);
+    if (kind == SuffixKind::Numeric) ApplyBitSuffix(text, work.substr(dot + 1));
 }

@@ -142,7 +142,8 @@ void DispatchOperation() {
     }
     const std::string code = Expr.ExprTypeCode;
     if (!IsAcceptedCode(code)) {
-        ReportError(1, "Unrecognised, or Unsupported Expression type");
+        // An operand that could not be read has no type, and has said why.
+        if (!StatementHasFailed()) ReportError(1, "Unrecognised, or Unsupported Expression type");
         return;
     }
     if (static_cast<uint32_t>(Expr.ExprOperator) > 11) return;

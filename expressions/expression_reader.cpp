@@ -26,7 +26,10 @@ bool ExprMatch(char expected) {
 void ExprGetNum() {
     std::string& value = Literal.ExprValueText;
     value.clear();
-    if (!IsNumberStart(Expr.ExprLook) && Expr.ExprLook != '.') ReportError(1, "Value Expected");
+    // The term counter and the parser both read the expression: a missing
+    // value is reported once, and not after the statement's first fault.
+    if (!IsNumberStart(Expr.ExprLook) && Expr.ExprLook != '.' && !StatementHasFailed())
+        ReportError(1, "Value Expected");
     if (Expr.ExprLook == '"') {
         // The character as written, not upper-cased; the closing quote is
         // stepped over unseen.

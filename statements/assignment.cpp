@@ -229,7 +229,8 @@ void CompileSingleOperand(char prefix, uint8_t targetType, const Place& target) 
     const uint8_t sourceType = CurrentOperand.OperandType;
     const SourceRow* row = RowOf(sourceType);
     if (!row) {
-        ReportError(1, "Cannot assign " + Line.TokenText + " to " + Stmt.StatementKeyword);
+        // A source that could not be read has said why.
+        if (!StatementHasFailed()) ReportError(1, "Cannot assign " + Line.TokenText + " to " + Stmt.StatementKeyword);
         return;
     }
     Place source{CurrentOperand.OperandText, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
@@ -306,7 +307,9 @@ void CompileAssignment() {
     ResolveOperand(1, Stmt.StatementKeyword);
     const uint8_t targetType = CurrentOperand.OperandType;
     const Place target{CurrentOperand.OperandText, static_cast<uint8_t>(CurrentOperand.OperandAttr & 0xFF)};
-
+    // A target that could not be read has said why: the rest of the line
+    // is abandoned, not reported as a missing '='.
+    if (StatementHasFailed()) return;
     if (PeekChar() != '=') {
         ReportError(1, "'=' missing");
         return;

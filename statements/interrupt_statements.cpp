@@ -7,6 +7,7 @@
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
+#include "statements/statement_state.h"
 
 namespace {
 
@@ -34,8 +35,12 @@ bool ReadHandlerName(std::string& name) {
         return false;
     }
     if (!NameFitsSlot(Line.TokenText)) return false;
-    name = Line.TokenText;
-    return HandlerIsLabel(name);
+    const std::string written = Line.TokenText;
+    if (!HandlerIsLabel(written)) return false;
+    // `ON_INTERRUPT ISR X` names one handler: the rest is no part of it.
+    if (!ExpectStatementEnd(Stmt.StatementKeyword + " " + written)) return false;
+    name = written;
+    return true;
 }
 
 }  // namespace

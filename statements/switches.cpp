@@ -46,12 +46,14 @@ bool ReadConstant(uint32_t& value) {
 // ACCESS_UPPER_64K is read and checked, and no part of the compiler uses it.
 void AccessUpper64K() { ReadSwitch(); }
 
-// LARGE or 1, SMALL or 0; any other word leaves the model as it is.
+// LARGE or 1, SMALL or 0. Any other word is refused: taken as no change,
+// a misspelt LARGE would leave far tables read through 16 bits.
 void CodeModel() {
     GetName();
     const std::string& word = Line.TokenText;
     if (word == "LARGE" || word == "1") Config.LargeCodeModel = 1;
     else if (word == "SMALL" || word == "0") Config.LargeCodeModel = 0;
+    else ReportError(1, "CODE_MODEL takes SMALL or LARGE (0 or 1)" + (word.empty() ? "" : ", not " + word));
 }
 
 void InlineDelayUs() {

@@ -38,11 +38,11 @@ void CompileToggle() {
     }
     CurrentOperand.OperandType = TypeNone;
     ResolveOperand(1, written);
+    if (StatementHasFailed()) return;  // the operand has said what is wrong
     switch (CurrentOperand.OperandType) {
     case TypeBit:
         if (ExpectStatementEnd("TOGGLE " + written)) ToggleBit(CurrentOperand.OperandText, CurrentOperand.OperandAttr);
         return;
-    case TypeNone: return;  // an unknown name is reported
     default:
         // Only a bit can be toggled: a whole byte, word, 32-bit or
         // floating-point value, a constant or a label, is refused with a

@@ -104,8 +104,19 @@ TEST(RefusedStatements, EachAtItsLine) {
         Statement("TOGGLE X.0 Y", {"Unexpected text after TOGGLE X.0: Y"}),
         Statement("TOGGLE L2", {"Cannot TOGGLE L2: only a bit can be toggled"}),
         // A dot names a bit only with its number.
-        Statement("X. = 1", {"Bit number missing after X. (X.0 is bit 0)", "'=' missing"}),
-        Statement("Y = X.", {"Bit number missing after X. (X.0 is bit 0)", "Cannot assign X. to Y"}),
+        Statement("X. = 1", {"Bit number missing after X. (X.0 is bit 0)"}),
+        Statement("Y = X.", {"Bit number missing after X. (X.0 is bit 0)"}),
+        // A bit number is one whole number.
+        Statement("X.$ = 1", {"Invalid bit number: X.$"}),
+        Statement("VW.2.3 = 1", {"Invalid bit number: VW.2.3"}),
+        Statement("Y = X.1.5", {"Invalid bit number: X.1.5"}),
+        Statement("TOGGLE X.$", {"Invalid bit number: X.$"}),
+        Statement("IF X.2.3 = 1 THEN L2", {"Invalid bit number: X.2.3"}),
+        // A switch that names no setting, a handler with more after it.
+        Statement("CODE_MODEL LARG", {"CODE_MODEL takes SMALL or LARGE (0 or 1), not LARG"}),
+        Statement("CODE_MODEL 2", {"CODE_MODEL takes SMALL or LARGE (0 or 1), not 2"}),
+        Statement("ON_INTERRUPT L2 X", {"Unexpected text after ON_INTERRUPT L2: X"}),
+        Statement("ON_LOW_INTERRUPT GOTO L2, L3", {"Unexpected text after ON_LOW_INTERRUPT L2: , L3"}),
         // A floating-point literal is read whole, into an integer and in a
         // comparison with one: never as its leading number.
         Statement("X = 1.2.3", {"Invalid floating point number: 1.2.3"}),

@@ -109,7 +109,7 @@ TEST(SwitchesRun, SwitchesWithoutEffect) {
     const std::string plainSource = ReadFile(plain.base + ".asm");
     CompiledProgram p = CompileProgramIn(
         ws, "prog.imc",
-        {"ACCESS_UPPER_64K ON\nDECLARE _OPT2 SPEED\n_WREG_TRACKING ON\nDECLARE LCD_DTPIN PORTB.4\nCODE_MODEL 2\n"
+        {"ACCESS_UPPER_64K ON\nDECLARE _OPT2 SPEED\n_WREG_TRACKING ON\nDECLARE LCD_DTPIN PORTB.4\n"
          "START:\nASM#NOP\n"});
     ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
     EXPECT_EQ(ReadFile(p.base + ".asm"), plainSource);

@@ -79,7 +79,7 @@ TEST_F(OperandTest, CastsSuffixesAndLiterals) {
         {"D.WORD", TypeWord, "D", 0, {}},
         {"X.WORD", TypeByte, "X", 0, {ErrorAtLine1("Invalid Cast")}},
         {"FLAG.BYTE0", TypeBit, "FLAG", 0, {ErrorAtLine1("Invalid Cast")}},
-        {"X.NOPE", TypeByte, "X", 0, {ErrorAtLine1("' NOPE ' not found"), ErrorAtLine1("Invalid Cast")}},
+        {"X.NOPE", TypeByte, "X", 0, {ErrorAtLine1("' NOPE ' not found")}},
         {"-5", TypeIntConst, "-5", 0, {}},
         {"~5", TypeIntConst, "-6", 0, {}},
         {"~0", TypeIntConst, "-1", 0, {}},
@@ -117,11 +117,11 @@ TEST_F(OperandTest, CastsSuffixesAndLiterals) {
 }
 
 TEST_F(OperandTest, ResolvesWhatTheOperandBeforeLeft) {
-    // An undeclared name keeps the previous operand's type, so a cast after
-    // an integer literal is an invalid cast of a constant.
+    // An undeclared name has no parts: its cast is not looked at, whatever
+    // the operand before it was.
     ResolveOperand(1, "5");
     ResolveOperand(1, "Q.WORD");
-    EXPECT_EQ(Driver.ErrorList, (TextList{ErrorAtLine1("' Q ' not found"), ErrorAtLine1("Invalid cast")}));
+    EXPECT_EQ(Driver.ErrorList, (TextList{ErrorAtLine1("' Q ' not found")}));
 
     // A name of type 24 followed by `[` on the line is an indexed operand.
     SetCurrentLine("ARR[1] = 0");

@@ -104,8 +104,11 @@ TEST(Assignment, BadRightSides) {
     } cases[] = {
         {"X 5", {"'=' missing"}},
         {"X =", {"Value Expected"}},  // the counter's error ends the statement
-        {"Q = 1", {"' Q ' not found", "'=' missing"}},
+        {"Q = 1", {"' Q ' not found"}},
         {"X = Q", {"' Q ' not found"}},
+        // One fault, one message: none for what follows from it.
+        {"X = X * * 2", {"Value Expected"}},
+        {"X.9 = 1", {"Bit number out of range: X.9"}},
         // Constants that do not fit their target.
         {"X = 300", {"Constant 300 out of range for the BYTE X"}},
         {"X = 255", {}},

@@ -120,7 +120,7 @@ TEST(Declarations, AMissingCommaEndsTheBlock) {
     EXPECT_TRUE(EntryOf("AV"));
     EXPECT_FALSE(EntryOf("B"));
     // The faulty line is then compiled as a statement: an assignment to B.
-    EXPECT_EQ(TakeErrors(), (TextList{"Comma missing", "' B ' not found", "'=' missing"}));
+    EXPECT_EQ(TakeErrors(), (TextList{"Comma missing", "' B ' not found"}));
 }
 
 TEST(Declarations, ABlockWithoutItsEndIsAnError) {

@@ -172,7 +172,7 @@ TEST(StatementCompiler, OperandFormsAndHandlers) {
         {"LET X = 1", {}},
         {"X = X + 1", {}},
         {"X = -X", {}},
-        {"MOVE#FOO X", {"' MOVE#FOO ' not found", "'=' missing"}},
+        {"MOVE#FOO X", {"' MOVE#FOO ' not found"}},
         {"@ movlw 1", {}},
         // A block that the program never ends.
         {"ASM-", {"ASM error"}},

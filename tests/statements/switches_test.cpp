@@ -59,7 +59,6 @@ TEST(Switches, EachSwitchChangesTheCodeAfterIt) {
         {{}, "DELAYUS 10", "    movlw 3", true},
         {{"CODE_MODEL large"}, "ASSIGN#CS", "NOP;#REQ#_CALL QM_LOAD_MEMSTRL", true},
         {{"DECLARE CODE_MODEL = 1", "CODE_MODEL SMALL"}, "ASSIGN#CS", "NOP;#REQ#_CALL QM_LOAD_MEMSTR", true},
-        {{"CODE_MODEL LARGE", "CODE_MODEL 2"}, "ASSIGN#CS", "NOP;#REQ#_CALL QM_LOAD_MEMSTRL", true},
         // 1000 is held at 255; 256 cycles would be inline under 1000.
         {{"INLINE_DELAYUS 1000"}, "DELAYUS 256", "NOP;#REQ#_CALL QMDLYUS16", true},
         {{"INLINE_DELAYUS 1000"}, "DELAYUS 255", kCallUs, false},
