@@ -78,6 +78,8 @@ SuffixKind SplitSuffix(const std::string& work, size_t dot, std::string& suffix)
     return kind;
 }
 
+}  // namespace
+
 // The whole text is one integer literal of a single notation. The number
 // reader stops at the first character that is not a digit, so without this
 // check 1E10, 12AB or $12G would silently become 1, 12 and 18.
@@ -97,6 +99,8 @@ bool IsWholeIntegerLiteral(const std::string& text) {
     if (text[0] == '%') return allFrom(1, isBinary);
     return allFrom(text[0] == '+' || text[0] == '-' ? 1 : 0, isDecimal);
 }
+
+namespace {
 
 void ResolveIntegerLiteral(const std::string& name, char prefix) {
     uint32_t value = 0;
@@ -211,6 +215,14 @@ void ResolveOperand(int report, const std::string& text) {
     }
 
     if (FindLabel(0, name) == 1) {
+        // A label is an address in program memory: L.HIGH or L.3 would be
+        // read as the label itself.
+        if (kind != SuffixKind::None) {
+            if (report == 1) ReportError(1, "Label " + name + " has no bits or parts: " + work);
+            op.OperandType = TypeNone;
+            op.OperandText.clear();
+            return;
+        }
         op.OperandType = TypeLabel;
         op.OperandAttr = 0;
         op.OperandText = name;

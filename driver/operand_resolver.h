@@ -7,3 +7,7 @@
 // `report` 1 reports undeclared names, 0 probes silently. TokenText is the
 // same afterwards as before, so callers may pass it as `text`.
 void ResolveOperand(int report, const std::string& text);
+
+// The whole text is one integer literal of a single notation (decimal with
+// a sign, $ or 0X hexadecimal, % or 0B binary): `12AB`, `$` or `1.5` is none.
+bool IsWholeIntegerLiteral(const std::string& text);

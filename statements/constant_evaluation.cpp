@@ -1,5 +1,6 @@
 #include "statements/constant_evaluation.h"
 
+#include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
@@ -14,7 +15,13 @@ uint32_t EvaluateConstant() {
     ExprSkipWhite();
     if (!IsNameStart(Expr.ExprLook)) {
         ExprGetNum();
-        return ParseNumber(Literal.ExprValueText);
+        // The whole literal, or none of it: 7.9 is no 7, 12AB no 12.
+        const std::string& text = Literal.ExprValueText;
+        if (!text.empty() && !IsWholeIntegerLiteral(text)) {
+            ReportError(1, IsRealLiteralText(text) ? "Whole number expected: " + text : "Invalid number: " + text);
+            return 0;
+        }
+        return ParseNumber(text);
     }
     ExprGetName();
     // A name that is not declared has been reported; looking up what an

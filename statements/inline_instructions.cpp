@@ -104,6 +104,21 @@ bool NumberTargetFits(const std::string& mnemonic, const std::string& target, co
     return false;
 }
 
+// call's second operand, the fast return flag, is one bit: the assembler
+// would keep bit 0 of any other number. FAST, which the assembler does not
+// know, is written 1, as RETURN FAST is.
+bool ReadCallFlag(std::string& target) {
+    const size_t comma = target.find(',');
+    if (comma == std::string::npos) return true;
+    const std::string flag = Trim(target.substr(comma + 1));
+    if (flag == "0" || flag == "1" || UpperCase(flag) == "FAST") {
+        target = Trim(target.substr(0, comma)) + "," + (flag == "0" ? "0" : "1");
+        return true;
+    }
+    ReportError(1, "CALL takes 0, 1 or FAST after its target, not " + flag);
+    return false;
+}
+
 }  // namespace
 
 void CompileFileDestInstruction(const std::string& mnemonic) {
@@ -162,12 +177,13 @@ void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mn
 void CompileBranchInstruction(const std::string& mnemonic) {
     const BranchEntry* branch = FindBranch(mnemonic);
     GetRawText();
-    const std::string target = AssemblerLiteral(Line.TokenText);
+    std::string target = AssemblerLiteral(Line.TokenText);
     if (target.empty()) {
         ReportError(2, "");
         return;
     }
     if (!NumberTargetFits(mnemonic, target, Trim(Line.TokenText))) return;
+    if (mnemonic == "call" && !ReadCallFlag(target)) return;
     // bdc and bndc are two instructions, of which a skip would skip only
     // the first (in pass 4 a skip kvc cannot place counts too).
     if (branch->skip && (Stmt.ProgramSkipPending || AfterSkip())) {
@@ -262,7 +278,8 @@ void CompilePseudoInstruction(const std::string& mnemonic) {
 // reads none of the `$` and `%` notations), a name as written; a number or
 // a constant there is a data address.
 void CompileLfsr() {
-    if (PeekChar() == '(') ++Line.LinePos;
+    const bool bracketed = PeekChar() == '(';
+    if (bracketed) ++Line.LinePos;
     GetName();
     const std::string written = Line.TokenText;
     if (written.empty()) {
@@ -276,7 +293,7 @@ void CompileLfsr() {
     const std::string literal = Line.TokenText;
     if (PeekChar() == '"') GetName();
     else Line.LinePos += static_cast<uint32_t>(literal.size());
-    if (!OperandEndsHere(")")) return;
+    if (!OperandEndsHere(bracketed ? ")" : "")) return;
     if (literal.empty()) {
         ReportErrorCode(15);
         return;
@@ -284,7 +301,7 @@ void CompileLfsr() {
     if (!FsrAddressHolds("lfsr", literal)) return;
     NoteFsrLoadOf(literal);
     EmitInstruction("lfsr", fsr + "," + AssemblerLiteral(literal));
-    if (PeekChar() == ')') ++Line.LinePos;
+    if (bracketed && PeekChar() == ')') ++Line.LinePos;
 }
 
 // Unlike the RETURN statement, no bank reset: inline code keeps BSR as the

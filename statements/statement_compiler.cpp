@@ -224,6 +224,23 @@ void ScanLabelAndKeyword(uint32_t start) {
 
 namespace {
 
+// Words whose line carries text that no operand reader takes: a comment,
+// the lines kvc passes over, blocks read line by line, inline assembly.
+const std::string_view kFreeTextWords[] = {
+    "REM", "REMARK", "DIM", "DECLARE", "DF", "ADF", "EDF", "EADF", "CONFIG", "CONFIG_REQ", "ENDCONFIG",
+    "ASM", "ASM-", "S_ASM", "_WREG_TRACKING", "_OPT2",
+};
+
+// The operands read, the statement ends: text after them, which no handler
+// has taken (`MOVE#RI_0808 X, Y`), would be dropped unseen.
+void EndAfterOperands(const StatementAction& action, uint32_t operandsAt) {
+    for (std::string_view word : kFreeTextWords)
+        if (action.word == word) return;
+    const uint32_t end = std::min(Line.LinePos, Line.LineLen);
+    const std::string operands = operandsAt < end ? Trim(Line.LineText.substr(operandsAt, end - operandsAt)) : "";
+    ExpectStatementEnd(Stmt.StatementKeyword + (operands.empty() ? "" : " " + operands));
+}
+
 void CompileKeyword() {
     if (Stmt.StatementKeyword.empty()) {
         GetRawText();
@@ -239,8 +256,10 @@ void CompileKeyword() {
     const bool afterUncountedSkip = AfterUncountedSkip();
     const size_t firstLine = Driver.CodeList.size();
     const uint32_t errors = Driver.ErrorCount;
+    const uint32_t operandsAt = Line.LinePos;
     if (action) RunAction(*action);
     else CompileAssignment();
+    if (action && Driver.ErrorCount == errors) EndAfterOperands(*action, operandsAt);
     // A comment writes no instruction; inline code notes its own skips.
     const bool comment = action && (action->word == "REM" || action->word == "REMARK");
     if (afterUncountedSkip && !IsInlineCode(action) && Driver.ErrorCount == errors && WritesCodeFrom(firstLine))

@@ -77,8 +77,8 @@ void Bootloader() { Program.BootloaderOn = static_cast<uint8_t>(ReadSwitch()); }
 void XtalActual() {
     PeekName();
     const std::string written = Line.TokenText;
-    uint32_t value;
-    if (!ReadConstant(value)) return;
+    uint32_t value = 0;
+    if (!IsRealLiteralText(written) && !ReadConstant(value)) return;
     if (IsRealLiteralText(written) || value < 1 || value > kMaxClockHz) {
         ReportError(1, "Clock " + written + " Hz refused: XTAL_ACTUAL takes a whole number of Hz from 1 to " +
                            std::to_string(kMaxClockHz));

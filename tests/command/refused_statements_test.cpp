@@ -103,6 +103,23 @@ TEST(RefusedStatements, EachAtItsLine) {
         Statement("WATCHDOG ON OFF", {"Unexpected text after WATCHDOG ON: OFF"}),
         Statement("TOGGLE X.0 Y", {"Unexpected text after TOGGLE X.0: Y"}),
         Statement("TOGGLE L2", {"Cannot TOGGLE L2: only a bit can be toggled"}),
+        // Every statement ends where its operands end: what no operand
+        // reader takes would be dropped unseen.
+        Statement("MOVE#RI_0808 X, Y", {"Unexpected text after MOVE#RI_0808 X: , Y"}),
+        Statement("MOVE#II_0808 X", {"Unexpected text after MOVE#II_0808: X"}),
+        Statement("CODE#PTR L2", {"Unexpected text after CODE#PTR: L2"}),
+        Statement("LOAD#ADDR FSR0L, X Y", {"Unexpected text after LOAD#ADDR FSR0L, X: Y"}),
+        Statement("ORG 4096 X", {"Unexpected text after ORG 4096: X"}),
+        Statement("ASM#LFSR 0, X )", {"Unexpected text after the operand: )"}),
+        // Numbers read whole where a whole number belongs, a label without
+        // parts, the one-bit flag of CALL.
+        Statement("ASM#MOVLW 5.7", {"Whole number expected: 5.7"}),
+        Statement("ASM#ANDLW 12AB", {"Invalid number: 12AB"}),
+        Statement("ORG 12AB", {"Invalid number: 12AB"}),
+        Statement("INLINE_DELAYUS 7.9", {"Whole number expected: 7.9"}),
+        Statement("X = L2.HIGH", {"Label L2 has no bits or parts: L2.HIGH"}),
+        Statement("ADDROF#LABEL_R24 L2.2, VW", {"Label L2 has no bits or parts: L2.2"}),
+        Statement("ASM#CALL L2, 5", {"CALL takes 0, 1 or FAST after its target, not 5"}),
         // A dot names a bit only with its number.
         Statement("X. = 1", {"Bit number missing after X. (X.0 is bit 0)"}),
         Statement("Y = X.", {"Bit number missing after X. (X.0 is bit 0)"}),

@@ -145,10 +145,16 @@ TEST_F(OperandTest, LabelsAreFoundFromPassThreeOn) {
     EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine1("' LOOP ' not found")});
     Driver.PassNumber = 3;
     AddLabel("LATER");  // entered in pass 1 only
-    for (const char* text : {"LOOP", "LOOP.1", "-LOOP"}) {
+    for (const char* text : {"LOOP", "-LOOP"}) {
         ResolveOperand(1, text);
         EXPECT_EQ(CurrentOperand.OperandType, TypeLabel) << text;
         EXPECT_EQ(CurrentOperand.OperandText, "LOOP") << text;
+    }
+    // A label has no bit or part: LOOP.1 and LOOP.HIGH would be LOOP.
+    for (const char* text : {"LOOP.1", "LOOP.HIGH"}) {
+        ResolveOperand(1, text);
+        EXPECT_EQ(CurrentOperand.OperandType, TypeNone) << text;
+        EXPECT_EQ(Driver.ErrorList.back(), ErrorAtLine1("Label LOOP has no bits or parts: " + std::string(text)));
     }
     EXPECT_EQ(FindLabel(0, "loop"), -1);  // labels compare exactly
     EXPECT_EQ(FindLabel(0, "LATER"), -1);

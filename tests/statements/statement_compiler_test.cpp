@@ -99,14 +99,14 @@ TEST(StatementCompiler, DispatchTableHoldsEveryWordOnce) {
 // handler it is); only the words that compile nothing on purpose may pass
 // without an error or a line.
 TEST(StatementCompiler, EveryWordReachesItsHandler) {
-    // DEVICE writes no line either: it only names the device (the
-    // interrupt statements, which only name the handlers, refuse X, a
-    // variable); the compiler switches only set what later code reads (X is
-    // no switch word, so those that read a switch report it, and the text
-    // after the value is refused).
-    const std::set<std::string_view> compilesNothing = {
-        "EDF", "EADF", "DIM", "CONFIG_REQ", "ENDCONFIG", "CONST", "ENDCONST",
-        "ACCESS#FRAMESIZE", "DEVICE", "CODE#PTR", "DECLARE", "_WREG_TRACKING"};
+    // The words that write nothing and take the line's text as it comes
+    // (the interrupt statements, which only name the handlers, refuse X, a
+    // variable; DEVICE, CONST, ENDCONST and ACCESS#FRAMESIZE refuse the
+    // text after their operands; the compiler switches only set what later
+    // code reads, X is no switch word, so those that read a switch report
+    // it, and the text after the value is refused).
+    const std::set<std::string_view> compilesNothing = {"EDF",     "EADF",     "DIM",     "CONFIG_REQ",
+                                                        "ENDCONFIG", "DECLARE", "_WREG_TRACKING"};
     // What the assignment says of a first word that is no target.
     const std::string assignment = ErrorAtLine(1, "'=' missing");
     for (const StatementAction& action : StatementDispatchTable()) {
@@ -216,6 +216,7 @@ TEST(StatementCompiler, EmitterWordsWriteTheirLines) {
         {"RETURN", {"    return 0"}},
         {"ASM#BRA Loop + 2", {"NOP;[BRA#] Loop + 2"}},
         {"ASM#RCALL Sub", {"NOP;[RCALL#] Sub"}},
+        {"ASM#CALL Sub, FAST", {"    call Sub,1"}},  // the assembler knows no FAST
         {"ASM#BNOV Sub", {"NOP;[BNOV#] Sub"}},
         {"ASM#CLRW", {"    clrf WREG,0"}},
         {"ASM#NOP", {"    nop"}},
