@@ -1,5 +1,6 @@
 #include "statements/statement_compiler.h"
 
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/program_skips.h"
 #include "driver/driver_state.h"
@@ -241,6 +242,26 @@ void EndAfterOperands(const StatementAction& action, uint32_t operandsAt) {
     ExpectStatementEnd(Stmt.StatementKeyword + (operands.empty() ? "" : " " + operands));
 }
 
+// A skip guards one instruction. A statement that a program's skip guards
+// and that is more (a constant's movlw and movwf, a word's two halves, an
+// IF's test and jump) would have only its first skipped and the rest run
+// on what that first left. `skip` is the guarding skip as it stood before
+// the statement, whose lines start at `firstLine`: the bank selects it
+// needed went in before the skip, and moved both.
+void RefuseSeveralAfterSkip(const SkipGuardAt& skip, const std::string& skipLine, size_t firstLine) {
+    const std::vector<std::string>& code = Driver.CodeList;
+    size_t at = skip.skip;
+    while (at < code.size() && code[at] != skipLine) ++at;
+    size_t instructions = 0;
+    for (size_t i = firstLine + (at - skip.skip); i < code.size(); ++i) {
+        const WordKind kind = KindOfLine(code[i]);
+        instructions += kind == WordKind::Instruction || kind == WordKind::Skip || kind == WordKind::Uncounted;
+    }
+    if (instructions > 1)
+        ReportError(1, "This statement is " + std::to_string(instructions) + " instructions, and the skip before it "
+                       "guards only the first: skip a GOTO over the statement instead");
+}
+
 void CompileKeyword() {
     if (Stmt.StatementKeyword.empty()) {
         GetRawText();
@@ -257,9 +278,15 @@ void CompileKeyword() {
     const size_t firstLine = Driver.CodeList.size();
     const uint32_t errors = Driver.ErrorCount;
     const uint32_t operandsAt = Line.LinePos;
+    // The skip the program wrote last, when it guards what this statement writes.
+    const SkipGuardAt guard = Stmt.ProgramSkipPending && !IsInlineCode(action) && WritesCode()
+                                  ? GuardBefore(Driver.CodeList, firstLine)
+                                  : SkipGuardAt{};
+    const std::string skipLine = guard.guard == SkipGuard::Guarded ? Driver.CodeList[guard.skip] : "";
     if (action) RunAction(*action);
     else CompileAssignment();
     if (action && Driver.ErrorCount == errors) EndAfterOperands(*action, operandsAt);
+    if (guard.guard == SkipGuard::Guarded && Driver.ErrorCount == errors) RefuseSeveralAfterSkip(guard, skipLine, firstLine);
     // A comment writes no instruction; inline code notes its own skips.
     const bool comment = action && (action->word == "REM" || action->word == "REMARK");
     if (afterUncountedSkip && !IsInlineCode(action) && Driver.ErrorCount == errors && WritesCodeFrom(firstLine))

@@ -291,6 +291,10 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
                       "ELSE, ENDIF, WHILE, ENDW, ORG, RES or FILL), and the skip may guard it; write the instruction "
                       "the skip guards right after the skip, or an instruction such as nop before this line";
     };
+    auto several = [](int instructions) {
+        return "This statement is " + std::to_string(instructions) + " instructions, and the skip before it guards "
+               "only the first: skip a GOTO over the statement instead";
+    };
     struct Case {
         std::vector<std::string> lines;
         int line;  // of the program text: the lines given start at 17
@@ -338,6 +342,11 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "A skip before this call of ONE3 would guard the code kvc writes at the top of ONE3 (a bank select, or a "
          "statement's code), not the macro's first instruction: begin ONE3 with a movlb of your own, or jump over the "
          "call instead of skipping it"},
+        // A statement of more than one instruction: the skip would skip
+        // only its first.
+        {{"@ btfsc XB,0", "R = 5"}, 18, several(2)},
+        {{"ASM#BTFSS XB,0", "REM between", "W0 = 200"}, 19, several(2)},
+        {{"ASM", " btfsc XB,0", "ENDASM", "END"}, 20, several(2)},
         {{"@ btfsc XB,0", "@ org $", "ASM#BDC DONE", "@ nop"}, 19,
          "ASM#BDC after a skip: it is two instructions, a bit test and a jump, and the skip guards only the first; "
          "write the skip's test into a jump of its own"},
@@ -350,6 +359,19 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
         EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) +
                                                                        "]\t*** " + c.message + "! ***"}));
     }
+}
+
+// A statement of one instruction is what a skip guards: a store of 0, an
+// increment, a bit set, on the access bank and on banked RAM (whose select
+// goes before the skip).
+TEST(ProgramSkips, AStatementOfOneInstructionIsGuarded) {
+    for (bool bankZero : {true, false})
+        ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0",
+                  ProgramText(bankZero,
+                              {"R = 9", "V3 = 4", "@ btfsc XB,0", "R = 0", "@ btfss XB,0", "R2 = R2 + 1", "@ btfsc XB,0",
+                               "AFTER.3 = 1", "@ btfss XB,0", "V3 = V3 + 1", "@ btfsc XB,0", "W0 = W0 + 1"},
+                              {}),
+                  {{"R", 9}, {"R2", 1}, {"AFTER", 0}, {"V3", 5}, {"W0", 0}});
 }
 
 // After a skip and a macro call, an instruction of the program's own

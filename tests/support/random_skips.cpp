@@ -4,12 +4,15 @@
 // comments, directives that write no code or a label between them, the
 // one instruction or one-instruction statement it guards (an inline
 // instruction, movff, GOTO, GOSUB, RETURN from a subroutine, a label with
-// an inline instruction or an `@` line on its line, an ASM block), then a
+// an inline instruction or an `@` line on its line, an ASM block, a
+// statement kvc writes as one instruction: an increment, a decrement, a
+// store of 0, a bit set or cleared), then a
 // marker update that always runs: a skip that came to guard anything else
 // shows in the marker. The model applies the skip's own write, and the
 // guarded instruction only when the skip is not taken.
 #include "support/random_generator.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace random_programs {
@@ -57,7 +60,27 @@ static std::string UpperSkipText(std::string text) {
 }
 
 // The statements a skip can guard.
-enum class Guarded { Op, Movff, Goto, Gosub, Return, Label, Block };
+enum class Guarded { Op, Movff, Goto, Gosub, Return, Label, Block, Statement };
+
+// Statements that kvc writes as one instruction on a byte: `~` stands for
+// the byte's name.
+struct OneInstructionStatement {
+    const char* text;
+    uint8_t (*effect)(uint8_t value);
+};
+static const OneInstructionStatement kOneInstructionStatements[] = {
+    {"~ = ~ + 1", [](uint8_t v) { return static_cast<uint8_t>(v + 1); }},
+    {"~ = ~ - 1", [](uint8_t v) { return static_cast<uint8_t>(v - 1); }},
+    {"~ = 0", [](uint8_t) { return uint8_t{0}; }},
+    {"~.5 = 1", [](uint8_t v) { return static_cast<uint8_t>(v | 0x20); }},
+    {"~.2 = 0", [](uint8_t v) { return static_cast<uint8_t>(v & ~0x04); }},
+};
+
+static std::string NamedIn(const char* text, const std::string& name) {
+    std::string out;
+    for (const char* c = text; *c; ++c) out += *c == '~' ? name : std::string(1, *c);
+    return out;
+}
 
 // Lines without an instruction that may stand between a skip and what it
 // guards: comments, and assembler directives that write nothing where they
@@ -135,7 +158,7 @@ RandomStatement Generator::ProgramSkip() {
     // The guarded statement. A GOTO, GOSUB or RETURN leaves with the bank
     // it finds; an ASM block would select the default bank first, which a
     // skip on banked RAM would read.
-    Guarded guarded = static_cast<Guarded>(Below(7));
+    Guarded guarded = static_cast<Guarded>(Below(8));
     if (readsBanked && guarded == Guarded::Block) guarded = Guarded::Movff;
     // Sometimes a bank the compiler does not know is selected first.
     int selected = -1;
@@ -145,14 +168,26 @@ RandomStatement Generator::ProgramSkip() {
     // which it may do only where the skip reads no banked RAM; after a label
     // the bank is the label's, so there only the access bank.
     std::vector<SkipByte> opBytes = access;
-    if (guarded == Guarded::Op || guarded == Guarded::Block)
+    if (guarded == Guarded::Op || guarded == Guarded::Block || guarded == Guarded::Statement)
         for (const SkipByte& b : bytes)
             if (!b.Access() && (!readsBanked || b.Bank() == tested.Bank())) opBytes.push_back(b);
-    if ((guarded == Guarded::Op || guarded == Guarded::Label || guarded == Guarded::Block) && opBytes.empty())
+    // A statement names a BYTE variable: not WREG, nor a byte of a wider one
+    // (whose first byte has the variable's name, the next ones an H more).
+    if (guarded == Guarded::Statement)
+        std::erase_if(opBytes, [&](const SkipByte& b) {
+            return b.wreg || std::any_of(bytes.begin(), bytes.end(), [&](const SkipByte& o) {
+                       return o.name == b.name + "H" || o.name + "H" == b.name;
+                   });
+        });
+    if ((guarded == Guarded::Op || guarded == Guarded::Label || guarded == Guarded::Block ||
+         guarded == Guarded::Statement) &&
+        opBytes.empty())
         guarded = Guarded::Movff;
-    const bool inlineOp = guarded == Guarded::Op || ((guarded == Guarded::Label || guarded == Guarded::Block) && Chance(50));
+    const bool inlineOp = guarded == Guarded::Op || guarded == Guarded::Statement ||
+                          ((guarded == Guarded::Label || guarded == Guarded::Block) && Chance(50));
     const SkipByte opByte = inlineOp ? opBytes[Below(opBytes.size())] : SkipByte{};
     const GuardedOpRow& op = kGuardedOps[Below(std::size(kGuardedOps))];
+    const OneInstructionStatement& statement = kOneInstructionStatements[Below(std::size(kOneInstructionStatements))];
     SkipByte from = anyByte(), to = Chance(20) ? from : anyByte();
 
     // A chain: a bit test on an access byte or WREG guards the skip, when
@@ -241,6 +276,7 @@ RandomStatement Generator::ProgramSkip() {
                             (inlineOp ? "ASM#" + UpperSkipText(opLine) : "ASM#MOVFF " + from.name + "," + to.name));
         break;
     case Guarded::Block: lines.insert(lines.end(), {"ASM", " " + inlineLine, "ENDASM"}); break;
+    case Guarded::Statement: lines.push_back(NamedIn(statement.text, opByte.name)); break;
     }
     lines.push_back(tail.name + " = " + tail.name + " + " + std::to_string(tailStep));
 
@@ -275,7 +311,8 @@ RandomStatement Generator::ProgramSkip() {
                     if (inlineOp) {
                         const ModelOperand b{ModelOperand::Memory, opByte.address, 1};
                         if (!Known(ram, b)) return false;
-                        WriteInteger(ram, b, op.effect(static_cast<uint8_t>(ReadInteger(ram, b))));
+                        const auto effect = guarded == Guarded::Statement ? statement.effect : op.effect;
+                        WriteInteger(ram, b, effect(static_cast<uint8_t>(ReadInteger(ram, b))));
                     } else {
                         const ModelOperand f{ModelOperand::Memory, from.address, 1};
                         if (!Known(ram, f)) return false;
