@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The H, HH and HHH byte names of one multi-byte operand.
 struct ByteNameSet {
@@ -32,9 +33,28 @@ struct SkipRun {
     bool readsBsr = false; // one of them tests a banked register
 };
 
+// An instruction of the program's own, in words (0 for a size kvc cannot
+// tell), and a jump of the program's forward relative to its own address
+// whose target lies ahead still: its line, target and the words left.
+struct ProgramInstruction {
+    uint32_t words = 0;
+    bool skip = false;
+};
+struct ForwardJump {
+    int32_t line = 0;
+    std::string target;
+    int64_t wordsLeft = 0;
+};
+
 struct AsmState {
     uint32_t CurrentBank = 0;  // the RAM bank the emitted code selected last, or kUnknownBank
     SkipRun LastSkips;
+    // The program's instructions written since kvc last wrote one of its
+    // own, the forward jumps among them, and CodeList's size after kvc's
+    // last instruction (asmout/relative_jumps).
+    std::vector<ProgramInstruction> ProgramRun;
+    std::vector<ForwardJump> ForwardJumps;
+    size_t KvcLinesEnd = 0;
 
     // Byte names that code generators build for the operands of one
     // operation; each call overwrites its buffer.

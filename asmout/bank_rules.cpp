@@ -3,6 +3,7 @@
 #include "asmout/asm_state.h"
 #include "asmout/emitters.h"
 #include "asmout/program_skips.h"
+#include "asmout/relative_jumps.h"
 #include "driver/banks.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
@@ -68,6 +69,7 @@ void AsmMovlb(uint32_t bank) {
     if (AfterUncountedSkip()) ReportAfterUncountedSkip("A bank switch");
     if (!SkipJustWritten()) {
         EmitLine(line);
+        NoteKvcInstruction(false);
         return;
     }
     // A skip over the movlb would skip the movlb alone. Before the skip it
@@ -86,6 +88,7 @@ void AsmMovlb(uint32_t bank) {
     Driver.CodeList.insert(Driver.CodeList.begin() + static_cast<std::ptrdiff_t>(run.first), line);
     ++run.first;
     ++run.end;
+    NoteKvcInstruction(true);
 }
 
 void AsmBanksel(const std::string& name) {

@@ -214,7 +214,24 @@ bool LengthenOutOfReach(Layout& layout) {
     return grew;
 }
 
-// "$", "$+n" or "$ - n" (n decimal or 0x hex); false for anything else.
+// A jump to "$ - 6" counts the bytes of the first layout to reach the
+// instruction that stood there (`ASM#SKIP` jumps over the next one). When a
+// resized placeholder lies between, the count is made again in the final
+// layout, so that the jump still reaches that instruction.
+void RecountCountedJumps(Layout& layout) {
+    for (SizedPlaceholder& p : layout.placeholders) {
+        int64_t offset;
+        if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
+        auto target = layout.addressLine.find(layout.Address(p.line) + offset);
+        if (target == layout.addressLine.end()) continue;
+        const int64_t from = layout.FinalAddress(p.line) + JumpOffsetInForm(p.form);
+        const int64_t recounted = layout.FinalAddress(target->second) - from;
+        if (recounted != offset) p.request.label = DollarText(recounted);
+    }
+}
+
+}  // namespace
+
 bool ReadDollarOffset(const std::string& label, int64_t& offset) {
     std::string text;
     for (char c : label)
@@ -236,24 +253,6 @@ std::string DollarText(int64_t offset) {
     if (offset == 0) return "$";
     return offset > 0 ? "$ + " + std::to_string(offset) : "$ - " + std::to_string(-offset);
 }
-
-// A jump to "$ - 6" counts the bytes of the first layout to reach the
-// instruction that stood there (`ASM#SKIP` jumps over the next one). When a
-// resized placeholder lies between, the count is made again in the final
-// layout, so that the jump still reaches that instruction.
-void RecountCountedJumps(Layout& layout) {
-    for (SizedPlaceholder& p : layout.placeholders) {
-        int64_t offset;
-        if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
-        auto target = layout.addressLine.find(layout.Address(p.line) + offset);
-        if (target == layout.addressLine.end()) continue;
-        const int64_t from = layout.FinalAddress(p.line) + JumpOffsetInForm(p.form);
-        const int64_t recounted = layout.FinalAddress(target->second) - from;
-        if (recounted != offset) p.request.label = DollarText(recounted);
-    }
-}
-
-}  // namespace
 
 const char* FlagBranch(int bit, int sense) {
     for (const FlagBranchRow& row : kFlagBranches)

@@ -4,6 +4,7 @@
 #include "asmout/optimiser.h"
 #include "asmout/placement_checks.h"
 #include "asmout/placeholder_requests.h"
+#include "asmout/relative_jumps.h"
 #include "driver/assembler.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
@@ -406,6 +407,7 @@ void ResetPass() {
     Stmt.ProgramSkipPending = Stmt.InInlineBlock = Stmt.AtHandlerEntry = 0;
     Stmt.InlineRegions.clear();
     Stmt.MacrosWithKvcCodeAtTop.clear();
+    ForgetRelativeJumps();
     Program.BootloaderOn = 1;
     // A switch statement changes its setting from its own line on: every
     // pass starts from the values the compile started with, not from what

@@ -3,6 +3,7 @@
 #include "asmout/bank_rules.h"
 #include "asmout/placeholders.h"
 #include "asmout/program_skips.h"
+#include "asmout/relative_jumps.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
@@ -128,6 +129,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
         const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
         CompileMovff();
+        NoteProgramLines(firstLine);
         FollowInlineFlow(text, firstLine);
     } else {
         CompileInlineTextLine(text);
@@ -181,6 +183,7 @@ void CompileAsmLine() {
         NoteInlineJumpLine(text);
         Line.LinePos = static_cast<uint32_t>(at);
         CompileMovff();
+        NoteProgramLines(firstLine);
         FollowInlineFlow(text, firstLine);
     } else {
         CompileInlineTextLine(text);

@@ -2,10 +2,12 @@
 
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
+#include "asmout/branch_sizing.h"
 #include "asmout/emitters.h"
 #include "asmout/inline_lines.h"
 #include "asmout/placeholders.h"
 #include "asmout/program_skips.h"
+#include "asmout/relative_jumps.h"
 #include "driver/banks.h"
 #include "driver/errors.h"
 #include "driver/operand_resolver.h"
@@ -163,6 +165,7 @@ void CompileInlineTextLine(const std::string& text) {
     const size_t firstLine = Driver.CodeList.size();
     NoteInlineJumpLine(text);
     EmitInlineInstruction(text);
+    NoteProgramLines(firstLine);
     NoteProgramSkip();
     ForgetBankAfterInlineCall(text);
     NoteInlineReturnLine(text);
@@ -184,6 +187,10 @@ void CompileBranchInstruction(const std::string& mnemonic) {
     }
     if (!NumberTargetFits(mnemonic, target, Trim(Line.TokenText))) return;
     if (mnemonic == "call" && !ReadCallFlag(target)) return;
+    // ASM#GOTO's placeholder takes one word where the listing stage counts
+    // `$ + n`; the program counted the goto's two.
+    if (int64_t offset; mnemonic == "goto" && ReadDollarOffset(target, offset) && offset > 0)
+        target = DollarText(offset - 2);
     // bdc and bndc are two instructions, of which a skip would skip only
     // the first (in pass 4 a skip kvc cannot place counts too).
     if (branch->skip && (Stmt.ProgramSkipPending || AfterSkip())) {

@@ -3,6 +3,7 @@
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/program_skips.h"
+#include "asmout/relative_jumps.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/labels.h"
@@ -175,6 +176,9 @@ bool IsInlineText(const StatementAction* action) {
     return action && (action->word == "S_ASM" || action->word == "ASM" || action->word == "ASM-");
 }
 
+// An ASM# opcode: one instruction of the program's own, written by kvc.
+bool IsAsmOpcode(const StatementAction* action) { return action && action->word.starts_with("ASM#"); }
+
 // The program's own instructions: inline text, an ASM# opcode that takes
 // the mnemonic's operands.
 bool IsInlineCode(const StatementAction* action) {
@@ -293,6 +297,8 @@ void CompileKeyword() {
         ReportAfterUncountedSkip("This statement's code");
     // Inline text notes its code line by line.
     if (!IsInlineText(action)) NoteCodeAtBodyTops(firstLine, IsInlineCode(action));
+    if (IsAsmOpcode(action)) NoteProgramLines(firstLine);
+    else if (!IsInlineText(action) && WritesCodeFrom(firstLine)) NoteKvcInstruction(false);
     if (!comment) Stmt.AtHandlerEntry = 0;
     if (!comment && !IsInlineCode(action)) Stmt.ProgramSkipPending = 0;
 }

@@ -374,6 +374,52 @@ TEST(ProgramSkips, AStatementOfOneInstructionIsGuarded) {
                   {{"R", 9}, {"R2", 1}, {"AFTER", 0}, {"V3", 5}, {"W0", 0}});
 }
 
+// A jump relative to its own address lands where the program counted:
+// over and back across the program's own instructions, an ASM#GOTO
+// counted as the two words it takes, a loop back to a counter in banked
+// RAM (whose select stays before the loop). XB is 0.
+TEST(RelativeJumps, LandWhereTheProgramCounted) {
+    for (bool bankZero : {true, false})
+        ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0",
+                  ProgramText(bankZero,
+                              {"ASM#GOTO $ + 6", "ASM#INCF R,F", "ASM#INCF R2,F",  // skips the first only
+                               "@ bra $ + 6", "@ incf R,f", "@ incf R,f", "@ incf AFTER,f",
+                               "ASM", " movlw 3", " movwf XB", " incf R2,f", " decfsz XB,f", " bra $ - 4", "ENDASM",
+                               "V3 = 2", "@ incf AFTER,f", "@ decfsz V3,f", "@ bra $ - 4", "@ goto $ + 6", "@ nop",
+                               "@ incf R,f"},  // the goto jumps over the nop alone
+                              {}),
+                  {{"XB", 0}, {"R", 1}, {"R2", 4}, {"AFTER", 3}, {"V3", 0}});
+}
+
+// Refused at the jump's line, where kvc writes code of its own in its
+// span or cannot count what stands there.
+TEST(RelativeJumps, OverCodeOfKvcsOwnAreRefused) {
+    const std::string why = " counts the instructions between as written, and there kvc writes code of its own (a "
+                            "bank select, a statement) or cannot count them (a macro, data, conditional assembly, a "
+                            "jump to a label): jump to a label instead";
+    struct Case {
+        std::vector<std::string> lines;
+        int line;  // of the program text: the lines given start at 17
+        std::string target;
+    };
+    const Case cases[] = {
+        {{"@ bra $ + 6", "@ incf R,f", "@ incf V3,f"}, 17, "$ + 6"},  // a bank select before V3's incf
+        {{"ASM#GOTO $ + 8", "R = 5"}, 17, "$ + 6"},                   // a statement (counted as the goto's)
+        {{"V3 = 1", "@ incf V3,f", "@ incf R,f", "@ bra $ - 6"}, 20, "$ - 6"},  // back over a select
+        {{"R = 1", "@ bra $ - 4"}, 18, "$ - 4"},                                // back into a statement
+        {{"ASM", "ONE macro", " nop", " endm", "ENDASM", "@ bra $ + 6", "@ ONE", "@ nop"}, 22, "$ + 6"},
+        {{"@ goto $ + 6", "@ if 1", "@ nop", "@ endif"}, 17, "$ + 6"},
+    };
+    for (const Case& c : cases) {
+        const std::string program = ProgramText(true, c.lines, {});
+        SCOPED_TRACE(program);
+        KvcWorkspace ws;
+        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+        EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) +
+                                                                       "]\t*** The jump to " + c.target + why + "! ***"}));
+    }
+}
+
 // After a skip and a macro call, an instruction of the program's own
 // settles which instruction the skip guards: kvc's code may follow.
 TEST(ProgramSkips, AnInstructionAfterAMacroCallEndsTheSkipsReach) {

@@ -2,8 +2,9 @@
 // another statement, ASM blocks with comments (after a label or a
 // statement, a statement after ENDASM), LIST and NOLIST around inline
 // lines, a macro defined and called, conditional assembly (around a
-// statement too), a WHILE loop, and a macro holding a WHILE loop and an
-// IF ... ELSE, defined after a skip. Each adds to one byte (the last to
+// statement too), a WHILE loop, a macro holding a WHILE loop and an
+// IF ... ELSE, defined after a skip, and jumps relative to `$` forward
+// over instructions and back into a counted loop. Each adds to one byte (the last to
 // two): in place (kvc selects the bank of a banked byte, also inside a
 // macro's body, a branch of conditional assembly or a WHILE loop, where
 // the select may run once, many times or never), else in W, moved in and
@@ -59,9 +60,10 @@ RandomStatement Generator::InlineAssembly() {
     uint32_t added = 0;    // to the byte
     SkipByte b2 = b;       // a second byte, and what is added to it
     uint32_t added2 = 0;
+    bool zeroSecond = false;  // the second byte is left at 0 instead
     uint32_t bumped = 0;   // to the marker
     auto add = [&](const std::vector<std::string>& more) { lines.insert(lines.end(), more.begin(), more.end()); };
-    switch (Below(8)) {
+    switch (Below(9)) {
     case 0: {  // a label and an `@` line on one line
         std::vector<std::string> at = AddLines(b, k, "@ ", direct);
         const size_t form = Below(3);
@@ -176,6 +178,37 @@ RandomStatement Generator::InlineAssembly() {
         added2 = calls * (times * k2 + (c.holds ? k : 0));
         break;
     }
+    case 8: {  // jumps relative to `$` over and back across access-bank bytes
+        std::vector<SkipByte> access;
+        for (const SkipByte& a : bytes)
+            if (a.Access() && a.address != b.address) access.push_back(a);
+        if (!b.Access() || access.empty()) {
+            lines.push_back(bump);
+            bumped = step;
+            break;
+        }
+        const SkipByte other = access[Below(access.size())];
+        const bool block = Chance(50);
+        const std::string prefix = block ? " " : "@ ";
+        if (block) lines.push_back("ASM");
+        // Forward over 1 to 3 increments of the other byte, which never run.
+        const int over = 1 + static_cast<int>(Below(3));
+        const bool longJump = Chance(50);
+        lines.push_back(prefix + (longJump ? "goto $ + " + std::to_string(4 + 2 * over)
+                                           : "bra $ + " + std::to_string(2 + 2 * over)));
+        for (int i = 0; i < over; ++i) lines.push_back(prefix + "incf " + other.name + ",f");
+        // Back over the addition, counted down in the other byte.
+        const uint32_t times = 1 + static_cast<uint32_t>(Below(4));
+        add({prefix + "movlw " + std::to_string(times), prefix + "movwf " + other.name});
+        add(AddLines(b, k, prefix, true));
+        add({prefix + "decfsz " + other.name + ",f", prefix + "bra $ - 6"});
+        if (block) lines.push_back("ENDASM");
+        added = k * times;
+        b2 = other;  // left at 0 by the count
+        added2 = 0;
+        zeroSecond = true;
+        break;
+    }
     default: {  // a WHILE loop, run 0 to 4 times
         const uint32_t times = static_cast<uint32_t>(Below(5));
         const std::string counter = "LP" + label;
@@ -196,9 +229,9 @@ RandomStatement Generator::InlineAssembly() {
     const ModelOperand byte2{ModelOperand::Memory, b2.address, 1};
     const ModelOperand m{ModelOperand::Memory, marker.address, 1};
     return {lines, [=](ModelRam& ram) {
-                if (!Known(ram, byte) || !Known(ram, byte2) || !Known(ram, m)) return false;
+                if (!Known(ram, byte) || (!zeroSecond && !Known(ram, byte2)) || !Known(ram, m)) return false;
                 WriteInteger(ram, byte, ReadInteger(ram, byte) + added);
-                WriteInteger(ram, byte2, ReadInteger(ram, byte2) + added2);
+                WriteInteger(ram, byte2, zeroSecond ? 0 : ReadInteger(ram, byte2) + added2);
                 WriteInteger(ram, m, ReadInteger(ram, m) + bumped);
                 return true;
             }};

@@ -1,0 +1,146 @@
+#include "asmout/relative_jumps.h"
+
+#include "asmout/asm_state.h"
+#include "asmout/branch_sizing.h"
+#include "asmout/inline_lines.h"
+#include "asmout/program_skips.h"
+#include "driver/errors.h"
+#include "driver/scanner.h"
+#include "platform/text_list.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+const std::string_view kJumps[] = {"BRA", "RCALL", "BC",  "BNC", "BN",   "BNN",
+                                   "BOV", "BNOV",  "BZ",  "BNZ", "GOTO", "CALL"};
+const std::string_view kTwoWords[] = {"GOTO", "CALL", "LFSR", "MOVFF", "MOVSF", "MOVSS"};
+const std::string_view kData[] = {"DB", "DW", "DA", "DATA", "DE", "DT"};
+
+bool Holds(const auto& table, std::string_view word) {
+    return std::find(std::begin(table), std::end(table), word) != std::end(table);
+}
+
+bool IsPlaceholder(const std::string& line) { return line.rfind("NOP;", 0) == 0; }
+
+// A jump line's mnemonic and target: a placeholder of an ASM# opcode
+// (`NOP;[BRA#] $ - 4`), or an instruction as the program wrote it.
+bool ReadJump(const std::string& line, std::string& mnemonic, std::string& target) {
+    if (line.rfind("NOP;[", 0) == 0) {
+        const size_t end = line.find("#]");
+        if (end == std::string::npos) return false;
+        mnemonic = line.substr(5, end - 5);
+        target = line.substr(end + 2);
+        return true;
+    }
+    InlineInstruction in;
+    if (IsPlaceholder(line) || !ReadInlineInstruction(line, in) || in.operands.empty() || !Holds(kJumps, in.mnemonic))
+        return false;
+    mnemonic = in.mnemonic;
+    target = in.Operand(line, 0);
+    return true;
+}
+
+// The words an instruction line takes where it stands; 0 for a size kvc
+// cannot tell: a jump the listing stage sizes by its distance, data,
+// a macro call or an included file, conditional assembly.
+uint32_t WordsOf(const std::string& line, WordKind kind) {
+    std::string mnemonic, target;
+    int64_t offset;
+    if (ReadJump(line, mnemonic, target)) {
+        if (IsPlaceholder(line) && !ReadDollarOffset(target, offset)) return 0;
+        return Holds(kTwoWords, mnemonic) ? 2 : 1;
+    }
+    if (IsPlaceholder(line) || (kind != WordKind::Instruction && kind != WordKind::Skip)) return 0;
+    InlineInstruction in;
+    ReadInlineInstruction(line, in);
+    if (Holds(kData, in.mnemonic)) return 0;
+    if (in.mnemonic == "MOVFFL") return 3;
+    return Holds(kTwoWords, in.mnemonic) ? 2 : 1;
+}
+
+void Refuse(int32_t line, const std::string& target) {
+    ReportErrorAtLine(1,
+                      "The jump to " + target + " counts the instructions between as written, and there kvc "
+                      "writes code of its own (a bank select, a statement) or cannot count them (a macro, data, "
+                      "conditional assembly, a jump to a label): jump to a label instead",
+                      line);
+}
+
+void RefusePending() {
+    for (const ForwardJump& jump : Asm.ForwardJumps) Refuse(jump.line, jump.target);
+    Asm.ForwardJumps.clear();
+}
+
+// `$ - n` lands n bytes before the jump: on the program's own instructions
+// right before it, counted as written.
+void CheckBackward(int64_t bytes, const std::string& target) {
+    int64_t words = bytes / 2;
+    for (size_t k = Asm.ProgramRun.size(); k-- > 0 && words > 0;) {
+        if (Asm.ProgramRun[k].words == 0) break;
+        words -= Asm.ProgramRun[k].words;
+    }
+    if (words > 0) Refuse(Line.LineNumber, target);
+}
+
+// An instruction of `words` words comes into the spans of the forward jumps.
+void CountForward(uint32_t words) {
+    std::vector<ForwardJump>& jumps = Asm.ForwardJumps;
+    for (auto it = jumps.begin(); it != jumps.end();) {
+        if (words == 0) Refuse(it->line, it->target);
+        else it->wordsLeft -= words;
+        it = words == 0 || it->wordsLeft <= 0 ? jumps.erase(it) : it + 1;
+    }
+}
+
+// A CBLOCK or a macro's definition: its lines are no instructions here.
+void Boundary() {
+    RefusePending();
+    Asm.ProgramRun.clear();
+}
+
+void NoteLine(const std::string& line) {
+    const WordKind kind = KindOfLine(line);
+    if (kind == WordKind::Nothing) return;
+    if (kind == WordKind::BlockOpen || kind == WordKind::BlockEnd) return Boundary();
+    std::string mnemonic, target;
+    int64_t offset = 0;
+    // `bra $ + 4` is a skip, whose guarded instruction kvc keeps after it.
+    const bool relative =
+        kind != WordKind::Skip && ReadJump(line, mnemonic, target) && ReadDollarOffset(target, offset);
+    target = Trim(target);
+    if (relative && offset < 0) CheckBackward(-offset, target);
+    const uint32_t words = WordsOf(line, kind);
+    CountForward(words);
+    Asm.ProgramRun.push_back({words, kind == WordKind::Skip});
+    // The program counts its jump's own size; an ASM# jump's placeholder
+    // takes one word here, its target counted to match.
+    const int64_t own = !IsPlaceholder(line) && Holds(kTwoWords, mnemonic) ? 4 : 2;
+    if (relative && offset > own) Asm.ForwardJumps.push_back({Line.LineNumber, target, (offset - own) / 2});
+}
+
+}  // namespace
+
+void NoteKvcInstruction(bool beforeSkips) {
+    if (!WritesCode()) return;
+    RefusePending();
+    std::vector<ProgramInstruction>& run = Asm.ProgramRun;
+    // The skips after the select are still the program's, one after the other.
+    size_t kept = 0;
+    while (beforeSkips && kept < run.size() && run[run.size() - 1 - kept].skip) ++kept;
+    run.erase(run.begin(), run.end() - static_cast<std::ptrdiff_t>(kept));
+    Asm.KvcLinesEnd = Driver.CodeList.size();
+}
+
+void NoteProgramLines(size_t firstLine) {
+    if (!WritesCode()) return;
+    const std::vector<std::string>& code = Driver.CodeList;
+    for (size_t i = std::max(firstLine, Asm.KvcLinesEnd); i < code.size(); ++i) NoteLine(code[i]);
+}
+
+void ForgetRelativeJumps() {
+    Asm.ProgramRun.clear();
+    Asm.ForwardJumps.clear();
+    Asm.KvcLinesEnd = 0;
+}
