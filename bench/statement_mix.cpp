@@ -238,7 +238,11 @@ const std::vector<StatementKind> kStatementMix = {
      }},
     {"inline instruction", 6, [](ImcWriter& w) {
          static const char* const kForms[] = {"ASM#INCF ", "ASM#DECF ", "ASM#CLRF ", "ASM#COMF ", "ASM#SWAPF "};
-         w.Line(kForms[w.Pick(5)] + w.Byte() + (w.Pick(2) ? ",F" : ",W"));
+         const std::string form = kForms[w.Pick(5)];
+         const std::string byte = w.Byte();
+         const bool intoF = w.Pick(2);
+         // CLRF has no destination: a second operand there is the access bank's.
+         w.Line(form + byte + (form == "ASM#CLRF " ? "" : intoF ? ",F" : ",W"));
      }},
     {"inline assembly", 2, [](ImcWriter& w) {
          w.Line("ASM");

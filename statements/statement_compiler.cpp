@@ -246,24 +246,48 @@ void EndAfterOperands(const StatementAction& action, uint32_t operandsAt) {
     ExpectStatementEnd(Stmt.StatementKeyword + (operands.empty() ? "" : " " + operands));
 }
 
+// The program's skip that guards the first instruction a statement writes:
+// where it stands before the statement, and its line.
+struct GuardingSkip {
+    SkipGuardAt at;
+    std::string line;
+};
+
+GuardingSkip SkipGuarding(const StatementAction* action) {
+    if (!Stmt.ProgramSkipPending || IsInlineCode(action) || !WritesCode()) return {};
+    const SkipGuardAt at = GuardBefore(Driver.CodeList, Driver.CodeList.size());
+    if (at.guard != SkipGuard::Guarded) return {};
+    return {at, Driver.CodeList[at.skip]};
+}
+
 // A skip guards one instruction. A statement that a program's skip guards
 // and that is more (a constant's movlw and movwf, a word's two halves, an
 // IF's test and jump) would have only its first skipped and the rest run
-// on what that first left. `skip` is the guarding skip as it stood before
-// the statement, whose lines start at `firstLine`: the bank selects it
-// needed went in before the skip, and moved both.
-void RefuseSeveralAfterSkip(const SkipGuardAt& skip, const std::string& skipLine, size_t firstLine) {
+// on what that first left. The statement's lines start at `firstLine`; the
+// bank selects it needed went in before the skip, and moved both.
+void RefuseSeveralAfterSkip(const GuardingSkip& skip, size_t firstLine) {
+    if (skip.at.guard != SkipGuard::Guarded) return;
     const std::vector<std::string>& code = Driver.CodeList;
-    size_t at = skip.skip;
-    while (at < code.size() && code[at] != skipLine) ++at;
+    size_t at = skip.at.skip;
+    while (at < code.size() && code[at] != skip.line) ++at;
     size_t instructions = 0;
-    for (size_t i = firstLine + (at - skip.skip); i < code.size(); ++i) {
+    for (size_t i = firstLine + (at - skip.at.skip); i < code.size(); ++i) {
         const WordKind kind = KindOfLine(code[i]);
         instructions += kind == WordKind::Instruction || kind == WordKind::Skip || kind == WordKind::Uncounted;
     }
     if (instructions > 1)
         ReportError(1, "This statement is " + std::to_string(instructions) + " instructions, and the skip before it "
                        "guards only the first: skip a GOTO over the statement instead");
+}
+
+// Who wrote the statement's code, for what follows it: the top of a loop
+// or macro body, and the program's jumps that count instructions. Inline
+// text notes its own, line by line.
+void NoteWriter(const StatementAction* action, size_t firstLine) {
+    if (IsInlineText(action)) return;
+    NoteCodeAtBodyTops(firstLine, IsInlineCode(action));
+    if (IsAsmOpcode(action)) NoteProgramLines(firstLine);
+    else if (WritesCodeFrom(firstLine)) NoteKvcInstruction(false);
 }
 
 void CompileKeyword() {
@@ -282,23 +306,16 @@ void CompileKeyword() {
     const size_t firstLine = Driver.CodeList.size();
     const uint32_t errors = Driver.ErrorCount;
     const uint32_t operandsAt = Line.LinePos;
-    // The skip the program wrote last, when it guards what this statement writes.
-    const SkipGuardAt guard = Stmt.ProgramSkipPending && !IsInlineCode(action) && WritesCode()
-                                  ? GuardBefore(Driver.CodeList, firstLine)
-                                  : SkipGuardAt{};
-    const std::string skipLine = guard.guard == SkipGuard::Guarded ? Driver.CodeList[guard.skip] : "";
+    const GuardingSkip skip = SkipGuarding(action);
     if (action) RunAction(*action);
     else CompileAssignment();
     if (action && Driver.ErrorCount == errors) EndAfterOperands(*action, operandsAt);
-    if (guard.guard == SkipGuard::Guarded && Driver.ErrorCount == errors) RefuseSeveralAfterSkip(guard, skipLine, firstLine);
+    if (Driver.ErrorCount == errors) RefuseSeveralAfterSkip(skip, firstLine);
     // A comment writes no instruction; inline code notes its own skips.
     const bool comment = action && (action->word == "REM" || action->word == "REMARK");
     if (afterUncountedSkip && !IsInlineCode(action) && Driver.ErrorCount == errors && WritesCodeFrom(firstLine))
         ReportAfterUncountedSkip("This statement's code");
-    // Inline text notes its code line by line.
-    if (!IsInlineText(action)) NoteCodeAtBodyTops(firstLine, IsInlineCode(action));
-    if (IsAsmOpcode(action)) NoteProgramLines(firstLine);
-    else if (!IsInlineText(action) && WritesCodeFrom(firstLine)) NoteKvcInstruction(false);
+    NoteWriter(action, firstLine);
     if (!comment) Stmt.AtHandlerEntry = 0;
     if (!comment && !IsInlineCode(action)) Stmt.ProgramSkipPending = 0;
 }

@@ -216,6 +216,23 @@ void ExpectRun(const std::string& what, const std::string& program, const Values
     for (const auto& [name, value] : expected) EXPECT_EQ(run.Value(name), value) << name;
 }
 
+// A program with `lines` after its start (bank 0 used), refused with one
+// message at `line` of its text (the lines given start at 17).
+struct Refusal {
+    std::vector<std::string> lines;
+    int line;
+    std::string message;
+};
+
+void ExpectRefused(const Refusal& c) {
+    const std::string program = ProgramText(true, c.lines, {});
+    SCOPED_TRACE(program);
+    KvcWorkspace ws;
+    CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
+    EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) + "]\t*** " +
+                                                                   c.message + "! ***"}));
+}
+
 }  // namespace
 
 // A branch mode (true: a variable in bank 0) and a skip source.
@@ -295,12 +312,7 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
         return "This statement is " + std::to_string(instructions) + " instructions, and the skip before it guards "
                "only the first: skip a GOTO over the statement instead";
     };
-    struct Case {
-        std::vector<std::string> lines;
-        int line;  // of the program text: the lines given start at 17
-        std::string message;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {{"V3 = 5", "ASM#BTFSC V3,0", "ASM#INCF W0,F"}, 19, bankWhy},
         {{"V3 = 5", "@ btfsc V3,0", "@ incf W0,f"}, 19, bankWhy},
         {{"ASM#MOVLB 3", "ASM#TSTFSZ V3", "L1: ASM#CLRF W0"}, 19, bankWhy},
@@ -351,14 +363,7 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "ASM#BDC after a skip: it is two instructions, a bit test and a jump, and the skip guards only the first; "
          "write the skip's test into a jump of its own"},
     };
-    for (const Case& c : cases) {
-        const std::string program = ProgramText(true, c.lines, {});
-        SCOPED_TRACE(program);
-        KvcWorkspace ws;
-        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
-        EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) +
-                                                                       "]\t*** " + c.message + "! ***"}));
-    }
+    for (const Refusal& c : cases) ExpectRefused(c);
 }
 
 // A statement of one instruction is what a skip guards: a store of 0, an
@@ -394,30 +399,20 @@ TEST(RelativeJumps, LandWhereTheProgramCounted) {
 // Refused at the jump's line, where kvc writes code of its own in its
 // span or cannot count what stands there.
 TEST(RelativeJumps, OverCodeOfKvcsOwnAreRefused) {
-    const std::string why = " counts the instructions between as written, and there kvc writes code of its own (a "
-                            "bank select, a statement) or cannot count them (a macro, data, conditional assembly, a "
-                            "jump to a label): jump to a label instead";
-    struct Case {
-        std::vector<std::string> lines;
-        int line;  // of the program text: the lines given start at 17
-        std::string target;
+    auto jumpTo = [](const std::string& target) {
+        return "The jump to " + target + " counts the instructions between as written, and there kvc writes code "
+               "of its own (a bank select, a statement) or cannot count them (a macro, data, conditional assembly, a "
+               "jump to a label): jump to a label instead";
     };
-    const Case cases[] = {
-        {{"@ bra $ + 6", "@ incf R,f", "@ incf V3,f"}, 17, "$ + 6"},  // a bank select before V3's incf
-        {{"ASM#GOTO $ + 8", "R = 5"}, 17, "$ + 6"},                   // a statement (counted as the goto's)
-        {{"V3 = 1", "@ incf V3,f", "@ incf R,f", "@ bra $ - 6"}, 20, "$ - 6"},  // back over a select
-        {{"R = 1", "@ bra $ - 4"}, 18, "$ - 4"},                                // back into a statement
-        {{"ASM", "ONE macro", " nop", " endm", "ENDASM", "@ bra $ + 6", "@ ONE", "@ nop"}, 22, "$ + 6"},
-        {{"@ goto $ + 6", "@ if 1", "@ nop", "@ endif"}, 17, "$ + 6"},
+    const Refusal cases[] = {
+        {{"@ bra $ + 6", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$ + 6")},  // a select before V3's incf
+        {{"ASM#GOTO $ + 8", "R = 5"}, 17, jumpTo("$ + 6")},                   // a statement (counted as the goto's)
+        {{"V3 = 1", "@ incf V3,f", "@ incf R,f", "@ bra $ - 6"}, 20, jumpTo("$ - 6")},  // back over a select
+        {{"R = 1", "@ bra $ - 4"}, 18, jumpTo("$ - 4")},                                // back into a statement
+        {{"ASM", "ONE macro", " nop", " endm", "ENDASM", "@ bra $ + 6", "@ ONE", "@ nop"}, 22, jumpTo("$ + 6")},
+        {{"@ goto $ + 6", "@ if 1", "@ nop", "@ endif"}, 17, jumpTo("$ + 6")},
     };
-    for (const Case& c : cases) {
-        const std::string program = ProgramText(true, c.lines, {});
-        SCOPED_TRACE(program);
-        KvcWorkspace ws;
-        CompiledProgram p = CompileProgramIn(ws, "prog.imc", {program});
-        EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [" + std::to_string(c.line) +
-                                                                       "]\t*** The jump to " + c.target + why + "! ***"}));
-    }
+    for (const Refusal& c : cases) ExpectRefused(c);
 }
 
 // After a skip and a macro call, an instruction of the program's own
