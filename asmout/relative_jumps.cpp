@@ -139,6 +139,8 @@ void NoteProgramLines(size_t firstLine) {
     for (size_t i = std::max(firstLine, Asm.KvcLinesEnd); i < code.size(); ++i) NoteLine(code[i]);
 }
 
+bool FollowsProgramInstructions() { return !Asm.ProgramRun.empty() || !Asm.ForwardJumps.empty(); }
+
 void ForgetRelativeJumps() {
     Asm.ProgramRun.clear();
     Asm.ForwardJumps.clear();

@@ -15,5 +15,8 @@ void NoteKvcInstruction(bool beforeSkips);
 // The program's own lines from CodeList's `firstLine` on (an inline line,
 // an ASM# opcode), after any bank select kvc wrote for them.
 void NoteProgramLines(size_t firstLine);
+// Program instructions or jumps are followed: kvc's code after them
+// counts.
+bool FollowsProgramInstructions();
 // Pass 4 starts: nothing is followed yet.
 void ForgetRelativeJumps();

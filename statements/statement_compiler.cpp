@@ -287,7 +287,7 @@ void NoteWriter(const StatementAction* action, size_t firstLine) {
     if (IsInlineText(action)) return;
     NoteCodeAtBodyTops(firstLine, IsInlineCode(action));
     if (IsAsmOpcode(action)) NoteProgramLines(firstLine);
-    else if (WritesCodeFrom(firstLine)) NoteKvcInstruction(false);
+    else if (FollowsProgramInstructions() && WritesCodeFrom(firstLine)) NoteKvcInstruction(false);
 }
 
 void CompileKeyword() {
