@@ -4,6 +4,7 @@
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
+#include "driver/operand_resolver.h"
 #include "driver/program_facts.h"
 #include "driver/scanner.h"
 
@@ -22,8 +23,10 @@ void CompileEeData() {
         GetName();
         if (Driver.ErrorCount != errors) return;
         const std::string item = Line.TokenText;
-        // A missing item or a name is no byte value either.
-        const bool isNumber = !item.empty() && IsNumberStart(item[0]);
+        // A missing item, a name or a number not whole (12AB is no 12) is no
+        // byte value either.
+        const bool isNumber =
+            !item.empty() && IsNumberStart(item[0]) && (item[0] == '"' || IsWholeIntegerLiteral(item));
         const uint32_t value = isNumber ? ParseNumber(item) : 0;
         if (!isNumber || value > 255) {
             ReportError(1, "EEDATA format error");

@@ -117,6 +117,7 @@ TEST(RefusedStatements, EachAtItsLine) {
         Statement("ASM#ANDLW 12AB", {"Invalid number: 12AB"}),
         Statement("ORG 12AB", {"Invalid number: 12AB"}),
         Statement("INLINE_DELAYUS 7.9", {"Whole number expected: 7.9"}),
+        Statement("EDATA 1, 12AB", {"EEDATA format error"}),
         Statement("X = L2.HIGH", {"Label L2 has no bits or parts: L2.HIGH"}),
         Statement("ADDROF#LABEL_R24 L2.2, VW", {"Label L2 has no bits or parts: L2.2"}),
         Statement("ASM#CALL L2, 5", {"CALL takes 0, 1 or FAST after its target, not 5"}),
