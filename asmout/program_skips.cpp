@@ -173,6 +173,15 @@ bool WritesCodeFrom(size_t first) {
                        [](const std::string& line) { return KindOfLine(line) != WordKind::Nothing; });
 }
 
+std::vector<size_t> InstructionLinesFrom(size_t first) {
+    std::vector<size_t> found;
+    for (size_t i = first; i < Driver.CodeList.size(); ++i) {
+        const WordKind kind = KindOfLine(Driver.CodeList[i]);
+        if (kind == WordKind::Instruction || kind == WordKind::Skip || kind == WordKind::Uncounted) found.push_back(i);
+    }
+    return found;
+}
+
 void ReportAfterUncountedSkip(const std::string& what) {
     ReportError(1, what + " would come after a skip and a line that may write no instruction (a macro, #include, "
                           "IF, ELSE, ENDIF, WHILE, ENDW, ORG, RES or FILL), and the skip may guard it; write the "

@@ -63,6 +63,9 @@ bool AfterSkip();
 bool AfterUncountedSkip();
 // Lines from CodeList's `first` on may write code.
 bool WritesCodeFrom(size_t first);
+// The lines from CodeList's `first` on that write instructions where they
+// stand (one, a skip, or any number: a macro call, an included file).
+std::vector<size_t> InstructionLinesFrom(size_t first);
 // kvc's own code (`what`: "A bank switch", "This statement's code") would
 // come after such a skip: refused, saying what to write instead.
 void ReportAfterUncountedSkip(const std::string& what);

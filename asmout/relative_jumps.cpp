@@ -22,42 +22,46 @@ bool Holds(const auto& table, std::string_view word) {
     return std::find(std::begin(table), std::end(table), word) != std::end(table);
 }
 
-bool IsPlaceholder(const std::string& line) { return line.rfind("NOP;", 0) == 0; }
+// What the count needs of a line: its instruction word, and a jump's
+// target. An ASM# jump is a placeholder (`NOP;[BRA#] $ - 4`), other lines
+// stand as the program wrote them.
+struct CountedLine {
+    bool placeholder = false;
+    bool jump = false;
+    std::string mnemonic;
+    std::string target;
+};
 
-// A jump line's mnemonic and target: a placeholder of an ASM# opcode
-// (`NOP;[BRA#] $ - 4`), or an instruction as the program wrote it.
-bool ReadJump(const std::string& line, std::string& mnemonic, std::string& target) {
-    if (line.rfind("NOP;[", 0) == 0) {
+CountedLine ReadCountedLine(const std::string& line) {
+    CountedLine c;
+    if (line.rfind("NOP;", 0) == 0) {
+        c.placeholder = true;
         const size_t end = line.find("#]");
-        if (end == std::string::npos) return false;
-        mnemonic = line.substr(5, end - 5);
-        target = line.substr(end + 2);
-        return true;
+        if (line.rfind("NOP;[", 0) == 0 && end != std::string::npos) {
+            c.jump = true;
+            c.mnemonic = line.substr(5, end - 5);
+            c.target = line.substr(end + 2);
+        }
+        return c;
     }
     InlineInstruction in;
-    if (IsPlaceholder(line) || !ReadInlineInstruction(line, in) || in.operands.empty() || !Holds(kJumps, in.mnemonic))
-        return false;
-    mnemonic = in.mnemonic;
-    target = in.Operand(line, 0);
-    return true;
+    if (!ReadInlineInstruction(line, in)) return c;
+    c.mnemonic = in.mnemonic;
+    c.jump = Holds(kJumps, in.mnemonic) && !in.operands.empty();
+    if (c.jump) c.target = in.Operand(line, 0);
+    return c;
 }
 
 // The words an instruction line takes where it stands; 0 for a size kvc
 // cannot tell: a jump the listing stage sizes by its distance, data,
 // a macro call or an included file, conditional assembly.
-uint32_t WordsOf(const std::string& line, WordKind kind) {
-    std::string mnemonic, target;
+uint32_t WordsOf(const CountedLine& c, WordKind kind) {
     int64_t offset;
-    if (ReadJump(line, mnemonic, target)) {
-        if (IsPlaceholder(line) && !ReadDollarOffset(target, offset)) return 0;
-        return Holds(kTwoWords, mnemonic) ? 2 : 1;
-    }
-    if (IsPlaceholder(line) || (kind != WordKind::Instruction && kind != WordKind::Skip)) return 0;
-    InlineInstruction in;
-    ReadInlineInstruction(line, in);
-    if (Holds(kData, in.mnemonic)) return 0;
-    if (in.mnemonic == "MOVFFL") return 3;
-    return Holds(kTwoWords, in.mnemonic) ? 2 : 1;
+    if (c.jump && c.placeholder && !ReadDollarOffset(c.target, offset)) return 0;
+    if (!c.jump && (c.placeholder || (kind != WordKind::Instruction && kind != WordKind::Skip))) return 0;
+    if (Holds(kData, c.mnemonic)) return 0;
+    if (c.mnemonic == "MOVFFL") return 3;
+    return Holds(kTwoWords, c.mnemonic) ? 2 : 1;
 }
 
 void Refuse(int32_t line, const std::string& target) {
@@ -104,19 +108,18 @@ void NoteLine(const std::string& line) {
     const WordKind kind = KindOfLine(line);
     if (kind == WordKind::Nothing) return;
     if (kind == WordKind::BlockOpen || kind == WordKind::BlockEnd) return Boundary();
-    std::string mnemonic, target;
+    const CountedLine c = ReadCountedLine(line);
     int64_t offset = 0;
     // `bra $ + 4` is a skip, whose guarded instruction kvc keeps after it.
-    const bool relative =
-        kind != WordKind::Skip && ReadJump(line, mnemonic, target) && ReadDollarOffset(target, offset);
-    target = Trim(target);
+    const bool relative = kind != WordKind::Skip && c.jump && ReadDollarOffset(c.target, offset);
+    const std::string target = Trim(c.target);
     if (relative && offset < 0) CheckBackward(-offset, target);
-    const uint32_t words = WordsOf(line, kind);
+    const uint32_t words = WordsOf(c, kind);
     CountForward(words);
     Asm.ProgramRun.push_back({words, kind == WordKind::Skip});
     // The program counts its jump's own size; an ASM# jump's placeholder
     // takes one word here, its target counted to match.
-    const int64_t own = !IsPlaceholder(line) && Holds(kTwoWords, mnemonic) ? 4 : 2;
+    const int64_t own = !c.placeholder && Holds(kTwoWords, c.mnemonic) ? 4 : 2;
     if (relative && offset > own) Asm.ForwardJumps.push_back({Line.LineNumber, target, (offset - own) / 2});
 }
 

@@ -16,18 +16,6 @@ namespace {
 using Region = StatementState::InlineRegion;
 using RegionKind = StatementState::RegionKind;
 
-bool WritesInstruction(WordKind kind) {
-    return kind == WordKind::Instruction || kind == WordKind::Skip || kind == WordKind::Uncounted;
-}
-
-// The lines from `first` on that write instructions where they stand.
-std::vector<size_t> InstructionLinesFrom(size_t first) {
-    std::vector<size_t> found;
-    for (size_t i = first; i < Driver.CodeList.size(); ++i)
-        if (WritesInstruction(KindOfLine(Driver.CodeList[i]))) found.push_back(i);
-    return found;
-}
-
 // The macro a line calls (upper case), empty for a line that calls none.
 std::string MacroCalled(const std::string& line) {
     InlineInstruction in;

@@ -270,11 +270,7 @@ void RefuseSeveralAfterSkip(const GuardingSkip& skip, size_t firstLine) {
     const std::vector<std::string>& code = Driver.CodeList;
     size_t at = skip.at.skip;
     while (at < code.size() && code[at] != skip.line) ++at;
-    size_t instructions = 0;
-    for (size_t i = firstLine + (at - skip.at.skip); i < code.size(); ++i) {
-        const WordKind kind = KindOfLine(code[i]);
-        instructions += kind == WordKind::Instruction || kind == WordKind::Skip || kind == WordKind::Uncounted;
-    }
+    const size_t instructions = InstructionLinesFrom(firstLine + (at - skip.at.skip)).size();
     if (instructions > 1)
         ReportError(1, "This statement is " + std::to_string(instructions) + " instructions, and the skip before it "
                        "guards only the first: skip a GOTO over the statement instead");
