@@ -247,13 +247,20 @@ bool RealLiteralAsInteger(const std::string& text, uint32_t& value) {
         ReportError(1, "Invalid floating point number: " + text);
         return false;
     }
+    // The literal stands for the FLOAT nearest to it (16777217.0 is
+    // 16777216.0), as it does into a FLOAT; the exact value only decides
+    // whether it is in range at all.
     double magnitude = 0;
     const std::errc error = std::from_chars(body.data(), body.data() + body.size(), magnitude).ec;
+    float single = 0;
+    std::from_chars(body.data(), body.data() + body.size(), single);
     const double truncated = std::trunc(negative ? -magnitude : magnitude);
-    if (error != std::errc{} || truncated < -2147483648.0 || truncated > 4294967295.0) {
+    const double whole = std::trunc(negative ? -double{single} : double{single});
+    const auto outside = [](double v) { return v < -2147483648.0 || v > 4294967295.0; };
+    if (error != std::errc{} || outside(truncated) || outside(whole)) {
         ReportOutOfRange(text);
         return false;
     }
-    value = truncated < 0 ? static_cast<uint32_t>(static_cast<int32_t>(truncated)) : static_cast<uint32_t>(truncated);
+    value = whole < 0 ? static_cast<uint32_t>(static_cast<int32_t>(whole)) : static_cast<uint32_t>(whole);
     return true;
 }

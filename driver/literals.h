@@ -42,7 +42,7 @@ bool IsRealLiteralText(const std::string& text);
 // The floating-point literal is well formed and within the float format's
 // range; false with the error reported.
 bool CheckRealLiteral(const std::string& text);
-// A floating-point literal as an integer operand takes it: its value
+// A floating-point literal as an integer takes it: the FLOAT nearest to it,
 // truncated toward zero. False, with the error reported, for a malformed
 // literal or one beyond the 32-bit range (-2147483648 to 4294967295).
 bool RealLiteralAsInteger(const std::string& text, uint32_t& value);

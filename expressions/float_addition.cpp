@@ -4,8 +4,10 @@
 // Subtraction keeps the left operand in QM_SV5 and the right in QM_SV6, and
 // converts the right one first when it needs a conversion. Two integer
 // variables into a float are added or subtracted as integers (at the width
-// the code's table gives) and converted once.
+// the code's table gives) and converted once; where a DWORD or an integer
+// constant takes part, in 33 bits.
 #include "expressions/float_conventions.h"
+#include "expressions/float_integer_sums.h"
 
 namespace {
 
@@ -21,26 +23,19 @@ const FloatRoute kSubtractionRoutes[] = {
     {"BTWD", "BTWD", "F", IntegerRoad},
 };
 
-// The exact integer result, whatever the operand widths: a sum of two
-// integers is never negative, so it converts unsigned (at 32 bits once a
-// word or dword takes part); a difference converts signed from 32 bits
-// (3 - 5 is -2.0, not 65534.0).
+// The exact integer result of two BYTEs, WORDs or bits: a sum is never
+// negative, so it converts unsigned; a difference converts signed from 32
+// bits (3 - 5 is -2.0, not 65534.0).
 const IntegerRoadCode kAdditionIntegers[] = {
     {"BBF", "BBW", QM_U16_FLOAT}, {"BTF", "BTW", QM_U16_FLOAT}, {"BWF", "BWD", QM_U32_FLOAT},
-    {"BDF", "BDD", QM_U32_FLOAT}, {"TBF", nullptr, {}},         {"TTF", "TTA", QM_U8_FLOAT},
-    {"TWF", "TWD", QM_U32_FLOAT}, {"TDF", "TDD", QM_U32_FLOAT}, {"WBF", nullptr, {}},
-    {"WTF", nullptr, {}},         {"WWF", "WWD", QM_U32_FLOAT}, {"WDF", "WDD", QM_U32_FLOAT},
-    {"DBF", "DBD", QM_U32_FLOAT}, {"DTF", "DTD", QM_U32_FLOAT}, {"DWF", "DWD", QM_U32_FLOAT},
-    {"DDF", "DDD", QM_U32_FLOAT},
+    {"TBF", nullptr, {}},         {"TTF", "TTA", QM_U8_FLOAT},  {"TWF", "TWD", QM_U32_FLOAT},
+    {"WBF", nullptr, {}},         {"WTF", nullptr, {}},         {"WWF", "WWD", QM_U32_FLOAT},
 };
 
 const IntegerRoadCode kSubtractionIntegers[] = {
     {"BBF", "BBD", QM_INT32_FLOAT}, {"BTF", "BTD", QM_INT32_FLOAT}, {"BWF", "BWD", QM_INT32_FLOAT},
-    {"BDF", "BDD", QM_INT32_FLOAT}, {"TBF", "TBD", QM_INT32_FLOAT}, {"TTF", "TTD", QM_INT32_FLOAT},
-    {"TWF", "TWD", QM_INT32_FLOAT}, {"TDF", "TDD", QM_INT32_FLOAT}, {"WBF", "WBD", QM_INT32_FLOAT},
-    {"WTF", "WTD", QM_INT32_FLOAT}, {"WWF", "WWD", QM_INT32_FLOAT}, {"WDF", "WDD", QM_INT32_FLOAT},
-    {"DBF", "DBD", QM_INT32_FLOAT}, {"DTF", "DTD", QM_INT32_FLOAT}, {"DWF", "DWD", QM_INT32_FLOAT},
-    {"DDF", "DDD", QM_INT32_FLOAT},
+    {"TBF", "TBD", QM_INT32_FLOAT}, {"TTF", "TTD", QM_INT32_FLOAT}, {"TWF", "TWD", QM_INT32_FLOAT},
+    {"WBF", "WBD", QM_INT32_FLOAT}, {"WTF", "WTD", QM_INT32_FLOAT}, {"WWF", "WWD", QM_INT32_FLOAT},
 };
 
 void NeedFloatAddition() { LibraryNeeded[QM_FLOAT_ADDITION] = 1; }
@@ -70,10 +65,16 @@ const FloatUnit kSubtraction{.family = "FloatSub",
                              .routes = kSubtractionRoutes,
                              .integerFamily = IntSub,
                              .integerRoad = kSubtractionIntegers,
-                             .wideConversion = QM_INT32_FLOAT,
                              .fold = SubtractSingles};
 
 }  // namespace
 
-void FloatAdd(const Operation& op) { RunFloatUnit(kAddition, op); }
-void FloatSub(const Operation& op) { RunFloatUnit(kSubtraction, op); }
+void FloatAdd(const Operation& op) {
+    if (IsWideIntegerSum(op)) IntegerSumIntoFloat(op, false);
+    else RunFloatUnit(kAddition, op);
+}
+
+void FloatSub(const Operation& op) {
+    if (IsWideIntegerSum(op)) IntegerSumIntoFloat(op, true);
+    else RunFloatUnit(kSubtraction, op);
+}

@@ -147,10 +147,10 @@ void RunIntegerRoad(const FloatUnit& unit, const Operation& op) {
 
 // An integer constant beside an integer variable into a float follows the
 // rule of two integer variables, so that VD * 2 and VD * VB with VB = 2
-// give one answer: the operation in 32 bits, converted once. A negative
-// constant makes a sum or a product negative: it converts signed, as a
-// difference does. A floating-point literal keeps its fraction on the
-// float road. False when the code is not such an operation.
+// give one answer: the product in 32 bits, converted once (unsigned; a
+// negative constant makes it negative, converted signed). A floating-point
+// literal keeps its fraction on the float road. False when the code is not
+// such an operation.
 bool RunConstantIntegerRoad(const FloatUnit& unit, const Operation& op) {
     const char l = op.LeftLetter(), r = op.RightLetter();
     const bool constantLeft = l == 'C' && Holds("BTWD", r);
@@ -161,7 +161,7 @@ bool RunConstantIntegerRoad(const FloatUnit& unit, const Operation& op) {
     if (IsRealLiteralText(text)) return false;
     const int64_t value = static_cast<int64_t>(ConstantNumber(text));
     text = std::to_string(static_cast<int32_t>(static_cast<uint32_t>(value)));
-    const Routine conversion = value < 0 ? QM_INT32_FLOAT : unit.wideConversion;
+    const Routine conversion = value < 0 ? QM_INT32_FLOAT : QM_U32_FLOAT;
     ComputeInIntegers(unit.integerFamily, integer, std::string{l, r, 'D'}.c_str(), conversion);
     return true;
 }

@@ -52,9 +52,6 @@ struct FloatUnit {
     std::span<const FloatRoute> routes;
     Generator integerFamily = nullptr;
     std::span<const IntegerRoadCode> integerRoad = {};
-    // The conversion of a 32-bit result of the integer road: unsigned for a
-    // sum or a product, signed for a difference.
-    Routine wideConversion = QM_U32_FLOAT;
     // The value of two constants (read as doubles) as the unit folds it.
     double (*fold)(double left, double right);
     // The one code (a constant and a float variable into a float) that the

@@ -23,6 +23,7 @@ void WriteFloatMultiply(TextList& out);
 void WriteFloatU32(TextList& out);
 void WriteFloatSign32(TextList& out);
 
+void WriteU33Float(TextList& out);
 void WriteU32Float(TextList& out);
 void WriteS8Float(TextList& out);
 void WriteS16Float(TextList& out);

@@ -38,6 +38,56 @@ void WriteS16Float(TextList& out) {
                            });
 }
 
+// The 33-bit result of a sum or a difference of two 32-bit values: its
+// low 32 bits in QM_SV5 (low byte first), its 33rd bit in the carry.
+// QM_U33_FLOAT takes the carry of a sum as bit 32 (0 to 2^33 - 2).
+// QM_S33_FLOAT takes the carry of a difference, which a borrow clears: the
+// value is then the low 32 bits less 2^32 (down to -(2^32 - 1)). A value
+// beyond the signed 32-bit range converts as QM_U32_FLOAT does: a half (a
+// quarter from 2^32 on) keeps the same 24 leading bits and rounding bit,
+// and the exponent takes the factor back. Of a negative value the half is
+// rounded toward zero, so that its magnitude is the magnitude halved.
+void WriteU33Float(TextList& out) {
+    WriteRoutineLines(out, {
+                               "QM_U33_FLOAT",
+                               "    btfss {STATUS},0,0",
+                               "    bra QM_U32_FLOAT",
+                               "    rrcf {QM_SV5HHH},1,0",
+                               "    rrcf {QM_SV5HH},1,0",
+                               "    rrcf {QM_SV5H},1,0",
+                               "    rrcf {QM_SV5},1,0",
+                               "    bcf {STATUS},0,0",
+                               "    rrcf {QM_SV5HHH},1,0",
+                               "    rrcf {QM_SV5HH},1,0",
+                               "    rrcf {QM_SV5H},1,0",
+                               "    rrcf {QM_SV5},1,0",
+                               "    rcall QM_INT32_FLOAT",
+                               "    incf {QM_SV5},1,0",
+                               "    incf {QM_SV5},1,0",
+                               "    return 0",
+                               "QM_S33_FLOAT",
+                               "    btfsc {STATUS},0,0",
+                               "    bra QM_U32_FLOAT",
+                               // -2^31 to -1: the low 32 bits read signed.
+                               "    btfsc {QM_SV5HHH},7,0",
+                               "    bra QM_INT32_FLOAT",
+                               // Below: (low + 1) / 2 - 2^31, the value halved toward zero.
+                               "    incf {QM_SV5},1,0",
+                               "    movlw 0",
+                               "    addwfc {QM_SV5H},1,0",
+                               "    addwfc {QM_SV5HH},1,0",
+                               "    addwfc {QM_SV5HHH},1,0",
+                               "    bsf {STATUS},0,0",
+                               "    rrcf {QM_SV5HHH},1,0",
+                               "    rrcf {QM_SV5HH},1,0",
+                               "    rrcf {QM_SV5H},1,0",
+                               "    rrcf {QM_SV5},1,0",
+                               "    rcall QM_INT32_FLOAT",
+                               "    incf {QM_SV5},1,0",
+                               "    return 0",
+                           });
+}
+
 // An unsigned 32-bit integer: below 2^31 the signed conversion serves. From
 // 2^31 on, half the value converts to half the float: the halved value
 // keeps the same 24 leading bits and the same rounding bit below them

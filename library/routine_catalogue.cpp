@@ -52,6 +52,7 @@ const std::array<CatalogueEntry, RoutineCount> RoutineCatalogue{{
     {QM_FLOAT_MULTIPLY, "QM_FLOAT_MULTIPLY", "", kNoForce, kNone, WriteFloatMultiply},
     {QM_FLOAT_U32, "QM_FLOAT_U32", "", {QM_FLOAT_SIGN_32, kNone}, kNone, WriteFloatU32},
     {QM_FLOAT_SIGN_32, "QM_FLOAT_SIGN_32", "", kNoForce, kNone, WriteFloatSign32},
+    {QM_U33_FLOAT, "QM_U33_FLOAT", "QM_S33_FLOAT", {QM_U32_FLOAT, QM_INT32_FLOAT}, kNone, WriteU33Float},
     {QM_U32_FLOAT, "QM_U32_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteU32Float},
     {QM_S8_FLOAT, "QM_S8_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteS8Float},
     {QM_S16_FLOAT, "QM_S16_FLOAT", "", {QM_INT32_FLOAT, kNone}, kNone, WriteS16Float},

@@ -37,6 +37,7 @@ enum Routine : uint8_t {
     QM_FLOAT_MULTIPLY,
     QM_FLOAT_U32,
     QM_FLOAT_SIGN_32,
+    QM_U33_FLOAT,
     QM_U32_FLOAT,
     QM_S8_FLOAT,
     QM_S16_FLOAT,

@@ -184,8 +184,9 @@ TEST(Literals, ExponentSignFollowsOnlyAFloatMantissa) {
         EXPECT_EQ(ExponentSignFollows(c.read, c.next, c.afterNext), c.taken) << c.read << c.next << c.afterNext;
 }
 
-// A floating-point literal in an integer operation: its value truncated
-// toward zero, or an error where 32 bits cannot hold it.
+// A floating-point literal in an integer operation or into an integer: the
+// FLOAT nearest to it truncated toward zero, or an error where 32 bits
+// cannot hold it.
 TEST(Literals, RealLiteralAsInteger) {
     struct Case {
         const char* text;
@@ -197,7 +198,12 @@ TEST(Literals, RealLiteralAsInteger) {
         {"-2.7", 0u - 2, ""},
         {"0.5", 0, ""},
         {"1.5E-3", 0, ""},
-        {"4294967295.9", 4294967295u, ""},
+        {"16777217.0", 16777216, ""},
+        {"-16777217.0", 0u - 16777216, ""},
+        {"16777219.0", 16777220, ""},
+        {"3000000001.0", 3000000000u, ""},
+        {"4294967040.0", 4294967040u, ""},
+        {"4294967295.9", 0, "Number out of range: 4294967295.9"},
         {"-2147483648.5", 2147483648u, ""},
         {"4294967296.0", 0, "Number out of range: 4294967296.0"},
         {"-2147483649.0", 0, "Number out of range: -2147483649.0"},

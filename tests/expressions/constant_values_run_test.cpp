@@ -130,6 +130,12 @@ TEST(ConstantValuesRun, ConstantsAsWritten) {
         Real("-16777217", -16777218.0f),
         Real("16777217.0", 16777216.0f),
         Integer('D', "3000000000", 3000000000u),
+        // A floating-point literal into an integer is the FLOAT it stands
+        // for, truncated: the FLOAT nearest to 16777217.0 is 16777216.0.
+        Integer('D', "16777217.0", 16777216),
+        Integer('D', "3000000001.0", 3000000000u),
+        Integer('W', "XW8 + 16777217.0", 8),
+        Integer('D', "XB * 16777217.0", 167772160),
     };
     RunTargetCases(cases, DeclarePool, kFree);
 }
@@ -173,10 +179,10 @@ TEST(ConstantValuesRun, IntegerResultsIntoFloats) {
 }
 
 // An integer constant beside an integer variable into a FLOAT follows the
-// rule of two variables: the operation in 32 bits, a sum or a product
-// wrapping as in a DWORD, a difference (or a negative constant) read as a
-// signed 32-bit value. Each row gives the same value with the constant and
-// with a variable that holds it.
+// rule of two variables: a sum or a difference is the number itself, past
+// 32 bits too; a product is computed in 32 bits, wrapping as in a DWORD.
+// Each row gives the same value with the constant and with a variable that
+// holds it.
 TEST(ConstantValuesRun, IntegerOperationsIntoFloatsOneRule) {
     const struct {
         const char* withConstant;
@@ -185,11 +191,11 @@ TEST(ConstantValuesRun, IntegerOperationsIntoFloatsOneRule) {
     } rows[] = {
         {"VDBIG * 3", "VDBIG * VB", 9370370367LL - 2 * 4294967296LL},
         {"3 * VDBIG", "VB * VDBIG", 9370370367LL - 2 * 4294967296LL},
-        {"VDBIG - 3", "VDBIG - VB", 3123456786LL - 4294967296LL},
-        {"3 - VDBIG", "VB - VDBIG", 4294967296LL - 3123456786LL},
+        {"VDBIG - 3", "VDBIG - VB", 3123456786LL},
+        {"3 - VDBIG", "VB - VDBIG", -3123456786LL},
         {"VDBIG + 3", "VDBIG + VB", 3123456792LL},
-        {"XDF + 3", "XDF + VB", 2},
-        {"5 + XDF", "VB2 + XDF", 4},
+        {"XDF + 3", "XDF + VB", 4294967298LL},
+        {"5 + XDF", "VB2 + XDF", 4294967300LL},
         {"VW2 * 65535", "VW2 * VW2", 4294836225LL},
         {"VB200 * 200", "VB200 * VB200", 40000},
         {"VB - 5", "VB - VB2", -2},
@@ -206,7 +212,8 @@ TEST(ConstantValuesRun, IntegerOperationsIntoFloatsOneRule) {
     }
     // A negative constant makes a sum or a product a difference.
     for (const auto& [statement, value] : std::initializer_list<std::pair<const char*, int64_t>>{
-             {"VB + -5", -2}, {"-5 + VB", -2}, {"VB * -5", -15}, {"-5 * VW1000", -5000}, {"VB - -5", 8}})
+             {"VB + -5", -2}, {"-5 + VB", -2}, {"VB * -5", -15}, {"-5 * VW1000", -5000}, {"VB - -5", 8},
+             {"XDF + -5", 4294967290LL}, {"-5 - XDF", -4294967300LL}, {"XDF - -5", 4294967300LL}})
         cases.push_back(Exact(statement, value));
     RunTargetCases(cases, DeclarePool, kFree);
 }

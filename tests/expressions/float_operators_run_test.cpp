@@ -128,13 +128,14 @@ struct Operator {
 };
 const Operator kOperators[] = {{'+', ModelAdd}, {'-', ModelSubtract}, {'*', ModelMultiply}, {'/', ModelDivide}};
 
-// Two integers into a float: the exact integer result of the
-// unsigned values (3 - 5 is -2.0 whatever the widths), converted once. Only
-// a dword taking part can carry it out of 32 bits: a sum or product wraps
-// there as in a DWORD, and a difference is read as a signed 32-bit value.
-Float4 IntegerRoad(char sign, uint32_t a, uint32_t b) {
-    if (sign == '-') return ModelFromInt(static_cast<int32_t>(a - b), true);
-    return ModelFromInt(sign == '+' ? a + b : a * b, true);
+// Two integers into a float: a sum or a difference is the number itself
+// (3 - 5 is -2.0 whatever the widths, 4294967295 + 1 is 4294967296.0); a
+// product is that of the unsigned values, which wraps in 32 bits as in a
+// DWORD.
+Float4 IntegerRoad(char sign, int64_t a, int64_t b) {
+    if (sign == '-') return ModelFromInt(a - b, true);
+    if (sign == '+') return ModelFromInt(a + b, true);
+    return ModelFromInt(static_cast<uint32_t>(a) * static_cast<uint32_t>(b), true);
 }
 
 // Two constants, folded by the compiler: the sum, difference and quotient
@@ -200,13 +201,11 @@ bool OnIntegerRoad(char sign, const std::string& code, const Operand& l, const O
     return sign != '/' && code != "CCF" && integer(l) && integer(r);
 }
 
-uint32_t IntegerBits(const Operand& o) {
-    return o.letter == 'C' ? static_cast<uint32_t>(std::strtoll(o.text.c_str(), nullptr, 10)) : o.bits;
-}
+int64_t IntegerNumber(const Operand& o) { return o.letter == 'C' ? std::strtoll(o.text.c_str(), nullptr, 10) : o.bits; }
 
 FloatOutcome FloatResult(const Operator& op, const std::string& code, const Operand& l, const Operand& r) {
     if (code == "CCF") return {Folded(op.sign, l.text, r.text)};
-    if (OnIntegerRoad(op.sign, code, l, r)) return {IntegerRoad(op.sign, IntegerBits(l), IntegerBits(r))};
+    if (OnIntegerRoad(op.sign, code, l, r)) return {IntegerRoad(op.sign, IntegerNumber(l), IntegerNumber(r))};
     if (op.sign == '*' && code == "CFF") return MultiplyShortcut(l.text, r.value);
     if (op.sign == '*' && code == "FCF") return MultiplyShortcut(r.text, l.value);
     if (op.sign == '/' && code == "FCF") return DivideShortcut(l.value, r.text);
@@ -318,10 +317,12 @@ std::vector<TargetCase> AllCases() {
         if (op.sign == '+')
             for (size_t x : {kOne, kMinusOne, kHalf, kNearlyOne, size_t{10}, size_t{24}}) make.AddNegatedPlusSelf(x);
         // Integers whose sums, differences and products leave 16 bits or
-        // wrap in 32: 300 x 300, 65536 x 65536, 3 - 5, 65535 + 65535.
+        // 32: 300 x 300, 65536 x 65536 (wrapped), 3 - 5, 65535 + 65535,
+        // 0xFFFFFFFF + 0xFFFFFFFF.
         for (auto [a, i, b, j] : std::initializer_list<std::tuple<char, size_t, char, size_t>>{
                  {'W', 4, 'W', 4}, {'D', 3, 'D', 3}, {'B', 2, 'B', 3}, {'B', 2, 'W', 3}, {'W', 1, 'W', 2},
-                 {'W', 6, 'W', 6}, {'D', 5, 'D', 1}, {'T', 1, 'W', 4}, {'B', 6, 'D', 7}, {'D', 7, 'T', 1}})
+                 {'W', 6, 'W', 6}, {'D', 5, 'D', 1}, {'T', 1, 'W', 4}, {'B', 6, 'D', 7}, {'D', 7, 'T', 1},
+                 {'D', 7, 'D', 7}})
             make.Add(op, {a, b, 'F'}, PoolOperand(a, i), PoolOperand(b, j));
         // Folded pairs of constants.
         for (const char* a : kConstants)

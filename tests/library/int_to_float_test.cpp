@@ -10,12 +10,13 @@ namespace int_to_float_test {
 
 namespace {
 
-enum class Entry { U8, S8, U16, S16, Int32, U32 };
+enum class Entry { U8, S8, U16, S16, Int32, U32, U33, S33 };
 
 struct Conversion {
     Entry entry;
     uint32_t bits;  // the operand as the caller loads it, low byte first
     uint8_t status;
+    bool carry = false;  // the 33rd bit of U33 and S33, in STATUS
 };
 
 const char* RoutineOf(Entry entry) {
@@ -26,6 +27,8 @@ const char* RoutineOf(Entry entry) {
     case Entry::S16: return "QM_S16_FLOAT";
     case Entry::Int32: return "QM_INT32_FLOAT";
     case Entry::U32: return "QM_U32_FLOAT";
+    case Entry::U33: return "QM_U33_FLOAT";
+    case Entry::S33: return "QM_S33_FLOAT";
     }
     return "";
 }
@@ -39,6 +42,10 @@ int64_t ValueOf(const Conversion& c) {
     case Entry::S16: return static_cast<int16_t>(c.bits);
     case Entry::Int32: return static_cast<int32_t>(c.bits);
     case Entry::U32: return c.bits;
+    // The carry of a sum is bit 32; that of a difference is clear after a
+    // borrow, which takes 2^32 off.
+    case Entry::U33: return c.bits + (c.carry ? int64_t{1} << 32 : 0);
+    case Entry::S33: return c.bits - (c.carry ? 0 : int64_t{1} << 32);
     }
     return 0;
 }
@@ -55,11 +62,13 @@ BenchCase RoundTrip(const Conversion& c) {
     BenchCall to;
     const std::vector<std::string> sv5 = FloatBytes("QM_SV5");
     const bool inW = c.entry == Entry::U8 || c.entry == Entry::S8;
-    const int width = inW ? 0 : c.entry == Entry::Int32 || c.entry == Entry::U32 ? 4 : 2;
+    const bool wide = c.entry == Entry::Int32 || c.entry == Entry::U32 || c.entry == Entry::U33 || c.entry == Entry::S33;
+    const int width = inW ? 0 : wide ? 4 : 2;
     for (int i = 0; i < 4; ++i)
         to.loads.emplace_back(sv5[i], i < width ? static_cast<uint8_t>(c.bits >> 8 * i) : 0xA5);
     to.loads.emplace_back("QM_SV7", c.status);
     if (inW) to.loads.emplace_back("WREG", static_cast<uint8_t>(c.bits));
+    if (c.entry == Entry::U33 || c.entry == Entry::S33) to.loads.emplace_back("STATUS", c.carry ? 1 : 0);
     to.routine = RoutineOf(c.entry);
     to.kept = sv5;
     to.kept.push_back("WREG");
@@ -70,7 +79,8 @@ BenchCase RoundTrip(const Conversion& c) {
 }
 
 void ExpectRoundTrips(const std::vector<Conversion>& conversions) {
-    static const RoutineBench bench({QM_U32_FLOAT, QM_S8_FLOAT, QM_S16_FLOAT, QM_U8_FLOAT, QM_FLOAT_SIGN_32});
+    static const RoutineBench bench(
+        {QM_U33_FLOAT, QM_U32_FLOAT, QM_S8_FLOAT, QM_S16_FLOAT, QM_U8_FLOAT, QM_FLOAT_SIGN_32});
     std::vector<BenchCase> cases;
     for (const Conversion& c : conversions) cases.push_back(RoundTrip(c));
     const auto results = bench.Run(cases);
@@ -157,6 +167,25 @@ TEST(IntegerToFloat, EveryWidthAndSignednessAndBack) {
                 conversions.push_back({Entry::Int32, bits, status});
                 conversions.push_back({Entry::U32, bits, status});
             }
+        // 33 bits: a sum up to 2^33 - 2 with the carry set, a difference
+        // down to -(2^32 - 1) with it clear (its low 32 bits then never 0),
+        // the same rounding edges one bit higher, and without the carry the
+        // entries that serve 32 bits.
+        for (uint32_t bits : {1u, 2u, 3u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xFFu,
+                              0x100u, 0x17Fu, 0x180u, 0x181u, 0xFFFFFF7Fu, 0xFFFFFF80u, 0x7FFFFFC0u, 0x7FFFFF40u,
+                              0x7FFFFF3Fu, 0x7FFFFF7Fu, 0x40000000u, 0xB2D05E00u, 0x4D2FA200u, 0x4D2FA201u})
+            for (bool carry : {false, true}) {
+                conversions.push_back({Entry::U33, bits, status, carry});
+                conversions.push_back({Entry::S33, bits, status, carry});
+            }
+        conversions.push_back({Entry::U33, 0, status, false});
+        conversions.push_back({Entry::U33, 0, status, true});
+        conversions.push_back({Entry::S33, 0, status, true});
+        for (int i = 0; i < 40; ++i) {
+            const uint32_t bits = static_cast<uint32_t>(random()) | 1u;
+            conversions.push_back({Entry::U33, bits, status, i % 2 == 0});
+            conversions.push_back({Entry::S33, bits, status, i % 2 == 0});
+        }
     }
     ExpectRoundTrips(conversions);
 }

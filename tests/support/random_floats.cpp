@@ -49,9 +49,10 @@ RandomStatement Generator::FloatStatement() {
 // L op R with a FLOAT taking part, as operand or destination: operands
 // convert to floats, and an integer destination takes the result truncated
 // toward zero. Two integers into a FLOAT, variables or an integer constant
-// beside a variable, are added, subtracted and multiplied in 32 bits, then
-// converted: unsigned, but signed for a difference or beside a negative
-// constant. A float literal beside an integer computes in floats. Left out:
+// beside a variable: a sum or a difference is the number itself (every
+// variable unsigned, a constant as written), a product the unsigned product
+// cut to 32 bits as in a DWORD, negative beside a negative constant. A
+// float literal beside an integer computes in floats. Left out:
 // two constants (folded in other precisions), integers into an integer
 // destination (plain integer arithmetic), zero divisors and results beyond
 // the integer range.
@@ -66,14 +67,31 @@ RandomStatement Generator::RoundedFloatArithmetic(bool round) {
     return FloatOperation(left, FloatSide(!IsConstant(left.model)), round);
 }
 
+// DWORD values that a sum or a difference carries past 32 bits or past the
+// signed 32-bit range with: 2^31 and just above, near 2^32.
+const uint32_t kDwordEdges[] = {0x80000000, 0x80000001, 3000000000, 0xFFFFFFFE, 0xFFFFFFFF};
+
 // An integer constant beside an integer operand into a FLOAT, on either
 // side: computed as two integer variables are (a float literal there
-// counts as the float family's).
+// counts as the float family's). Some draws first give a DWORD operand a
+// value at the edges.
 RandomStatement Generator::IntegerConstantIntoFloat() {
     Choice constant = Constant(true);
     Choice variable = Memory(nullptr, true);
+    const Choice* dword = Chance(40) ? WholeVariable(4) : nullptr;
+    if (dword) variable = *dword;
     const bool constantLeft = Chance(50);
-    return FloatOperation(constantLeft ? constant : variable, constantLeft ? variable : constant, Chance(80));
+    RandomStatement s =
+        FloatOperation(constantLeft ? constant : variable, constantLeft ? variable : constant, Chance(80));
+    if (!dword) return s;
+    const uint32_t edge = kDwordEdges[Below(std::size(kDwordEdges))];
+    const ModelOperand d = dword->model;
+    s.lines.insert(s.lines.begin(), dword->text + " = " + std::to_string(edge));
+    s.apply = [d, edge, operation = s.apply](ModelRam& ram) {
+        WriteInteger(ram, d, edge);
+        return operation(ram);
+    };
+    return s;
 }
 
 RandomStatement Generator::FloatOperation(const Choice& left, const Choice& right, bool round) {
@@ -81,7 +99,7 @@ RandomStatement Generator::FloatOperation(const Choice& left, const Choice& righ
     const char sign = kSigns[Below(4)];
     const bool floatOperand = IsFloatOperand(left.model) || IsFloatOperand(right.model);
     const bool integerRoad = !floatOperand && sign != '/';
-    const bool signedResult = sign == '-' || left.model.IsNegativeConstant() || right.model.IsNegativeConstant();
+    const bool negativeProduct = left.model.IsNegativeConstant() || right.model.IsNegativeConstant();
     Choice target = FloatOperand(false);
     if (floatOperand && left.model.kind != ModelOperand::FloatConstant &&
         right.model.kind != ModelOperand::FloatConstant && Chance(30))
@@ -90,10 +108,12 @@ RandomStatement Generator::FloatOperation(const Choice& left, const Choice& righ
             [=](ModelRam& ram) {
                 if (!Known(ram, left.model) || !Known(ram, right.model)) return false;
                 Float4 r;
-                if (integerRoad) {
-                    const uint32_t a = ReadInteger(ram, left.model), b = ReadInteger(ram, right.model);
-                    const uint32_t v = sign == '-' ? a - b : sign == '+' ? a + b : a * b;
-                    r = ModelFromInt(signedResult ? int64_t{static_cast<int32_t>(v)} : int64_t{v}, round);
+                if (integerRoad && sign == '*') {
+                    const uint32_t v = ReadInteger(ram, left.model) * ReadInteger(ram, right.model);
+                    r = ModelFromInt(negativeProduct ? int64_t{static_cast<int32_t>(v)} : int64_t{v}, round);
+                } else if (integerRoad) {
+                    const int64_t a = ComparedNumber(ram, left.model), b = ComparedNumber(ram, right.model);
+                    r = ModelFromInt(sign == '+' ? a + b : a - b, round);
                 } else {
                     const Float4 a = AsFloat(ram, left.model, round), b = AsFloat(ram, right.model, round);
                     switch (sign) {
