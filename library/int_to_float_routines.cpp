@@ -38,6 +38,20 @@ void WriteS16Float(TextList& out) {
                            });
 }
 
+namespace {
+
+// QM_SV5 (four bytes) shifted right by one, the carry entering at the top.
+void WriteHalving(TextList& out) {
+    WriteRoutineLines(out, {
+                               "    rrcf {QM_SV5HHH},1,0",
+                               "    rrcf {QM_SV5HH},1,0",
+                               "    rrcf {QM_SV5H},1,0",
+                               "    rrcf {QM_SV5},1,0",
+                           });
+}
+
+}  // namespace
+
 // The 33-bit result of a sum or a difference of two 32-bit values: its
 // low 32 bits in QM_SV5 (low byte first), its 33rd bit in the carry.
 // QM_U33_FLOAT takes the carry of a sum as bit 32 (0 to 2^33 - 2).
@@ -52,15 +66,11 @@ void WriteU33Float(TextList& out) {
                                "QM_U33_FLOAT",
                                "    btfss {STATUS},0,0",
                                "    bra QM_U32_FLOAT",
-                               "    rrcf {QM_SV5HHH},1,0",
-                               "    rrcf {QM_SV5HH},1,0",
-                               "    rrcf {QM_SV5H},1,0",
-                               "    rrcf {QM_SV5},1,0",
-                               "    bcf {STATUS},0,0",
-                               "    rrcf {QM_SV5HHH},1,0",
-                               "    rrcf {QM_SV5HH},1,0",
-                               "    rrcf {QM_SV5H},1,0",
-                               "    rrcf {QM_SV5},1,0",
+                           });
+    WriteHalving(out);
+    WriteRoutineLines(out, {"    bcf {STATUS},0,0"});
+    WriteHalving(out);
+    WriteRoutineLines(out, {
                                "    rcall QM_INT32_FLOAT",
                                "    incf {QM_SV5},1,0",
                                "    incf {QM_SV5},1,0",
@@ -78,10 +88,9 @@ void WriteU33Float(TextList& out) {
                                "    addwfc {QM_SV5HH},1,0",
                                "    addwfc {QM_SV5HHH},1,0",
                                "    bsf {STATUS},0,0",
-                               "    rrcf {QM_SV5HHH},1,0",
-                               "    rrcf {QM_SV5HH},1,0",
-                               "    rrcf {QM_SV5H},1,0",
-                               "    rrcf {QM_SV5},1,0",
+                           });
+    WriteHalving(out);
+    WriteRoutineLines(out, {
                                "    rcall QM_INT32_FLOAT",
                                "    incf {QM_SV5},1,0",
                                "    return 0",
@@ -99,10 +108,9 @@ void WriteU32Float(TextList& out) {
                                "    btfss {QM_SV5HHH},7,0",
                                "    bra QM_INT32_FLOAT",
                                "    bcf {STATUS},0,0",
-                               "    rrcf {QM_SV5HHH},1,0",
-                               "    rrcf {QM_SV5HH},1,0",
-                               "    rrcf {QM_SV5H},1,0",
-                               "    rrcf {QM_SV5},1,0",
+                           });
+    WriteHalving(out);
+    WriteRoutineLines(out, {
                                "    rcall QM_INT32_FLOAT",
                                "    incf {QM_SV5},1,0",
                                "    return 0",

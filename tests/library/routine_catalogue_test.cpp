@@ -39,7 +39,7 @@ RoutineBody FakeBody(Routine routine) { return NameBodyOf(routine, std::make_ind
 }  // namespace
 
 TEST(RoutineCatalogue, EntriesStandInFlagOrderWithTheirNames) {
-    ASSERT_EQ(RoutineCatalogue.size(), 38u);
+    ASSERT_EQ(RoutineCatalogue.size(), 39u);
     for (int i = 0; i < RoutineCount; ++i) EXPECT_EQ(RoutineCatalogue[i].routine, i);
     EXPECT_STREQ(RoutineName(QM_INDTOBIT), "QM_INDTOBIT");
     EXPECT_STREQ(RoutineName(QM_SDVD32x32), "QM_SDVD32x32");
@@ -68,6 +68,7 @@ TEST(RoutineCatalogue, RequestsToRoutinesWritten) {
         {{QM_S16_FLOAT}, {QM_S16_FLOAT, QM_INT32_FLOAT}},
         {{QM_FLOAT_U32}, {QM_FLOAT_U32, QM_FLOAT_SIGN_32}},
         {{QM_U32_FLOAT, QM_U16_FLOAT}, {QM_U32_FLOAT, QM_U16_FLOAT, QM_INT32_FLOAT}},
+        {{QM_U33_FLOAT}, {QM_U33_FLOAT, QM_U32_FLOAT, QM_INT32_FLOAT}},
         {{QM_S8_FLOAT, QM_U8_FLOAT}, {QM_S8_FLOAT, QM_U8_FLOAT, QM_U16_FLOAT, QM_INT32_FLOAT}},
         {{QM_FLOAT_SUBTRACTION}, {QM_FLOAT_SUBTRACTION, QM_FLOAT_ADDITION}},
         {{QM_FLOAT_ADDITION, QM_FLOAT_SUBTRACTION}, {QM_FLOAT_SUBTRACTION, QM_FLOAT_ADDITION}},
