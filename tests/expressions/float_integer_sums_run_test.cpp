@@ -85,6 +85,7 @@ std::vector<TargetCase> AllCases() {
     cases.push_back(Case(vd, '-', {"1", 1}));
     cases.push_back(Case(vd2, '-', vd));
     cases.push_back(Case({"~300", 4294966995}, '-', vd3));
+    cases.push_back(Case(half, '-', {"BP0.0", 0}));
     cases.push_back(Case(half, '-', {"BP1.0", 1}));
     // The ends of the ranges: 2^33 - 2, -(2^32 - 1), a negative constant
     // minus the largest DWORD.
