@@ -95,6 +95,9 @@ std::vector<TargetCase> AllCases() {
     cases.push_back(Case(vd2, '-', top));
     cases.push_back(Case({"-5", -5}, '-', top));
     cases.push_back(Case(top, '-', {"-2147483648", -2147483648LL}));
+    // Constants alone are folded, and do not wrap either.
+    cases.push_back(Case({"3000000000", 3000000000}, '+', {"3000000000", 3000000000}));
+    cases.push_back(Case({"-5", -5}, '-', {"4294967295", 4294967295}));
     // Every pair of kinds with a DWORD or a constant, in both orders.
     std::mt19937 rng(5252);
     const std::string letters = "BTWDC";
