@@ -4,6 +4,7 @@
 // constants in relations, and a statement after an IF's jump on its line.
 #include "support/random_generator.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace random_programs {
@@ -16,8 +17,9 @@ struct WrittenReal {
     int64_t num = 0;
     int64_t den = 1;
 
-    // The value truncated toward zero, as an integer operation takes it.
-    int64_t Truncated() const { return num / den; }
+    // The FLOAT nearest to it (halfway to even) truncated toward zero, as
+    // an integer operation takes it: 65535.55E+3 is 65535552.
+    int64_t Truncated() const { return static_cast<int64_t>(std::trunc(std::strtof(text.c_str(), nullptr))); }
 };
 
 int64_t TenToThe(int n) {
@@ -79,8 +81,9 @@ WrittenReal DrawWrittenReal(std::mt19937& rng) {
 }  // namespace
 
 // T = L op R, one operand a floating-point literal, the other an integer
-// variable, part or bit: the literal counts as its value truncated toward
-// zero, a negative one as the negated integer in the width of the result.
+// variable, part or bit: the literal counts as the FLOAT nearest to it
+// truncated toward zero, a negative one as the negated integer in the width
+// of the result.
 RandomStatement Generator::LiteralOperation() {
     const std::string op = kOperators[Below(std::size(kOperators))];
     const bool noBits = op == "<<" || op == ">>" || op == "/" || op == "//";
