@@ -136,6 +136,11 @@ TEST(ConstantValuesRun, ConstantsAsWritten) {
         Integer('D', "3000000001.0", 3000000000u),
         Integer('W', "XW8 + 16777217.0", 8),
         Integer('D', "XB * 16777217.0", 167772160),
+        // Into a FLOAT, constants alone do not wrap, and / divides in
+        // floating point.
+        Real("3000000000 + 3000000000", 6e9f),
+        Real("7 / 2", 3.5f),
+        Real("VB2 / XB8", 0.625f),
     };
     RunTargetCases(cases, DeclarePool, kFree);
 }
