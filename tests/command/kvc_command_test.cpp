@@ -99,6 +99,31 @@ TEST(KvcCommand, CommandLineOfNeitherFormIsAUsageError) {
     }
 }
 
+// Reading plain text changes which files a program's name leads to, never
+// what the command line means: every form answers as in the container
+// mode, and a command line naming no program leaves no file anywhere.
+TEST(KvcCommand, PlainTextModeKeepsTheCommandLine) {
+    const std::vector<std::vector<std::string>> forms = {
+        {}, {"--help"}, {"--version"}, {"prog.IMC", "extra"}, {"-winx", "prog.IMC"}, {"-x"}, {"prog.IMC", "u", "inc"},
+    };
+    std::vector<std::pair<int, std::string>> answers[2];
+    for (const int decode : {1, 0}) {
+        KvcWorkspace ws("[OPTIONS]\nimc_decode=" + std::to_string(decode) + "\n");
+        const std::string cwd = ws / "here";
+        ::mkdir(cwd.c_str(), 0755);
+        for (const std::vector<std::string>& args : forms) {
+            const KvcResult r = KvcWorkspace::Finish(ws.Start(args, false, cwd));
+            answers[decode].emplace_back(r.exitStatus, r.stderrText);
+            EXPECT_TRUE(std::filesystem::is_empty(cwd)) << "imc_decode=" << decode << ", " << args.size()
+                                                        << " arguments: a file was written";
+        }
+    }
+    for (size_t i = 0; i < forms.size(); ++i) {
+        EXPECT_EQ(answers[0][i], answers[1][i]) << forms[i].size() << " arguments";
+        EXPECT_NE(answers[1][i].first, 1) << forms[i].size() << " arguments";
+    }
+}
+
 TEST(KvcCommand, HelpAndVersion) {
     KvcWorkspace ws;
     for (const auto& [request, start] : {std::pair{"--help", "usage: kvc"}, {"--version", "kvc V"}}) {
