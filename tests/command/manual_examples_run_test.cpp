@@ -115,8 +115,10 @@ void Check(const Example& e) {
     ASSERT_FALSE(read.empty()) << "a run with no value to check";
     const SimulationRun run = Simulation(p.base).RunTo(e.words.at("stop"), read);
     ASSERT_TRUE(run.reachedStop) << "stopped at pc " << run.pc;
-    for (const auto& [name, value] : e.words)
-        if (!IsSetting(name)) EXPECT_EQ(run.Value(name), std::stoull(value, nullptr, 0)) << name;
+    for (const auto& [name, value] : e.words) {
+        if (IsSetting(name)) continue;
+        EXPECT_EQ(run.Value(name), std::stoull(value, nullptr, 0)) << name;
+    }
 }
 
 }  // namespace
