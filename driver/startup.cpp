@@ -174,9 +174,7 @@ bool StartUp() {
     ReadCommandLine(count);
     NameResults();
     Files.INCLUDES_DIRECTORY += PathDelimiter;
-    if (!Files.BASIC_FILENAME.empty() &&
-        !(Files.ASM_DIRECTORY.empty() ? MakePrivateWorkDirectory() : NamedWorkDirectoryServes()))
-        return false;
+    if (Files.ASM_DIRECTORY.empty() && !Files.BASIC_FILENAME.empty() && !MakePrivateWorkDirectory()) return false;
     DeriveFileNames();
     return true;
 }
@@ -194,6 +192,7 @@ int RunStartupTimer() {
                      PrintableText(Files.BASIC_FILENAME).c_str());
         return kExitUsage;
     }
+    if (PrivateWorkDirectory.empty() && !NamedWorkDirectoryServes()) return kExitInternal;
     try {
         if (!CompileProgram()) {
             // A compile that failed while its files were put in place has
