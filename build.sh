@@ -60,6 +60,29 @@ example)
   exit "$status"
   ;;
 test)
+  # The run ends with one line that counts what passed and what failed:
+  # every test of both runs of the suite, and the fuzzing as one check. A
+  # run that stops before its tests (a build that fails) counts as a failure.
+  passed=0 failed=0
+  trap 'ended=$?; [ "$ended" -ne 0 ] && [ "$failed" -eq 0 ] && failed=1; echo "$passed passed, $failed failed"' EXIT
+  # counted_ctest <ctest arguments>: runs the suite and counts its tests (a
+  # run that ends without its summary counts as one failure).
+  counted_ctest() {
+    local log run=0 summary total failing
+    log=$(mktemp)
+    ctest "$@" 2>&1 | tee "$log" || run=$?
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$' "$log" | tail -n 1 || true)
+    rm -f "$log"
+    if [ -n "$summary" ]; then
+      total=${summary##* }
+      failing=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+      passed=$((passed + total - failing))
+      failed=$((failed + failing))
+    elif [ "$run" -ne 0 ]; then
+      failed=$((failed + 1))
+    fi
+    return "$run"
+  }
   cmake --build build -j"$jobs"
   # gpasm, started some thousand times, takes megabytes from malloc for its
   # memory image and touches them page by page: with huge pages allowed for
@@ -71,7 +94,7 @@ test)
   rm -rf build/fuzz-seeds build/simulations
   mkdir -p build/fuzz-seeds build/simulations
   export KVC_SIMULATION_CACHE="$PWD/build/simulations"
-  KVC_FUZZ_SEEDS="$PWD/build/fuzz-seeds" ctest --test-dir build -j"$jobs" --output-on-failure
+  KVC_FUZZ_SEEDS="$PWD/build/fuzz-seeds" counted_ctest --test-dir build -j"$jobs" --output-on-failure
   # One build with AddressSanitizer and UBSan (clang) runs the suite again
   # and holds the fuzz targets.
   cmake -S . -B build-asan -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Debug -DKVC_FUZZ=ON >/dev/null
@@ -89,9 +112,12 @@ test)
   # The sweeps over every part, band and clock test the device data, the
   # assembler and the timing of the generated code, which the normal run has
   # covered: the sanitizers watch the compiler.
-  ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --output-on-failure -LE sweep || status=$?
-  wait "$fuzzing" || status=$?
+  ASAN_OPTIONS=detect_leaks=1 counted_ctest --test-dir build-asan -j"$jobs" --output-on-failure -LE sweep || status=$?
+  fuzzed=0
+  wait "$fuzzing" || fuzzed=$?
   cat build-asan/fuzz.log
+  if [ "$fuzzed" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)) status=$fuzzed; fi
+  echo "build.sh test: the suite in build/, the suite under AddressSanitizer and UBSan in build-asan/, and the fuzzing as one:"
   exit "$status"
   ;;
 esac

@@ -280,6 +280,7 @@ int CompileRun() {
     // A missing companion file is allowed; one that is there must be sound.
     if (!ReadInfoFile(Config.UseInf, &problem) && !problem.empty()) ReportError(0, problem);
     Driver.RomFromCompanion = Device.MaxRom != 0;
+    Driver.RamFromCompanion = Device.MaxRam != 0;
     // Registers from the companion file (use_inf) let a compile go on
     // without the declaration file; without either the device is unknown.
     // A name that is no part name is unknown either way: it would name the

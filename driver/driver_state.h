@@ -25,6 +25,9 @@ struct DriverState {
     // The program memory size is the companion file's MAXROM (else the
     // part's own), and the program passed it: the shell is told which.
     uint8_t RomFromCompanion = 0;
+    // The same for the data memory size, MAXRAM, named when a DF variable
+    // passes it.
+    uint8_t RamFromCompanion = 0;
     uint8_t RomExceeded = 0;
 
     uint32_t ErrorCount = 0;

@@ -35,11 +35,16 @@ static int64_t LineOfFirstNul(std::string_view text) {
     return lineStarts ? lines : lines - 1;
 }
 
-bool LoadTextFile(const std::string& path, TextList& list, std::string* problem, int64_t* nulLine) {
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* problem) {
     if (!NonRegularKind(path).empty()) return FailNonRegular(path, problem);
     if (!FileExists(path)) return Fail(problem, "No such file: " + path);
-    std::string bytes;
     if (!ReadWholeFile(path, bytes)) return Fail(problem, "Cannot read " + path + ": " + std::strerror(errno));
+    return true;
+}
+
+bool LoadTextFile(const std::string& path, TextList& list, std::string* problem, int64_t* nulLine) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, problem)) return false;
     std::string why;
     // A whole file without the mark is most likely plain text where the
     // packed form is expected.
@@ -137,6 +142,8 @@ static bool ReadInfoSizes(std::string* problem) {
 }
 
 bool ReadInfoFile(int32_t useInf, std::string* problem) {
+    // Found in any letter case, as every file is: named as found.
+    Files.INF_FILENAME = NativePath(Files.INF_FILENAME);
     // Only a companion file that is not there at all may be left out.
     if (!NonRegularKind(Files.INF_FILENAME).empty()) return FailNonRegular(Files.INF_FILENAME, problem);
     if (!FileExists(Files.INF_FILENAME)) return false;

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// Reads a file's bytes as they are. False when it is missing, no regular
+// file or unreadable; `problem`, when given, then says which, naming it.
+bool ReadFileBytes(const std::string& path, std::string& bytes, std::string* problem = nullptr);
+
 // Loads a file through the container rules (ImcDecode) into `list`. False
 // when the file is missing, unreadable, shorter than the magic or without
 // it; `problem`, when given, then says which. `nulLine`, when given, gets

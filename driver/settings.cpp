@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "platform/text_list.h"
 
 Settings Config;
 FileNames Files;
@@ -54,6 +55,37 @@ const OptionKey kOptionKeys[] = {
     {"use_asl_inc", &Settings::UseAslInc, Rule::Flag, 0},
 };
 
+// The keys of [PATH] and [MPASM]; [OPTIONS] holds kOptionKeys and
+// asm_include.
+const char* const kPathKeys[] = {"compiler", "includes"};
+const char* const kMpasmKeys[] = {"exe", "cmdline", "errorlevel", "show_window"};
+
+// The section a key is read in, or "" for a key kvc does not read.
+std::string SectionOfKey(const std::string& key) {
+    const std::string name = LowerCase(key);
+    for (const char* k : kPathKeys)
+        if (name == k) return "PATH";
+    for (const char* k : kMpasmKeys)
+        if (name == k) return "MPASM";
+    for (const OptionKey& k : kOptionKeys)
+        if (name == k.key) return "OPTIONS";
+    return name == "asm_include" ? "OPTIONS" : "";
+}
+
+// A key that stands where kvc does not read it, or that kvc does not know
+// (misspelt, say), would leave its setting at the default unseen.
+std::vector<std::string> UnreadKeys(const IniFile& ini, const std::string& settingsPath) {
+    std::vector<std::string> warnings;
+    for (const IniFile::Entry& e : ini.Entries()) {
+        const std::string home = SectionOfKey(e.key);
+        if (!home.empty() && LowerCase(e.section) == LowerCase(home)) continue;
+        const std::string where = e.section.empty() ? "before the first section" : "under [" + e.section + "]";
+        warnings.push_back(settingsPath + ": " + e.key + " " + where + " is not read: " +
+                           (home.empty() ? "kvc has no such key" : "it belongs under [" + home + "]"));
+    }
+    return warnings;
+}
+
 int32_t Store(const OptionKey& k, int32_t value) {
     switch (k.rule) {
     case Rule::Flag: return value != 0 ? 1 : 0;
@@ -65,7 +97,7 @@ int32_t Store(const OptionKey& k, int32_t value) {
 
 }  // namespace
 
-void ReadSettings(const std::string& settingsPath) {
+std::vector<std::string> ReadSettings(const std::string& settingsPath) {
     IniFile ini;
     ini.Load(settingsPath);
     const Settings defaults;
@@ -88,4 +120,5 @@ void ReadSettings(const std::string& settingsPath) {
     for (const OptionKey& k : kOptionKeys)
         Config.*k.member = Store(k, ini.ReadInteger("OPTIONS", k.key, defaults.*k.member));
     Config.AsmIncludeName = SettingsPath(ini.ReadString("OPTIONS", "asm_include", ""));
+    return UnreadKeys(ini, settingsPath);
 }

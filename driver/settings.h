@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // One variable per key, read once at start-up. Flags hold 0 or 1; the four
 // clamped keys keep any value up to their limit, negative ones included.
@@ -76,5 +77,6 @@ struct FileNames {
 extern FileNames Files;
 
 // Reads `settingsPath` (missing file or keys: defaults) into Config and
-// the [PATH]/[MPASM] names of Files.
-void ReadSettings(const std::string& settingsPath);
+// the [PATH]/[MPASM] names of Files. Gives a warning for each key that is
+// not read: one in another section than its own, or one kvc does not know.
+std::vector<std::string> ReadSettings(const std::string& settingsPath);

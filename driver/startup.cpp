@@ -12,6 +12,7 @@
 #include "platform/termination.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -68,7 +69,10 @@ bool IsWindowHandle(const std::string& arg) {
 // would compile a file the user did not mean.
 void ReadCommandLine(int count) {
     CommandLineProblem.clear();
-    if (count == 0) return;
+    if (count == 0) {
+        CommandLineProblem = "no program named";
+        return;
+    }
     const int programAt = count == 2 && IsWindowHandle(ParamStr(1)) ? 2 : 1;
     const int handleAt = count == 2 ? 3 - programAt : count == 5 ? 5 : 0;
     const int named = handleAt ? count - 1 : count;
@@ -83,12 +87,22 @@ void ReadCommandLine(int count) {
         CommandLineProblem = IsWindowHandle(program) ? "no program named" : "unknown option " + PrintableText(program);
     } else {
         Files.BASIC_FILENAME = program;
-        if (named == 4) {
-            Files.INCLUDES_DIRECTORY = ParamStr(3);
-            // Without a fourth argument the private work directory is used.
-            if (!ParamStr(4).empty()) Files.ASM_DIRECTORY = ParamStr(4) + PathDelimiter;
-        }
+        // An empty argument leaves the settings' includes directory, or the
+        // private work directory.
+        if (named == 4 && !ParamStr(3).empty()) Files.INCLUDES_DIRECTORY = ParamStr(3);
+        if (named == 4 && !ParamStr(4).empty()) Files.ASM_DIRECTORY = ParamStr(4) + PathDelimiter;
     }
+}
+
+// A work directory that the command line names must take the work files,
+// as a private one must: without one no compile can be made.
+bool NamedWorkDirectoryServes() {
+    const int error = CheckWritableFolder(Files.ASM_DIRECTORY + "ASL.QMA");
+    if (error == 0) return true;
+    const std::string named = Files.ASM_DIRECTORY.substr(0, Files.ASM_DIRECTORY.size() - 1);
+    std::fprintf(stderr, "kvc: cannot use the work directory %s: %s\n", PrintableText(named).c_str(),
+                 std::strerror(error));
+    return false;
 }
 
 // Never the current directory, nor any other that kvc did not make: the
@@ -132,7 +146,9 @@ void DeriveFileNames() {
     Files.LIBRARY_FILENAME = Files.ASM_DIRECTORY + "ASL_LIB.QML";
     Files.REGISTER_FILENAME = Files.ASM_DIRECTORY + "ASL_REG.INC";
     Files.INF_FILENAME = ChangeFileExt(Files.BASIC_FILENAME, ".INF");
-    if (Config.ImcDecode == 0) {
+    // A command line that names no program stays one: the plain-text names
+    // must not make a program `.IMC` out of nothing.
+    if (Config.ImcDecode == 0 && !Files.BASIC_FILENAME.empty()) {
         Files.BASIC_FILENAME = ChangeFileExt(Files.BASIC_FILENAME, ".IMC");
         Files.INF_FILENAME = ChangeFileExt(Files.BASIC_FILENAME, ".IMF");
     }
@@ -147,7 +163,8 @@ bool StartUp() {
     Files.COMPILER_DIRECTORY = ExtractFileDir(program);
     Files.INCLUDES_DIRECTORY.clear();
 
-    ReadSettings(ChangeFileExt(program, ".ini"));
+    for (const std::string& warning : ReadSettings(ChangeFileExt(program, ".ini")))
+        std::fprintf(stderr, "kvc: %s\n", PrintableText(warning).c_str());
     std::string registered;
     if (Files.INCLUDES_DIRECTORY.empty() &&
         ReadRegistryString("Software\\DorvantelUK\\QuillmereIDE\\Compiler\\", "Path", registered))
@@ -175,6 +192,7 @@ int RunStartupTimer() {
                      PrintableText(Files.BASIC_FILENAME).c_str());
         return kExitUsage;
     }
+    if (PrivateWorkDirectory.empty() && !NamedWorkDirectoryServes()) return kExitInternal;
     try {
         if (!CompileProgram()) {
             // A compile that failed while its files were put in place has

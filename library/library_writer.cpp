@@ -2,6 +2,8 @@
 
 #include "driver/device.h"
 #include "driver/driver_state.h"
+#include "driver/errors.h"
+#include "driver/input.h"
 #include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
@@ -82,10 +84,23 @@ void WriteRegisterInclude(TextList& out) {
     DefineMissingRegisters(out, first);
 }
 
+// A relative name lies in the includes directory; an absolute one is read
+// where it points. The file was asked for by name: one that cannot be read
+// fails the compile, where leaving it out would assemble a program without
+// the definitions it expects.
 void WriteAsmInclude(TextList& out) {
-    if (Config.AsmIncludeName.empty()) return;
-    out.push_back("; asm include: " + PrintableText(Config.AsmIncludeName));
-    CopyIncludeFile(out, IncludesDirectory() + Config.AsmIncludeName);
+    const std::string& name = Config.AsmIncludeName;
+    if (name.empty()) return;
+    out.push_back("; asm include: " + PrintableText(name));
+    const std::string path = name[0] == PathDelimiter ? name : IncludesDirectory() + name;
+    std::string bytes, problem;
+    if (!ReadFileBytes(path, bytes, &problem)) {
+        ReportError(0, "The asm_include file cannot be read: " + problem);
+        return;
+    }
+    TextList lines;
+    SetTextFromBuffer(lines, bytes.data(), bytes.size());
+    out.insert(out.end(), lines.begin(), lines.end());
 }
 
 void WriteConstants(TextList& out) {

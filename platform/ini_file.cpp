@@ -15,23 +15,27 @@ bool IniFile::Load(const std::string& path) {
 
 void IniFile::LoadText(const std::string& text) {
     sections_.clear();
+    entries_.clear();
     TextList lines;
     SetTextFromBuffer(lines, text.data(), text.size());
-    std::string section;
+    std::string section, sectionAsWritten;
     bool inSection = false;
     for (const std::string& raw : lines) {
         std::string line = Trim(raw);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             size_t close = line.find(']');
-            section = LowerCase(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            sectionAsWritten = line.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+            section = LowerCase(sectionAsWritten);
             sections_[section];
             inSection = true;
             continue;
         }
         size_t eq = line.find('=');
-        if (!inSection || eq == std::string::npos) continue;
-        std::string key = LowerCase(Trim(line.substr(0, eq)));
+        if (eq == std::string::npos) continue;
+        entries_.push_back({sectionAsWritten, Trim(line.substr(0, eq))});
+        if (!inSection) continue;
+        std::string key = LowerCase(entries_.back().key);
         std::string value = Trim(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);

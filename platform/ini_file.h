@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class IniFile {
 public:
@@ -21,8 +22,16 @@ public:
     int ReadInteger(const std::string& section, const std::string& key,
                     int defaultValue) const;
 
+    // Every key line as written, in file order, with the section it stands
+    // in ("" before the first section line).
+    struct Entry {
+        std::string section, key;
+    };
+    const std::vector<Entry>& Entries() const { return entries_; }
+
 private:
     std::map<std::string, std::map<std::string, std::string>> sections_;
+    std::vector<Entry> entries_;
 };
 
 // Converts a whole text to an int; false when it is not an integer.

@@ -8,6 +8,7 @@
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
+#include "driver/settings.h"
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
@@ -127,6 +128,12 @@ bool InRam(uint32_t address) {
     return false;
 }
 
+// Where the data memory size came from: the companion file's MAXRAM wins
+// over the part's own size, and a user must know which to change.
+std::string RamLimitSource() {
+    return Driver.RamFromCompanion ? "by MAXRAM of " + Files.INF_FILENAME : "of the " + Device.DeviceName;
+}
+
 // The last address a DF variable may take: the data memory size counts the
 // bytes of the RAM runs from the lowest address up, so that RAM above a
 // hole (0xF00 to 0xF5F of the 18F67J60) is reached as the size allows.
@@ -191,8 +198,7 @@ void CheckPlace(const std::string& name, int64_t address, uint32_t size, const B
                            std::to_string(address) + ", the first free address is " + std::to_string(workEnd));
     } else if (rule.kind == KindDfVariable && last > LastRamAddress()) {
         ReportError(1, "RAM exhausted: variable " + name + " needs address " + std::to_string(last) +
-                           ", the last RAM address of the " + Device.DeviceName + " is " +
-                           std::to_string(LastRamAddress()));
+                           ", the last RAM address " + RamLimitSource() + " is " + std::to_string(LastRamAddress()));
     } else if (const int64_t outside = rule.kind == KindDfVariable ? ByteOutsideRam(address, last) : -1; outside >= 0) {
         ReportError(1, "Variable " + name + " lies outside the RAM of the " + Device.DeviceName + " (" +
                            RamRunsText() + "): address " + std::to_string(outside));

@@ -1,4 +1,4 @@
-// Variables where the README lets a program put them, run in gpsim: DF
+// Variables where docs/language.md lets a program put them, run in gpsim: DF
 // variables in the RAM above a part's hole, and names of the longest length
 // of every type with the byte names made of them.
 #include "support/float_bytes.h"

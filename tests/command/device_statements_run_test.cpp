@@ -205,6 +205,7 @@ TEST(DeviceStatementsRun, TimerInterruptReachesItsHandler) {
 
 // Bad input: each program fails with its numbered error at its line.
 TEST(DeviceStatementsRun, BadInputGivesClearErrors) {
+    KvcWorkspace ws;
     const struct {
         const char* what;
         std::string program;
@@ -220,7 +221,8 @@ TEST(DeviceStatementsRun, BadInputGivesClearErrors) {
         {"a name the compiler writes", "DF\nX, 0, BYTE\nQMGLB2, 1, BYTE\nEDF\nSTART:\nSTOP\n",
          ErrorLine(3, "Variable QMGLB2 clashes with a name the compiler uses")},
         {"RAM exhausted", "DF\nX, 0, BYTE\nY, 1511, BYTE\nEDF\n",
-         ErrorLine(3, "RAM exhausted: variable Y needs address 1536, the last RAM address of the 18F4520 is 1535")},
+         ErrorLine(3, "RAM exhausted: variable Y needs address 1536, the last RAM address by MAXRAM of " +
+                          (ws / "bad.INF") + " is 1535")},
         {"constant out of range", "DF\nX, 0, BYTE\nEDF\nSTART:\nX = 256\n",
          ErrorLine(5, "Constant 256 out of range for the BYTE X")},
         {"setting the device does not have", "CONFIG\nCONFIG OSC = HS\nCONFIG PLLDIV = 5\nENDCONFIG\n",
@@ -228,7 +230,6 @@ TEST(DeviceStatementsRun, BadInputGivesClearErrors) {
         {"value the device does not have", "CONFIG\nCONFIG OSC = INTIO2\nENDCONFIG\n",
          ErrorLine(2, "Configuration setting OSC has no value INTIO2 on the 18F4520")},
     };
-    KvcWorkspace ws;
     for (const auto& c : cases) {
         CompiledProgram compiled = CompileProgramIn(ws, "bad.imc", {c.program});
         EXPECT_EQ(compiled.run.exitStatus, 1) << c.what;

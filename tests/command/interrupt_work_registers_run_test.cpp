@@ -3,7 +3,7 @@
 // corrupts a multiplication of the main code that it interrupts between
 // the multiply and the read of its product, unless the handler saves and
 // restores them. Timer 0 interrupts the main code while that computes in a
-// loop, in gpsim; a handler that saves what the README's rows list for its
+// loop, in gpsim; a handler that saves what the manual's rows (docs/interrupts.md) list for its
 // statements leaves every result of the main code right, and one that
 // saves nothing does not.
 #include "support/float_bytes.h"
@@ -44,7 +44,7 @@ struct Computed {
 
 // The main code and the handler compute on variables of their own, M and
 // H; each checks its results and counts the wrong ones. The handler saves
-// the work registers of `saved` (the README's rows for its statements),
+// the work registers of `saved` (the manual's rows for its statements),
 // byte by byte, first, and restores them last.
 struct HandlerCase {
     const char* what;
@@ -200,7 +200,7 @@ TEST(InterruptWorkRegistersRun, HandlerThatSavesWhatItsStatementsUse) {
     }
 }
 
-// Saved as the README says, the main code's results all come out right
+// Saved as docs/interrupts.md says, the main code's results all come out right
 // over 2048 interrupts, and so do the handler's; with nothing saved, the
 // main code goes wrong, which shows that the interrupts meet it inside its
 // statements.

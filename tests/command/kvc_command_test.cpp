@@ -47,7 +47,7 @@ TEST(KvcCommand, NoInputIsAUsageError) {
     KvcWorkspace ws;
     KvcResult r = ws.Run({}, false);
     EXPECT_EQ(r.exitStatus, 2);
-    EXPECT_NE(r.stderrText.find("usage: kvc"), std::string::npos);
+    EXPECT_EQ(r.stderrText.rfind("kvc: no program named\nusage: kvc", 0), 0u) << r.stderrText;
     r = ws.Run({"-win5"}, false);  // only arguments beginning with '-'
     EXPECT_EQ(r.exitStatus, 2);
     r = ws.Run({"--help", "-win5"}, false);  // asked for alone, or not at all
@@ -96,6 +96,31 @@ TEST(KvcCommand, CommandLineOfNeitherFormIsAUsageError) {
         const KvcResult r = ws.Run(args);
         EXPECT_EQ(r.exitStatus, 0) << args[0] << r.stderrText;
         EXPECT_EQ(r.Notifications().back(), 128) << args[0];
+    }
+}
+
+// Reading plain text changes which files a program's name leads to, never
+// what the command line means: every form answers as in the container
+// mode, and a command line naming no program leaves no file anywhere.
+TEST(KvcCommand, PlainTextModeKeepsTheCommandLine) {
+    const std::vector<std::vector<std::string>> forms = {
+        {}, {"--help"}, {"--version"}, {"prog.IMC", "extra"}, {"-winx", "prog.IMC"}, {"-x"}, {"prog.IMC", "u", "inc"},
+    };
+    std::vector<std::pair<int, std::string>> answers[2];
+    for (const int decode : {1, 0}) {
+        KvcWorkspace ws("[OPTIONS]\nimc_decode=" + std::to_string(decode) + "\n");
+        const std::string cwd = ws / "here";
+        ::mkdir(cwd.c_str(), 0755);
+        for (const std::vector<std::string>& args : forms) {
+            const KvcResult r = KvcWorkspace::Finish(ws.Start(args, false, cwd));
+            answers[decode].emplace_back(r.exitStatus, r.stderrText);
+            EXPECT_TRUE(std::filesystem::is_empty(cwd)) << "imc_decode=" << decode << ", " << args.size()
+                                                        << " arguments: a file was written";
+        }
+    }
+    for (size_t i = 0; i < forms.size(); ++i) {
+        EXPECT_EQ(answers[0][i], answers[1][i]) << forms[i].size() << " arguments";
+        EXPECT_NE(answers[1][i].first, 1) << forms[i].size() << " arguments";
     }
 }
 
@@ -281,6 +306,37 @@ TEST(KvcCommand, FourArgumentForm) {
     EXPECT_EQ(Lines(ws / "args").back(), ws / "work/ASL.QMA");
     EXPECT_TRUE(Exists(ws / "prog.lst"));
     EXPECT_FALSE(Exists(ws / "work/ASL.ERR"));
+}
+
+// An empty argument leaves what kvc has without it: the settings' includes
+// directory, a private work directory. A work directory that is named but
+// does not exist stops kvc before any work, as one that cannot be made
+// does: status 3, the reason, and no result of an earlier compile left.
+TEST(KvcCommand, FourArgumentFormWithEmptyOrMissingDirectories) {
+    KvcWorkspace ws;
+    ws.WriteProgram("prog.imc", "START:\n");
+    KvcResult r = ws.Run({ws / "prog.imc", "0", "", ""}, false);
+    EXPECT_EQ(r.exitStatus, 0) << r.stderrText;
+    EXPECT_EQ(Lines(ws / "prog.QRE").back(), "SUCCESS");
+    r = ws.Run({ws / "prog.imc", "0", "", ws / "none"}, false);
+    EXPECT_EQ(r.exitStatus, 3);
+    EXPECT_EQ(r.stderrText, "kvc: cannot use the work directory " + (ws / "none") + ": No such file or directory\n");
+    EXPECT_FALSE(Exists(ws / "prog.QRE"));
+}
+
+// The companion file is found in any letter case of its name, and every
+// message names it as found; a RAM limit that it gives is named as its.
+TEST(KvcCommand, CompanionFileIsNamedAsFound) {
+    KvcWorkspace ws;
+    ws.WriteProgram("prog.imc", "DF\nX, 0, BYTE\nEDF\nSTART:\n");
+    DeleteFile(ws / "prog.INF");
+    WriteFile(ws / "prog.inf", MakeImcContainer("MAXRAM=20\nMAXROM=32768\n"));
+    const KvcResult r = ws.Run({ws / "prog.imc"}, false);
+    EXPECT_EQ(r.exitStatus, 1);
+    const std::string text =
+        "RAM exhausted: variable X needs address 25, the last RAM address by MAXRAM of " + (ws / "prog.inf") + " is 19";
+    EXPECT_EQ(Lines(ws / "prog.QRE"), (std::vector<std::string>{"ERROR", "Error at Line [2]\t*** " + text + "! ***"}));
+    EXPECT_EQ(r.stderrText, (ws / "prog.imc") + ":2: error: " + text + "\n");
 }
 
 // A result list file of an earlier run is gone before the passes start, so

@@ -45,6 +45,7 @@ const std::string kBlockLine = " missing: a block line reads name, offset, type"
 }  // namespace
 
 TEST(RefusedStatements, EachAtItsLine) {
+    KvcWorkspace ws;
     const std::string longName(64, 'N');
     const Refusal cases[] = {
         // Jump targets: a variable would be jumped to as an address (X, at
@@ -183,9 +184,9 @@ TEST(RefusedStatements, EachAtItsLine) {
         {"DEVICE 18F67J60\nDF\nV, 3687, BYTE\nEDF\n", 3,
          {"Variable V lies outside the RAM of the 18F67J60 (0 to 3711, 3840 to 3935): address 3712"}},
         {"DEVICE 18F67J60\nDF\nV, 3909, DWORD\nEDF\n", 3,
-         {"RAM exhausted: variable V needs address 3937, the last RAM address of the 18F67J60 is 3935"}},
+         {"RAM exhausted: variable V needs address 3937, the last RAM address by MAXRAM of " + (ws / "bad.INF") +
+          " is 3935"}},
     };
-    KvcWorkspace ws;
     for (const Refusal& c : cases) {
         CompiledProgram compiled = CompileProgramIn(ws, "bad.imc", {c.program, "MAXRAM=3808\nMAXROM=32768\n"});
         EXPECT_EQ(compiled.run.exitStatus, 1) << c.program;

@@ -167,6 +167,36 @@ TEST(SettingsKeysRun, EachKeyChangesWhatItIsFor) {
     }
 }
 
+// A file that asm_include names is part of the program: a relative name
+// lies in the includes directory, an absolute one where it points, and one
+// that cannot be read fails the compile, naming where it was looked for.
+TEST(SettingsKeysRun, AsmIncludeIsReadOrFailsTheCompile) {
+    KvcWorkspace ws;
+    WriteFile(ws / "mine.inc", "MINE EQU 7\n");
+    const std::string devices = std::string(KVC_BINARY_DIR) + "/devices/";
+    const struct {
+        std::string name;
+        std::string failure;  // empty: compiles, with the file's line copied
+    } cases[] = {
+        {ws / "mine.inc", ""},
+        {"does_not_exist.inc", "No such file: " + devices + "does_not_exist.inc"},
+        {ws / "absent.inc", "No such file: " + (ws / "absent.inc")},
+    };
+    for (const auto& c : cases) {
+        ws.WriteSettings("[OPTIONS]\nasm_include=" + c.name + "\n");
+        const CompiledProgram p = CompileProgramIn(ws, "prog.imc", {"START:\n"});
+        if (c.failure.empty()) {
+            ASSERT_TRUE(p.Succeeded()) << c.name << p.run.stderrText;
+            EXPECT_NE(Joined(p.base + ".asm").find("; asm include: " + c.name + "\nMINE EQU 7\n"), std::string::npos);
+            continue;
+        }
+        const std::string text = "The asm_include file cannot be read: " + c.failure;
+        EXPECT_EQ(p.run.exitStatus, 1) << c.name;
+        EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error: *** " + text + " ***"})) << c.name;
+        EXPECT_NE(p.run.stderrText.find("error: " + text), std::string::npos) << p.run.stderrText;
+    }
+}
+
 namespace {
 
 // The source text of a listing line (from column 29), blanks trimmed; ""

@@ -1,15 +1,15 @@
-// What the README tells the author of an interrupt handler, checked against
+// What docs/interrupts.md tells the author of an interrupt handler, checked against
 // the code kvc writes: for every form of every statement (each operator
 // over every operand type, order and width, constants of every shape,
 // results in place and overlapping an operand, the typed, signed, pointer,
 // string and program-memory opcodes, delays at many clocks, every IF), the
 // registers that its code and the runtime routines it calls can write, on
 // any path, are read from the listing (support/written_registers.h) and
-// must lie within the work registers that the README's row for it lists.
+// must lie within the work registers that the manual's row for it lists (docs/interrupts.md).
 // Each row must also be needed: every register it lists is written by
-// some form of it. The rows below are typed from the README's table; a
+// some form of it. The rows below are typed from the table of docs/interrupts.md; a
 // generator that starts writing another work register fails here, and the
-// README's row (and this one) must then say so.
+// manual's row (and this one) must then say so.
 //
 // Every form is compiled twice: with its operands in the access bank and
 // its results in banked RAM (some straddling a bank boundary), and with
@@ -41,7 +41,7 @@ namespace {
 
 using Registers = std::set<std::string>;
 
-// The README's rows: the statements, and the work registers they write.
+// The manual's rows (docs/interrupts.md): the statements, and the work registers they write.
 enum Row {
     kNone,
     kBitSum,
@@ -173,7 +173,7 @@ std::vector<std::string> Operands(char letter, int side, const std::vector<std::
 
 bool Has(const std::string& letters, char letter) { return letters.find(letter) != std::string::npos; }
 
-// The README's row of `L op R` into D (letters of the operands and result).
+// The manual's row of `L op R` into D (letters of the operands and result).
 Row OperatorRow(const std::string& op, const std::string& code) {
     if (Has(code, 'F')) return kFloatOperator;
     if (op == "*") return Has(code, 'D') || Has(code, 'T') ? kMultiplyWide : kMultiply;
@@ -649,7 +649,7 @@ void ExpectWithinTheRows(const std::vector<Measured>& measured) {
         report += fault + ", " + std::to_string(statements.size()) + " forms, such as\n";
         for (size_t n = 0; n < statements.size() && n < 4; ++n) report += "    " + statements[n] + "\n";
     }
-    if (!report.empty()) ADD_FAILURE() << "statements that write work registers their README row does not list:\n" << report;
+    if (!report.empty()) ADD_FAILURE() << "statements that write work registers their manual row does not list:\n" << report;
 }
 
 // The runs that check the listing reader: every work register byte, with
@@ -745,7 +745,7 @@ TEST(WorkRegistersWritten, ARunChangesNoWorkRegisterTheListingReaderMisses) {
 }
 
 // Every word of the statement compiler that writes code has forms here,
-// and so a README row.
+// and so a manual row.
 TEST(WorkRegistersWritten, EveryStatementWordHasForms) {
     std::set<std::string> covered;
     for (const Form& form : EveryForm(false))
@@ -753,7 +753,7 @@ TEST(WorkRegistersWritten, EveryStatementWordHasForms) {
     for (const StatementAction& action : StatementDispatchTable()) {
         const std::string word(action.word);
         if (word.rfind("ASM#", 0) == 0 || kWordsWithoutCode.count(word)) continue;
-        EXPECT_TRUE(covered.count(word)) << word << " has no form here: which README row does it belong to?";
+        EXPECT_TRUE(covered.count(word)) << word << " has no form here: which manual row does it belong to?";
     }
 }
 
@@ -775,7 +775,7 @@ TEST_P(EachLayout, EachStatementWritesWhatItsReadmeRowLists) {
     for (int row = 0; row < kRowCount; ++row) {
         Registers unused;
         for (const std::string& r : kRows[row].second) {
-            EXPECT_TRUE(listed.count(r)) << r << " of " << kRows[row].first << " is no work register of the README's list";
+            EXPECT_TRUE(listed.count(r)) << r << " of " << kRows[row].first << " is no work register of the manual's list";
             if (!used[row].count(r)) unused.insert(r);
         }
         EXPECT_EQ(Join(unused), "") << "listed for " << kRows[row].first << ", written by none of its forms";

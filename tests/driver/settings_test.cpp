@@ -108,4 +108,24 @@ TEST(Settings, AssemblerPathAndSwitches) {
     EXPECT_EQ(Config.AsmIncludeName, "sub/extra.inc");
 }
 
+// A key that is not read where it stands is said, naming the section it
+// belongs under; one that kvc has no use for anywhere is said too. Keys in
+// their own section, in any letter case, are read without a word.
+TEST(Settings, KeysThatAreNotReadAreSaid) {
+    TempDir dir;
+    const std::string ini = dir / "kvc.ini";
+    WriteFile(ini, "stray=1\n[PATH]\nincludes=/x\nimc_decode=0\n[mpasm]\nExe=a\n[OPTIONS]\nimc_decod=0\n"
+                   "SHOW_VAR=0\ncmdline=/q\n[OTHER]\nasm_include=x.inc\n");
+    ResetCompilerState();
+    EXPECT_EQ(ReadSettings(ini), (std::vector<std::string>{
+                                     ini + ": stray before the first section is not read: kvc has no such key",
+                                     ini + ": imc_decode under [PATH] is not read: it belongs under [OPTIONS]",
+                                     ini + ": imc_decod under [OPTIONS] is not read: kvc has no such key",
+                                     ini + ": cmdline under [OPTIONS] is not read: it belongs under [MPASM]",
+                                     ini + ": asm_include under [OTHER] is not read: it belongs under [OPTIONS]",
+                                 }));
+    EXPECT_EQ(Config.ImcDecode, 1);
+    EXPECT_EQ(Config.ShowVar, 0);
+}
+
 }  // namespace settings_test

@@ -70,8 +70,10 @@ seeded=0
 wait "$seeding" || seeded=$?
 # 124: cut off at the end of the slot, with the seeds made so far. The
 # compiles' own error lines matter only when the seeding failed.
-if [ "$seeded" -eq 0 ] || [ "$seeded" -eq 124 ]; then
+if [ "$seeded" -eq 0 ]; then
   tail -n 1 "$work/listing-seeds.log"
+elif [ "$seeded" -eq 124 ]; then
+  echo "listing seeds: cut off at the end of the ${first_time} s slot, with those made so far"
 else
   cat "$work/listing-seeds.log"
   status=$seeded

@@ -286,15 +286,46 @@ TEST(LibraryWriter, IncludeFilesAreCopiedWhole) {
     }
 }
 
-TEST(LibraryWriter, MissingIncludesLeaveTheirHeadings) {
+TEST(LibraryWriter, MissingRegisterIncludeLeavesItsHeading) {
     TempDir dir;
     DefaultDevice(dir);
     DeleteFile(Files.REGISTER_FILENAME);
-    Config.AsmIncludeName = "absent.inc";
     EXPECT_EQ(WriteLibraryFile(), 1);
     EXPECT_EQ(Between(Written(), "; SPECIAL FUNCTION REGISTERS", " #define _CLOCK 4000000"),
-              (TextList{"; SPECIAL FUNCTION REGISTERS", "; asm include: absent.inc"}));
+              (TextList{"; SPECIAL FUNCTION REGISTERS"}));
     EXPECT_EQ(Driver.ErrorCount, 0u);
+}
+
+// The asm include is asked for by name: one that cannot be read fails the
+// compile, naming the path it was looked for at. A relative name lies in
+// the includes directory, an absolute one where it points.
+TEST(LibraryWriter, AsmIncludeIsReadOrFailsTheCompile) {
+    TempDir dir, elsewhere;
+    WriteFile(elsewhere / "extra.inc", "EXTRA EQU 1\n");
+    const struct {
+        std::string name;
+        std::string error;  // empty: copied
+    } cases[] = {
+        {"absent.inc", "No such file: " + (dir / "absent.inc")},
+        {elsewhere / "extra.inc", ""},
+        {elsewhere / "absent.inc", "No such file: " + (elsewhere / "absent.inc")},
+        {elsewhere.path(), "Cannot read " + elsewhere.path() + ": it is a directory"},
+    };
+    for (const auto& c : cases) {
+        DefaultDevice(dir);
+        Config.AsmIncludeName = c.name;
+        WriteLibraryFile();
+        const TextList lines = Written();
+        if (c.error.empty()) {
+            EXPECT_EQ(Driver.ErrorCount, 0u) << c.name;
+            EXPECT_EQ(Between(lines, "; asm include: " + c.name, " #define _CLOCK 4000000"),
+                      (TextList{"; asm include: " + c.name, "EXTRA EQU 1"}));
+            continue;
+        }
+        EXPECT_EQ(Driver.ErrorCount, 1u) << c.name;
+        EXPECT_EQ(Driver.ErrorList, (TextList{"Error: *** The asm_include file cannot be read: " + c.error + " ***"}))
+            << c.name;
+    }
 }
 
 TEST(LibraryWriter, PseudoInstructionDefines) {

@@ -1,5 +1,5 @@
 // The work registers that kvc's statements and runtime routines may write
-// besides W, STATUS, BSR and the program's variables, as the README lists
+// besides W, STATUS, BSR and the program's variables, as docs/interrupts.md lists
 // them for the authors of interrupt handlers: the registers with their
 // sizes, and the names of their bytes, low byte first.
 #pragma once
