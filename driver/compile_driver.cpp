@@ -400,6 +400,8 @@ void ResetPass() {
     Program.HasStringTable = 0;
     Symbols.RamByteCount = 0;
     Driver.ConstList.clear();
+    Driver.ConstLineOrigins.clear();
+    Driver.ConstListAt.reset();
     Driver.InConstBlock = Driver.HasConstData = 0;
     Program.EeDataCount = 0;
     std::fill(std::begin(Program.EeData), std::end(Program.EeData), 0xFF);
