@@ -79,7 +79,12 @@ struct StandIn {
     const char* part;
     const char* processor;  // its gpsim name
 };
-const std::map<std::string, StandIn> kSimulatedAs = {{"18F67J60", {"18F4620", "p18f4620"}}};
+// gpsim models no J part: each runs on a part of its flash size, or of
+// 64 KB for a larger one.
+const std::map<std::string, StandIn> kSimulatedAs = {{"18F67J60", {"18F4620", "p18f4620"}},
+                                                     {"18F26J50", {"18F4620", "p18f4620"}},
+                                                     {"18F46J50", {"18F4620", "p18f4620"}},
+                                                     {"18F25J10", {"18F4520", "p18f4520"}}};
 
 // NAME EQU H'0FE8' lines.
 void ReadPartHeader(PartMemory& part) {

@@ -1,0 +1,141 @@
+// The part's memory map as gputils gives it, end to end. Every device file
+// compiles a program with a CONFIG block, and the configuration word it
+// sets holds the setting where gpasm's processor table puts it (in the last
+// bytes of the flash on the J parts). J parts' programs run in gpsim, on a
+// part of the same flash (gpsim models no J part), and read a table that
+// ends just below the configuration words and the words themselves. What
+// lies outside the part's memory is refused at the line that put it there.
+#include "support/hex_file.h"
+#include "support/random_part.h"
+#include "support/run_program.h"
+#include "support/shards.h"
+#include "support/simulator.h"
+#include "support/test_support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace memory_map_run_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDevices = std::string(KVC_BINARY_DIR) + "/devices";
+// Sizes 0: the device file's own.
+const char* const kDeviceSizes = "MAXRAM=0\nMAXROM=0\n";
+
+// One setting of a configuration word, from gpasm's processor table: the
+// word's address, the bits the setting owns and the value of one option
+// that is not the word's default.
+struct ConfigSetting {
+    std::string name, option;
+    uint32_t address = 0;
+    uint8_t field = 0, value = 0;
+};
+
+// The first directive of the table that has an option other than its
+// default, read independently of the device-data generator.
+std::optional<ConfigSetting> FirstSetting(const std::string& part) {
+    std::istringstream table(RunProgram({"gpasm", "-s", "-p", part}).out);
+    std::optional<ConfigSetting> found;
+    uint32_t address = 0;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream words(line);
+        std::string first, second, equals, value, mark;
+        words >> first >> second;
+        if (first == "Config" && second == "Word") {
+            if (found && !found->option.empty()) return found;
+            line = line.substr(line.find("address = ") + 10);
+            address = static_cast<uint32_t>(std::stoul(line, nullptr, 16));
+        } else if (first == "Directive:") {
+            if (found && !found->option.empty()) return found;
+            found = ConfigSetting{second, "", address};
+        } else if (first == "Option:" && found) {
+            words >> equals >> value >> mark;
+            const uint8_t bits = static_cast<uint8_t>(std::stoul(value, nullptr, 16));
+            found->field |= bits;
+            if (found->option.empty() && mark != "(default)") {
+                found->option = second;
+                found->value = bits;
+            }
+        }
+    }
+    return found && !found->option.empty() ? found : std::nullopt;
+}
+
+std::string ConfigBlock(const ConfigSetting& setting) {
+    return "CONFIG\nCONFIG " + setting.name + " = " + setting.option + "\nENDCONFIG\n";
+}
+
+std::vector<std::string> DeviceNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kDevices))
+        if (entry.path().extension() == ".BAS") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+class EveryPartMemory : public testing::TestWithParam<int> {};
+
+TEST_P(EveryPartMemory, CompilesWithItsConfigurationWords) {
+    const std::vector<std::string> devices = DeviceNames();
+    ASSERT_GT(devices.size(), 250u);
+    KvcWorkspace ws;
+    for (size_t d = 0; d < devices.size(); ++d) {
+        if (!InShard(d, GetParam())) continue;
+        const std::string& device = devices[d];
+        const std::optional<ConfigSetting> setting = FirstSetting(device);
+        ASSERT_TRUE(setting) << device;
+        const CompiledProgram compiled = CompileProgramIn(
+            ws, "config.imc", {"DEVICE " + device + "\n" + ConfigBlock(*setting) + "START:\nEND\n", kDeviceSizes});
+        ASSERT_TRUE(compiled.Succeeded()) << device << "\n" << compiled.run.stderrText;
+        const std::map<uint32_t, uint8_t> image = HexBytes(compiled.base + ".hex");
+        ASSERT_TRUE(image.contains(setting->address)) << device << " " << setting->name;
+        EXPECT_EQ(image.at(setting->address) & setting->field, setting->value) << device << " " << setting->name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPart, EveryPartMemory, AllShards());
+
+// A table of eight bytes whose last byte is the last one below the
+// configuration words, read through the table pointer, then the first
+// configuration words read the same way: a part of 64 KB, another of its
+// family, one of 32 KB.
+TEST(MemoryMapRun, JPartsReadTheTopOfProgramMemory) {
+    for (const char* part : {"18F26J50", "18F46J50", "18F25J10"}) {
+        SCOPED_TRACE(part);
+        const PartMemory& memory = ReadPartMemory(part);
+        ASSERT_FALSE(memory.simulatedAs.empty());
+        const std::optional<ConfigSetting> setting = FirstSetting(part);
+        ASSERT_TRUE(setting);
+        // The linker script's code page ends below the configuration words.
+        const uint32_t words = memory.romSize, top = words - 8;
+        const std::string text = std::string("DEVICE ") + part + "\n" + ConfigBlock(*setting) +
+                                 "DF\nTLO, 0, DWORD\nTHI, 4, DWORD\nCW, 8, DWORD\nEDF\nSTART:\n"
+                                 "CODELOAD#EA TOP\nCODEMOVE#IR_3232 TLO\nCODEMOVE#IR_3232 THI\n"
+                                 "TBLPTRU = " + std::to_string(words >> 16) + "\nTBLPTRH = " +
+                                 std::to_string((words >> 8) & 0xFF) + "\nTBLPTRL = " + std::to_string(words & 0xFF) +
+                                 "\nCODEMOVE#IR_3232 CW\nDONE:\nEND\nORG " + std::to_string(top) +
+                                 "\nTOP:\n@ db 1,2,3,4,5,6,7,8\n";
+        KvcWorkspace ws;
+        const CompiledProgram compiled = CompileProgramIn(ws, "top.imc", {text, memory.Companion()});
+        ASSERT_TRUE(compiled.Succeeded()) << compiled.run.stderrText;
+        const std::map<uint32_t, uint8_t> image = HexBytes(compiled.base + ".hex");
+        ASSERT_TRUE(image.contains(words - 1));
+        EXPECT_EQ(image.at(words - 1), 8);
+
+        const Simulation sim(compiled.base, memory.simulatedAs);
+        const SimulationRun run = sim.RunTo("DONE", {{"TLO", 4}, {"THI", 4}, {"CW", 4}});
+        ASSERT_TRUE(run.reachedStop);
+        EXPECT_EQ(run.Value("TLO"), 0x04030201u);
+        EXPECT_EQ(run.Value("THI"), 0x08070605u);
+        const uint8_t word = static_cast<uint8_t>(run.Value("CW") >> (8 * (setting->address - words)));
+        EXPECT_EQ(word & setting->field, setting->value) << setting->name << " = " << setting->option;
+    }
+}
+
+}  // namespace memory_map_run_test
