@@ -138,4 +138,101 @@ TEST(MemoryMapRun, JPartsReadTheTopOfProgramMemory) {
     }
 }
 
+namespace {
+
+const char* const k4520 = "MAXRAM=1536\nMAXROM=32768\n";
+const char* const k67J60 = "MAXRAM=3808\nMAXROM=131072\n";
+
+std::string Placed(const char* part, const std::string& config, const std::string& data) {
+    return std::string("DEVICE ") + part + "\n" + config + "DF\nV, 0, BYTE\nEDF\nSTART:\nCODE_MODEL LARGE\nCODELOAD#EA T1\nCODEMOVE#IR_0808 V\nEND\n" +
+           data;
+}
+
+std::string Refused(int line, const std::string& message) {
+    return "Error at Line [" + std::to_string(line) + "]\t*** " + message + "! ***";
+}
+
+}  // namespace
+
+// An ORG where the part has no memory is refused at its line, naming the
+// region it lies past; an ORG onto configuration words in the flash too
+// (CONFIG writes them), and data that grows into them at the line that
+// places it, with or without a CONFIG block. The ID locations, the
+// configuration bytes and the EEPROM of the 18F4520 take data.
+TEST(MemoryMapRun, PlacementsOutsideMemoryRefusedAtTheirLines) {
+    const std::string wdt = "CONFIG\nCONFIG WDT = OFF\nENDCONFIG\n";
+    const auto org = [](const std::string& address) { return "ORG " + address + "\nT1:\n@ db 1,2\n"; };
+    const struct {
+        const char* part;
+        const char* companion;
+        std::string program;
+        std::string error;  // "" when it compiles
+    } cases[] = {
+        {"18F4520", k4520, Placed("18F4520", "", org("$200010")),
+         Refused(10, "ORG past the end of the ID locations (0x200000 to 0x200007): 2097168")},
+        {"18F4520", k4520, Placed("18F4520", "", org("$300100")),
+         Refused(10, "ORG past the end of the configuration words (0x300000 to 0x30000D): 3145984")},
+        {"18F4520", k4520, Placed("18F4520", "", org("$F00100")),
+         Refused(10, "ORG past the end of the EEPROM (0xF00000 to 0xF000FF): 15728896")},
+        {"18F4520", k4520, Placed("18F4520", "", org("$400000")),
+         Refused(10, "ORG past the end of the configuration words (0x300000 to 0x30000D): 4194304")},
+        {"18F4520", k4520, Placed("18F4520", "", org("4294967294")),
+         Refused(10, "ORG past the end of the EEPROM (0xF00000 to 0xF000FF): 4294967294")},
+        {"18F4520", k4520, Placed("18F4520", "", org("$200006")), ""},
+        {"18F4520", k4520, Placed("18F4520", "", org("$30000C")), ""},
+        {"18F4520", k4520, Placed("18F4520", "", org("$F000FE")), ""},
+        {"18F67J60", k67J60, Placed("18F67J60", wdt, org("131064")),
+         Refused(13, "ORG on the configuration words (0x1FFF8 to 0x1FFFD), which CONFIG sets: 131064")},
+        {"18F67J60", k67J60, Placed("18F67J60", wdt, "ORG 131060\nT1:\n@ db 1,2,3,4\n@ db 5,6\n"),
+         Refused(16, "Code or data on the configuration words (0x1FFF8 to 0x1FFFD) at 0x1FFF8")},
+        {"18F67J60", k67J60, Placed("18F67J60", "", "ORG 131060\nT1:\n@ db 1,2,3,4\n@ db 5,6,7,8,9,10,11,12\n"),
+         Refused(13, "Code or data on the configuration words (0x1FFF8 to 0x1FFFD) at 0x1FFF8")},
+        {"18F67J60", k67J60, Placed("18F67J60", wdt, "ORG 131060\nT1:\n@ db 1,2,3,4\n"), ""},
+    };
+    KvcWorkspace ws;
+    for (const auto& c : cases) {
+        const CompiledProgram compiled = CompileProgramIn(ws, "placed.imc", {c.program, c.companion});
+        if (c.error.empty()) {
+            EXPECT_TRUE(compiled.Succeeded()) << c.program << compiled.run.stderrText;
+        } else {
+            EXPECT_EQ(compiled.resultList, (std::vector<std::string>{"ERROR", c.error})) << c.program;
+        }
+    }
+}
+
+// An assembler error on a line of a CONST block names the program line,
+// as one elsewhere does: a symbol not defined, and data placed over the
+// library's reset vector.
+TEST(MemoryMapRun, AssemblerErrorsInConstNameTheirLines) {
+    const struct {
+        std::string program;
+        const char* named;
+    } cases[] = {
+        {"DEVICE 18F4520\nSTART:\nCONST\nT1:\n@ dw NOWHERE\nENDCONST\nEND\n", "(program line 5)"},
+        {"DEVICE 18F4520\nSTART:\nCONST\n@ org 0\nT1:\n@ db 1,2\nENDCONST\nEND\n", "(program line 6)"},
+    };
+    KvcWorkspace ws;
+    for (const auto& c : cases) {
+        const CompiledProgram compiled = CompileProgramIn(ws, "const.imc", {c.program, k4520});
+        ASSERT_EQ(compiled.resultList.size(), 3u) << c.program;
+        EXPECT_EQ(compiled.resultList.front(), "ASSEMBLER ERRORS");
+        EXPECT_TRUE(compiled.resultList[1].ends_with(c.named)) << compiled.resultList[1];
+    }
+}
+
+// The program bytes of the result list leave the EEPROM data out, whether
+// EDATA or an ORG there placed it: both count as the program without it.
+TEST(MemoryMapRun, ProgramBytesLeaveEepromDataOut) {
+    const std::string program = "DEVICE 18F4520\nSTART:\nEND\n";
+    KvcWorkspace ws;
+    std::vector<std::string> firstLines;
+    for (const std::string& data : {std::string(), std::string("EDATA 9,8,7,6\n"),
+                                    std::string("ORG $F00000\nT1:\n@ db 9,8,7,6\n"), std::string("ORG $F00000\nT1:\n@ db 9,8,7\n")}) {
+        const CompiledProgram compiled = CompileProgramIn(ws, "eeprom.imc", {program + data, k4520});
+        ASSERT_TRUE(compiled.Succeeded()) << data << compiled.run.stderrText;
+        firstLines.push_back(compiled.resultList.front());
+    }
+    for (size_t i = 1; i < firstLines.size(); ++i) EXPECT_EQ(firstLines[i], firstLines[0]) << i;
+}
+
 }  // namespace memory_map_run_test
