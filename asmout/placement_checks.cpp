@@ -122,9 +122,10 @@ std::string HighestAddressText(int bits) { return bits == 16 ? "64 KB" : std::to
 void CheckNarrowLabels(const Listing& symbols) {
     for (const NarrowLabel& taken : Program.NarrowLabels) {
         const int64_t address = LookupListingSymbol(symbols, taken.label);
+        const std::string how = taken.readAsString ? "read as a string, which the small code model reads from the low 64 KB"
+                                                   : "taken in " + std::to_string(taken.bits) + " bits";
         if (address >= int64_t{1} << taken.bits)
-            ReportErrorAtLine(1, "Program address above " + HighestAddressText(taken.bits) + " taken in " +
-                                     std::to_string(taken.bits) + " bits: " + taken.label + " at " +
+            ReportErrorAtLine(1, "Program address above " + HighestAddressText(taken.bits) + " " + how + ": " + taken.label + " at " +
                                      AddressText(static_cast<uint32_t>(address)), taken.line);
     }
 }

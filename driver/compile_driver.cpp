@@ -408,6 +408,7 @@ void ResetPass() {
     Asm.CurrentBank = 0;
     Stmt.ProgramSkipPending = Stmt.InInlineBlock = Stmt.AtHandlerEntry = 0;
     Stmt.InlineRegions.clear();
+    Stmt.TablePointerLabel.clear();
     Stmt.MacrosWithKvcCodeAtTop.clear();
     ForgetRelativeJumps();
     Program.BootloaderOn = 1;

@@ -12,6 +12,7 @@
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
+#include "statements/statement_state.h"
 
 namespace {
 
@@ -49,6 +50,11 @@ bool IsProgramLabel(const std::string& name) {
 
 void NoteLabelTakenIn(const std::string& label, int bits) {
     if (WritesCode()) Program.NarrowLabels.push_back({label, static_cast<int32_t>(Line.LineNumber), bits});
+}
+
+void NoteSmallModelStringRead() {
+    if (Config.LargeCodeModel == 1 || Stmt.TablePointerLabel.empty() || !WritesCode()) return;
+    Program.NarrowLabels.push_back({Stmt.TablePointerLabel, static_cast<int32_t>(Line.LineNumber), 16, true});
 }
 
 void NoteFsrLoadOf(const std::string& operand) {

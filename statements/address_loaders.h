@@ -14,6 +14,10 @@ bool IsProgramLabel(const std::string& name);
 // pass 4) with the statement's line for the check, once the assembler has
 // placed the label, that the address fits them.
 void NoteLabelTakenIn(const std::string& label, int bits);
+// A string routine of the small code model reads from the table pointer
+// with TBLPTRU cleared: after ADDROF#LABEL_R24 loaded it, the label must
+// lie in the low 64 KB; noted likewise.
+void NoteSmallModelStringRead();
 // An FSR load (lfsr) whose operand is a lone label takes its address in
 // the FSR's 12 bits (14 on the extended core); noted likewise.
 void NoteFsrLoadOf(const std::string& operand);
