@@ -51,6 +51,7 @@ bool PointTablePointerAt(const std::string& label) {
 
 void PointTablePointerFrom(const std::string& variable) {
     Stmt.TablePointerLabel.clear();
+    if (!HoldsProgramAddress(variable, Config.LargeCodeModel == 1)) return;
     if (Config.LargeCodeModel == 1) Move24ToTblptr(variable);
     else Move16(variable, "TBLPTRL");
 }
@@ -68,7 +69,7 @@ void CodeLoadAddr(const std::string& variable) {
 }
 
 void LoadCodeAddress(const std::string& label, const std::string& target) {
-    if (!IsProgramLabel(label)) return;
+    if (!IsProgramLabel(label) || !HoldsProgramAddress(target, false)) return;
     NoteLabelTakenIn(label, 16);
     EmitLoadRegPair(label, target);
 }
