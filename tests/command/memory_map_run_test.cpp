@@ -7,7 +7,6 @@
 // lies outside the part's memory is refused at the line that put it there.
 #include "support/hex_file.h"
 #include "support/random_part.h"
-#include "support/run_program.h"
 #include "support/shards.h"
 #include "support/simulator.h"
 #include "support/test_support.h"
@@ -26,47 +25,18 @@ const std::string kDevices = std::string(KVC_BINARY_DIR) + "/devices";
 // Sizes 0: the device file's own.
 const char* const kDeviceSizes = "MAXRAM=0\nMAXROM=0\n";
 
-// One setting of a configuration word, from gpasm's processor table: the
-// word's address, the bits the setting owns and the value of one option
-// that is not the word's default.
-struct ConfigSetting {
-    std::string name, option;
-    uint32_t address = 0;
-    uint8_t field = 0, value = 0;
-};
-
-// The first directive of the table that has an option other than its
-// default, read independently of the device-data generator.
-std::optional<ConfigSetting> FirstSetting(const std::string& part) {
-    std::istringstream table(RunProgram({"gpasm", "-s", "-p", part}).out);
-    std::optional<ConfigSetting> found;
-    uint32_t address = 0;
-    for (std::string line; std::getline(table, line);) {
-        std::istringstream words(line);
-        std::string first, second, equals, value, mark;
-        words >> first >> second;
-        if (first == "Config" && second == "Word") {
-            if (found && !found->option.empty()) return found;
-            line = line.substr(line.find("address = ") + 10);
-            address = static_cast<uint32_t>(std::stoul(line, nullptr, 16));
-        } else if (first == "Directive:") {
-            if (found && !found->option.empty()) return found;
-            found = ConfigSetting{second, "", address};
-        } else if (first == "Option:" && found) {
-            words >> equals >> value >> mark;
-            const uint8_t bits = static_cast<uint8_t>(std::stoul(value, nullptr, 16));
-            found->field |= bits;
-            if (found->option.empty() && mark != "(default)") {
-                found->option = second;
-                found->value = bits;
-            }
-        }
-    }
-    return found && !found->option.empty() ? found : std::nullopt;
+// An option of the part's first configuration setting that is not the
+// setting's default, from gpasm's processor table.
+std::optional<ConfigOption> FirstSetting(const std::string& part) {
+    const std::vector<ConfigOption>& options = ReadPartMemory(part).configOptions;
+    if (options.empty()) return std::nullopt;
+    for (const ConfigOption& o : options)
+        if (o.setting == options.front().setting && !o.isDefault) return o;
+    return std::nullopt;
 }
 
-std::string ConfigBlock(const ConfigSetting& setting) {
-    return "CONFIG\nCONFIG " + setting.name + " = " + setting.option + "\nENDCONFIG\n";
+std::string ConfigBlock(const ConfigOption& setting) {
+    return "CONFIG\nCONFIG " + setting.setting + " = " + setting.option + "\nENDCONFIG\n";
 }
 
 std::vector<std::string> DeviceNames() {
@@ -88,14 +58,14 @@ TEST_P(EveryPartMemory, CompilesWithItsConfigurationWords) {
     for (size_t d = 0; d < devices.size(); ++d) {
         if (!InShard(d, GetParam())) continue;
         const std::string& device = devices[d];
-        const std::optional<ConfigSetting> setting = FirstSetting(device);
+        const std::optional<ConfigOption> setting = FirstSetting(device);
         ASSERT_TRUE(setting) << device;
         const CompiledProgram compiled = CompileProgramIn(
             ws, "config.imc", {"DEVICE " + device + "\n" + ConfigBlock(*setting) + "START:\nEND\n", kDeviceSizes});
         ASSERT_TRUE(compiled.Succeeded()) << device << "\n" << compiled.run.stderrText;
         const std::map<uint32_t, uint8_t> image = HexBytes(compiled.base + ".hex");
-        ASSERT_TRUE(image.contains(setting->address)) << device << " " << setting->name;
-        EXPECT_EQ(image.at(setting->address) & setting->field, setting->value) << device << " " << setting->name;
+        ASSERT_TRUE(image.contains(setting->bits.address)) << device << " " << setting->setting;
+        EXPECT_EQ(image.at(setting->bits.address) & setting->bits.field, setting->bits.value) << device << " " << setting->setting;
     }
 }
 
@@ -110,7 +80,7 @@ TEST(MemoryMapRun, JPartsReadTheTopOfProgramMemory) {
         SCOPED_TRACE(part);
         const PartMemory& memory = ReadPartMemory(part);
         ASSERT_FALSE(memory.simulatedAs.empty());
-        const std::optional<ConfigSetting> setting = FirstSetting(part);
+        const std::optional<ConfigOption> setting = FirstSetting(part);
         ASSERT_TRUE(setting);
         // The linker script's code page ends below the configuration words.
         const uint32_t words = memory.romSize, top = words - 8;
@@ -133,8 +103,8 @@ TEST(MemoryMapRun, JPartsReadTheTopOfProgramMemory) {
         ASSERT_TRUE(run.reachedStop);
         EXPECT_EQ(run.Value("TLO"), 0x04030201u);
         EXPECT_EQ(run.Value("THI"), 0x08070605u);
-        const uint8_t word = static_cast<uint8_t>(run.Value("CW") >> (8 * (setting->address - words)));
-        EXPECT_EQ(word & setting->field, setting->value) << setting->name << " = " << setting->option;
+        const uint8_t word = static_cast<uint8_t>(run.Value("CW") >> (8 * (setting->bits.address - words)));
+        EXPECT_EQ(word & setting->bits.field, setting->bits.value) << setting->setting << " = " << setting->option;
     }
 }
 
