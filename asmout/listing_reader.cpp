@@ -30,21 +30,6 @@ int HexDigitValue(char c) {
 }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
-// Decimal digits from the start of the text; 0 for none.
-int64_t DecimalValue(const std::string& text) {
-    int64_t value = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) break;
-        value = (value * 10 + (c - '0')) & 0xFFFFFFFF;
-    }
-    return value;
-}
-
-int64_t SymbolValue(const std::string& text) {
-    if (text.size() >= 2 && text[0] == '0' && text[1] == '0') return HexToInt(text);
-    return DecimalValue(text);
-}
-
 // The title and column heads that the assembler repeats on each page of
 // its symbol table.
 bool IsSymbolTableHead(const std::string& upper) {
@@ -173,7 +158,8 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
         PeekNonBlank();
         ReadToken();
         if (Line.TokenText.empty()) continue;
-        listing.symbols.emplace(label, SymbolValue(Trim(Line.TokenText)));
+        // The assembler writes every value in hexadecimal, in eight digits.
+        listing.symbols.emplace(label, HexToInt(Trim(Line.TokenText)));
     }
     return true;
 }

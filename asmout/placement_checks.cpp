@@ -3,45 +3,44 @@
 #include "asmout/listing_reader.h"
 #include "driver/device.h"
 #include "driver/errors.h"
+#include "driver/hex_image.h"
+#include "driver/memory_map.h"
 #include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/source_map.h"
 #include "platform/paths.h"
 #include "platform/text_list.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
 namespace {
 
 const size_t kObjectCodeColumn = 7;
+const size_t kLineNumberColumn = 22;  // where the object code ends
 
-std::string HexText(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The program line of a line of the assembly source that the listing
+// names; -1 where it is none of the program's.
+int32_t ProgramLineOfListed(int64_t asmLine) {
+    return asmLine < 1 ? -1 : ProgramLineOfAsmLine(static_cast<uint32_t>(asmLine));
 }
 
-uint32_t HexField(std::string_view record, size_t at, size_t digits) {
-    return at + digits <= record.size() ? HexToInt(record.substr(at, digits)) : 0;
-}
-
-// The lowest address of the image that lies past program memory, from the
-// Intel HEX file: its data records, each under the upper address of the
-// extended linear address record before it.
+// The lowest address of the image that lies outside the part's memory.
 std::optional<uint32_t> FirstByteOutside(const LineViews& hex) {
     std::optional<uint32_t> first;
-    uint32_t upper = 0;
-    for (std::string_view record : hex) {
-        record = TrimView(record);
-        if (record.size() < 11 || record[0] != ':') continue;
-        const uint32_t count = HexField(record, 1, 2), offset = HexField(record, 3, 4), type = HexField(record, 7, 2);
-        if (type == 4) upper = HexField(record, 9, 4) << 16;
-        if (type != 0) continue;
-        for (uint32_t address = upper + offset; address < upper + offset + count; ++address) {
-            if (!PastProgramMemory(address)) continue;
-            if (!first || address < *first) first = address;
+    for (const HexSpan& span : ReadHexSpans(hex)) {
+        // A record lies in a region, or runs out of one; a region's bytes
+        // need no second look.
+        for (uint64_t address = span.first; address < uint64_t{span.first} + span.count;) {
+            const std::optional<MemoryRegion> region = RegionAt(static_cast<uint32_t>(address));
+            if (region) {
+                address = region->end;
+                continue;
+            }
+            if (!first || address < *first) first = static_cast<uint32_t>(address);
             break;
         }
     }
@@ -49,28 +48,72 @@ std::optional<uint32_t> FirstByteOutside(const LineViews& hex) {
 }
 
 // The program line of the listing line with code nearest below or at the
-// address; -1 where it is no line of the program's (the CONST data stands
-// in the library).
+// address; -1 where it is no line of the program's.
 int32_t ProgramLineAt(const LineViews& listing, uint32_t address) {
     int64_t nearest = -1, asmLine = -1;
     for (std::string_view view : listing) {
         if (view.starts_with("SYMBOL TABLE")) break;  // its memory map has location-like lines
         const std::string line(view);
         const int64_t location = ParseListingLoc(line);
-        const bool code = line.size() > kObjectCodeColumn && std::isxdigit(static_cast<unsigned char>(line[kObjectCodeColumn]));
+        const bool code = line.size() > kObjectCodeColumn && IsHexDigit(line[kObjectCodeColumn]);
         if (location < 0 || location > address || location < nearest || !code) continue;
         nearest = location;
         asmLine = ListingLineNumber(line);
     }
-    return asmLine < 1 ? -1 : ProgramLineOfAsmLine(static_cast<uint32_t>(asmLine));
+    return ProgramLineOfListed(asmLine);
 }
 
-void CheckImageWithinProgramMemory(uint32_t outside, const LineViews& listing) {
-    const std::string text = "Code or data past the end of program memory (" + std::to_string(Device.MaxRom) +
-                             " bytes) at " + HexText(outside);
-    const int32_t line = ProgramLineAt(listing, outside);
+void ReportPlacement(const std::string& text, int32_t line) {
     if (line >= 0) ReportErrorAtLine(1, text, line);
     else ReportErrorAtLine(0, text, 0);
+}
+
+void CheckImageWithinMemory(uint32_t outside, const LineViews& listing) {
+    ReportPlacement("Code or data past the end of " + RegionText(RegionBelow(outside)) + " at " + AddressText(outside),
+                    ProgramLineAt(listing, outside));
+}
+
+// The bytes that the object code of a listing line fills: its hex digits
+// between the location and the line number, two to a byte.
+uint32_t ObjectBytes(std::string_view line) {
+    uint32_t digits = 0;
+    for (size_t i = kObjectCodeColumn; i < std::min(line.size(), kLineNumberColumn); ++i) digits += IsHexDigit(line[i]);
+    return digits / 2;
+}
+
+// A line that only carries on the object code of the line before it (a
+// long data line): blank up to the object code.
+bool ContinuesObjectCode(std::string_view line) {
+    return line.size() > kObjectCodeColumn && line.find_first_not_of(' ') == kObjectCodeColumn &&
+           IsHexDigit(line[kObjectCodeColumn]);
+}
+
+// Code and data that reach configuration words in the flash, at the line
+// that placed them: the image cannot tell them from the words CONFIG
+// writes, which the listing lists without object code.
+// True when it reported them.
+bool CheckConfigWordsUntouched(const LineViews& listing) {
+    const MemoryRegion words{MemoryKind::ConfigWords, Device.ConfigStart, Device.ConfigStart + Device.ConfigSize};
+    int64_t location = -1, asmLine = -1;
+    uint32_t bytes = 0;
+    const auto reaches = [&] { return location >= 0 && location < words.end && location + bytes > words.first; };
+    for (std::string_view view : listing) {
+        if (view.starts_with("SYMBOL TABLE")) break;
+        if (ContinuesObjectCode(view)) {
+            bytes += ObjectBytes(view);
+            continue;
+        }
+        if (reaches()) break;
+        const std::string line(view);
+        location = ParseListingLoc(line);
+        bytes = ObjectBytes(view);
+        asmLine = ListingLineNumber(line);
+    }
+    if (!reaches()) return false;
+    const uint32_t first = std::max(static_cast<uint32_t>(location), words.first);
+    ReportPlacement("Code or data on " + RegionText(words) + " at " + AddressText(first),
+                    ProgramLineOfListed(asmLine));
+    return true;
 }
 
 // The highest address that fits the bits, as the message names it.
@@ -79,10 +122,11 @@ std::string HighestAddressText(int bits) { return bits == 16 ? "64 KB" : std::to
 void CheckNarrowLabels(const Listing& symbols) {
     for (const NarrowLabel& taken : Program.NarrowLabels) {
         const int64_t address = LookupListingSymbol(symbols, taken.label);
+        const std::string how = taken.readAsString ? "read as a string, which the small code model reads from the low 64 KB"
+                                                   : "taken in " + std::to_string(taken.bits) + " bits";
         if (address >= int64_t{1} << taken.bits)
-            ReportErrorAtLine(1, "Program address above " + HighestAddressText(taken.bits) + " taken in " +
-                                     std::to_string(taken.bits) + " bits: " + taken.label + " at " +
-                                     HexText(static_cast<uint32_t>(address)), taken.line);
+            ReportErrorAtLine(1, "Program address above " + HighestAddressText(taken.bits) + " " + how + ": " + taken.label + " at " +
+                                     AddressText(static_cast<uint32_t>(address)), taken.line);
     }
 }
 
@@ -93,10 +137,13 @@ void CheckPlacement() {
     std::string hexText, listingText;
     ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".HEX"), hexText);
     const std::optional<uint32_t> outside = FirstByteOutside(SplitLines(hexText));
-    if (!outside && Program.NarrowLabels.empty()) return;
+    if (!outside && Program.NarrowLabels.empty() && !ConfigWordsInFlash()) return;
     ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".LST"), listingText);
     const LineViews listing = SplitLines(listingText);
-    if (outside) CheckImageWithinProgramMemory(*outside, listing);
+    // Code grown into the configuration words is the fault to name, not
+    // the bytes past them it may also reach.
+    const bool onConfigWords = ConfigWordsInFlash() && CheckConfigWordsUntouched(listing);
+    if (outside && !onConfigWords) CheckImageWithinMemory(*outside, listing);
     Listing symbols;
     if (!Program.NarrowLabels.empty() && LoadListingSymbols(listing, symbols)) CheckNarrowLabels(symbols);
 }

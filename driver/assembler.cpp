@@ -1,7 +1,9 @@
 #include "driver/assembler.h"
 
+#include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/hex_image.h"
 #include "driver/literals.h"
 #include "driver/messenger.h"
 #include "driver/program_facts.h"
@@ -211,10 +213,16 @@ bool ReadListingSize() {
     return true;
 }
 
+// The listing counts the data EEPROM's bytes, in whole words, however the
+// program placed them (EDATA or an ORG there): the image tells how many.
 bool CountProgramBytes() {
     ReadListingSize();
-    if (Program.EeDataCount % 2) ++Program.EeDataCount;
-    Driver.RomBytesUsed -= Program.EeDataCount;
+    std::string hex;
+    ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".HEX"), hex);
+    uint32_t eeprom =
+        HexBytesWithin(ReadHexSpans(SplitLines(hex)), Device.EepromStart, uint64_t{Device.EepromStart} + Device.EepromSize);
+    eeprom += eeprom % 2;
+    Driver.RomBytesUsed -= eeprom;
     return true;
 }
 

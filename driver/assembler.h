@@ -35,6 +35,7 @@ int32_t CheckAssemblerErrors();
 
 // RomBytesUsed from the listing's "Program Memory Bytes Used" line.
 bool ReadListingSize();
+// ReadListingSize, less the data EEPROM's bytes of the image.
 bool CountProgramBytes();
 
 // After a failed compile: rewrites the result list file with the

@@ -401,12 +401,15 @@ void ResetPass() {
     Program.HasStringTable = 0;
     Symbols.RamByteCount = 0;
     Driver.ConstList.clear();
+    Driver.ConstLineOrigins.clear();
+    Driver.ConstListAt.reset();
     Driver.InConstBlock = Driver.HasConstData = 0;
     Program.EeDataCount = 0;
     std::fill(std::begin(Program.EeData), std::end(Program.EeData), 0xFF);
     Asm.CurrentBank = 0;
     Stmt.ProgramSkipPending = Stmt.InInlineBlock = Stmt.AtHandlerEntry = 0;
     Stmt.InlineRegions.clear();
+    Stmt.TablePointerLabel.clear();
     Stmt.MacrosWithKvcCodeAtTop.clear();
     ForgetRelativeJumps();
     Program.BootloaderOn = 1;

@@ -44,6 +44,10 @@ const HeaderKey kHeaderKeys[] = {
      }},
     {"_eeprom", [](uint32_t v) { Device.EepromSize = v; }},
     {"_eeprom_start", [](uint32_t v) { Device.EepromStart = v; }},
+    {"_config", [](uint32_t v) { Device.ConfigSize = v; }},
+    {"_config_start", [](uint32_t v) { Device.ConfigStart = v; }},
+    {"_idlocs", [](uint32_t v) { Device.IdSize = v; }},
+    {"_idlocs_start", [](uint32_t v) { Device.IdStart = v; }},
     {"_eepgd", [](uint32_t v) { Device.EepgdBit = v; }},
     {"_nvmen", [](uint32_t v) { Device.NvmenBit = v; }},
     {"_nvmcon", [](uint32_t v) { Device.NvmKind = v; }},
@@ -357,11 +361,6 @@ bool IsRegisterAddress(uint32_t address) {
             return true;
     }
     return false;
-}
-
-bool PastProgramMemory(uint32_t address) {
-    constexpr uint32_t kIdLocations = 0x200000;
-    return Device.MaxRom != 0 && address >= Device.MaxRom && address < kIdLocations;
 }
 
 bool IsPartName(const std::string& name) {

@@ -26,6 +26,13 @@ struct DeviceFacts {
     bool OrgRamSeen = false;
     uint32_t EepromSize = 0;
     uint32_t EepromStart = 0;
+    // The configuration words and the ID locations (size 0: none). A
+    // declaration file that does not place them leaves them where most
+    // parts have them.
+    uint32_t ConfigStart = 0x300000;
+    uint32_t ConfigSize = 14;
+    uint32_t IdStart = 0x200000;
+    uint32_t IdSize = 8;
     uint32_t EepgdBit = 0;
     uint32_t NvmenBit = 0;
     uint32_t NvmKind = 0;
@@ -51,11 +58,6 @@ extern DeviceFacts Device;
 // The address of one of the device's special registers: the value of an
 // entry of its register list.
 bool IsRegisterAddress(uint32_t address);
-
-// Where program memory holds nothing: from MaxRom (when known) up to the
-// ID locations at 0x200000, above which lie the configuration bytes and the
-// EEPROM data.
-bool PastProgramMemory(uint32_t address);
 
 // A part name: letters and digits only (18F4520, 18F27Q43).
 bool IsPartName(const std::string& name);

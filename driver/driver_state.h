@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 constexpr uint32_t kNoStatement = UINT32_MAX;
@@ -46,6 +47,10 @@ struct DriverState {
     // until it is worked out (driver/source_map.h).
     std::vector<int32_t> AsmLineOrigins;
     TextList ConstList;    // lines generated inside CONST ... ENDCONST
+    // The program line of each line of ConstList, and the line of the
+    // library (0-based) where the library writer put them, if it did.
+    std::vector<int32_t> ConstLineOrigins;
+    std::optional<size_t> ConstListAt;
     uint8_t InConstBlock = 0;
     uint8_t HasConstData = 0;
 

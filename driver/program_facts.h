@@ -15,6 +15,7 @@ struct NarrowLabel {
     std::string label;
     int32_t line = 0;
     int bits = 16;
+    bool readAsString = false;  // by a string routine of the small code model
     bool operator==(const NarrowLabel&) const = default;
 };
 

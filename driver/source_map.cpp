@@ -3,6 +3,8 @@
 #include "driver/driver_state.h"
 #include "driver/settings.h"
 
+#include <algorithm>
+
 namespace {
 
 // The generated lines end with the end label and the END line.
@@ -21,6 +23,9 @@ std::vector<int32_t> FirstSourceOrigins(const LineViews& source) {
     if (end < codeEnd) return origins;
     const size_t first = end - codeEnd;  // the library's lines before the program's
     for (size_t i = 0; i < code.size() && first + i < source.size(); ++i) origins[first + i] = code[i];
+    // The CONST block's lines stand in the library.
+    if (Driver.ConstListAt && *Driver.ConstListAt + Driver.ConstLineOrigins.size() <= first)
+        std::copy(Driver.ConstLineOrigins.begin(), Driver.ConstLineOrigins.end(), origins.begin() + *Driver.ConstListAt);
     return origins;
 }
 

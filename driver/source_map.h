@@ -10,8 +10,9 @@
 #include <vector>
 
 // The program line of each line of a first assembly source (the library's
-// lines, then CodeList's as the driver saved them), from CodeLineOrigins;
-// -1 where there is none. The program's part is found by its end label.
+// lines, then CodeList's as the driver saved them), from CodeLineOrigins
+// and, for the CONST block's lines in the library, ConstLineOrigins; -1
+// where there is none. The program's part is found by its end label.
 std::vector<int32_t> FirstSourceOrigins(const LineViews& source);
 
 // The program line (0-based) of a line (1-based) of the assembly source

@@ -193,8 +193,11 @@ void WriteVectors(TextList& out) {
 void WriteDataTables(TextList& out) {
     if (Program.HasStringTable && Driver.ErrorCount == 0)
         out.insert(out.end(), Driver.StringTableLines.begin(), Driver.StringTableLines.end());
-    if (Driver.HasConstData && Driver.ErrorCount == 0)
+    Driver.ConstListAt.reset();
+    if (Driver.HasConstData && Driver.ErrorCount == 0) {
+        Driver.ConstListAt = out.size();  // so that the assembler's errors there name their program lines
         out.insert(out.end(), Driver.ConstList.begin(), Driver.ConstList.end());
+    }
 }
 
 // The program starts here. The math status byte holds whatever RAM held at

@@ -11,7 +11,9 @@
 #include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
+#include "driver/symbol_table.h"
 #include "driver/symbols.h"
+#include "statements/statement_state.h"
 
 namespace {
 
@@ -41,14 +43,34 @@ std::string HighPartner(const std::string& target) {
 }  // namespace
 
 bool IsProgramLabel(const std::string& name) {
+    // A number would go into the load's bits cut short without a word.
+    if (!name.empty() && (IsNumberStart(name[0]) || IsPlusOrMinus(name[0]))) {
+        ReportError(1, "Program label expected, not a number: " + name);
+        return false;
+    }
     uint32_t address;
     if (!FindSymbolAddress(name, address)) return true;
     ReportError(1, "Program label expected: " + name);
     return false;
 }
 
+bool HoldsProgramAddress(const std::string& variable, bool wide) {
+    const int32_t index = SymbolTable.Find(variable);
+    if (index < 0) return true;  // a number, or a name the move reports
+    const SymbolRecord& s = Symbols.Sym[index];
+    if (s.SymKind == KindRegister || s.SymType == TypeDword || (!wide && s.SymType == TypeWord)) return true;
+    ReportError(1, Stmt.StatementKeyword + (wide ? " under the large code model needs a DWORD for the 24-bit program address: "
+                                  : " needs a WORD or DWORD for the 16-bit program address: ") + variable);
+    return false;
+}
+
 void NoteLabelTakenIn(const std::string& label, int bits) {
     if (WritesCode()) Program.NarrowLabels.push_back({label, static_cast<int32_t>(Line.LineNumber), bits});
+}
+
+void NoteSmallModelStringRead() {
+    if (Config.LargeCodeModel == 1 || Stmt.TablePointerLabel.empty() || !WritesCode()) return;
+    Program.NarrowLabels.push_back({Stmt.TablePointerLabel, static_cast<int32_t>(Line.LineNumber), 16, true});
 }
 
 void NoteFsrLoadOf(const std::string& operand) {

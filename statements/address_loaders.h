@@ -8,12 +8,22 @@
 
 // A name the program gives where a program label belongs: false, after
 // error 1, for a name of RAM (a variable or a register), whose address
-// means nothing in program memory.
+// means nothing in program memory, and for a number.
 bool IsProgramLabel(const std::string& name);
 // The label's address is taken in `bits` bits (8 to 16): noted (in
 // pass 4) with the statement's line for the check, once the assembler has
 // placed the label, that the address fits them.
 void NoteLabelTakenIn(const std::string& label, int bits);
+// A string routine of the small code model reads from the table pointer
+// with TBLPTRU cleared: after ADDROF#LABEL_R24 loaded it, the label must
+// lie in the low 64 KB; noted likewise.
+void NoteSmallModelStringRead();
+// A variable that holds a program address: 16 bits (`wide` false) in a
+// WORD or a DWORD, the large code model's 24 in a DWORD. A register (with
+// the partners of its pair) and a RAM address written as a number are
+// taken as they are. False, after an error that says what the variable
+// must be, for any other.
+bool HoldsProgramAddress(const std::string& variable, bool wide);
 // An FSR load (lfsr) whose operand is a lone label takes its address in
 // the FSR's 12 bits (14 on the extended core); noted likewise.
 void NoteFsrLoadOf(const std::string& operand);

@@ -12,6 +12,7 @@
 #include "driver/symbols.h"
 #include "statements/address_loaders.h"
 #include "statements/counted_loops.h"
+#include "statements/statement_state.h"
 #include "statements/string_opcodes.h"
 
 #include <iterator>
@@ -38,6 +39,7 @@ void ReadProgramByte() { AsmTblrd("*+"); }
 
 bool PointTablePointerAt(const std::string& label) {
     if (!IsProgramLabel(label)) return false;
+    Stmt.TablePointerLabel.clear();
     if (Config.LargeCodeModel == 1) {
         EmitLoadTablePointer(label);
     } else {
@@ -48,6 +50,8 @@ bool PointTablePointerAt(const std::string& label) {
 }
 
 void PointTablePointerFrom(const std::string& variable) {
+    Stmt.TablePointerLabel.clear();
+    if (!HoldsProgramAddress(variable, Config.LargeCodeModel == 1)) return;
     if (Config.LargeCodeModel == 1) Move24ToTblptr(variable);
     else Move16(variable, "TBLPTRL");
 }
@@ -65,7 +69,7 @@ void CodeLoadAddr(const std::string& variable) {
 }
 
 void LoadCodeAddress(const std::string& label, const std::string& target) {
-    if (!IsProgramLabel(label)) return;
+    if (!IsProgramLabel(label) || !HoldsProgramAddress(target, false)) return;
     NoteLabelTakenIn(label, 16);
     EmitLoadRegPair(label, target);
 }
@@ -81,7 +85,9 @@ void AddressOfLabelR32(const std::string& label, const std::string& target) {
 }
 
 void AddressOfLabelR24(const std::string& label) {
-    if (IsProgramLabel(label)) EmitLoadTablePointer(label);
+    if (!IsProgramLabel(label)) return;
+    EmitLoadTablePointer(label);
+    Stmt.TablePointerLabel = label;
 }
 
 // Without an EEPROM, table reads always reach program memory.

@@ -219,6 +219,7 @@ void ScanLabelAndKeyword(uint32_t start) {
     if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword) || Driver.InConstBlock) ForgetBank();
     else JoinBanks(DefaultBank());
     AddLabel(Stmt.StatementKeyword);
+    Stmt.TablePointerLabel.clear();  // a jump may come here with any pointer
     Stmt.StatementKeyword.clear();
     ++Line.LinePos;
     PeekChar();

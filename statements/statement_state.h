@@ -74,6 +74,10 @@ struct StatementState {
         BodyTop top;  // for a loop or a macro
     };
     std::vector<InlineRegion> InlineRegions;
+    // The label ADDROF#LABEL_R24 pointed the whole table pointer at, until
+    // another table pointer load or a label: a string of the small code
+    // model read from there reads the low 64 KB.
+    std::string TablePointerLabel;
     // The macros whose body starts with code kvc wrote: no skip may stand
     // before their call.
     std::set<std::string> MacrosWithKvcCodeAtTop;

@@ -32,6 +32,7 @@ bool LargeModel() { return Config.LargeCodeModel == 1; }
 // The program-memory string at TBLPTR, terminator not copied: through the
 // full table pointer under the large code model, else below 64 KB.
 void LoadProgramString() {
+    NoteSmallModelStringRead();
     LibraryNeeded[QM_LOAD_MEMSTR] = 1;
     CallRoutine(LargeModel() ? "QM_LOAD_MEMSTRL" : "QM_LOAD_MEMSTR");
 }
@@ -214,6 +215,7 @@ void CompareSS() {
 
 // The RAM string at FSR0 against the program-memory string at TBLPTR.
 void CompareSSC() {
+    NoteSmallModelStringRead();
     LibraryNeeded[QM_PGMRAM_CMP] = 1;
     CallRoutine(LargeModel() ? "QM_PGMRAM_CMPL" : "QM_PGMRAM_CMP");
 }
@@ -223,6 +225,7 @@ void CompareSSC() {
 // model, its upper byte in FSR1L.
 void CompareCSCS_EA(const std::string& label) {
     if (!IsProgramLabel(label)) return;
+    NoteSmallModelStringRead();
     LibraryNeeded[QM_PGMPGM_CMP] = 1;
     if (LargeModel()) EmitLoadUpperByteExpr(label, "FSR1L");
     else NoteLabelTakenIn(label, 16);
@@ -231,6 +234,7 @@ void CompareCSCS_EA(const std::string& label) {
 }
 
 void CompareCSCS_ADDR(const std::string& v) {
+    NoteSmallModelStringRead();
     LibraryNeeded[QM_PGMPGM_CMP] = 1;
     if (LargeModel()) Move8(ByteName(v, 2), "FSR1L");
     Move16(v, "PRODL");

@@ -163,4 +163,20 @@ TEST(ListingReader, EmptyListingsAndListingsWithoutSymbols) {
     EXPECT_FALSE(LoadListingSymbols({"000000 0000           00001     nop"}, listing));
 }
 
+// The symbol table writes every value in eight hexadecimal digits: a label
+// at 16 MB or above is read as written, not as a decimal number.
+TEST(ListingReader, SymbolValuesAreHexadecimal) {
+    const LineViews lines = {"SYMBOL TABLE", "  LABEL                             VALUE", "",
+                             "FAR                               01000000",
+                             "TOP                               7FFFFFFE",
+                             "NEAR                              000000FF",
+                             "HIGHEST                           FFFFFFFF"};
+    Listing listing;
+    ASSERT_TRUE(LoadListingSymbols(lines, listing));
+    EXPECT_EQ(LookupListingSymbol(listing, "FAR"), 0x1000000);
+    EXPECT_EQ(LookupListingSymbol(listing, "TOP"), 0x7FFFFFFE);
+    EXPECT_EQ(LookupListingSymbol(listing, "NEAR"), 0xFF);
+    EXPECT_EQ(LookupListingSymbol(listing, "HIGHEST"), 0xFFFFFFFF);
+}
+
 }  // namespace listing_reader_test

@@ -260,10 +260,11 @@ std::string Program(const char* part, const std::string& code, const std::string
 
 // What lies past the part's program memory is refused, naming the limit:
 // an ORG there at its line, data that runs past the end at the line that
-// places it, data that an ORG inside inline assembly puts there (which no
-// line of the program's code places); data that ends exactly at the end
+// places it, data that an ORG inside inline assembly in a CONST block puts
+// there (at its line, though the block stands in the library); data that ends exactly at the end
 // passes. A label above 64 KB taken in 16 bits is refused at the line that
-// takes it; the large code model reads it. A CONST block without its
+// takes it, and one that a string of the small code model reads; the large
+// code model reads it. A CONST block without its
 // ENDCONST is refused at its CONST line.
 TEST(ProgramMemoryRun, PlacementsRefusedAtTheirLines) {
     const std::string far = "ORG 65536\nFAR:\n@ db 1,2\n";
@@ -280,13 +281,26 @@ TEST(ProgramMemoryRun, PlacementsRefusedAtTheirLines) {
         {"18F4520", k4520, Program("18F4520", "", "ORG 32764\nD1:\n@ db 1,2,3,4\n@ db 5,6\n"),
          {"ERROR", "Error at Line [8]\t*** Code or data past the end of program memory (32768 bytes) at 0x8000! ***"}},
         {"18F4520", k4520, Program("18F4520", "CONST\n@ org 0x8000\nD1:\n@ db 1,2\nENDCONST\n", ""),
-         {"ERROR", "Error: *** Code or data past the end of program memory (32768 bytes) at 0x8000 ***"}},
+         {"ERROR", "Error at Line [6]\t*** Code or data past the end of program memory (32768 bytes) at 0x8000! ***"}},
         {"18F8722", k8722, Program("18F8722", "CODELOAD#EA FAR\nCODEPTR FAR, TBLPTRL\n", far),
          {"ERROR", "Error at Line [3]\t*** Program address above 64 KB taken in 16 bits: FAR at 0x10000! ***",
           "Error at Line [4]\t*** Program address above 64 KB taken in 16 bits: FAR at 0x10000! ***"}},
         {"18F8722", k8722, Program("18F8722", "CONCAT#CSCS_EA FAR\nCOMPARE#CSCS_EA FAR\n", far),
          {"ERROR", "Error at Line [3]\t*** Program address above 64 KB taken in 16 bits: FAR at 0x10000! ***",
           "Error at Line [4]\t*** Program address above 64 KB taken in 16 bits: FAR at 0x10000! ***"}},
+        // The small model's string routines clear TBLPTRU: a far label
+        // that ADDROF#LABEL_R24 loaded is refused where a string reads it,
+        // not where a CODEMOVE does.
+        {"18F8722", k8722,
+         Program("18F8722",
+                 "LOAD#EA 0, 40\nADDROF#LABEL_R24 FAR\nASSIGN#CS\nADDROF#LABEL_R24 FAR\nCOMPARE#SSC\n"
+                 "ADDROF#LABEL_R24 FAR\nCODEMOVE#IR_0808 TBLPTRL\n",
+                 far),
+         {"ERROR",
+          "Error at Line [5]\t*** Program address above 64 KB read as a string, which the small code model reads from "
+          "the low 64 KB: FAR at 0x10000! ***",
+          "Error at Line [7]\t*** Program address above 64 KB read as a string, which the small code model reads from "
+          "the low 64 KB: FAR at 0x10000! ***"}},
         {"18F4520", k4520, Program("18F4520", "CONST\nD1:\n@ db 1,2\n", ""),
          {"ERROR", "Error at Line [3]\t*** CONST without ENDCONST! ***"}},
     };

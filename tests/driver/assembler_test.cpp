@@ -1,6 +1,7 @@
 // Reading the assembler's error and listing files back.
 #include "driver/assembler.h"
 #include "platform/paths.h"
+#include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/program_facts.h"
 #include "driver/settings.h"
@@ -54,10 +55,24 @@ TEST_F(AssemblerFilesTest, ProgramBytesFromTheListing) {
     WriteFile(dir / "ASL.LST", Listing("Program Memory Bytes Used:   1234 / 32768"));
     EXPECT_TRUE(ReadListingSize());
     EXPECT_EQ(Driver.RomBytesUsed, 1234u);
-    Program.EeDataCount = 5;
-    CountProgramBytes();
-    EXPECT_EQ(Driver.RomBytesUsed, 1228u);
-    EXPECT_EQ(Program.EeDataCount, 6u);
+    // The data EEPROM's bytes of the image, in whole words, are not program
+    // memory, whether EDATA or an ORG there placed them; bytes past its end
+    // and at the configuration words are not EEPROM bytes.
+    Device.EepromStart = 0xF00000;
+    Device.EepromSize = 256;
+    const struct {
+        const char* hex;
+        uint32_t used;
+    } images[] = {
+        {":020000040000FA\n:0400000000EF00F01D\n:00000001FF\n", 1234},
+        {":0200000400F00A\n:050000000908070605C8\n:00000001FF\n", 1228},
+        {":0200000400F00A\n:0400FE00010203040000\n:020000040030CA\n:0100000007F8\n:00000001FF\n", 1232},
+    };
+    for (const auto& image : images) {
+        WriteFile(dir / "ASL.HEX", image.hex);
+        CountProgramBytes();
+        EXPECT_EQ(Driver.RomBytesUsed, image.used) << image.hex;
+    }
 
     WriteFile(dir / "ASL.LST", Listing("Program Memory Bytes Used:1234"));
     ReadListingSize();

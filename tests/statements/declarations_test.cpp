@@ -7,6 +7,7 @@
 #include "driver/symbols.h"
 #include "statements/declarations.h"
 #include "support/codegen_fixture.h"
+#include "support/random_part.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,34 @@ TEST(Declarations, RedeclarationsAndRamLimits) {
         if (c.lines.front() == "ADF") program.erase(program.begin());
         DeclarePass3(program);
         EXPECT_EQ(TakeErrors(), c.messages) << c.lines.back();
+    }
+}
+
+// On parts whose RAM has a hole, a data memory size that ends exactly at
+// the end of a run makes that run's last byte the last RAM address: a DF
+// variable takes it, one a byte higher (in the hole, or past the RAM) is
+// refused as RAM exhausted. The runs are gputils' linker scripts'.
+TEST(Declarations, RamEndsAtEveryRunBoundary) {
+    for (const char* part : {"18F67J60", "18F13K50", "18F2450"}) {
+        const PartMemory& memory = ReadPartMemory(part);
+        ASSERT_GT(memory.ramRuns.size(), 1u) << part;
+        uint32_t size = 0;
+        for (const auto& [first, end] : memory.ramRuns) {
+            size += end - first;
+            for (const uint32_t address : {end - 1, end}) {
+                PrepareCodegen(3);
+                Driver.RelativeBranchMode = 1;
+                Device.DeviceName = part;
+                Device.MaxRam = size;
+                for (const auto& [runFirst, runEnd] : memory.ramRuns) Device.RamRuns.push_back({runFirst, runEnd - 1});
+                const uint32_t offset = address - 25;  // DF offsets count after the work variables
+                LoadProgramLines({"DF", "V, " + std::to_string(offset) + ", BYTE", "EDF"});
+                RunPass();
+                const TextList refused{"RAM exhausted: variable V needs address " + std::to_string(address) +
+                                       ", the last RAM address of the " + part + " is " + std::to_string(end - 1)};
+                EXPECT_EQ(TakeErrors(), address < end ? TextList{} : refused) << part << " size " << size;
+            }
+        }
     }
 }
 

@@ -315,11 +315,30 @@ TEST(StringOpcodes, OperandsRefusedAtTheirLine) {
         {"ADDROF#LABEL_R24 D", {"Program label expected: D"}},
         {"ADDROF#LABEL_R16 B, V", {"Program label expected: B"}},
         {"ADDROF#LABEL_R32 PORTB, D", {"Program label expected: PORTB"}},
+        // A number where a label belongs would lose its upper bits.
+        {"CODEPTR 70000, V", {"Program label expected, not a number: 70000"}},
+        {"ADDROF#LABEL_R16 70000, V", {"Program label expected, not a number: 70000"}},
+        {"CODELOAD#EA 70000", {"Program label expected, not a number: 70000"}},
+        {"CODELOAD#EA $1234", {"Program label expected, not a number: $1234"}},
+        {"ADDROF#LABEL_R24 -1", {"Program label expected, not a number: -1"}},
+        {"ADDROF#LABEL_R32 %101, D", {"Program label expected, not a number: 5"}},
+        {"COMPARE#CSCS_EA 5", {"Program label expected, not a number: 5"}},
+        // A BYTE has no byte for the address's high part.
+        {"CODEPTR TBL, B", {"CODEPTR needs a WORD or DWORD for the 16-bit program address: B"}},
+        {"CODELOAD#ADDR B", {"CODELOAD#ADDR needs a WORD or DWORD for the 16-bit program address: B"}},
     };
     for (const auto& c : cases) {
         PreparePointerOpcodes();
         AddRegisters({{"PORTB", 0xF81}});
         EXPECT_EQ(CompileLines({"TBL:", c.line}).errors, c.errors) << c.line;
+    }
+    // The large code model's address takes three bytes: a WORD has two.
+    for (const char* line : {"CODELOAD#ADDR V", "CONCAT#CSCS_ADDR V"}) {
+        PreparePointerOpcodes();
+        EXPECT_EQ(CompileLines({"CODE_MODEL LARGE", line}).errors,
+                  TextList{std::string(line).substr(0, std::string(line).find(' ')) +
+                           " under the large code model needs a DWORD for the 24-bit program address: V"})
+            << line;
     }
     // The edges of the counts pass.
     for (const char* line : {"CODEMOVE#II_C08 255", "CODEMOVE#II_C08 0", "CODEMOVE#II_C16 65535", "CODEMOVE#II_C16 $FFFF"}) {

@@ -1,5 +1,7 @@
 #include "support/random_part.h"
 
+#include "support/run_program.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -61,6 +63,7 @@ void ReadLinkerScript(PartMemory& part) {
             part.ramRuns.push_back({start, end + 1});
         }
         if (word == "CODEPAGE" && name == "page") part.romSize = end + 1;
+        if (word == "CODEPAGE" && name == "config") part.configInFlash = start < 0x200000;
     }
     if (part.accessSplit == 0 || part.ramEnd == 0 || part.romSize == 0)
         throw std::runtime_error("the linker script of " + part.name + " gives no RAM, access bank or program memory");
@@ -79,7 +82,12 @@ struct StandIn {
     const char* part;
     const char* processor;  // its gpsim name
 };
-const std::map<std::string, StandIn> kSimulatedAs = {{"18F67J60", {"18F4620", "p18f4620"}}};
+// gpsim models no J part: each runs on a part of its flash size, or of
+// 64 KB for a larger one.
+const std::map<std::string, StandIn> kSimulatedAs = {{"18F67J60", {"18F4620", "p18f4620"}},
+                                                     {"18F26J50", {"18F4620", "p18f4620"}},
+                                                     {"18F46J50", {"18F4620", "p18f4620"}},
+                                                     {"18F25J10", {"18F4520", "p18f4520"}}};
 
 // NAME EQU H'0FE8' lines.
 void ReadPartHeader(PartMemory& part) {
@@ -91,6 +99,36 @@ void ReadPartHeader(PartMemory& part) {
         if (value.size() < 4 || value.compare(0, 2, "H'") != 0) continue;
         part.registers[name] = static_cast<uint32_t>(std::stoul(value.substr(2), nullptr, 16));
     }
+}
+
+// The configuration words of gpasm's processor table: each "Config Word"
+// line gives an address, each "Directive" a setting, each "Option" one of
+// its values; a setting owns the bits any of its options sets.
+void ReadConfigTable(PartMemory& part) {
+    std::istringstream table(RunProgram({"gpasm", "-s", "-p", LowerPartName(part.name)}).out);
+    uint32_t address = 0;
+    size_t settingStart = 0;
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream words(line);
+        std::string first, second, equals, value, mark;
+        words >> first >> second;
+        if (first == "Config" && second == "Word") {
+            address = static_cast<uint32_t>(std::stoul(line.substr(line.find("address = ") + 10), nullptr, 16));
+        } else if (first == "Directive:") {
+            settingStart = part.configOptions.size();
+            part.configOptions.push_back({second, "", {address}});
+        } else if (first == "Option:" && !part.configOptions.empty() && words >> equals >> value) {
+            words >> mark;
+            ConfigOption option{part.configOptions.back().setting, second, {address}, mark == "(default)"};
+            option.bits.value = static_cast<uint8_t>(std::stoul(value, nullptr, 16));
+            if (part.configOptions.back().option.empty()) part.configOptions.back() = option;
+            else part.configOptions.push_back(option);
+            uint8_t field = 0;
+            for (size_t i = settingStart; i < part.configOptions.size(); ++i) field |= part.configOptions[i].bits.value;
+            for (size_t i = settingStart; i < part.configOptions.size(); ++i) part.configOptions[i].bits.field = field;
+        }
+    }
+    std::erase_if(part.configOptions, [](const ConfigOption& o) { return o.option.empty(); });
 }
 
 }  // namespace
@@ -121,6 +159,10 @@ std::optional<ConfigBits> PartMemory::Config(const std::string& name, const std:
         bits.value = static_cast<uint8_t>(mask & bits.field);
         return bits;
     }
+    const auto fromHeader = registers.lower_bound("_CONFIG");
+    if (fromHeader != registers.end() && fromHeader->first.starts_with("_CONFIG")) return std::nullopt;
+    for (const ConfigOption& o : configOptions)
+        if (o.setting == name && o.option == option) return o.bits;
     return std::nullopt;
 }
 
@@ -141,6 +183,7 @@ const PartMemory& ReadPartMemory(const std::string& name) {
     part.name = name;
     ReadLinkerScript(part);
     ReadPartHeader(part);
+    ReadConfigTable(part);
     part.simulatedRomSize = part.romSize;
     if (const auto standIn = kSimulatedAs.find(name); standIn != kSimulatedAs.end()) {
         part.simulatedAs = standIn->second.processor;
@@ -153,6 +196,7 @@ const PartMemory& ReadPartMemory(const std::string& name) {
 }
 
 const std::vector<std::string>& RandomParts() {
-    static const std::vector<std::string> parts = {"18F4520", "18F4550", "18F1320", "18F4620", "18F67J60"};
+    static const std::vector<std::string> parts = {"18F4520", "18F4550", "18F1320", "18F4620",
+                                                   "18F67J60", "18F26J50", "18F25J10"};
     return parts;
 }

@@ -19,6 +19,14 @@ struct ConfigBits {
     uint8_t field = 0, value = 0;
 };
 
+// One option of a configuration setting, as gpasm's processor table
+// (gpasm -s) gives it.
+struct ConfigOption {
+    std::string setting, option;
+    ConfigBits bits;
+    bool isDefault = false;
+};
+
 struct PartMemory {
     std::string name;          // as a DEVICE line writes it: 18F4550
     uint32_t accessSplit = 0;  // the first banked address of bank 0
@@ -27,7 +35,10 @@ struct PartMemory {
     // one from 0 to ramEnd, or several around a hole.
     std::vector<std::pair<uint32_t, uint32_t>> ramRuns;
     uint32_t romSize = 0;      // bytes of program memory
+    // The configuration words lie in the flash, just above program memory.
+    bool configInFlash = false;
     std::map<std::string, uint32_t> registers;  // upper-case names
+    std::vector<ConfigOption> configOptions;    // in the table's order
     // The gpsim processor its programs run on, "" for its own: gpsim knows
     // no part with a hole in its RAM, so such a part runs on one whose RAM
     // covers its runs, the core's registers at the same addresses.
@@ -43,7 +54,9 @@ struct PartMemory {
     // The setting `name = option` from the header's `_NAME_OPTION_<byte>
     // EQU H'mask'` lines (the mask clears the setting's bits of that option;
     // the setting's bits are those any of its options clears) and its
-    // `_CONFIG<byte>` address; nothing when the part has no such setting.
+    // `_CONFIG<byte>` address; from gpasm's processor table where the
+    // header has no such lines (the J parts'); nothing when the part has
+    // no such setting.
     std::optional<ConfigBits> Config(const std::string& name, const std::string& option) const;
     // The companion file a front end writes for the part.
     std::string Companion() const;
@@ -54,5 +67,7 @@ const PartMemory& ReadPartMemory(const std::string& part);
 
 // The parts a seed is compiled for: the 18F4520, a part whose access bank
 // splits at 0x60, one with 256 bytes of RAM, one with nearly 4 KB, one
-// with RAM above a hole.
+// with RAM above a hole, and two whose configuration words lie in the last
+// bytes of their flash (64 KB and 32 KB), where the end of program memory
+// is just below them.
 const std::vector<std::string>& RandomParts();

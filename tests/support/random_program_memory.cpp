@@ -45,7 +45,8 @@ uint32_t LittleEndian(const std::vector<uint8_t>& bytes) {
 // KB or more, the top 1.5 KB of a smaller one. Each datum placed there
 // straddles a boundary of its own (a 4 KB one when it can) or ends program
 // memory: the part's, or the stand-in's that simulates it, where that is
-// smaller.
+// smaller; on a part whose configuration words follow program memory one
+// always ends it.
 void Generator::PlaceProgramData() {
     const uint32_t rom = std::min(part_->romSize, part_->simulatedRomSize);
     const uint32_t lowest = rom <= 0x2000 ? rom - 0x600 : rom / 2 + 0x1000;
@@ -71,7 +72,9 @@ void Generator::PlaceProgramData() {
         if (boundaries.empty() || Chance(40)) {
             constBlock += d.label + ":\n" + DataLine(d.bytes);
         } else {
-            if (!endTaken && Chance(15)) {
+            // Where the configuration words follow program memory, a table
+            // always ends just below them.
+            if (!endTaken && (Chance(15) || part_->configInFlash)) {
                 endTaken = true;
                 d.address = rom - size;
             } else {

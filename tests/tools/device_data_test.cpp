@@ -71,18 +71,20 @@ protected:
 
 struct SpotCheck {
     const char* device;
+    uint32_t romBytes;  // the flash as the part's data sheet counts it
     uint32_t ramBytes;
     std::vector<std::pair<const char*, uint32_t>> registers;
 };
 
 const SpotCheck kSpotChecks[] = {
-    {"18F4520", 1536, {{"PORTA", 0xF80}, {"TRISA", 0xF92}, {"EECON1", 0xFA6}, {"WREG", 0xFE8}, {"TOSU", 0xFFF}}},
+    {"18F4520", 32768, 1536, {{"PORTA", 0xF80}, {"TRISA", 0xF92}, {"EECON1", 0xFA6}, {"WREG", 0xFE8}, {"TOSU", 0xFFF}}},
     // Banked special-function registers from $F38, below the access bank.
-    {"18F26K22", 3896, {{"ANSELA", 0xF38}, {"PORTA", 0xF80}, {"EECON1", 0xFA6}, {"WREG", 0xFE8}}},
+    {"18F26K22", 65536, 3896, {{"ANSELA", 0xF38}, {"PORTA", 0xF80}, {"EECON1", 0xFA6}, {"WREG", 0xFE8}}},
     // RAM up to $E40, as gputils' linker script gives it.
-    {"18F25K80", 0xE41, {{"EECON1", 0xF7F}, {"PORTA", 0xF80}, {"WREG", 0xFE8}}},
-    // No data EEPROM; the configuration words lie at the end of the flash.
-    {"18F47J53", 3760, {{"PORTA", 0xF80}, {"WREG", 0xFE8}}},
+    {"18F25K80", 32768, 0xE41, {{"EECON1", 0xF7F}, {"PORTA", 0xF80}, {"WREG", 0xFE8}}},
+    // No data EEPROM; the configuration words lie at the end of its 128 KB
+    // of flash, which the program memory counts.
+    {"18F47J53", 131072, 3760, {{"PORTA", 0xF80}, {"WREG", 0xFE8}}},
 };
 
 }  // namespace
@@ -94,7 +96,16 @@ TEST_F(DeviceDataTest, SpotChecksAgainstGpasm) {
         auto gpasm = GpasmTable(c.device);
         const uint32_t split = Number(gpasm["Access Split"]);
         const uint32_t top = Number(gpasm["Max. RAM Addr."]);
-        EXPECT_EQ(Device.MaxRom, std::stoul(gpasm["Program Size"]));
+        EXPECT_EQ(Device.MaxRom, c.romBytes);
+        const std::string config = gpasm["Config Range"], ids = gpasm["Idlocs Range"];
+        EXPECT_EQ(Device.ConfigStart, Number(config.substr(0, config.find('-'))));
+        EXPECT_EQ(Device.ConfigStart + Device.ConfigSize - 1, Number(config.substr(config.find('-') + 1)));
+        if (ids.empty()) {
+            EXPECT_EQ(Device.IdSize, 0u);
+        } else {
+            EXPECT_EQ(Device.IdStart, Number(ids.substr(0, ids.find('-'))));
+            EXPECT_EQ(Device.IdStart + Device.IdSize - 1, Number(ids.substr(ids.find('-') + 1)));
+        }
         EXPECT_EQ(Device.MaxRam, c.ramBytes);
         EXPECT_EQ(Device.AccessRamStart, 0u);
         EXPECT_EQ(Device.AccessRamEnd, split - 1);

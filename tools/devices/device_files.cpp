@@ -16,7 +16,9 @@ std::string Dollar(uint32_t value) { return "$" + Hex(value); }
 // The header constants by name, in the order they are written.
 std::vector<std::pair<std::string, std::string>> HeaderConstants(const PartFacts& f) {
     std::vector<std::pair<std::string, std::string>> constants = {
-        {"_maxrom", Dollar(f.programBytes)},
+        // The user's program memory; where code may go ends below the
+        // configuration words when they lie in it.
+        {"_maxrom", Dollar(f.flashBytes)},
         {"_maxram", Dollar(f.ramBytes)},
         {"_accessbank_start", Dollar(0)},
         {"_accessbank_end", Dollar(f.AccessRamEnd())},
@@ -27,6 +29,10 @@ std::vector<std::pair<std::string, std::string>> HeaderConstants(const PartFacts
         {"org_ram", Dollar(0)},
         {"_eeprom", Dollar(f.eepromBytes)},
         {"_eeprom_start", Dollar(f.eepromStart)},
+        {"_config", Dollar(f.configBytes)},
+        {"_config_start", Dollar(f.configStart)},
+        {"_idlocs", Dollar(f.idBytes)},
+        {"_idlocs_start", Dollar(f.idStart)},
     };
     if (f.eepgdBit) constants.push_back({"_eepgd", std::to_string(*f.eepgdBit)});
     if (f.nvmenBit) constants.push_back({"_nvmen", std::to_string(*f.nvmenBit)});

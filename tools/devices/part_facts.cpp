@@ -9,6 +9,11 @@
 
 namespace {
 
+// Where the ID locations start on every PIC18 that has them: the
+// configuration bytes of most parts lie above, those of the J parts in
+// their flash, below.
+constexpr uint32_t kIdLocationsStart = 0x200000;
+
 // A number as gputils writes it: H'0F80', 0xF80, or decimal; optionally
 // followed by a unit ("32768 bytes").
 std::optional<uint32_t> ReadNumber(const std::string& textIn) {
@@ -95,6 +100,29 @@ void ReadConfigSettings(const std::vector<std::string>& header, PartFacts& facts
     }
 }
 
+// "first - last" of the processor table as a start and a size; an absent
+// range is size 0.
+bool ReadRange(const std::string& text, uint32_t& start, uint32_t& bytes) {
+    if (text.empty()) return true;
+    const size_t dash = text.find('-');
+    const auto first = ReadNumber(text.substr(0, dash));
+    const auto last = dash == std::string::npos ? std::nullopt : ReadNumber(text.substr(dash + 1));
+    if (!first || !last || *last < *first) return false;
+    start = *first;
+    bytes = *last - *first + 1;
+    return true;
+}
+
+// Flash is erased in blocks of 1 KB, so it ends at a whole KB: where the
+// configuration words lie in its last block, that block's end; else where
+// the code ends.
+uint32_t FlashBytes(const PartFacts& facts) {
+    constexpr uint32_t kBlock = 1024;
+    if (facts.configBytes == 0 || facts.configStart >= kIdLocationsStart) return facts.programBytes;
+    const uint32_t end = facts.configStart + facts.configBytes;
+    return (end + kBlock - 1) / kBlock * kBlock;
+}
+
 bool HasRegister(const PartFacts& facts, const std::string& name) {
     for (const DeviceRegister& r : facts.registers)
         if (r.name == name) return true;
@@ -132,15 +160,15 @@ bool ReadProcessorTable(const std::string& gpasmText, const std::string& part, P
         facts.maxRamAddress + 1 < facts.bankSize)
         return Fail(why, "no access bank");
 
-    const std::string eeprom = fields["EEPROM Range"];
-    if (!eeprom.empty()) {
-        size_t dash = eeprom.find('-');
-        auto first = ReadNumber(eeprom.substr(0, dash));
-        auto last = dash == std::string::npos ? std::nullopt : ReadNumber(eeprom.substr(dash + 1));
-        if (!first || !last || *last < *first) return Fail(why, "bad EEPROM range " + eeprom);
-        facts.eepromStart = *first;
-        facts.eepromBytes = *last - *first + 1;
-    }
+    const std::pair<const char*, std::pair<uint32_t PartFacts::*, uint32_t PartFacts::*>> ranges[] = {
+        {"EEPROM Range", {&PartFacts::eepromStart, &PartFacts::eepromBytes}},
+        {"Config Range", {&PartFacts::configStart, &PartFacts::configBytes}},
+        {"Idlocs Range", {&PartFacts::idStart, &PartFacts::idBytes}},
+    };
+    for (const auto& [key, members] : ranges)
+        if (!ReadRange(fields[key], facts.*members.first, facts.*members.second))
+            return Fail(why, std::string("bad ") + key + " " + fields[key]);
+    facts.flashBytes = FlashBytes(facts);
     facts.headerFile = fields["Header File"];
     facts.linkerScript = fields["Linker Script"];
     if (facts.headerFile.empty()) return Fail(why, "no header file");

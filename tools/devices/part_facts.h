@@ -23,11 +23,18 @@ struct PartFacts {
     std::string name;            // as the compiler names it: 18F4520
     std::string gpasmClass;      // PIC16E for every PIC18
     uint32_t programBytes = 0;   // program memory for code
+    // The whole flash as the user counts it: on the parts that keep their
+    // configuration words in its last bytes, those bytes too.
+    uint32_t flashBytes = 0;
     uint32_t bankSize = 0;
     uint32_t accessSplit = 0;    // first address of the access bank's SFR half, within a bank
     uint32_t maxRamAddress = 0;
     uint32_t eepromStart = 0;
     uint32_t eepromBytes = 0;    // 0: no data EEPROM
+    uint32_t configStart = 0;    // the configuration words
+    uint32_t configBytes = 0;
+    uint32_t idStart = 0;        // the ID locations
+    uint32_t idBytes = 0;        // 0: none
     std::string headerFile;      // p18f4520.inc
     std::string linkerScript;    // 18f4520_g.lkr
 
