@@ -22,7 +22,6 @@ struct ConditionState {
 
 struct StatementState {
     std::string StatementKeyword;  // first word of the current statement
-    uint8_t LabelOnly = 0;         // a label with no statement after it
     // The first two operands of a multi-operand opcode (assembler texts);
     // the last one stays in CurrentOperand.
     std::string Operand1;

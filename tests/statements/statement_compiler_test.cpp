@@ -13,6 +13,7 @@
 #include "statements/declarations.h"
 #include "statements/dispatch_table.h"
 #include "statements/inline_instructions.h"
+#include "statements/line_reader.h"
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
@@ -262,7 +263,6 @@ TEST(StatementCompiler, PassOneRunsOnlyInterruptHandlersAndDevice) {
 TEST(StatementCompiler, LabelsAndKeywords) {
     CompileFirstLine({"START:"}, 1);
     EXPECT_EQ(Symbols.LabelCount, 2);  // TABLE and START
-    EXPECT_EQ(Stmt.LabelOnly, 1);
     CompileFirstLine({"START:"}, 4);
     EXPECT_EQ(Driver.CodeList, TextList{"START"});
     EXPECT_TRUE(Driver.ErrorList.empty());
@@ -309,15 +309,14 @@ TEST(StatementCompiler, LabelsAndKeywords) {
 
     for (const char* line : {"L2:' note", "L2: ; note"}) {
         PrepareProgram({line}, 3);
-        ScanLabelAndKeyword(0);
-        EXPECT_EQ(Stmt.StatementKeyword, "REM") << line;
+        EXPECT_EQ(ReadStatementParts(0).word, "REM") << line;
     }
-    for (const auto& [line, keyword, rest] : {std::tuple{"@ movlw 1", "S_ASM", ' '}, {"ASM-", "ASM", '-'},
-                                              {"MOVE#RI_0808 X", "MOVE#RI_0808", ' '}, {"X.0=1", "X.0", '='}}) {
+    for (const auto& [line, keyword, rest] : {std::tuple{"@ movlw 1", "S_ASM", 'M'}, {"ASM-", "ASM-", '\0'},
+                                              {"MOVE#RI_0808 X", "MOVE#RI_0808", 'X'}, {"X.0=1", "X.0", '='}}) {
         PrepareProgram({line}, 3);
-        ScanLabelAndKeyword(0);
-        EXPECT_EQ(Stmt.StatementKeyword, keyword) << line;
-        EXPECT_EQ(Line.At(Line.LinePos), rest) << line;
+        const StatementParts parts = ReadStatementParts(0);
+        EXPECT_EQ(parts.word, keyword) << line;
+        EXPECT_EQ(Line.At(parts.operandsAt), rest) << line;
     }
 
     // Constant data: the flags, and a label inside the block goes there.
