@@ -422,6 +422,7 @@ void ResetPass() {
     if (Driver.PassNumber != 4) {
         Program.WatchdogConfigured = 0;
         Stmt.InlineJumpTargets.clear();
+        Stmt.InlineLabels.clear();
         Stmt.InlineReturns = 0;
     }
     Program.WatchdogOn = Program.WatchdogConfigured;

@@ -207,8 +207,8 @@ void ParseRelation(const std::string& label, uint32_t leftStart, uint32_t errors
     ReadCondOperand();
     if (Driver.ErrorCount != errorsBefore) return;
     const uint32_t relationAt = AfterToken() - static_cast<uint32_t>(Cond.CondToken.size());
-    if (Cond.CondToken.empty() || !IsRelationStart(Cond.CondToken[0]))
-        return RefuseTextAfter(Cond.CondOperandText[0], relationAt);
+    if (relationAt >= Line.LineLen) return ReportConditionError("Relation missing after IF " + Cond.CondOperandText[0]);
+    if (!IsRelationStart(Cond.CondToken[0])) return RefuseTextAfter(Cond.CondOperandText[0], relationAt);
     uint32_t end;
     Cond.CondOperator = ReadRelation(end);
     Line.LinePos = end;

@@ -109,6 +109,7 @@ bool SettingsEnableWatchdog() {
 // settings collected in pass 4 are written.
 void CollectConfig() {
     const int32_t configLine = Line.LineNumber;
+    RefuseTextAfterBlockWord("CONFIG");
     struct SettingLine {
         int32_t lineNumber;
         std::string text;  // trimmed, letters as written

@@ -14,6 +14,7 @@
 #include "statements/dispatch_table.h"
 #include "statements/line_reader.h"
 #include "statements/statement_compiler.h"
+#include "statements/statement_state.h"
 
 #include <cstdint>
 #include <span>
@@ -304,13 +305,17 @@ bool TerminatorFollows(const BlockRule& rule) {
 // missing comma ends the block; the pass loop compiles it as a statement.
 void CompileBlock(const BlockRule& rule) {
     const int32_t blockLine = Line.LineNumber;
+    RefuseTextAfterBlockWord(Stmt.StatementKeyword);
     const bool ends = TerminatorFollows(rule);
     bool stopped = false;
     for (++Driver.SourceLineIndex; !stopped && Driver.SourceLineIndex < Driver.SourceLineCount;
          ++Driver.SourceLineIndex) {
         if (!FetchLine()) continue;
         const StatementParts parts = ReadStatementParts(0);
-        if (parts.labels.empty() && (parts.Empty() || parts.IsComment())) continue;  // a comment line
+        // A comment line; `REMARK, 4, BYTE` is a variable line, refused for
+        // its name.
+        const bool remark = parts.IsComment() && Line.At(parts.operandsAt) != ',';
+        if (parts.labels.empty() && (parts.Empty() || remark)) continue;
         const std::string text = LineTextBetween(parts.wordAt, parts.operandsEnd);
         if (text != rule.terminator && UpperCase(text) == rule.terminator)
             ReportError(1, text + " does not end the block: block ends are written in upper case (" +

@@ -129,7 +129,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     if (word == "MOVFF" || word == "MOVFFL") {
         const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
-        CompileMovff();
+        CompileMovff(word);
         NoteProgramLines(firstLine);
         FollowInlineFlow(text, firstLine);
     } else {
@@ -182,8 +182,9 @@ void CompileAsmLine() {
     if (const size_t at = MoveOperandsAt(Line.LineText, Line.LinePos); at != std::string::npos) {
         const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
+        const bool longMove = at >= 6 && Line.LineText.compare(at - 6, 6, "MOVFFL") == 0;
         Line.LinePos = static_cast<uint32_t>(at);
-        CompileMovff();
+        CompileMovff(longMove ? "MOVFFL" : "MOVFF");
         NoteProgramLines(firstLine);
         FollowInlineFlow(text, firstLine);
     } else {
@@ -197,8 +198,7 @@ void CompileAsmLine() {
 void CompileAsmBlock(int32_t lineNumber) {
     // The ASM statement, after a label or another statement too. Its
     // operands, and a statement after it on its line, would be lost.
-    if (Line.LinePos < Line.LineLen || !OnlyCommentFrom(StatementEndFrom(Line.LineLen)))
-        ReportError(1, "Only a comment may follow ASM on its line");
+    RefuseTextAfterBlockWord(Stmt.StatementKeyword);
     bool inside = true, commented = false;
     CompileBlockMarker(Stmt.StatementKeyword, inside);
     while (++Driver.SourceLineIndex < Driver.SourceLineCount && inside) {

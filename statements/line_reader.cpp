@@ -1,5 +1,6 @@
 #include "statements/line_reader.h"
 
+#include "driver/errors.h"
 #include "driver/scanner.h"
 #include "statements/dispatch_table.h"
 
@@ -82,6 +83,11 @@ bool OnlyCommentFrom(uint32_t end) {
         end = next.end;
     }
     return true;
+}
+
+void RefuseTextAfterBlockWord(const std::string& word) {
+    if (Line.LinePos < Line.LineLen || !OnlyCommentFrom(StatementEndFrom(Line.LineLen)))
+        ReportError(1, "Only a comment may follow " + word + " on its line");
 }
 
 std::string LineTextBetween(uint32_t at, uint32_t end) {

@@ -29,5 +29,9 @@ StatementParts ReadStatementParts(uint32_t start);
 // Nothing but comments follows a statement that ends at `end`: its end is
 // the line's, a comment, or a `:` before nothing but a comment.
 bool OnlyCommentFrom(uint32_t end);
+// A block's first line (ASM, DF, ADF, CONFIG) holds its word and comments
+// only: text or a statement after it would be lost, as the block's lines
+// follow. Reported at the line; the block is read all the same.
+void RefuseTextAfterBlockWord(const std::string& word);
 // The text of the current line from `at` to `end`, letters as written.
 std::string LineTextBetween(uint32_t at, uint32_t end);

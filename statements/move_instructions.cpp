@@ -7,12 +7,13 @@
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 #include "statements/inline_instructions.h"
+#include "statements/statement_state.h"
 
 namespace {
 
 // `readTail` reads on from the comma; what follows the destination there
-// stays on the move line.
-void CompileMove(std::string (*readTail)()) {
+// stays on the move line. The instruction is the one the line names.
+void CompileMove(bool longMove, std::string (*readTail)()) {
     GetDottedName();
     const std::string source = Line.TokenText;
     if (source.empty()) {
@@ -35,7 +36,7 @@ void CompileMove(std::string (*readTail)()) {
         return;
     }
     if (!ProgramMoveReaches(source, destination)) return;
-    if (Line.LineText.rfind("MOVFFL", 0) == 0) AsmMovffl(source, destination, tail);
+    if (longMove) AsmMovffl(source, destination, tail);
     else AsmMovff(source, destination, tail);
 }
 
@@ -45,21 +46,12 @@ std::string RestOfAssemblerLine() {
     return Line.TokenText;
 }
 
-// A statement: up to the next statement or a comment mark; a `;` comment
-// runs to the end of the line and stays an assembler comment.
-std::string RestOfStatement() {
-    std::string tail;
-    for (; Line.LinePos < Line.LineLen; ++Line.LinePos) {
-        const char c = Line.At(Line.LinePos);
-        if (c == ';') return tail + RestOfAssemblerLine();
-        if (c == ':' || c == '\'') break;
-        tail += c;
-    }
-    return TrimRight(tail);
-}
+// A statement's move has no tail: its comment is no part of it, and text
+// after its destination is refused at its line.
+std::string NoTail() { return ""; }
 
 }  // namespace
 
-void CompileMovff() { CompileMove(RestOfAssemblerLine); }
+void CompileMovff(const std::string& mnemonic) { CompileMove(mnemonic == "MOVFFL", RestOfAssemblerLine); }
 
-void CompileMovffStatement() { CompileMove(RestOfStatement); }
+void CompileMovffStatement() { CompileMove(Stmt.StatementKeyword == "ASM#MOVFFL", NoTail); }

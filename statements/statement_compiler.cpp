@@ -181,6 +181,8 @@ bool IsInlineCode(const StatementAction* action) {
 // it, the code before a RETFIE has restored BSR, a label may stand between
 // a skip and the instruction it guards, and a CONST block holds data.
 void EnterStatementLabel(const std::string& label) {
+    if (Driver.PassNumber == 3 && LabelNamesVariable(label))
+        ReportError(1, "Label " + label + " clashes with the variable " + label);
     EmitLine(label);
     Stmt.AtHandlerEntry = Stmt.AtHandlerEntry || IsInterruptHandler(label);
     if (Stmt.AtHandlerEntry || IsInlineJumpTarget(label) || Driver.InConstBlock) ForgetBank();
