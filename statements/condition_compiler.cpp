@@ -98,10 +98,12 @@ void RefuseSignedName(const std::string& written) {
 // token behind it.
 void ReadCondOperand() {
     const int slot = Cond.CondOperandIndex - 1;
+    const bool literal = PeekChar() == '"';
     GetDottedName();
-    const std::string written = Line.TokenText;
+    const std::string written = literal ? "" : Line.TokenText;
     if (written.empty()) {
-        ReportConditionError("Variable Expected");
+        // A literal the relation's reading has refused already says no more.
+        if (!StatementHasFailed()) ReportConditionError("Variable Expected");
     } else {
         ResolveOperand(1, written);
         RefuseSignedName(written);

@@ -129,7 +129,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
     if (word == "MOVFF" || word == "MOVFFL") {
         const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
-        CompileMovff(word);
+        CompileMovff();
         NoteProgramLines(firstLine);
         FollowInlineFlow(text, firstLine);
     } else {
@@ -182,9 +182,8 @@ void CompileAsmLine() {
     if (const size_t at = MoveOperandsAt(Line.LineText, Line.LinePos); at != std::string::npos) {
         const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
-        const bool longMove = at >= 6 && Line.LineText.compare(at - 6, 6, "MOVFFL") == 0;
         Line.LinePos = static_cast<uint32_t>(at);
-        CompileMovff(longMove ? "MOVFFL" : "MOVFF");
+        CompileMovff();
         NoteProgramLines(firstLine);
         FollowInlineFlow(text, firstLine);
     } else {

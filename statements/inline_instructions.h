@@ -44,9 +44,9 @@ void EmitInlineInstruction(const std::string& text);
 // written as EmitInlineInstruction writes it, with what kvc learns from it
 // (a skip, a jump's target, a call, a return).
 void CompileInlineTextLine(const std::string& text);
-// MOVFF or MOVFFL (the mnemonic, upper case) of an inline assembly line:
-// everything after the destination goes with the move.
-void CompileMovff(const std::string& mnemonic);
+// MOVFF and MOVFFL of an inline assembly line: everything after the
+// destination goes with the move.
+void CompileMovff();
 // ASM#MOVFF and ASM#MOVFFL: the move ends at the next statement of the
 // line, which is compiled as usual.
 void CompileMovffStatement();

@@ -50,8 +50,11 @@ StatementParts ReadStatementParts(uint32_t start) {
     parts.wordAt = pos;
     const char first = pos < Line.TextLen ? Line.LineText[pos] : '\0';
     if (word.empty() && first == '@') {
+        // The text starts right after the `@`: its blanks keep it out of
+        // the assembler's column 1.
         parts.word = "S_ASM";
-        TakeRestOfLine(parts, pos + 1);
+        parts.operandsAt = pos + 1;
+        parts.operandsEnd = parts.end = Line.TextLen;
         return parts;
     }
     if (word.empty() && IsCommentMark(first)) {
@@ -70,9 +73,10 @@ StatementParts ReadStatementParts(uint32_t start) {
         TakeRestOfLine(parts, pos + static_cast<uint32_t>(word.size()));
         return parts;
     }
-    parts.operandsAt = SkipBlanks(pos + static_cast<uint32_t>(word.size()));
-    parts.end = StatementEndFrom(parts.operandsAt);
-    parts.operandsEnd = std::max(parts.operandsAt, TrimmedEnd(parts.operandsAt, parts.end));
+    const uint32_t afterWord = pos + static_cast<uint32_t>(word.size());
+    parts.end = StatementEndFrom(afterWord);
+    parts.operandsEnd = TrimmedEnd(afterWord, parts.end);
+    parts.operandsAt = std::min(SkipBlanks(afterWord), parts.operandsEnd);
     return parts;
 }
 

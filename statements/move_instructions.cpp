@@ -7,13 +7,12 @@
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 #include "statements/inline_instructions.h"
-#include "statements/statement_state.h"
 
 namespace {
 
 // `readTail` reads on from the comma; what follows the destination there
-// stays on the move line. The instruction is the one the line names.
-void CompileMove(bool longMove, std::string (*readTail)()) {
+// stays on the move line.
+void CompileMove(std::string (*readTail)()) {
     GetDottedName();
     const std::string source = Line.TokenText;
     if (source.empty()) {
@@ -36,7 +35,7 @@ void CompileMove(bool longMove, std::string (*readTail)()) {
         return;
     }
     if (!ProgramMoveReaches(source, destination)) return;
-    if (longMove) AsmMovffl(source, destination, tail);
+    if (Line.LineText.rfind("MOVFFL", 0) == 0) AsmMovffl(source, destination, tail);
     else AsmMovff(source, destination, tail);
 }
 
@@ -47,11 +46,14 @@ std::string RestOfAssemblerLine() {
 }
 
 // A statement's move has no tail: its comment is no part of it, and text
-// after its destination is refused at its line.
-std::string NoTail() { return ""; }
+// after its destination, which is read here, is refused at its line.
+std::string NoTail() {
+    GetDottedName();
+    return "";
+}
 
 }  // namespace
 
-void CompileMovff(const std::string& mnemonic) { CompileMove(mnemonic == "MOVFFL", RestOfAssemblerLine); }
+void CompileMovff() { CompileMove(RestOfAssemblerLine); }
 
-void CompileMovffStatement() { CompileMove(Stmt.StatementKeyword == "ASM#MOVFFL", NoTail); }
+void CompileMovffStatement() { CompileMove(NoTail); }

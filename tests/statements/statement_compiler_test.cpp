@@ -311,7 +311,7 @@ TEST(StatementCompiler, LabelsAndKeywords) {
         PrepareProgram({line}, 3);
         EXPECT_EQ(ReadStatementParts(0).word, "REM") << line;
     }
-    for (const auto& [line, keyword, rest] : {std::tuple{"@ movlw 1", "S_ASM", 'M'}, {"ASM-", "ASM-", '\0'},
+    for (const auto& [line, keyword, rest] : {std::tuple{"@ movlw 1", "S_ASM", ' '}, {"ASM-", "ASM-", '\0'},
                                               {"MOVE#RI_0808 X", "MOVE#RI_0808", 'X'}, {"X.0=1", "X.0", '='}}) {
         PrepareProgram({line}, 3);
         const StatementParts parts = ReadStatementParts(0);
