@@ -7,6 +7,7 @@
 // stand alone), nor a line a `_` continues.
 #include "support/random_generator.h"
 
+#include <initializer_list>
 #include <iterator>
 #include <string_view>
 
@@ -18,13 +19,24 @@ const char* const kComments[] = {" ' note", "\t; note", " : REM note", ":REMARK 
 const std::string_view kBlockWords[] = {"ASM", "ASM-", "ENDASM", "ENDASM-", "DF",        "EDF",  "ADF",
                                         "EADF", "CONFIG", "ENDCONFIG", "REM", "REMARK", "CONST", "ENDCONST"};
 
-std::string FirstWord(const std::string& line) {
-    const size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return "";
-    const size_t end = line.find_first_of(" \t:", start);
-    std::string word = line.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return word;
+// The words of a line, upper case, split at blanks, TABs and `:`.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> words(1);
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == ':') {
+            if (!words.back().empty()) words.emplace_back();
+        } else {
+            words.back() += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+    }
+    return words;
+}
+
+bool HoldsWord(const std::vector<std::string>& words, std::initializer_list<std::string_view> any) {
+    for (const std::string& w : words)
+        for (std::string_view a : any)
+            if (w == a) return true;
+    return false;
 }
 
 bool EndsInContinuation(const std::string& line) {
@@ -48,17 +60,15 @@ std::vector<bool> StatementLines(const std::vector<std::string>& lines) {
     std::vector<bool> plain(lines.size(), false);
     bool inBlock = false, continued = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string word = FirstWord(lines[i]);
-        const std::string_view trimmed = std::string_view(lines[i]).substr(std::min(lines[i].size(), lines[i].find_first_not_of(" \t")));
+        const std::vector<std::string> words = Words(lines[i]);
+        const std::string& first = words.front();
         bool blockWord = false;
-        for (std::string_view w : kBlockWords) blockWord = blockWord || word == w;
-        const bool starts = word == "ASM" || word == "ASM-";
-        const bool ends = word == "ENDASM" || word == "ENDASM-";
-        plain[i] = !inBlock && !continued && !blockWord && !trimmed.empty() && trimmed[0] != '@' &&
-                   trimmed[0] != '\'' && trimmed[0] != ';' && !EndsInContinuation(lines[i]);
+        for (std::string_view w : kBlockWords) blockWord = blockWord || HoldsWord(words, {w});
+        plain[i] = !inBlock && !continued && !blockWord && !first.empty() && first[0] != '@' && first[0] != '\'' &&
+                   first[0] != ';' && lines[i].find('@') == std::string::npos && !EndsInContinuation(lines[i]);
         continued = EndsInContinuation(lines[i]);
-        if (starts) inBlock = true;
-        if (ends) inBlock = false;
+        if (HoldsWord(words, {"ASM", "ASM-"})) inBlock = true;
+        if (HoldsWord(words, {"ENDASM", "ENDASM-"})) inBlock = false;
     }
     return plain;
 }
@@ -75,7 +85,9 @@ void Generator::WriteLineForms(std::vector<std::string>& lines) {
             continue;
         }
         if (Chance(20)) line = WithTabs(line);
-        if (Chance(15)) line = NewLabel() + (Chance(50) ? ": " : ":\t") + line;
+        // Only before the statement's first line: a label after a program's
+        // skip would stand between the skip and what it guards.
+        if (i == 0 && Chance(15)) line = NewLabel() + (Chance(50) ? ": " : ":\t") + line;
         // The next statement after a `:`, or a comment to the line's end.
         if (i + 1 < lines.size() && plain[i + 1] && Chance(20)) {
             lines[i + 1] = line + (Chance(50) ? " : " : ":") + lines[i + 1];
