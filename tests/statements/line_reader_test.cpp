@@ -206,4 +206,32 @@ TEST(LineReader, StatementWordsBeforeAColon) {
     }
 }
 
+// Lines the issue found refused or read otherwise: each compiles as the
+// plain line beside it.
+TEST(LineReader, FormsThatWereRefusedCompileAsTheirPlainLine) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> pairs[] = {
+        {{"SIGNEDTOREAL_08 X, F ' c"}, {"SIGNEDTOREAL_08 X, F"}},
+        {{"REALTOSIGNED_16 F, W ; c"}, {"REALTOSIGNED_16 F, W"}},
+        {{"SIGNEDTOREAL_32 D, F : X = 1"}, {"SIGNEDTOREAL_32 D, F", "X = 1"}},
+        {{"XTAL_ACTUAL 20000000.0", "DELAYMS 1"}, {"XTAL_ACTUAL 20000000", "DELAYMS 1"}},
+        {{"XTAL_ACTUAL 2.0E7", "DELAYMS 1"}, {"XTAL_ACTUAL 20000000", "DELAYMS 1"}},
+        {{"CONFIG", "' the settings", "CONFIG WDT = OFF : REM note", "ENDCONFIG"}, {"CONFIG", "CONFIG WDT = OFF", "ENDCONFIG"}},
+        {{"L1: L2: X = 5"}, {"L1:", "L2:", "X = 5"}},
+    };
+    for (const auto& [written, plain] : pairs) {
+        const CompiledLines got = Compile(written), expected = Compile(plain);
+        EXPECT_EQ(got.errors, TextList{}) << written[0];
+        EXPECT_EQ(WithoutRemarks(got.code), WithoutRemarks(expected.code)) << written[0];
+    }
+    // A clock that is not whole stays refused.
+    EXPECT_EQ(Compile({"XTAL_ACTUAL 4.5"}).errors.size(), 1u);
+}
+
+// A label named as a variable is refused at the label, not at an
+// assignment to the name before it.
+TEST(LineReader, ALabelNamedAsAVariableIsRefusedAtTheLabel) {
+    const CompiledLines got = Compile({"X = 1", "X:", "X = 2"});
+    EXPECT_EQ(got.errors, TextList{"Label X clashes with the variable X"});
+}
+
 }  // namespace line_reader_test
