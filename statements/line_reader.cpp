@@ -30,7 +30,7 @@ bool IsLabel(const std::string& word) {
     return !word.empty() && word.find('#') == std::string::npos && !FindStatementAction(word);
 }
 
-// The rest of the line is the statement's text: a comment, an `@` line.
+// The rest of the line is the comment's text.
 void TakeRestOfLine(StatementParts& parts, uint32_t from) {
     parts.operandsAt = SkipBlanks(from);
     parts.operandsEnd = parts.end = Line.TextLen;
