@@ -358,22 +358,14 @@ bool RunPass() {
 }
 
 void CompileLine() {
-    do {
-        if (Line.At(Line.LinePos) == '\'') return;
-        Stmt.LabelOnly = 0;
-        ScanLabelAndKeyword(Line.LinePos);
-        if (!Stmt.LabelOnly) {
-            CompileStatement();
-            if (Stmt.StatementKeyword.empty()) return;
-        }
-        char next = 0;
-        if (Line.LinePos < Line.LineLen) next = SkipToNextStatement();
-        if (Line.LinePos < Line.LineLen && next == ':') {
-            ++Line.LinePos;
-            PeekChar();
-        }
-        // Another statement needs at least two more characters.
-    } while (Line.LinePos < Line.LineLen - 1u);
+    uint32_t start = Line.LinePos;
+    while (true) {
+        const uint32_t errors = Driver.ErrorCount;
+        Line.LinePos = CompileStatementAt(start);
+        // A fault ends the line: the statements after it may rest on it.
+        if (Driver.ErrorCount != errors || PeekChar() != ':') return;
+        start = Line.LinePos + 1;
+    }
 }
 
 void ResetCompileState() {
@@ -434,6 +426,7 @@ void ResetPass() {
     if (Driver.PassNumber != 4) {
         Program.WatchdogConfigured = 0;
         Stmt.InlineJumpTargets.clear();
+        Stmt.InlineLabels.clear();
         Stmt.InlineReturns = 0;
     }
     Program.WatchdogOn = Program.WatchdogConfigured;

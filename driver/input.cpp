@@ -92,6 +92,9 @@ bool LoadSource(std::string* problem) {
     Line.LineNumber = 0;
     int64_t nulLine = -1;
     if (!LoadTextFile(Files.BASIC_FILENAME, Driver.LoadList, problem, &nulLine)) return false;
+    // An editor's UTF-8 byte-order mark is no text of the program.
+    if (!Driver.LoadList.empty() && Driver.LoadList.front().starts_with("\xEF\xBB\xBF"))
+        Driver.LoadList.front().erase(0, 3);
     Driver.LoadList.push_back("");
     if (Config.ImcGen) SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".imcgen"), Driver.LoadList, "\r\n");
     Driver.SourceLines.reserve(Driver.LoadList.size());

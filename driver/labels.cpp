@@ -49,6 +49,11 @@ bool IsJumpTarget(const std::string& statement, const std::string& target) {
     return false;
 }
 
+bool LabelNamesVariable(const std::string& name) {
+    const int32_t index = SymbolTable.Find(name);
+    return index >= 0 && Symbols.Sym[index].SymKind != KindRegister;
+}
+
 // Labels are collected in pass 1 only, so no label is known before pass 3.
 int32_t FindLabel(int report, const std::string& name) {
     if (name.empty() || Driver.PassNumber < 2) return -1;

@@ -9,3 +9,6 @@ int32_t FindLabel(int report, const std::string& name);
 // True when `target` may be what `statement` (GOTO, GOSUB, THEN) jumps
 // to; otherwise reports, at the current line, that it is no label.
 bool IsJumpTarget(const std::string& statement, const std::string& target);
+// A variable (or constant) has the label's name: every use of the name
+// would be read as the label. Variables are known from pass 3.
+bool LabelNamesVariable(const std::string& name);

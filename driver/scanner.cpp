@@ -4,6 +4,7 @@
 #include "driver/errors.h"
 #include "driver/literals.h"
 
+#include <algorithm>
 #include <cstring>
 
 CurrentLine Line;
@@ -61,6 +62,8 @@ bool FollowContinuation(bool& continued) {
     ++Driver.SourceLineIndex;
     if (FetchLine()) {
         Line.LinePos = 0;
+        // The continued statement ends where its text on this line does.
+        LimitReadingTo(TrimmedEnd(0, StatementEndFrom(0)));
         continued = true;
         return true;
     }
@@ -80,7 +83,7 @@ void SetCurrentLine(const std::string& text) {
     Line.LineTextRaw = text;
     Line.LineTextOrig = Trim(text);
     Line.LineText = UpperCase(Line.LineTextOrig);
-    Line.LineLen = static_cast<uint32_t>(Line.LineText.size());
+    Line.LineLen = Line.TextLen = static_cast<uint32_t>(Line.LineText.size());
     Line.LinePos = 0;
 }
 
@@ -95,7 +98,7 @@ bool FetchLine() {
     // Every line of every pass comes through here: the copies reuse the
     // buffers instead of making new strings.
     const std::string_view trimmed = TrimView(stored);
-    Line.LineLen = static_cast<uint32_t>(trimmed.size());
+    Line.LineLen = Line.TextLen = static_cast<uint32_t>(trimmed.size());
     if (Line.LineLen == 0) return false;
     Line.LineTextOrig.assign(trimmed);
     Line.LineText.assign(trimmed);
@@ -103,10 +106,24 @@ bool FetchLine() {
     return true;
 }
 
-char SkipToNextStatement() {
-    if (PeekChar() == ':') return ':';
-    Line.LinePos = Line.LineLen;
-    return 0;
+uint32_t StatementEndFrom(uint32_t pos) {
+    bool quoted = false;
+    for (; pos < Line.TextLen; ++pos) {
+        const char c = Line.LineText[pos];
+        if (quoted && c == '\\' && pos + 1 < Line.TextLen) ++pos;  // \" and \\ stay inside
+        else if (c == '"') quoted = !quoted;
+        else if (!quoted && (c == ':' || c == '\'' || c == ';')) return pos;
+    }
+    return Line.TextLen;
+}
+
+void LimitReadingTo(uint32_t end) { Line.LineLen = std::min(end, Line.TextLen); }
+
+void ReadWholeLine() { Line.LineLen = Line.TextLen; }
+
+uint32_t TrimmedEnd(uint32_t from, uint32_t end) {
+    while (end > from && CountsAsBlank(Line.LineText[end - 1])) --end;
+    return end;
 }
 
 char PeekChar() {

@@ -15,15 +15,17 @@ struct CurrentLine {
     std::string LineTextOrig;  // trimmed, as written: literals and raw text
     std::string LineTextRaw;   // as stored (leading blanks kept)
     uint32_t LinePos = 0;      // scan index into LineText / LineTextOrig
-    uint32_t LineLen = 0;      // length of the trimmed line
+    uint32_t LineLen = 0;      // where the readers stop: the trimmed line's end, or its statement's
+    uint32_t TextLen = 0;      // length of the trimmed line
     int32_t LineNumber = 0;    // 0-based index of the line last loaded
     std::string TokenText;     // the last token read
     uint16_t ListItemCount = 0;
 
-    // Characters at and past the end of the line read as NUL.
-    char At(uint32_t pos) const { return pos < LineText.size() ? LineText[pos] : '\0'; }
+    // Characters at and past LineLen read as NUL: a statement's readers
+    // see nothing of the statements after it.
+    char At(uint32_t pos) const { return pos < LineLen && pos < LineText.size() ? LineText[pos] : '\0'; }
     char OrigAt(uint32_t pos) const {
-        return pos < LineTextOrig.size() ? LineTextOrig[pos] : '\0';
+        return pos < LineLen && pos < LineTextOrig.size() ? LineTextOrig[pos] : '\0';
     }
 };
 
@@ -59,9 +61,16 @@ inline bool IsCommentStart(char c) {
 // Loads SourceLines[SourceLineIndex]; true when a non-empty line was loaded.
 // It never advances SourceLineIndex.
 bool FetchLine();
-// After a statement: ':' with LinePos on the colon, or 0 with the rest of
-// the line dropped.
-char SkipToNextStatement();
+
+// Where the statement that starts at `pos` ends: the first `:`, `'` or `;`
+// outside a string literal, or the line's end.
+uint32_t StatementEndFrom(uint32_t pos);
+// The readers stop at `end` (the last operand's end): the statement's own
+// text is all they see. ReadWholeLine lifts the limit.
+void LimitReadingTo(uint32_t end);
+void ReadWholeLine();
+// The end of the text before `end`, blanks and TABs dropped.
+uint32_t TrimmedEnd(uint32_t from, uint32_t end);
 
 // The readers. Each skips blanks first (PeekChar) unless it says otherwise;
 // "LinePos ends" tells where the scan position is left.

@@ -96,11 +96,10 @@ static bool ReadAddressNumber(const std::string& text, uint32_t& value) {
 }
 
 uint32_t AddressOf(const std::string& name) {
-    if (!name.empty() && ((name[0] >= '0' && name[0] <= '9') || name[0] == '$')) {
-        uint32_t value;
-        return ReadAddressNumber(name, value) ? value : 0;
-    }
-    int32_t index = SymbolTable.Find(name);
+    uint32_t value;
+    const bool number = !name.empty() && ((name[0] >= '0' && name[0] <= '9') || name[0] == '$');
+    if (number && ReadAddressNumber(name, value)) return value;
+    int32_t index = number ? -1 : SymbolTable.Find(name);
     if (index >= 0) return Symbols.Sym[index].SymAddress;
     // A handler asks on, byte by byte, for the names of a statement that
     // has failed (X, XH, XHH of a label or an undeclared X): the first

@@ -57,17 +57,16 @@ std::string FoldedText(char marker, uint32_t v, char width) {
 
 char LetterOf(const std::string& letter) { return letter.empty() ? '\0' : letter[0]; }
 
-// Folds the first operand (left before right) whose parser letter is
-// `marker`; two such operands are left alone and the code is refused.
+// Folds every operand whose parser letter is `marker`: -5 * -5 is two
+// constants as much as -5 * ~5 is.
 void FoldLiteral(char marker) {
-    const char left = LetterOf(Expr.ExprLeftLetter), right = LetterOf(Expr.ExprRightLetter);
-    if (left != marker && right != marker) return;
-    const bool isLeft = left == marker;
-    if ((isLeft ? right : left) == marker) return;
-    ExprOperand& operand = isLeft ? Expr.ExprLeft : Expr.ExprRight;
     const char width = GroupOf(Expr.ExprTypeCode) == FloatOperand ? 'F' : LetterOf(Expr.ExprResultLetter);
-    operand.Text = FoldedText(marker, DecimalTextValue(operand.Text), width);
-    Expr.ExprTypeCode[isLeft ? 0 : 1] = 'C';
+    for (const int side : {0, 1}) {
+        if (LetterOf(side == 0 ? Expr.ExprLeftLetter : Expr.ExprRightLetter) != marker) continue;
+        ExprOperand& operand = side == 0 ? Expr.ExprLeft : Expr.ExprRight;
+        operand.Text = FoldedText(marker, DecimalTextValue(operand.Text), width);
+        Expr.ExprTypeCode[side] = 'C';
+    }
 }
 
 // Whether the slot computes in integers: every integer code, and into a

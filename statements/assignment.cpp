@@ -7,6 +7,7 @@
 #include "asmout/float_moves.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
+#include "driver/labels.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
 #include "driver/scanner.h"
@@ -223,7 +224,9 @@ double ConstantValue(uint8_t sourceType, const std::string& written, char prefix
 void CompileSingleOperand(char prefix, uint8_t targetType, const Place& target) {
     const int column = ColumnOf(targetType);
     if (column < 0) {
-        ReportError(1, "Cannot assign a value to " + Stmt.StatementKeyword);
+        // A label that a variable's name hides is reported at the label.
+        if (!LabelNamesVariable(Stmt.StatementKeyword))
+            ReportError(1, "Cannot assign a value to " + Stmt.StatementKeyword);
         return;
     }
     const uint8_t sourceType = CurrentOperand.OperandType;

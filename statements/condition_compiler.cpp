@@ -5,7 +5,6 @@
 #include "statements/condition_compiler.h"
 
 #include "asmout/asm_state.h"
-#include "asmout/line_tokens.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/labels.h"
@@ -15,6 +14,7 @@
 #include "driver/symbols.h"
 #include "library/routine_flags.h"
 #include "statements/comparisons.h"
+#include "statements/line_reader.h"
 #include "statements/statement_state.h"
 
 #include <algorithm>
@@ -98,10 +98,12 @@ void RefuseSignedName(const std::string& written) {
 // token behind it.
 void ReadCondOperand() {
     const int slot = Cond.CondOperandIndex - 1;
+    const bool literal = PeekChar() == '"';
     GetDottedName();
-    const std::string written = Line.TokenText;
+    const std::string written = literal ? "" : Line.TokenText;
     if (written.empty()) {
-        ReportConditionError("Variable Expected");
+        // A literal the relation's reading has refused already says no more.
+        if (!StatementHasFailed()) ReportConditionError("Variable Expected");
     } else {
         ResolveOperand(1, written);
         RefuseSignedName(written);
@@ -190,36 +192,53 @@ void EmitCondition(const std::string& code, const std::string& label) {
     DispatchCondition(code, leftText, leftBit, rightText, rightBit, label);
 }
 
-// Reads the condition into ConditionCode; a statement that reported an
-// error on the way is not compiled further.
+// The relations a condition may use start with one of these.
+bool IsRelationStart(char c) { return c == '=' || c == '<' || c == '>' || c == '!'; }
+
+// Text the condition does not take, between its operands and THEN, would
+// be dropped unseen (`IF X = Y + 1` compiled as `IF X = Y`): it is refused.
+void RefuseTextAfter(const std::string& read, uint32_t at) {
+    ReportConditionError("Unexpected text after IF " + read + ": " + LineTextBetween(at, Line.LineLen));
+}
+
+// Reads the condition, which ends where the line's reading is limited, into
+// ConditionCode; a statement that reported an error on the way is not
+// compiled further.
 void ParseRelation(const std::string& label, uint32_t leftStart, uint32_t errorsBefore) {
     Line.LinePos = leftStart;
     ReadCondOperand();
     if (Driver.ErrorCount != errorsBefore) return;
+    const uint32_t relationAt = AfterToken() - static_cast<uint32_t>(Cond.CondToken.size());
+    if (relationAt >= Line.LineLen) return ReportConditionError("Relation missing after IF " + Cond.CondOperandText[0]);
+    if (!IsRelationStart(Cond.CondToken[0])) return RefuseTextAfter(Cond.CondOperandText[0], relationAt);
     uint32_t end;
     Cond.CondOperator = ReadRelation(end);
     Line.LinePos = end;
     ReadCondOperand();
+    if (Driver.ErrorCount != errorsBefore) return;
+    if (const uint32_t rest = AfterToken() - static_cast<uint32_t>(Cond.CondToken.size()); rest < Line.LineLen)
+        return RefuseTextAfter(LineTextBetween(leftStart, TrimmedEnd(leftStart, rest)), rest);
     Cond.CondOperandIndex = 1;
     Cond.ConditionCode = Cond.CondOperator + Cond.CondTypeLetter[0] + Cond.CondTypeLetter[1];
-    if (Driver.ErrorCount == errorsBefore) EmitCondition(Cond.ConditionCode, label);
+    EmitCondition(Cond.ConditionCode, label);
 }
 
-// A statement after the label, behind `:`, is compiled: it runs when the
-// relation does not hold, as the next line would. Anything else there would
-// be dropped unseen, so it is an error.
-void GoOnAfterLabel(const std::string& label, uint32_t afterLabel) {
-    Line.LinePos = afterLabel;
-    const char next = PeekChar();
-    if (next == 0 || next == ':' || next == '\'' || next == ';') {
-        Stmt.StatementKeyword = "IF";
-        return;
+// Where the word THEN stands in the statement, blanks or TABs around it;
+// 0 when it does not.
+uint32_t FindThen(uint32_t from) {
+    const std::string_view text(Line.LineText.data(), Line.LineLen);
+    for (size_t at = text.find("THEN", from); at != std::string_view::npos; at = text.find("THEN", at + 1)) {
+        const bool before = at > from && IsSpaceOrTab(text[at - 1]);
+        const bool after = at + 4 == text.size() || IsSpaceOrTab(text[at + 4]);
+        if (before && after) return static_cast<uint32_t>(at);
     }
-    ReportConditionError("Unexpected text after THEN " + label + ": " + Line.LineTextOrig.substr(Line.LinePos));
+    return 0;
 }
 
 }  // namespace
 
+// The statement is `IF left relation right THEN label`, and nothing more:
+// its reading is limited to the condition while the condition is read.
 void CompileIfCondition(int32_t lineNumber) {
     const uint32_t errorsBefore = Driver.ErrorCount;
     // The condition state starts afresh with every IF: a type letter kept
@@ -228,28 +247,23 @@ void CompileIfCondition(int32_t lineNumber) {
     Cond = ConditionState();
     Cond.CondLineNumber = lineNumber;
     Cond.CondOperandText[0] = Cond.CondOperandText[1] = " ";
-    Stmt.StatementKeyword.clear();
 
     const uint32_t leftStart = Line.LinePos;
-    CondGetChar();
-    CondSkipWhite();
-    CondGetToken();
-
-    // THEN of this statement: an IF after `:` on the same line has its own.
-    const std::string_view rest = std::string_view(Line.LineText).substr(std::min<size_t>(leftStart, Line.LineText.size()));
-    const size_t then = FindWord("THEN", rest);
-    if (then == 0) {
-        ReportConditionError("THEN Missing");
-    } else {
-        Line.LinePos = static_cast<uint32_t>(leftStart + then + 4);
-        GetName();
-        const std::string label = Line.TokenText;
-        const uint32_t afterLabel = Line.LinePos;
-        if (label.empty()) ReportConditionError("Label Missing");
-        else if (Driver.ErrorCount == errorsBefore && IsJumpTarget("THEN", label))
-            ParseRelation(label, leftStart, errorsBefore);
-        if (Driver.ErrorCount == errorsBefore) GoOnAfterLabel(label, afterLabel);
-    }
+    const uint32_t statementEnd = Line.LineLen;
+    const uint32_t then = FindThen(leftStart);
+    if (then == 0) return ReportConditionError("THEN Missing");
+    Line.LinePos = then + 4;
+    GetName();
+    const std::string label = Line.TokenText;
+    if (label.empty()) return ReportConditionError("Label Missing");
+    if (PeekChar() != 0)
+        return ReportConditionError("Unexpected text after THEN " + label + ": " +
+                                    LineTextBetween(Line.LinePos, Line.LineLen));
+    if (!IsJumpTarget("THEN", label)) return;
+    LimitReadingTo(TrimmedEnd(leftStart, then));
+    ParseRelation(label, leftStart, errorsBefore);
+    LimitReadingTo(statementEnd);
+    Line.LinePos = statementEnd;
 }
 
 void CompileIf() { CompileIfCondition(Line.LineNumber + 1); }

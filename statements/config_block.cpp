@@ -6,6 +6,7 @@
 #include "driver/program_facts.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
+#include "statements/line_reader.h"
 
 #include <algorithm>
 #include <vector>
@@ -108,6 +109,7 @@ bool SettingsEnableWatchdog() {
 // settings collected in pass 4 are written.
 void CollectConfig() {
     const int32_t configLine = Line.LineNumber;
+    RefuseTextAfterBlockWord("CONFIG");
     struct SettingLine {
         int32_t lineNumber;
         std::string text;  // trimmed, letters as written
@@ -117,26 +119,26 @@ void CollectConfig() {
     for (++Driver.SourceLineIndex; !ended && Driver.SourceLineIndex < Driver.SourceLineCount;
          ++Driver.SourceLineIndex) {
         if (!FetchLine()) continue;
-        Line.LinePos = 0;
-        GetRawText();
-        // Only ENDCONFIG as written ends the block: `endconfig` is refused,
-        // where the block would otherwise run on to the program's end.
-        const std::string text = Trim(Line.TokenText);
-        if (text != "ENDCONFIG" && UpperCase(text) == "ENDCONFIG")
-            ReportError(1, text + " does not end the block: block ends are written in upper case (ENDCONFIG)");
-        ended = UpperCase(text) == "ENDCONFIG";
-        if (ended) continue;
-        lines.push_back({Line.LineNumber, Trim(Line.TokenText)});
-        // Further settings of the line, each after a `:`.
-        while (Line.LinePos < Line.LineLen && PeekChar() == ':') {
-            ++Line.LinePos;
-            GetRawText();
-            if (!Trim(Line.TokenText).empty()) lines.push_back({Line.LineNumber, Trim(Line.TokenText)});
+        // The settings of the line, each a statement of its own; its
+        // comments are none.
+        for (uint32_t at = 0; at < Line.TextLen;) {
+            const StatementParts parts = ReadStatementParts(at);
+            Line.LinePos = parts.end;
+            at = Line.At(parts.end) == ':' ? parts.end + 1 : Line.TextLen;
+            if (parts.IsComment() || parts.Empty()) continue;
+            // Only ENDCONFIG as written ends the block: `endconfig` is
+            // refused, where the block would otherwise run on to the
+            // program's end.
+            const std::string text = LineTextBetween(parts.wordAt, parts.operandsEnd);
+            if (text != "ENDCONFIG" && UpperCase(text) == "ENDCONFIG")
+                ReportError(1, text + " does not end the block: block ends are written in upper case (ENDCONFIG)");
+            ended = UpperCase(text) == "ENDCONFIG";
+            if (ended) break;
+            lines.push_back({Line.LineNumber, text});
         }
     }
     // The pass loop steps past the last line read.
     --Driver.SourceLineIndex;
-    Line.LinePos = std::min(Line.LinePos, Line.LineLen);
     const int32_t lastLine = Line.LineNumber;
     if (!ended) {
         // Without its end the block would swallow the rest of the program.

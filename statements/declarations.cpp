@@ -13,7 +13,9 @@
 #include "driver/symbols.h"
 #include "platform/text_list.h"
 #include "statements/dispatch_table.h"
+#include "statements/line_reader.h"
 #include "statements/statement_compiler.h"
+#include "statements/statement_state.h"
 
 #include <cstdint>
 #include <span>
@@ -244,11 +246,11 @@ void DeclareBlockVariable(const std::string& name, int64_t address, const TypeKe
     Symbols.NextRamAddress = saved;
 }
 
-// One line `name, offset, type`, nothing missing and nothing after it:
-// each fault is an error at the line, which declares nothing. False when a
-// comma is missing: the block ends there.
-bool ReadBlockLine(const BlockRule& rule) {
-    Line.LinePos = 0;
+// One line `name, offset, type`, nothing missing and nothing but a comment
+// after it (its statement ends at `end`): each fault is an error at the
+// line, which declares nothing. False when a comma is missing: the block
+// ends there.
+bool ReadBlockLine(const BlockRule& rule, uint32_t end) {
     GetName();
     const std::string name = Line.TokenText;
     const uint32_t errors = Driver.ErrorCount;
@@ -284,8 +286,9 @@ bool ReadBlockLine(const BlockRule& rule) {
     const TypeKeyword* t = FindTypeWord(Line.TokenText);
     if (!t) ReportError(1, "Type " + Line.TokenText + " of " + name + " unknown: BYTE, WORD, DWORD or FLOAT");
     // A comment may follow; a further item or statement would be lost.
-    if (const char next = PeekChar(); next != 0 && next != '\'' && next != ';')
-        ReportError(1, "Unexpected text after the type of " + name + ": " + Trim(Line.LineTextOrig.substr(Line.LinePos)));
+    if (PeekChar() != 0 || !OnlyCommentFrom(end))
+        ReportError(1, "Unexpected text after the type of " + name + ": " +
+                           Trim(LineTextBetween(Line.LinePos, Line.TextLen)));
     if (t && Driver.ErrorCount == errors) DeclareBlockVariable(name, address, *t, rule);
     return true;
 }
@@ -308,19 +311,26 @@ bool TerminatorFollows(const BlockRule& rule) {
 // missing comma ends the block; the pass loop compiles it as a statement.
 void CompileBlock(const BlockRule& rule) {
     const int32_t blockLine = Line.LineNumber;
+    RefuseTextAfterBlockWord(Stmt.StatementKeyword);
     const bool ends = TerminatorFollows(rule);
     bool stopped = false;
     for (++Driver.SourceLineIndex; !stopped && Driver.SourceLineIndex < Driver.SourceLineCount;
          ++Driver.SourceLineIndex) {
         if (!FetchLine()) continue;
-        Line.LinePos = 0;
-        GetRawText();
-        // Blanks before a comment or a further statement do not count.
-        const std::string text = TrimRight(Line.TokenText);
+        const StatementParts parts = ReadStatementParts(0);
+        // A comment line; `REMARK, 4, BYTE` is a variable line, refused for
+        // its name.
+        const bool remark = parts.IsComment() && Line.At(parts.operandsAt) != ',';
+        if (parts.labels.empty() && (parts.Empty() || remark)) continue;
+        const std::string text = LineTextBetween(parts.wordAt, parts.operandsEnd);
         if (text != rule.terminator && UpperCase(text) == rule.terminator)
             ReportError(1, text + " does not end the block: block ends are written in upper case (" +
                                rule.terminator + ")");
-        stopped = UpperCase(text) == rule.terminator || (Driver.PassNumber != 4 && ends && !ReadBlockLine(rule));
+        Line.LinePos = parts.wordAt;
+        LimitReadingTo(parts.operandsEnd);
+        stopped = UpperCase(text) == rule.terminator ||
+                  (Driver.PassNumber != 4 && ends && !ReadBlockLine(rule, parts.end));
+        ReadWholeLine();
         if (stopped) break;
     }
     // The pass loop's own step brings it to the line where the block

@@ -11,6 +11,7 @@
 #include "platform/text_list.h"
 #include "statements/inline_instructions.h"
 #include "statements/inline_regions.h"
+#include "statements/line_reader.h"
 #include "statements/statement_state.h"
 
 #include <algorithm>
@@ -52,10 +53,10 @@ std::string AliasEntry(std::string line) {
 }
 
 // The block's lines are the inline text, up to ENDASM: a statement after
-// ASM on its line, or after ENDASM without a `:`, would be lost.
-bool OnlyCommentFollows(bool statementMayFollow) {
+// ENDASM without a `:` would be lost.
+bool StatementMayFollow() {
     const char next = PeekChar();
-    return next == '\0' || next == ';' || next == '\'' || (statementMayFollow && next == ':');
+    return next == '\0' || next == ';' || next == '\'' || next == ':';
 }
 
 // The ASM, ASM-, ENDASM and ENDASM- lines; false for any other word.
@@ -194,20 +195,18 @@ void CompileAsmLine() {
 }
 
 void CompileAsmBlock(int32_t lineNumber) {
-    // The ASM statement, after a label or another statement too. `ASM-` is
-    // read as the word ASM with the scan position on the `-`.
-    const bool dashed = Line.At(Line.LinePos) == '-';
-    if (dashed) ++Line.LinePos;
-    if (!OnlyCommentFollows(false)) ReportError(1, "Only a comment may follow ASM on its line");
+    // The ASM statement, after a label or another statement too. Its
+    // operands, and a statement after it on its line, would be lost.
+    RefuseTextAfterBlockWord(Stmt.StatementKeyword);
     bool inside = true, commented = false;
-    CompileBlockMarker(dashed ? "ASM-" : "ASM", inside);
+    CompileBlockMarker(Stmt.StatementKeyword, inside);
     while (++Driver.SourceLineIndex < Driver.SourceLineCount && inside) {
         if (!FetchLine()) continue;
         Line.LinePos = 0;
         GetName();
         const std::string word = Line.TokenText;
         if (commented || !CompileBlockMarker(word, inside)) CompileBlockLine(word, commented);
-        else if (!inside && !OnlyCommentFollows(true))
+        else if (!inside && !StatementMayFollow())
             ReportError(1, "Only a comment, or ':' and a statement, may follow ENDASM on its line");
     }
 

@@ -161,8 +161,17 @@ void EmitInlineInstruction(const std::string& text) {
     FollowInlineLine(line);
 }
 
+// A label the inline text defines in column 1: an interrupt handler may
+// be named by it as by a label of the program.
+void NoteInlineLabel(const std::string& text) {
+    InlineInstruction line;
+    ReadInlineInstruction(text, line);
+    if (line.label.size > 0) Stmt.InlineLabels.insert(UpperCase(text.substr(line.label.at, line.label.size)));
+}
+
 void CompileInlineTextLine(const std::string& text) {
     const size_t firstLine = Driver.CodeList.size();
+    NoteInlineLabel(text);
     NoteInlineJumpLine(text);
     EmitInlineInstruction(text);
     NoteProgramLines(firstLine);

@@ -14,9 +14,10 @@ namespace {
 // The vector jumps to the handler: a variable or a register there would be
 // jumped to as an address, and a label that is never defined would only
 // fail in the assembler, far from this line. In pass 4 every label and
-// variable is known, wherever the program defines it.
+// variable is known, wherever the program defines it, in its statements or
+// in its inline text.
 bool HandlerIsLabel(const std::string& name) {
-    if (Driver.PassNumber < 4 || FindLabel(0, name) == 1) return true;
+    if (Driver.PassNumber < 4 || FindLabel(0, name) == 1 || Stmt.InlineLabels.count(UpperCase(name))) return true;
     if (LookupVariable(0, name))
         ReportError(1, "Interrupt handler " + name + " is a variable or a register, not a label");
     else

@@ -45,21 +45,15 @@ std::string RestOfAssemblerLine() {
     return Line.TokenText;
 }
 
-// A statement: up to the next statement or a comment mark; a `;` comment
-// runs to the end of the line and stays an assembler comment.
-std::string RestOfStatement() {
-    std::string tail;
-    for (; Line.LinePos < Line.LineLen; ++Line.LinePos) {
-        const char c = Line.At(Line.LinePos);
-        if (c == ';') return tail + RestOfAssemblerLine();
-        if (c == ':' || c == '\'') break;
-        tail += c;
-    }
-    return TrimRight(tail);
+// A statement's move has no tail: its comment is no part of it, and text
+// after its destination, which is read here, is refused at its line.
+std::string NoTail() {
+    GetDottedName();
+    return "";
 }
 
 }  // namespace
 
 void CompileMovff() { CompileMove(RestOfAssemblerLine); }
 
-void CompileMovffStatement() { CompileMove(RestOfStatement); }
+void CompileMovffStatement() { CompileMove(NoTail); }

@@ -16,31 +16,16 @@
 #include "statements/inline_instructions.h"
 #include "statements/inline_regions.h"
 #include "statements/interrupt_statements.h"
+#include "statements/line_reader.h"
 #include "statements/operand_readers.h"
 #include "statements/statement_state.h"
 #include "platform/text_list.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
 namespace {
-
-// Copies a word (name characters, `.` and `#`) into StatementKeyword; with
-// `commentIsRem`, meeting `'` or `;` makes the word "REM", the comment's
-// text starting after that character.
-void ReadKeyword(bool commentIsRem) {
-    while (true) {
-        char c = Line.At(Line.LinePos);
-        if (commentIsRem && (c == '\'' || c == ';')) {
-            Stmt.StatementKeyword = "REM";
-            ++Line.LinePos;
-            return;
-        }
-        if (c == '\0' || !(IsNameChar(c) || c == '.' || c == '#')) return;
-        Stmt.StatementKeyword += c;
-        ++Line.LinePos;
-    }
-}
 
 // One operand, resolved: false after error 15 when it is missing, and when
 // the resolver reported it (an undeclared name, a bad cast), so that the
@@ -185,50 +170,26 @@ bool IsInlineCode(const StatementAction* action) {
     return IsInlineText(action) || (action && action->form == OperandForm::Mnemonic);
 }
 
-// An `@` starts an inline assembler line, which takes the rest of the line.
-bool ReadAtSign() {
-    if (Line.At(Line.LinePos) != '@') return false;
-    Stmt.StatementKeyword = "S_ASM";
-    ++Line.LinePos;
-    return true;
-}
-
-}  // namespace
-
-void ScanLabelAndKeyword(uint32_t start) {
-    Line.LinePos = start;
-    Stmt.StatementKeyword.clear();
-    Line.TokenText.clear();
-    if (ReadAtSign()) return;
-    ReadKeyword(false);
-    if (Line.At(Line.LinePos) != ':') return;
-
-    // Every jump restores the default bank before it leaves, so the code
-    // after a label has the default bank when the code before it falls in
-    // with that bank too, else an unknown one. An interrupt handler is
-    // entered with whatever bank the interrupted code had, and a label that
-    // inline code or a guarded GOTO jumps to with whatever bank that code
-    // selected: there the bank is unknown. So is it after a label of a CONST
-    // block, whose code may be reached by falling from the data before it as
-    // well as by a jump. No movlb is written at a label: a handler may still
-    // have to save BSR after it, the code before a RETFIE has restored BSR,
-    // a label may stand between a skip and the instruction it guards, and a
-    // CONST block holds data.
-    EmitLine(Stmt.StatementKeyword);
-    Stmt.AtHandlerEntry = Stmt.AtHandlerEntry || IsInterruptHandler(Stmt.StatementKeyword);
-    if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword) || Driver.InConstBlock) ForgetBank();
+// Every jump restores the default bank before it leaves, so the code after
+// a label has the default bank when the code before it falls in with that
+// bank too, else an unknown one. An interrupt handler is entered with
+// whatever bank the interrupted code had, and a label that inline code or a
+// guarded GOTO jumps to with whatever bank that code selected: there the
+// bank is unknown. So is it after a label of a CONST block, whose code may
+// be reached by falling from the data before it as well as by a jump. No
+// movlb is written at a label: a handler may still have to save BSR after
+// it, the code before a RETFIE has restored BSR, a label may stand between
+// a skip and the instruction it guards, and a CONST block holds data.
+void EnterStatementLabel(const std::string& label) {
+    if (Driver.PassNumber == 3 && LabelNamesVariable(label))
+        ReportError(1, "Label " + label + " clashes with the variable " + label);
+    EmitLine(label);
+    Stmt.AtHandlerEntry = Stmt.AtHandlerEntry || IsInterruptHandler(label);
+    if (Stmt.AtHandlerEntry || IsInlineJumpTarget(label) || Driver.InConstBlock) ForgetBank();
     else JoinBanks(DefaultBank());
-    AddLabel(Stmt.StatementKeyword);
+    AddLabel(label);
     Stmt.TablePointerLabel.clear();  // a jump may come here with any pointer
-    Stmt.StatementKeyword.clear();
-    ++Line.LinePos;
-    PeekChar();
-    if (ReadAtSign()) return;
-    ReadKeyword(true);
-    if (Stmt.StatementKeyword.empty()) Stmt.LabelOnly = 1;
 }
-
-namespace {
 
 // Words whose line carries text that no operand reader takes: a comment,
 // the lines kvc passes over, blocks read line by line, inline assembly.
@@ -325,6 +286,23 @@ void CompileStatement() {
     Driver.ErrorsBeforeStatement = Driver.ErrorCount;
     CompileKeyword();
     Driver.ErrorsBeforeStatement = kNoStatement;
+}
+
+// The handler reads the statement's operands and nothing after them. A
+// handler that read on into later lines (a block, a continued list) leaves
+// the line to go on from where it stopped on the line it came to.
+uint32_t CompileStatementAt(uint32_t start) {
+    const StatementParts parts = ReadStatementParts(start);
+    for (const std::string& label : parts.labels) EnterStatementLabel(label);
+    Stmt.StatementKeyword = parts.word;
+    if (parts.Empty()) return parts.end;
+    const int32_t lineNumber = Line.LineNumber;
+    Line.LinePos = parts.operandsAt;
+    LimitReadingTo(parts.operandsEnd);
+    CompileStatement();
+    const uint32_t goOn = Line.LineNumber == lineNumber ? parts.end : std::min(Line.LinePos, Line.LineLen);
+    ReadWholeLine();
+    return goOn;
 }
 
 // Every assignment asks for the code of its first words: the table is

@@ -22,7 +22,6 @@ struct ConditionState {
 
 struct StatementState {
     std::string StatementKeyword;  // first word of the current statement
-    uint8_t LabelOnly = 0;         // a label with no statement after it
     // The first two operands of a multi-operand opcode (assembler texts);
     // the last one stays in CurrentOperand.
     std::string Operand1;
@@ -32,6 +31,9 @@ struct StatementState {
     // with whatever bank the inline code selected. Learned in pass 3, it
     // holds from the start of pass 4, where labels before the jump need it.
     std::set<std::string> InlineJumpTargets;
+    // The labels (upper case) that inline text defines in column 1, learned
+    // in pass 3 likewise.
+    std::set<std::string> InlineLabels;
     // Inline code returns somewhere (a subroutine may return with any bank
     // selected); learned in pass 3 likewise.
     uint8_t InlineReturns = 0;

@@ -10,6 +10,7 @@
 #include "statements/constant_evaluation.h"
 #include "statements/statement_state.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -78,8 +79,12 @@ void XtalActual() {
     PeekName();
     const std::string written = Line.TokenText;
     uint32_t value = 0;
-    if (!IsRealLiteralText(written) && !ReadConstant(value)) return;
-    if (IsRealLiteralText(written) || value < 1 || value > kMaxClockHz) {
+    // A whole number written as a real (20000000.0, 2.0E7) is that number.
+    const bool real = IsRealLiteralText(written);
+    if (real) GetDottedName();
+    if (!(real ? RealLiteralAsInteger(written, value) : ReadConstant(value))) return;
+    const bool whole = !real || std::strtod(written.c_str(), nullptr) == value;
+    if (!whole || value < 1 || value > kMaxClockHz) {
         ReportError(1, "Clock " + written + " Hz refused: XTAL_ACTUAL takes a whole number of Hz from 1 to " +
                            std::to_string(kMaxClockHz));
     } else if (Program.XtalActualSeen && value != Device.ClockHz) {

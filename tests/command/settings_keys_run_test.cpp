@@ -92,7 +92,7 @@ TEST(SettingsKeysRun, EachKeyChangesWhatItIsFor) {
         {"[OPTIONS]\nimc_gen=1", "DF\nX, 0, BYTE\nEDF\nSTART:\nX = 7\n", ".imcgen", "X = 7", true},
         // A container read as plain text is no program.
         {"[OPTIONS]\nimc_decode=0", "START:\n", ".QRE", "SUCCESS", false},
-        {"[OPTIONS]\nshow_movffl=1", kMoves, ".asm", "; converting MOVFF to MOVFFL\n    movffl 4096,X ", true, true},
+        {"[OPTIONS]\nshow_movffl=1", kMoves, ".asm", "; converting MOVFF to MOVFFL\n    movffl 4096,X", true, true},
         // Registers by address (PORTB 0xF81, TRISB 0xF93).
         {"[OPTIONS]\nshow_var=0", "START:\nTOGGLE PORTB.1\n", ".asm", "    btg 3969,1,0\n    bcf 3987,1,0", true},
         // The runtime library's registers by address.

@@ -211,7 +211,7 @@ TEST_F(OperandTest, AddressesAndBanks) {
         uint32_t address;
         bool error;
     } cases[] = {
-        {"0x10", 16, false}, {"$10", 16, false}, {"16", 16, false}, {"12A", 0, false},
+        {"0x10", 16, false}, {"$10", 16, false}, {"16", 16, false}, {"12A", 0, true},
         {"X", 0x100, false}, {"PORTB", 0xF81, false}, {"NOPE", 0, true},
     };
     for (const Case& c : cases) {

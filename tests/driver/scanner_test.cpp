@@ -179,15 +179,24 @@ TEST_F(ScannerTest, NextItemOrEndCountsItsCalls) {
     EXPECT_EQ(Driver.ErrorList.at(0), "Error at Line [1]\t*** incorrectly terminated! ***");
 }
 
-TEST_F(ScannerTest, SkipToNextStatementAndBrackets) {
-    Scan("A  : B");
-    Line.LinePos = 1;
-    EXPECT_EQ(SkipToNextStatement(), ':');
-    EXPECT_EQ(Line.LinePos, 3u);
-    Scan("A B");
-    Line.LinePos = 1;
-    EXPECT_EQ(SkipToNextStatement(), 0);
-    EXPECT_EQ(Line.LinePos, Line.LineLen);
+// A statement ends at the first `:`, `'` or `;` that no string literal
+// holds; the readers see nothing past the limit a statement sets.
+TEST_F(ScannerTest, StatementEndsAndBrackets) {
+    const struct {
+        const char* line;
+        uint32_t end;
+    } ends[] = {{"A  : B", 3}, {"A B", 3}, {"X = \"a:b\" ' c", 10}, {"X = \"a\\\";\" ; c", 11}, {"X=1;Y", 3}};
+    for (const auto& c : ends) {
+        Scan(c.line);
+        EXPECT_EQ(StatementEndFrom(0), c.end) << c.line;
+    }
+    Scan("AB  : C");
+    LimitReadingTo(TrimmedEnd(0, StatementEndFrom(0)));
+    GetRawText();
+    EXPECT_EQ(Line.TokenText, "AB");
+    EXPECT_EQ(PeekChar(), 0);
+    ReadWholeLine();
+    EXPECT_EQ(PeekChar(), ':');
     Scan(" ( x ]");
     EXPECT_TRUE(AcceptOpenBracket());
     EXPECT_FALSE(AcceptCloseBracket());

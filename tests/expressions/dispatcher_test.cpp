@@ -66,6 +66,10 @@ TEST(Dispatcher, FoldsNegatedAndComplementedLiterals) {
         {"NDD", "5", "D", "CDD", "-6", "D"},
         {"NCW", "5", "7", "CCW", "65530", "7"},
         {"SNB", "5", "3", "CCB", "251", "252"},
+        // Two negated or two complemented literals are both folded.
+        {"SSW", "5", "5", "CCW", "65531", "65531"},
+        {"NND", "1", "2", "CCD", "-2", "-3"},
+        {"SSF", "5", "5", "CCF", "-5", "-5"},
         // Into a FLOAT, or beside one, the number itself.
         {"BSF", "B", "5", "BCF", "B", "-5"},
         {"SBF", "3000000000", "B", "CBF", "-3000000000", "B"},
@@ -88,7 +92,7 @@ TEST(Dispatcher, FoldsNegatedAndComplementedLiterals) {
 }
 
 TEST(Dispatcher, RefusesCodesOutsideTheTable) {
-    for (const char* code : {"SSW", "NNW", "BBC", "ABB", "ZBB", "BZB", "BB", "BBZ"}) {
+    for (const char* code : {"BBC", "ABB", "ZBB", "BZB", "BB", "BBZ"}) {
         Dispatch(code, "B", "B");
         EXPECT_EQ(TakeErrors(), TextList{"Unrecognised, or Unsupported Expression type"}) << code;
     }

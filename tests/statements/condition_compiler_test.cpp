@@ -142,8 +142,8 @@ TEST(ConditionCompiler, TypeLettersDoNotLeakBetweenStatements) {
 
 TEST(ConditionCompiler, Errors) {
     const std::pair<std::vector<std::string>, TextList> cases[] = {
-        // The scan goes on from its kept places, and the text is resolved too.
-        {{"IF A = \"xy\" THEN L1"}, {"Variable Expected", "' xy ' not found"}},
+        // A string literal is no operand: said once.
+        {{"IF A = \"xy\" THEN L1"}, {"Variable Expected"}},
         {{"IF \"x\" = A THEN L1"}, {"Variable Expected"}},
         {{"IF A = B GOTO L1"}, {"THEN Missing"}},
         {{"IF A = B THEN"}, {"Label Missing"}},

@@ -141,12 +141,14 @@ TEST(ConfigBlock, ABlockWithoutItsEndIsAnError) {
 }
 
 // `endconfig` would be neither a setting nor the block's end: it is refused
-// at its line, and the block ends there.
+// at its line, and the block ends there. The setting after it then stands
+// on a CONFIG line that starts a block, where it would be lost: refused too.
 TEST(ConfigBlock, EndInAnotherCaseIsRefusedAtItsLine) {
     Pass4({"CONFIG", "CONFIG OSC = HS", "endconfig", "CONFIG BOR = OFF", "ENDCONFIG"});
     EXPECT_EQ(Driver.ErrorList,
-              TextList{"Error at Line [3]\t*** endconfig does not end the block: block ends are written in upper case "
-                       "(ENDCONFIG)! ***"});
+              (TextList{"Error at Line [3]\t*** endconfig does not end the block: block ends are written in upper case "
+                        "(ENDCONFIG)! ***",
+                        "Error at Line [4]\t*** Only a comment may follow CONFIG on its line! ***"}));
 }
 
 // With the device's settings known, a setting or value it does not have is

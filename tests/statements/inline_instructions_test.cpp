@@ -266,9 +266,10 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#LFSR 0,BUFFER", {"    lfsr 0,BUFFER"}},
         {"ASM#LFSR(1,TABLE)", {"    lfsr 1,TABLE"}},
         {"ASM#CALL Sub1 + 2", {"    call Sub1 + 2"}},
-        // MOVFF: what follows the destination stays.
+        // MOVFF: a comment after the destination is a comment, as after
+        // every statement.
         {"ASM#MOVFF X,PRODL", {"    movff X,PRODL"}},
-        {"ASM#MOVFF PRODL, X ; KEEP", {"    movff PRODL,X  ; KEEP"}},
+        {"ASM#MOVFF PRODL, X ; KEEP", {"    movff PRODL,X"}},
     };
     for (const OpcodeCase& c : cases) {
         PrepareInstructions();

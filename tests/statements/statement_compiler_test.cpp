@@ -13,6 +13,7 @@
 #include "statements/declarations.h"
 #include "statements/dispatch_table.h"
 #include "statements/inline_instructions.h"
+#include "statements/line_reader.h"
 #include "statements/statement_compiler.h"
 #include "statements/statement_state.h"
 #include "support/codegen_fixture.h"
@@ -262,7 +263,6 @@ TEST(StatementCompiler, PassOneRunsOnlyInterruptHandlersAndDevice) {
 TEST(StatementCompiler, LabelsAndKeywords) {
     CompileFirstLine({"START:"}, 1);
     EXPECT_EQ(Symbols.LabelCount, 2);  // TABLE and START
-    EXPECT_EQ(Stmt.LabelOnly, 1);
     CompileFirstLine({"START:"}, 4);
     EXPECT_EQ(Driver.CodeList, TextList{"START"});
     EXPECT_TRUE(Driver.ErrorList.empty());
@@ -309,15 +309,14 @@ TEST(StatementCompiler, LabelsAndKeywords) {
 
     for (const char* line : {"L2:' note", "L2: ; note"}) {
         PrepareProgram({line}, 3);
-        ScanLabelAndKeyword(0);
-        EXPECT_EQ(Stmt.StatementKeyword, "REM") << line;
+        EXPECT_EQ(ReadStatementParts(0).word, "REM") << line;
     }
-    for (const auto& [line, keyword, rest] : {std::tuple{"@ movlw 1", "S_ASM", ' '}, {"ASM-", "ASM", '-'},
-                                              {"MOVE#RI_0808 X", "MOVE#RI_0808", ' '}, {"X.0=1", "X.0", '='}}) {
+    for (const auto& [line, keyword, rest] : {std::tuple{"@ movlw 1", "S_ASM", ' '}, {"ASM-", "ASM-", '\0'},
+                                              {"MOVE#RI_0808 X", "MOVE#RI_0808", 'X'}, {"X.0=1", "X.0", '='}}) {
         PrepareProgram({line}, 3);
-        ScanLabelAndKeyword(0);
-        EXPECT_EQ(Stmt.StatementKeyword, keyword) << line;
-        EXPECT_EQ(Line.At(Line.LinePos), rest) << line;
+        const StatementParts parts = ReadStatementParts(0);
+        EXPECT_EQ(parts.word, keyword) << line;
+        EXPECT_EQ(Line.At(parts.operandsAt), rest) << line;
     }
 
     // Constant data: the flags, and a label inside the block goes there.
@@ -342,7 +341,7 @@ TEST(StatementCompiler, LabelsAndKeywords) {
 }
 
 // Statements of one line follow each other at `:`; a comment ends the
-// line, and a last statement needs at least two characters.
+// line, and a last statement of one character is a statement too.
 TEST(StatementCompiler, StatementsOfOneLine) {
     struct Case {
         const char* line;
@@ -351,7 +350,6 @@ TEST(StatementCompiler, StatementsOfOneLine) {
         {"RETURN :ASM#NOP", {"    return 0", "    nop"}},
         {"RETURN : ASM#NOP : RETURN", {"    return 0", "    nop", "    return 0"}},
         {"RETURN : ' note", {"    return 0"}},
-        {"RETURN : X", {"    return 0"}},  // X alone would be an assignment without '='
         {"START: RETURN : ASM#NOP", {"START", "    return 0", "    nop"}},  // a word and a colon: a label
     };
     for (const Case& c : cases) {
@@ -359,6 +357,9 @@ TEST(StatementCompiler, StatementsOfOneLine) {
         EXPECT_TRUE(Driver.ErrorList.empty()) << c.line << ": " << Driver.ErrorList.front();
         EXPECT_EQ(Driver.CodeList, c.code) << c.line;
     }
+    // X alone is an assignment without '=', not text to drop unseen.
+    CompileFirstLine({"RETURN : X"}, 4);
+    EXPECT_EQ(Driver.ErrorList, TextList{ErrorAtLine(1, "'=' missing")});
 }
 
 TEST(StatementCompiler, OperandReadersKeepTheFirstOperands) {
@@ -492,11 +493,11 @@ TEST(StatementCompiler, ErrorLinesSayWhatIsWrong) {
 // label's line in pass 1.
 TEST(StatementCompiler, LabelsTheAssemblerWouldReadAsSomethingElse) {
     PrepareCodegen(1);
-    LoadProgramLines({"NOP:", "LOOP: ' fine", "END: ' the end", "A:", "PORTA:", "C:", "QMGLB2:", "QM_SV0:",
+    LoadProgramLines({"NOP:", "LOOP: ' fine", "RADIX: ' the end", "A:", "PORTA:", "C:", "QMGLB2:", "QM_SV0:",
                       "DIV_S_32X32_EXIT:", "SQM:"});
     RunPass();
     EXPECT_EQ(Driver.ErrorList, (TextList{ErrorAtLine(1, "Label NOP clashes with the instruction NOP"),
-                                          ErrorAtLine(3, "Label END clashes with the assembler directive END"),
+                                          ErrorAtLine(3, "Label RADIX clashes with the assembler directive RADIX"),
                                           ErrorAtLine(4, "Label A clashes with the assembler name A"),
                                           ErrorAtLine(5, "Label PORTA clashes with the register PORTA"),
                                           ErrorAtLine(7, "Label QMGLB2 clashes with a name the compiler uses"),

@@ -201,6 +201,11 @@ private:
     RandomStatement ProgramStringCompare(const std::vector<std::string>& head, bool large);
 
     void Add(RandomStatement s, const char* family);
+    // The statement's lines as a program writes them too
+    // (random_line_forms.cpp): comments of each kind, `:` between two
+    // statements, TABs for blanks and labels before a statement, drawn at
+    // random; what the lines do is the same.
+    void WriteLineForms(std::vector<std::string>& lines);
 
     std::mt19937 rng_;
     const PartMemory* part_ = nullptr;  // the part compiled for

@@ -401,6 +401,7 @@ void Generator::Add(RandomStatement s, const char* family) {
     if (!s.apply(trial)) return;
     for (uint32_t at : program_.handlerBytes) trial.open[at] = true;
     ram_ = trial;
+    WriteLineForms(s.lines);
     s.family = family;
     program_.statements.push_back(std::move(s));
 }
