@@ -69,13 +69,10 @@ WordKind KindOfLine(std::string_view line) {
 bool IsSkipLine(std::string_view line) { return KindOfLine(line) == WordKind::Skip; }
 
 bool HoldsLabelAlone(std::string_view line) {
+    if (!HoldsCodeLabel(line)) return false;
     InlineInstruction in;
-    const bool word = ReadInlineInstruction(line, in);
-    const std::string_view label = line.substr(0, in.label.size);
-    if (label.empty() || !IsNameStart(label[0]) || !std::all_of(label.begin(), label.end(), IsNameChar)) return false;
-    if (!word) return true;
-    return IsAssemblerWord(in.mnemonic) && KindOfWord(in.mnemonic) == WordKind::Nothing && in.mnemonic != "EQU" &&
-           in.mnemonic != "SET" && in.mnemonic != ".SET";
+    return !ReadInlineInstruction(line, in) ||
+           (IsAssemblerWord(in.mnemonic) && KindOfWord(in.mnemonic) == WordKind::Nothing);
 }
 
 // Walked back line by line, down to the line `from`. A CBLOCK or a

@@ -1,6 +1,7 @@
 #include "statements/inline_instructions.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/assembler_expressions.h"
 #include "asmout/bank_rules.h"
 #include "asmout/branch_sizing.h"
 #include "asmout/emitters.h"

@@ -73,7 +73,7 @@ TEST(InlineAssembly, BankSelectsAndBitNames) {
         {{"@ incf X,F,ACCESS"}, {" incf X,F,0"}},
         {{"@ btfss X,GIE,BANKED"}, {"    movlb 1", " btfss X,7,1"}},
         {{"@ bcf INTCON,TMR0IF", "@ bsf STATUS,c"}, {" bcf INTCON,2", " bsf STATUS,0"}},
-        {{"ASM", "LOOP bsf X,DONE ; the A/D bit", "ENDASM"}, {"    movlb 1", "LOOP bsf X,1 ; the A/D bit"}},
+        {{"ASM", "LOOP bsf X,DONE ; the A/D bit", "ENDASM"}, {"LOOP", "    movlb 1", "     bsf X,1 ; the A/D bit"}},
         {{"ASM#BSF X,GO"}, {"    movlb 1", "    bsf X,1"}},
         // Elsewhere the names are the program's or the assembler's.
         {{"@ movlw GIE", "@ movwf C"}, {" movlw GIE", " movwf C"}},
