@@ -139,6 +139,14 @@ const std::vector<Row>& Rows() {
          {{"R", 3}, {"V3", 6}}, {{"R", 3}, {"V3", 6}}, true},
         {"block of two movlb", {"SKIP", "ASM", " movlb 1", " movlb 2", " movff BSR,R", " movlb 0", "ENDASM"}, {},
          {{"R", 2}}, {{"R", 2}}, true},
+        // The program's own select under the skip may not run: the
+        // instruction after it finds its bank selected either way.
+        {"movlb under the skip", {"BEFORE", "V3 = 0", "W0 = 20", "SKIP", "@ movlb 3", "@ incf V3,F"}, {}, {{"V3", 1}, {"W0", 20}},
+         {{"V3", 1}, {"W0", 20}}, true},
+        {"banksel under the skip, a comment between", {"BEFORE", "V3 = 0", "W0 = 20", "SKIP", "@ ; note", "@ banksel V3", "ASM#INCF V3,F"},
+         {}, {{"V3", 1}, {"W0", 20}}, {{"V3", 1}, {"W0", 20}}, true},
+        {"ASM#MOVLB under the skip", {"BEFORE", "V3 = 0", "W0 = 20", "SKIP", "ASM#MOVLB 3", "ASM", " incf V3,F", "ENDASM"}, {},
+         {{"V3", 1}, {"W0", 20}}, {{"V3", 1}, {"W0", 20}}, true},
         // Interrupt returns: retfie returns as a return does here.
         {"return after retfie", {"GOSUB SUB1", "AFTER = 1"}, {"SUB1:", "SKIP", "ASM#RETFIE", "ASM#RETURN", "R = 99", "RETURN"},
          {{"R", 0}, {"AFTER", 1}}, {{"R", 0}, {"AFTER", 1}}},
