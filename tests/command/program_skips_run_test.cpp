@@ -332,6 +332,8 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "MOVFF to TOSL after a skip: it takes two instructions through W, and the skip guards only one"},
         {{"@ btfss XB,0", "ASM#MOVFF R,PCL"}, 18,
          "MOVFF to PCL after a skip: it takes two instructions through W, and the skip guards only one"},
+        // The second skip of a chain tests the access bank, the first banked RAM.
+        {{"V3 = 5", "@ btfsc V3,0", "@ btfss XB,0", "@ incf W0,f"}, 20, bankWhy},
         // The assembler reads 0145 in decimal: W0, banked, not 0x65.
         {{"V3 = 5", "@ btfsc 0145,0", "@ incf V3,f"}, 19, bankWhy},
         // Lines that may write no instruction between the skip and kvc's code.
@@ -367,6 +369,10 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
         {{"@ btfsc XB,0", "R = 5"}, 18, several(2)},
         {{"ASM#BTFSS XB,0", "REM between", "W0 = 200"}, 19, several(2)},
         {{"ASM", " btfsc XB,0", "ENDASM", "END"}, 20, several(2)},
+        // Statements of no code between: the skip guards what follows them.
+        {{"@ btfsc XB,0", "R2 = R2 + 0", "R = 5"}, 19, several(2)},
+        {{"@ btfsc XB,0", "R2 = R2", "R2 = R2 * 1", "R = 5"}, 20, several(2)},
+        {{"ASM#BTFSS XB,0", "R2 = R2 << 0", "DELAYUS 0", "W0 = 200"}, 20, several(2)},
         {{"@ btfsc XB,0", "@ org $", "ASM#BDC DONE", "@ nop"}, 19,
          "ASM#BDC after a skip: it is two instructions, a bit test and a jump, and the skip guards only the first; "
          "write the skip's test into a jump of its own"},
@@ -404,6 +410,16 @@ TEST(RelativeJumps, LandWhereTheProgramCounted) {
                   {{"XB", 0}, {"R", 1}, {"R2", 4}, {"AFTER", 3}, {"V3", 0}});
 }
 
+// A jump's span ends on the instruction before its target: an lfsr counts
+// two words, and kvc's code right after the span is no part of it.
+TEST(RelativeJumps, SpansEndWhereTheirWordsDo) {
+    for (bool bankZero : {true, false})
+        ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0",
+                  ProgramText(bankZero, {"@ bra $ + 6", "@ lfsr 0,0", "R = 5", "@ bra $ + 6", "@ incf R2,f",
+                                         "@ incf R2,f", "V3 = 7"}, {}),
+                  {{"R", 5}, {"R2", 0}, {"V3", 7}});
+}
+
 // Refused at the jump's line, where kvc writes code of its own in its
 // span or cannot count what stands there.
 TEST(RelativeJumps, OverCodeOfKvcsOwnAreRefused) {
@@ -419,6 +435,17 @@ TEST(RelativeJumps, OverCodeOfKvcsOwnAreRefused) {
         {{"R = 1", "@ bra $ - 4"}, 18, jumpTo("$ - 4")},                                // back into a statement
         {{"ASM", "ONE macro", " nop", " endm", "ENDASM", "@ bra $ + 6", "@ ONE", "@ nop"}, 22, jumpTo("$ + 6")},
         {{"@ goto $ + 6", "@ if 1", "@ nop", "@ endif"}, 17, jumpTo("$ + 6")},
+        // Targets written as the assembler's expressions.
+        {{"@ bra $+2+4", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+2+4")},
+        {{"@ bra $+.6", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+.6")},
+        {{"@ bra $+d'6'", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+d'6'")},
+        {{"@ bra $+h'6'", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+h'6'")},
+        {{"@ bra $+(2*3)", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+(2*3)")},
+        {{"@ bra 6+$", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("6+$")},
+        {{"@ bra ($+6)", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("($+6)")},
+        {{"@ bra $-2+8", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$-2+8")},
+        {{"@ bra $+6h", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+6h")},
+        {{"V3 = 1", "@ incf V3,f", "@ incf R,f", "@ bra $-3*2"}, 20, jumpTo("$-3*2")},
     };
     for (const Refusal& c : cases) ExpectRefused(c);
 }
