@@ -158,22 +158,25 @@ bool ReachesThroughBsr(const std::string& text) {
     return !OperandAddress(line.Operand(text, 0), address) || !IsAccessAddress(address);
 }
 
-bool HoldsCodeLabel(std::string_view text) {
+std::string_view CodeLabel(std::string_view text) {
     InlineInstruction in;
     const bool word = ReadInlineInstruction(text, in);
     const std::string_view label = text.substr(0, in.label.size);
-    if (label.empty() || !IsNameStart(label[0]) || !std::all_of(label.begin(), label.end(), IsNameChar)) return false;
-    if (!word) return true;
+    if (label.empty() || !IsNameStart(label[0]) || !std::all_of(label.begin(), label.end(), IsNameChar)) return {};
+    if (!word) return label;
     // A name that EQU, SET, MACRO or an assignment (`i = 2`) defines.
     const bool assignment = KindOfWord(in.mnemonic) == WordKind::Nothing && !IsAssemblerWord(in.mnemonic);
-    return !assignment && in.mnemonic != "EQU" && in.mnemonic != "SET" && in.mnemonic != ".SET" &&
-           in.mnemonic != "MACRO";
+    const bool named = assignment || in.mnemonic == "EQU" || in.mnemonic == "SET" || in.mnemonic == ".SET" ||
+                       in.mnemonic == "MACRO";
+    return named ? std::string_view() : label;
 }
 
 std::string PrepareInlineLine(const std::string& text) {
     InlineInstruction line;
     const bool instruction = ReadInlineInstruction(text, line);
-    const bool labelled = HoldsCodeLabel(text);
+    // In a table that a computed jump reaches, an entry's label is reached
+    // with the bank of the jump.
+    const bool labelled = !CodeLabel(text).empty() && !Asm.InComputedJump;
     if (labelled) ForgetBank();
     if (!instruction) return text;
     const FileInstruction* entry = FindFileInstruction(line.mnemonic);
@@ -235,5 +238,6 @@ void FollowInlineLine(const std::string& text) {
     if (entry->form == FileForm::FileDest && IsWord(line.Operand(text, 1), {"W", "0"})) return;
     // Through an FSR the write may land in BSR.
     if (IsIndirectRegisterAt(value)) ForgetBank();
+    if (uint32_t pcl; FindSymbolAddress("PCL", pcl) && value == pcl) Asm.InComputedJump = true;
     NoteRegisterWritten(value);
 }

@@ -29,9 +29,9 @@ struct InlineInstruction {
 // label alone); the label is read all the same.
 bool ReadInlineInstruction(std::string_view text, InlineInstruction& out);
 
-// A label stands in column 1 that names an address of code: not a name
-// that EQU, SET, MACRO or an assignment (`i = 2`) defines.
-bool HoldsCodeLabel(std::string_view line);
+// The label in column 1 that names an address of code; empty for none and
+// for a name that EQU, SET, MACRO or an assignment (`i = 2`) defines.
+std::string_view CodeLabel(std::string_view line);
 
 // The address an operand names, read as the assembler reads it: numbers
 // in any notation, symbols kvc knows, and expressions of them (`CNT+1`,

@@ -69,7 +69,7 @@ WordKind KindOfLine(std::string_view line) {
 bool IsSkipLine(std::string_view line) { return KindOfLine(line) == WordKind::Skip; }
 
 bool HoldsLabelAlone(std::string_view line) {
-    if (!HoldsCodeLabel(line)) return false;
+    if (CodeLabel(line).empty()) return false;
     InlineInstruction in;
     return !ReadInlineInstruction(line, in) ||
            (IsAssemblerWord(in.mnemonic) && KindOfWord(in.mnemonic) == WordKind::Nothing);

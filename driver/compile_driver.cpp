@@ -408,6 +408,7 @@ void ResetPass() {
     Stmt.InlineRegions.clear();
     Stmt.MacrosWithKvcCodeAtTop.clear();
     ForgetRelativeJumps();
+    Asm.InComputedJump = false;
     Program.BootloaderOn = 1;
     // A switch statement changes its setting from its own line on: every
     // pass starts from the values the compile started with, not from what

@@ -165,6 +165,9 @@ void EmitInlineInstruction(const std::string& text) {
 void CompileInlineTextLine(const std::string& text) {
     const size_t firstLine = Driver.CodeList.size();
     NoteInlineJumpLine(text);
+    // A label the program jumps to by name ends a computed jump's table.
+    if (const std::string_view label = CodeLabel(text); !label.empty() && IsInlineJumpTarget(std::string(label)))
+        Asm.InComputedJump = false;
     EmitInlineInstruction(text);
     NoteProgramLines(firstLine);
     NoteProgramSkip();

@@ -215,6 +215,7 @@ void ScanLabelAndKeyword(uint32_t start) {
     // a label may stand between a skip and the instruction it guards, and a
     // CONST block holds data.
     EmitLine(Stmt.StatementKeyword);
+    Asm.InComputedJump = false;
     Stmt.AtHandlerEntry = Stmt.AtHandlerEntry || IsInterruptHandler(Stmt.StatementKeyword);
     if (Stmt.AtHandlerEntry || IsInlineJumpTarget(Stmt.StatementKeyword) || Driver.InConstBlock) ForgetBank();
     else JoinBanks(DefaultBank());

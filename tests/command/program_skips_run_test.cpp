@@ -197,8 +197,9 @@ std::string ProgramText(bool bankZero, const std::vector<std::string>& main, con
 }
 
 // Compiled as CompileProgramIn does, with its bank check but for the one
-// finding a program's skip over its own movlb gives.
-CompiledProgram CompileSkippingOwnMovlb(KvcWorkspace& ws, const std::string& program) {
+// finding `forgiven` that the checker cannot help: a program's skip over its
+// own movlb, the entries of a computed jump (where the checker's path ends).
+CompiledProgram CompileForgiving(KvcWorkspace& ws, const std::string& program, const std::string& forgiven) {
     ws.WriteProgram("prog.imc", program, kDefaultCompanion);
     CompiledProgram compiled;
     compiled.run = ws.Run({ws / "prog.imc"});
@@ -206,16 +207,18 @@ CompiledProgram CompileSkippingOwnMovlb(KvcWorkspace& ws, const std::string& pro
     compiled.resultList = ReadLines(compiled.base + ".QRE");
     if (!compiled.Succeeded()) return compiled;
     std::vector<BankFinding> findings = CheckBanks(NativePath(compiled.base + ".lst"));
-    std::erase_if(findings, [](const BankFinding& f) { return f.problem == "a skip over a movlb"; });
+    std::erase_if(findings, [&](const BankFinding& f) { return f.problem == forgiven; });
     EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
     return compiled;
 }
 
+const char* const kOwnMovlbSkipped = "a skip over a movlb";
+
 void ExpectRun(const std::string& what, const std::string& program, const Values& expected,
-               bool skipsOwnMovlb = false) {
+               const std::string& forgiven = "") {
     SCOPED_TRACE(what + "\n" + program);
     KvcWorkspace ws;
-    CompiledProgram p = skipsOwnMovlb ? CompileSkippingOwnMovlb(ws, program) : CompileProgramIn(ws, "prog.imc", {program});
+    CompiledProgram p = forgiven.empty() ? CompileProgramIn(ws, "prog.imc", {program}) : CompileForgiving(ws, program, forgiven);
     ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
     std::vector<Variable> read;
     for (const auto& [name, value] : expected) read.push_back({name});
@@ -256,7 +259,7 @@ TEST_P(ProgramSkipRules, GuardTheirInstruction) {
         const char* before = kBefore[(r + s + (bankZero ? 0 : 1)) % std::size(kBefore)];
         ExpectRun(std::string(row.name) + ", " + source.name + ", before: " + (before ? before : "nothing"),
                   ProgramText(bankZero, Expand(row.main, source, before), Expand(row.subs, source, before)),
-                  source.taken ? row.taken : row.notTaken, row.skipsOwnMovlb);
+                  source.taken ? row.taken : row.notTaken, row.skipsOwnMovlb ? kOwnMovlbSkipped : "");
     }
 }
 
@@ -380,6 +383,23 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
     for (const Refusal& c : cases) ExpectRefused(c);
 }
 
+// A computed jump into a table of two-instruction entries: R2 picks the
+// entry, each runs on the bank selected before the jump.
+std::vector<std::string> ComputedJump(const char* entry1) {
+    return {"ASM", " movlb 3", " movlw high JT", " movwf PCLATH", " rlncf R2,W", " rlncf WREG,W", " addlw low JT",
+            " btfsc STATUS,C", " incf PCLATH,F", " movwf PCL", "JT incf V3,F", " bra OUT", entry1, " bra OUT", "OUT",
+            " movlb 0", "ENDASM"};
+}
+
+// An entry whose register lies in another bank than the one selected
+// before the jump: kvc's select would change the entry's size.
+TEST(ProgramSkips, ASelectInAComputedJumpsTableIsRefused) {
+    ExpectRefused({ComputedJump(" incf W0,F"), 29,
+                   "Bank switch needed where a computed jump (a write to PCL) may land: it would change the size of "
+                   "the entries the jump counts; select the bank before the jump, and keep each entry's registers in "
+                   "that bank or the access bank"});
+}
+
 // A statement of one instruction is what a skip guards: a store of 0, an
 // increment, a bit set, on the access bank and on banked RAM (whose select
 // goes before the skip).
@@ -408,6 +428,17 @@ TEST(RelativeJumps, LandWhereTheProgramCounted) {
                                "@ incf R,f"},  // the goto jumps over the nop alone
                               {}),
                   {{"XB", 0}, {"R", 1}, {"R2", 4}, {"AFTER", 3}, {"V3", 0}});
+}
+
+TEST(ProgramSkips, AComputedJumpLandsOnTheEntryItCounts) {
+    for (bool bankZero : {true, false})
+        for (uint32_t entry : {0u, 1u}) {
+            std::vector<std::string> main = {"V3 = 5", "R2 = " + std::to_string(entry)};
+            for (const std::string& line : ComputedJump(" decf V3,F")) main.push_back(line);
+            main.push_back("W0 = 1");
+            ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0", ProgramText(bankZero, main, {}),
+                      {{"V3", entry == 0 ? 6u : 4u}, {"W0", 1}}, "banked access to V3 (bank 3) with BSR 0");
+        }
 }
 
 // A jump's span ends on the instruction before its target: an lfsr counts
