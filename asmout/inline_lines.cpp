@@ -95,6 +95,21 @@ void Replace(std::string& text, const InlineInstruction::Span& span, const std::
     text.replace(span.at, span.size, with);
 }
 
+// The returns' and call's fast flag: the assembler knows no FAST, only 1.
+struct FastOperand {
+    std::string_view mnemonic;
+    size_t place;
+};
+const FastOperand kFastOperands[] = {{"RETFIE", 0}, {"RETURN", 0}, {"CALL", 1}};
+
+std::string WithFastAsOne(const std::string& text, const InlineInstruction& line) {
+    std::string out = text;
+    for (const FastOperand& fast : kFastOperands)
+        if (line.mnemonic == fast.mnemonic && IsWord(line.Operand(text, fast.place), {"FAST"}))
+            Replace(out, line.operands[fast.place], "1");
+    return out;
+}
+
 // A label in column 1 names code that jumps may reach from anywhere (a
 // loop's jump back, a jump into a block): there kvc knows no bank. When the
 // line's instruction needs a select, the label goes on a line of its own
@@ -158,17 +173,20 @@ bool ReachesThroughBsr(const std::string& text) {
     return !OperandAddress(line.Operand(text, 0), address) || !IsAccessAddress(address);
 }
 
+bool DefinesName(std::string_view text) {
+    InlineInstruction in;
+    if (!ReadInlineInstruction(text, in) || in.label.size == 0) return false;
+    const bool assignment = KindOfWord(in.mnemonic) == WordKind::Nothing && !IsAssemblerWord(in.mnemonic);
+    return assignment || in.mnemonic == "EQU" || in.mnemonic == "SET" || in.mnemonic == ".SET" ||
+           in.mnemonic == "MACRO";
+}
+
 std::string_view CodeLabel(std::string_view text) {
     InlineInstruction in;
     const bool word = ReadInlineInstruction(text, in);
     const std::string_view label = text.substr(0, in.label.size);
     if (label.empty() || !IsNameStart(label[0]) || !std::all_of(label.begin(), label.end(), IsNameChar)) return {};
-    if (!word) return label;
-    // A name that EQU, SET, MACRO or an assignment (`i = 2`) defines.
-    const bool assignment = KindOfWord(in.mnemonic) == WordKind::Nothing && !IsAssemblerWord(in.mnemonic);
-    const bool named = assignment || in.mnemonic == "EQU" || in.mnemonic == "SET" || in.mnemonic == ".SET" ||
-                       in.mnemonic == "MACRO";
-    return named ? std::string_view() : label;
+    return word && DefinesName(text) ? std::string_view() : label;
 }
 
 std::string PrepareInlineLine(const std::string& text) {
@@ -180,7 +198,7 @@ std::string PrepareInlineLine(const std::string& text) {
     if (labelled) ForgetBank();
     if (!instruction) return text;
     const FileInstruction* entry = FindFileInstruction(line.mnemonic);
-    if (!entry) return text;
+    if (!entry) return WithFastAsOne(text, line);
     std::string out = text;
     // Later operands first: a replacement moves what follows it.
     const size_t access = AccessPlace(entry->form);

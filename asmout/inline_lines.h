@@ -29,6 +29,9 @@ struct InlineInstruction {
 // label alone); the label is read all the same.
 bool ReadInlineInstruction(std::string_view text, InlineInstruction& out);
 
+// The word in column 1 is a name that the word after it defines: EQU, SET,
+// MACRO or an assignment (`i = 2`, `i += 1`).
+bool DefinesName(std::string_view line);
 // The label in column 1 that names an address of code; empty for none and
 // for a name that EQU, SET, MACRO or an assignment (`i = 2`) defines.
 std::string_view CodeLabel(std::string_view line);
@@ -47,7 +50,8 @@ bool ReachesThroughBsr(const std::string& text);
 
 // The line as it goes out: a bit name of the part in the bit place of a
 // bit instruction becomes its number (a constant of the program of that
-// name wins), ACCESS and BANKED in the access place become 0 and 1. A
+// name wins), ACCESS and BANKED in the access place become 0 and 1, FAST
+// of a return or call becomes 1. A
 // label in column 1 leaves the bank unknown. Then, in pass 4, the bank of a
 // banked register that the line names is selected first (after the label,
 // which then goes on a line of its own).

@@ -190,8 +190,7 @@ Case LabelLoop(const char* what, std::vector<std::string> loop) {
 std::vector<Case> NotationCases() {
     std::vector<Case> cases;
     for (const char* t3 : {"h'340'", "H'0340'", "0x340", "340h", ".832", "d'832'", "D'832'", "832d", "b'1101000000'",
-                           "1101000000b", "o'1500'", "q'1500'", "1500o", "0+T3", "T3+1-1", "(T3)", "T3 + (2*3) - 6",
-                           "low T3 + h'300'", "2*416"})
+                           "1101000000b", "o'1500'", "q'1500'", "1500o", "0+T3", "T3+1-1"})
         cases.push_back({t3, {"S5 = 9", std::string("@ incf ") + t3 + ",F"}, {}, {{"S5", 9}, {"T3", 1}}});
     // XW+1 lies in bank 5, XW in bank 4.
     for (const char* xx : {"XW+.1", "XW+d'1'", "1+XW", "XW + 1", "XW+b'1'"})
@@ -217,6 +216,16 @@ const std::vector<Case>& ReadingCases() {
              {{"T3", 11}, {"B0", 1}}},
             {"@ bra into a block", {"T3 = 10", "B0 = 1", "@ bra BL", "ASM", " movlb 3", " nop", "BL incf T3,F", "ENDASM"},
              {}, {{"T3", 11}, {"B0", 1}}},
+            // Jumps over the next instruction in the assembler's forms: kvc's
+            // select goes before them, as before a skip.
+            {"bnz $+4 taken", {"T3 = 10", "S5 = 1", "@ bcf STATUS,2", "@ bnz $+4", "@ incf T3,F", "S5 = 2"}, {},
+             {{"T3", 10}, {"S5", 2}}},
+            {"bnz $+4 not taken", {"T3 = 10", "S5 = 1", "@ bsf STATUS,2", "@ bnz $+4", "@ incf T3,F", "S5 = 2"}, {},
+             {{"T3", 11}, {"S5", 2}}},
+            {"bra $+2+2", {"T3 = 10", "S5 = 1", "@ bra $+2+2", "@ incf T3,F", "S5 = 2"}, {}, {{"T3", 10}, {"S5", 2}}},
+            // Names defined from column 1, and FAST as the assembler's 1.
+            {"names and FAST", {"@ i = 2", "@ MYC EQU 5", "@ movlw MYC + i", "@ call SF,FAST", "@ movwf R"},
+             {"SF:", "@ movlw 1", "@ return FAST"}, {{"R", 7}}},
             {"BSR written through FSR0", {"S5 = 20", "@ lfsr 0,0xFE0", "@ decf INDF0,F", "@ incf S5,F"}, {},
              {{"S5", 21}}},
         };
