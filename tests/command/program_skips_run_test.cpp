@@ -365,8 +365,7 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "with a movlb of your own, or end it with an instruction that is no skip"},
         {{"ASM", "ONE3 macro", " incf V3,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE3", "@ nop"}, 23,
          "A skip before this call of ONE3 would guard the code kvc writes at the top of ONE3 (a bank select, or a "
-         "statement's code), not the macro's first instruction: begin ONE3 with a movlb of your own, or jump over the "
-         "call instead of skipping it"},
+         "statement's code), not the macro's first instruction: jump over the call instead of skipping it"},
         // A statement of more than one instruction: the skip would skip
         // only its first.
         {{"@ btfsc XB,0", "R = 5"}, 18, several(2)},
