@@ -55,6 +55,10 @@ struct AsmState {
     std::vector<ProgramInstruction> ProgramRun;
     std::vector<ForwardJump> ForwardJumps;
     size_t KvcLinesEnd = 0;
+    // The program wrote PCL (a computed jump into a table): up to the next
+    // label it jumps to by name, kvc writes no bank select, which would
+    // change the size of the entries the jump counts.
+    bool InComputedJump = false;
 
     // Byte names that code generators build for the operands of one
     // operation; each call overwrites its buffer.

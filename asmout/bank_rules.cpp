@@ -67,6 +67,10 @@ void AsmMovlb(uint32_t bank) {
     const std::string line = "    movlb " + std::to_string(Asm.CurrentBank);
     // Where kvc cannot tell which instruction a skip guards, it writes none.
     if (AfterUncountedSkip()) ReportAfterUncountedSkip("A bank switch");
+    if (Asm.InComputedJump && WritesCode())
+        ReportError(1, "Bank switch needed where a computed jump (a write to PCL) may land: it would change the size "
+                       "of the entries the jump counts; select the bank before the jump, and keep each entry's "
+                       "registers in that bank or the access bank");
     if (!SkipJustWritten()) {
         EmitLine(line);
         NoteKvcInstruction(false);

@@ -1,5 +1,6 @@
 #include "asmout/branch_sizing.h"
 
+#include "asmout/assembler_expressions.h"
 #include "asmout/line_tokens.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
@@ -231,23 +232,6 @@ void RecountCountedJumps(Layout& layout) {
 }
 
 }  // namespace
-
-bool ReadDollarOffset(const std::string& label, int64_t& offset) {
-    std::string text;
-    for (char c : label)
-        if (c != ' ' && c != '\t') text += c;
-    if (text.empty() || text[0] != '$') return false;
-    offset = 0;
-    if (text.size() == 1) return true;
-    if (text[1] != '+' && text[1] != '-') return false;
-    const std::string number = text.substr(2);
-    if (number.empty()) return false;
-    char* end;
-    const long long value = std::strtoll(number.c_str(), &end, number.rfind("0x", 0) == 0 || number.rfind("0X", 0) == 0 ? 16 : 10);
-    if (*end != '\0') return false;
-    offset = text[1] == '-' ? -value : value;
-    return true;
-}
 
 std::string DollarText(int64_t offset) {
     if (offset == 0) return "$";

@@ -43,7 +43,6 @@ const char* FlagBranch(int bit, int sense);
 // The bytes a placeholder takes in its final form.
 int FormSize(const SizedPlaceholder& placeholder);
 
-// A jump's target relative to the jump's own address: "$", "$+n" or
-// "$ - n" (n decimal or 0x hex); false for anything else.
-bool ReadDollarOffset(const std::string& label, int64_t& offset);
+// A jump's target `offset` bytes from the jump's own address, as kvc
+// writes it.
 std::string DollarText(int64_t offset);

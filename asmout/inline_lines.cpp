@@ -1,16 +1,22 @@
 #include "asmout/inline_lines.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/assembler_expressions.h"
 #include "asmout/assembly_words.h"
 #include "asmout/bank_rules.h"
+#include "asmout/movff_rules.h"
+#include "asmout/program_skips.h"
+#include "asmout/relative_jumps.h"
 #include "driver/banks.h"
 #include "driver/device.h"
+#include "driver/driver_state.h"
+#include "driver/errors.h"
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -58,13 +64,13 @@ size_t WordEnd(std::string_view text, size_t pos) {
     return pos;
 }
 
-// The number a text holds: decimal, the source's radix, or 0x hexadecimal.
-bool NumberValue(const std::string& text, uint32_t& value) {
-    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    char* end;
-    value = static_cast<uint32_t>(std::strtoul(text.c_str() + (hex ? 2 : 0), &end, hex ? 16 : 10));
-    return *end == '\0';
+// A symbol of the program or the part that kvc placed, as written or in
+// upper case (the names kvc declares).
+bool KnownSymbol(const std::string& name, int64_t& value) {
+    uint32_t address;
+    if (!FindSymbolAddress(UpperCase(name), address) && !FindSymbolAddress(name, address)) return false;
+    value = address;
+    return true;
 }
 
 bool IsWord(const std::string& text, std::initializer_list<std::string_view> words) {
@@ -89,21 +95,38 @@ void Replace(std::string& text, const InlineInstruction::Span& span, const std::
     text.replace(span.at, span.size, with);
 }
 
+// The returns' and call's fast flag: the assembler knows no FAST, only 1.
+struct FastOperand {
+    std::string_view mnemonic;
+    size_t place;
+};
+const FastOperand kFastOperands[] = {{"RETFIE", 0}, {"RETURN", 0}, {"CALL", 1}};
+
+std::string WithFastAsOne(const std::string& text, const InlineInstruction& line) {
+    std::string out = text;
+    for (const FastOperand& fast : kFastOperands)
+        if (line.mnemonic == fast.mnemonic && IsWord(line.Operand(text, fast.place), {"FAST"}))
+            Replace(out, line.operands[fast.place], "1");
+    return out;
+}
+
+// A label in column 1 names code that jumps may reach from anywhere (a
+// loop's jump back, a jump into a block): there kvc knows no bank. When the
+// line's instruction needs a select, the label goes on a line of its own
+// first, so that the jumps reach the select too.
+void LeaveLabel(std::string& out) {
+    if (!WritesCode()) return;
+    const size_t end = WordEnd(out, 0);
+    EmitLine(out.substr(0, end));
+    out.replace(0, end, std::string(end, ' '));
+}
+
 }  // namespace
 
-bool OperandAddress(std::string text, uint32_t& address) {
-    std::string offset;
-    int sign = 0;
-    if (const size_t op = text.find_first_of("+-", 1); op != std::string::npos) {
-        sign = text[op] == '+' ? 1 : -1;
-        offset = Trim(text.substr(op + 1));
-        text = Trim(text.substr(0, op));
-    }
-    uint32_t base = 0, delta = 0;
-    if (!NumberValue(text, base) && !FindSymbolAddress(UpperCase(text), base) && !FindSymbolAddress(text, base))
-        return false;
-    if (sign != 0 && !NumberValue(offset, delta)) return false;
-    address = sign < 0 ? base - delta : base + delta;
+bool OperandAddress(const std::string& text, uint32_t& address) {
+    int64_t value;
+    if (!AssemblerAddress(text, value, KnownSymbol) || value < 0) return false;
+    address = static_cast<uint32_t>(value);
     return true;
 }
 
@@ -150,11 +173,32 @@ bool ReachesThroughBsr(const std::string& text) {
     return !OperandAddress(line.Operand(text, 0), address) || !IsAccessAddress(address);
 }
 
+bool DefinesName(std::string_view text) {
+    InlineInstruction in;
+    if (!ReadInlineInstruction(text, in) || in.label.size == 0) return false;
+    const bool assignment = KindOfWord(in.mnemonic) == WordKind::Nothing && !IsAssemblerWord(in.mnemonic);
+    return assignment || in.mnemonic == "EQU" || in.mnemonic == "SET" || in.mnemonic == ".SET" ||
+           in.mnemonic == "MACRO";
+}
+
+std::string_view CodeLabel(std::string_view text) {
+    InlineInstruction in;
+    const bool word = ReadInlineInstruction(text, in);
+    const std::string_view label = text.substr(0, in.label.size);
+    if (label.empty() || !IsNameStart(label[0]) || !std::all_of(label.begin(), label.end(), IsNameChar)) return {};
+    return word && DefinesName(text) ? std::string_view() : label;
+}
+
 std::string PrepareInlineLine(const std::string& text) {
     InlineInstruction line;
-    if (!ReadInlineInstruction(text, line)) return text;
+    const bool instruction = ReadInlineInstruction(text, line);
+    // In a table that a computed jump reaches, an entry's label is reached
+    // with the bank of the jump.
+    const bool labelled = !CodeLabel(text).empty() && !Asm.InComputedJump;
+    if (labelled) ForgetBank();
+    if (!instruction) return text;
     const FileInstruction* entry = FindFileInstruction(line.mnemonic);
-    if (!entry) return text;
+    if (!entry) return WithFastAsOne(text, line);
     std::string out = text;
     // Later operands first: a replacement moves what follows it.
     const size_t access = AccessPlace(entry->form);
@@ -170,10 +214,27 @@ std::string PrepareInlineLine(const std::string& text) {
     uint32_t address;
     if (!WritesCode() || IsWord(accessWord, {"0", "A", "ACCESS"}) || !OperandAddress(line.Operand(text, 0), address))
         return out;
-    if (!IsWord(accessWord, {"1", "BANKED"})) SelectBankForAddress(address);
-    else if (!InCurrentBank(address)) AsmMovlb(BankOfAddress(address));
+    const bool banked = IsWord(accessWord, {"1", "BANKED"});
+    if (banked ? InCurrentBank(address) : IsAccessAddress(address) || InCurrentBank(address)) return out;
+    if (labelled) LeaveLabel(out);
+    AsmMovlb(BankOfAddress(address));
     return out;
 }
+
+namespace {
+
+// The line may not run when it is reached: a skip guards it, or a jump of
+// the program's own relative to `$` may jump over it.
+bool MayBeJumpedOver() {
+    return WritesCode() && (FollowsSkip(Driver.CodeList, Driver.CodeList.size() - 1) || JumpsOverPending());
+}
+
+void NoteBankChoice(uint32_t bank) {
+    if (MayBeJumpedOver()) ForgetBank();
+    else NoteBankSelected(bank);
+}
+
+}  // namespace
 
 void FollowInlineLine(const std::string& text) {
     InlineInstruction line;
@@ -181,17 +242,20 @@ void FollowInlineLine(const std::string& text) {
     uint32_t value;
     // movlb of a number, banksel of a register kvc can place.
     if (line.mnemonic == "MOVLB") {
-        if (NumberValue(line.Operand(text, 0), value)) NoteBankSelected(value);
+        if (OperandAddress(line.Operand(text, 0), value)) NoteBankChoice(value);
         else ForgetBank();
         return;
     }
     if (line.mnemonic == "BANKSEL") {
-        if (OperandAddress(line.Operand(text, 0), value)) NoteBankSelected(BankOfAddress(value));
+        if (OperandAddress(line.Operand(text, 0), value)) NoteBankChoice(BankOfAddress(value));
         else ForgetBank();
         return;
     }
     const FileInstruction* entry = FindFileInstruction(line.mnemonic);
     if (!entry || !entry->writes || !OperandAddress(line.Operand(text, 0), value)) return;
     if (entry->form == FileForm::FileDest && IsWord(line.Operand(text, 1), {"W", "0"})) return;
+    // Through an FSR the write may land in BSR.
+    if (IsIndirectRegisterAt(value)) ForgetBank();
+    if (uint32_t pcl; FindSymbolAddress("PCL", pcl) && value == pcl) Asm.InComputedJump = true;
     NoteRegisterWritten(value);
 }

@@ -29,11 +29,18 @@ struct InlineInstruction {
 // label alone); the label is read all the same.
 bool ReadInlineInstruction(std::string_view text, InlineInstruction& out);
 
-// The address an operand names: a number (decimal, as kvc has the
-// assembler read numbers, or 0x hexadecimal), a symbol kvc knows, or
-// either plus or minus a number (`CNT+1`). False for anything else, an
-// expression of the program's own symbols.
-bool OperandAddress(std::string text, uint32_t& address);
+// The word in column 1 is a name that the word after it defines: EQU, SET,
+// MACRO or an assignment (`i = 2`, `i += 1`).
+bool DefinesName(std::string_view line);
+// The label in column 1 that names an address of code; empty for none and
+// for a name that EQU, SET, MACRO or an assignment (`i = 2`) defines.
+std::string_view CodeLabel(std::string_view line);
+
+// The address an operand names, read as the assembler reads it: numbers
+// in any notation, symbols kvc knows, and expressions of them (`CNT+1`,
+// `h'340'`, `1+XW`, `low T3`). False for anything else, such as the
+// program's own symbols (EQU, CBLOCK, macro parameters, #define aliases).
+bool OperandAddress(const std::string& text, uint32_t& address);
 
 // The line's instruction reaches its file register through BSR: with a
 // banked access operand (1, BANKED, or a word kvc cannot read), or
@@ -43,11 +50,14 @@ bool ReachesThroughBsr(const std::string& text);
 
 // The line as it goes out: a bit name of the part in the bit place of a
 // bit instruction becomes its number (a constant of the program of that
-// name wins), ACCESS and BANKED in the access place become 0 and 1. Then,
-// in pass 4, the bank of a banked register that the line names is
-// selected first.
+// name wins), ACCESS and BANKED in the access place become 0 and 1, FAST
+// of a return or call becomes 1. A
+// label in column 1 leaves the bank unknown. Then, in pass 4, the bank of a
+// banked register that the line names is selected first (after the label,
+// which then goes on a line of its own).
 std::string PrepareInlineLine(const std::string& text);
 
 // After the line is written: a movlb or BANKSEL sets the bank kvc knows,
-// any other write into BSR makes it unknown.
+// unless a skip or a relative jump may pass it by; any other write into
+// BSR, or through an FSR, makes it unknown.
 void FollowInlineLine(const std::string& text);

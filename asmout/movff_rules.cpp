@@ -112,6 +112,10 @@ bool IsIndirectRegister(uint32_t address) {
     return AnyRegister(kIndirectRegisters, [&](uint32_t r) { return (r & 0xFF) == (address & 0xFF); });
 }
 
+bool IsIndirectRegisterAt(uint32_t address) {
+    return AnyRegister(kIndirectRegisters, [&](uint32_t r) { return r == address; });
+}
+
 void AsmMovff(const std::string& src, const std::string& dst, const std::string& tail) {
     const MovePlan plan = PlanMove(src, dst);
     if (OutsideMovffRange(plan.a, plan.b)) {

@@ -14,6 +14,9 @@ bool IsPclOrTos(uint32_t address);
 // POSTINCn, POSTDECn, PREINCn, PLUSWn); RAM addresses can match too.
 bool IsIndirectRegister(uint32_t address);
 
+// One of the 15 indirect registers, at its own address.
+bool IsIndirectRegisterAt(uint32_t address);
+
 // "movff src,dst" + tail, by the rules above; `tail` is appended unchanged.
 void AsmMovff(const std::string& src, const std::string& dst, const std::string& tail);
 // A move the program writes itself (ASM#MOVFF, a movff line of inline

@@ -1,6 +1,7 @@
 #include "asmout/program_skips.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/assembler_expressions.h"
 #include "asmout/bank_rules.h"
 #include "asmout/inline_lines.h"
 #include "asmout/line_tokens.h"
@@ -12,19 +13,18 @@
 
 namespace {
 
-std::string WithoutBlanks(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        if (c != ' ' && c != '\t') out += c;
-    return out;
-}
+// A jump to `$ + 4`, the instruction after the next: kvc's `bra $ + 4` or
+// its placeholder `NOP;[BRA#] $ + 4`, or the program's jump or conditional
+// branch written in any of the assembler's forms of that target.
+const std::string_view kShortJumps[] = {"BRA", "BC", "BNC", "BZ", "BNZ", "BN", "BNN", "BOV", "BNOV"};
 
-// kvc's counted jump over the next instruction: `bra $ + 4`, or its
-// placeholder `NOP;[BRA#] $ + 4`.
 bool JumpsOverNext(std::string_view line, const InlineInstruction& in) {
     constexpr std::string_view kPlaceholder = "NOP;[BRA#]";
-    if (line.starts_with(kPlaceholder)) return WithoutBlanks(line.substr(kPlaceholder.size())) == "$+4";
-    return in.mnemonic == "BRA" && in.operands.size() == 1 && WithoutBlanks(in.Operand(line, 0)) == "$+4";
+    int64_t offset = 0;
+    if (line.starts_with(kPlaceholder))
+        return ReadDollarOffset(std::string(line.substr(kPlaceholder.size())), offset) && offset == 4;
+    const bool jump = std::find(std::begin(kShortJumps), std::end(kShortJumps), in.mnemonic) != std::end(kShortJumps);
+    return jump && in.operands.size() == 1 && ReadDollarOffset(in.Operand(line, 0), offset) && offset == 4;
 }
 
 // The line that opens the CBLOCK or macro definition (`block`), or the
@@ -69,13 +69,10 @@ WordKind KindOfLine(std::string_view line) {
 bool IsSkipLine(std::string_view line) { return KindOfLine(line) == WordKind::Skip; }
 
 bool HoldsLabelAlone(std::string_view line) {
+    if (CodeLabel(line).empty()) return false;
     InlineInstruction in;
-    const bool word = ReadInlineInstruction(line, in);
-    const std::string_view label = line.substr(0, in.label.size);
-    if (label.empty() || !IsNameStart(label[0]) || !std::all_of(label.begin(), label.end(), IsNameChar)) return false;
-    if (!word) return true;
-    return IsAssemblerWord(in.mnemonic) && KindOfWord(in.mnemonic) == WordKind::Nothing && in.mnemonic != "EQU" &&
-           in.mnemonic != "SET" && in.mnemonic != ".SET";
+    return !ReadInlineInstruction(line, in) ||
+           (IsAssemblerWord(in.mnemonic) && KindOfWord(in.mnemonic) == WordKind::Nothing);
 }
 
 // Walked back line by line, down to the line `from`. A CBLOCK or a

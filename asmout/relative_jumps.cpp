@@ -1,6 +1,7 @@
 #include "asmout/relative_jumps.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/assembler_expressions.h"
 #include "asmout/branch_sizing.h"
 #include "asmout/inline_lines.h"
 #include "asmout/program_skips.h"
@@ -143,6 +144,8 @@ void NoteProgramLines(size_t firstLine) {
 }
 
 bool FollowsProgramInstructions() { return !Asm.ProgramRun.empty() || !Asm.ForwardJumps.empty(); }
+
+bool JumpsOverPending() { return !Asm.ForwardJumps.empty(); }
 
 void ForgetRelativeJumps() {
     Asm.ProgramRun.clear();

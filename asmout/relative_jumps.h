@@ -18,5 +18,8 @@ void NoteProgramLines(size_t firstLine);
 // Program instructions or jumps are followed: kvc's code after them
 // counts.
 bool FollowsProgramInstructions();
+// A forward jump of the program's relative to `$` lands beyond the end of
+// CodeList: what is written now may be jumped over.
+bool JumpsOverPending();
 // Pass 4 starts: nothing is followed yet.
 void ForgetRelativeJumps();

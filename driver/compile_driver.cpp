@@ -404,6 +404,7 @@ void ResetPass() {
     Stmt.TablePointerLabel.clear();
     Stmt.MacrosWithKvcCodeAtTop.clear();
     ForgetRelativeJumps();
+    Asm.InComputedJump = false;
     Program.BootloaderOn = 1;
     // A switch statement changes its setting from its own line on: every
     // pass starts from the values the compile started with, not from what

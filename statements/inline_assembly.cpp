@@ -1,6 +1,7 @@
 #include "statements/inline_assembly.h"
 
 #include "asmout/bank_rules.h"
+#include "asmout/inline_lines.h"
 #include "asmout/placeholders.h"
 #include "asmout/program_skips.h"
 #include "asmout/relative_jumps.h"
@@ -83,30 +84,49 @@ bool CompileBlockMarker(const std::string& word, bool& inside) {
     return true;
 }
 
-// kvc writes its own numbers in decimal: a RADIX directive or a LIST
-// option R= that has the assembler read them otherwise would change every
-// constant of the program after it.
-bool ChangesRadix(const std::string& text) {
+// The words of a line up to its comment, upper case.
+std::vector<std::string> UpperWords(const std::string& text) {
     std::istringstream in(UpperCase(text.substr(0, text.find(';'))));
     std::vector<std::string> words;
     for (std::string word; in >> word;) words.push_back(word);
-    auto decimal = [](const std::string& radix) { return radix == "DEC" || radix == "DECIMAL"; };
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (words[i] == "RADIX") return i + 1 < words.size() && !decimal(words[i + 1]);
-        if (words[i] != "LIST") continue;
-        std::string options;  // blanks around `=` and `,` dropped
-        for (size_t k = i + 1; k < words.size(); ++k) options += words[k];
-        std::istringstream items(options);
-        for (std::string item; std::getline(items, item, ',');)
-            if (item.rfind("R=", 0) == 0) return !decimal(item.substr(2));
-        return false;
-    }
-    return false;
+    return words;
 }
 
-void RefuseRadixChange(const std::string& text) {
-    if (ChangesRadix(text))
+// The value of a LIST option (`R=HEX` gives HEX for "R"); empty for a line
+// that sets no such option.
+std::string ListOption(const std::vector<std::string>& words, const std::string& key) {
+    const auto list = std::find(words.begin(), words.end(), "LIST");
+    if (list == words.end()) return "";
+    std::string options;  // blanks around `=` and `,` dropped
+    for (auto it = list + 1; it != words.end(); ++it) options += *it;
+    std::istringstream items(options);
+    for (std::string item; std::getline(items, item, ',');)
+        if (item.rfind(key + "=", 0) == 0) return item.substr(key.size() + 1);
+    return "";
+}
+
+// kvc writes its own numbers in decimal: a RADIX directive or a LIST
+// option R= that has the assembler read them otherwise would change every
+// constant of the program after it.
+bool ChangesRadix(const std::vector<std::string>& words) {
+    auto decimal = [](const std::string& radix) { return radix == "DEC" || radix == "DECIMAL"; };
+    const auto radix = std::find(words.begin(), words.end(), "RADIX");
+    if (radix != words.end()) return radix + 1 != words.end() && !decimal(radix[1]);
+    const std::string option = ListOption(words, "R");
+    return !option.empty() && !decimal(option);
+}
+
+// What the assembler must keep doing for kvc: read numbers in decimal,
+// list the symbol table that kvc reads, and go on to kvc's own code and
+// library after the program's lines.
+void RefuseAssemblerChanges(const std::string& text) {
+    const std::vector<std::string> words = UpperWords(text);
+    if (ChangesRadix(words))
         ReportError(1, "The assembler must read numbers in decimal, as kvc writes them: no RADIX or LIST R= but DEC");
+    else if (ListOption(words, "ST") == "OFF")
+        ReportError(1, "kvc reads the symbol table of the assembler's listing: no LIST ST=OFF");
+    else if (InlineInstruction in; ReadInlineInstruction(text, in) && in.mnemonic == "END")
+        ReportError(1, "END would end the assembly before kvc's own code and library: no END in inline assembly");
 }
 
 // One line inside a block, its first word already read. Lines of a comment
@@ -125,7 +145,7 @@ void CompileBlockLine(const std::string& word, bool& commented) {
         return;
     }
     if (word == "VARIABLE") Driver.AsmAliases.push_back(AliasEntry(Line.LineText));
-    RefuseRadixChange(text);
+    RefuseAssemblerChanges(text);
     if (word == "MOVFF" || word == "MOVFFL") {
         const size_t firstLine = Driver.CodeList.size();
         NoteInlineJumpLine(text);
@@ -161,7 +181,7 @@ size_t MoveOperandsAt(const std::string& upper, size_t pos) {
 // gives the whole line as stored, less the `@` and a front end's S_ASM. One
 // after a label or another statement gives what follows it, kept out of
 // column 1, where the assembler would take its first word for a label.
-std::string AtSignText() {
+std::string WrittenText() {
     const uint32_t at = Line.LinePos - 1;
     if (at > 0 && Line.At(at) == '@') {
         const std::string rest = Line.LineTextOrig.substr(Line.LinePos);
@@ -173,11 +193,19 @@ std::string AtSignText() {
     return text;
 }
 
+// A line that defines a name (`@ i = 2`, `@ MYC EQU 5`, `@ BUMP MACRO`)
+// goes to column 1, where the assembler reads the name.
+std::string AtSignText() {
+    const std::string text = WrittenText();
+    const std::string fromColumn1 = text.substr(std::min(text.find_first_not_of(" \t"), text.size()));
+    return DefinesName(fromColumn1) ? fromColumn1 : text;
+}
+
 }  // namespace
 
 void CompileAsmLine() {
     const std::string text = AtSignText();
-    RefuseRadixChange(text);
+    RefuseAssemblerChanges(text);
     EmitStartMarkers();
     if (const size_t at = MoveOperandsAt(Line.LineText, Line.LinePos); at != std::string::npos) {
         const size_t firstLine = Driver.CodeList.size();

@@ -1,6 +1,7 @@
 #include "statements/inline_instructions.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/assembler_expressions.h"
 #include "asmout/bank_rules.h"
 #include "asmout/branch_sizing.h"
 #include "asmout/emitters.h"
@@ -173,6 +174,9 @@ void CompileInlineTextLine(const std::string& text) {
     const size_t firstLine = Driver.CodeList.size();
     NoteInlineLabel(text);
     NoteInlineJumpLine(text);
+    // A label the program jumps to by name ends a computed jump's table.
+    if (const std::string_view label = CodeLabel(text); !label.empty() && IsInlineJumpTarget(std::string(label)))
+        Asm.InComputedJump = false;
     EmitInlineInstruction(text);
     NoteProgramLines(firstLine);
     NoteProgramSkip();

@@ -28,8 +28,8 @@ std::string MacroCalled(const std::string& line) {
 // the body's first. Where kvc wrote code there, that is what it would skip.
 void ReportMacroCallAfterSkip(const std::string& macro) {
     ReportError(1, "A skip before this call of " + macro + " would guard the code kvc writes at the top of " + macro +
-                       " (a bank select, or a statement's code), not the macro's first instruction: begin " + macro +
-                       " with a movlb of your own, or jump over the call instead of skipping it");
+                       " (a bank select, or a statement's code), not the macro's first instruction: jump over the "
+                       "call instead of skipping it");
 }
 
 void ReportSkipEndingLoop() {

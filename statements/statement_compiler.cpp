@@ -184,6 +184,7 @@ void EnterStatementLabel(const std::string& label) {
     if (Driver.PassNumber == 3 && LabelNamesVariable(label))
         ReportError(1, "Label " + label + " clashes with the variable " + label);
     EmitLine(label);
+    Asm.InComputedJump = false;
     Stmt.AtHandlerEntry = Stmt.AtHandlerEntry || IsInterruptHandler(label);
     if (Stmt.AtHandlerEntry || IsInlineJumpTarget(label) || Driver.InConstBlock) ForgetBank();
     else JoinBanks(DefaultBank());
@@ -275,7 +276,10 @@ void CompileKeyword() {
         ReportAfterUncountedSkip("This statement's code");
     NoteWriter(action, firstLine);
     if (!comment) Stmt.AtHandlerEntry = 0;
-    if (!comment && !IsInlineCode(action)) Stmt.ProgramSkipPending = 0;
+    // A statement of no code (X = X + 0, a DIM) leaves the skip to guard
+    // the next statement's first instruction; a refused one is reported once.
+    const bool settled = !WritesCode() || WritesCodeFrom(firstLine) || Driver.ErrorCount != errors;
+    if (!comment && !IsInlineCode(action) && settled) Stmt.ProgramSkipPending = 0;
 }
 
 }  // namespace

@@ -39,7 +39,11 @@ std::vector<Declared> Variables(const Layout& layout) {
             {"CNT", counters},
             {"V", counters + 1},
             {"FLAG", counters + 2},
-            {"K", counters + 3}};
+            {"K", counters + 3},
+            {"T3", 0x340},
+            {"S5", 0x540},
+            {"XW", 0x4FF},  // a word across banks 4 and 5: XW+1 is XX
+            {"XX", 0x500}};
 }
 
 struct Case {
@@ -173,6 +177,64 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
+// The same run R times from LP, where a jump back finds the bank that the
+// loop's last instruction left, not the one before the loop.
+Case LabelLoop(const char* what, std::vector<std::string> loop) {
+    std::vector<std::string> main = {"T3 = 10", "S5 = 20", "R = 3"};
+    main.insert(main.end(), loop.begin(), loop.end());
+    return {what, main, {}, {{"T3", 13}, {"S5", 23}}};
+}
+
+// T3 at 0x340 written in each of the assembler's notations, after a
+// statement that left bank 5 selected.
+std::vector<Case> NotationCases() {
+    std::vector<Case> cases;
+    for (const char* t3 : {"h'340'", "H'0340'", "0x340", "340h", ".832", "d'832'", "D'832'", "832d", "b'1101000000'",
+                           "1101000000b", "o'1500'", "q'1500'", "1500o", "0+T3", "T3+1-1"})
+        cases.push_back({t3, {"S5 = 9", std::string("@ incf ") + t3 + ",F"}, {}, {{"S5", 9}, {"T3", 1}}});
+    // XW+1 lies in bank 5, XW in bank 4.
+    for (const char* xx : {"XW+.1", "XW+d'1'", "1+XW", "XW + 1", "XW+b'1'"})
+        cases.push_back({xx, {"T3 = 9", std::string("@ incf ") + xx + ",F"}, {}, {{"T3", 9}, {"XX", 1}}});
+    return cases;
+}
+
+// How the assembler reads a line: labels of every form, which jumps reach
+// with any bank; writes into BSR through an FSR; numbers in every notation.
+const std::vector<Case>& ReadingCases() {
+    static const std::vector<Case> cases = [] {
+        std::vector<Case> all = {
+            LabelLoop("block label alone", {"ASM", " movlb 3", "LP", " incf T3,F", " incf S5,F", " decfsz R,F",
+                                            " bra LP", "ENDASM"}),
+            LabelLoop("block label with a colon", {"ASM", " movlb 3", "LP:", " incf T3,F", " incf S5,F",
+                                                   " decfsz R,F", " bra LP", "ENDASM"}),
+            LabelLoop("block label on the instruction's line", {"ASM", " movlb 3", "LP incf T3,F", " incf S5,F",
+                                                                " decfsz R,F", " bra LP", "ENDASM"}),
+            LabelLoop("@ label", {"@ movlb 3", "@LP incf T3,F", "@ incf S5,F", "@ decfsz R,F", "@ bra LP"}),
+            LabelLoop("macro's local label", {"ASM", "LOOP3 macro", " local LL", " movlb 3", "LL incf T3,F",
+                                              " incf S5,F", " decfsz R,F", " bra LL", " endm", " LOOP3", "ENDASM"}),
+            {"GOTO into a block", {"T3 = 10", "B0 = 1", "GOTO INTO", "ASM", " movlb 3", "INTO incf T3,F", "ENDASM"}, {},
+             {{"T3", 11}, {"B0", 1}}},
+            {"@ bra into a block", {"T3 = 10", "B0 = 1", "@ bra BL", "ASM", " movlb 3", " nop", "BL incf T3,F", "ENDASM"},
+             {}, {{"T3", 11}, {"B0", 1}}},
+            // Jumps over the next instruction in the assembler's forms: kvc's
+            // select goes before them, as before a skip.
+            {"bnz $+4 taken", {"T3 = 10", "S5 = 1", "@ bcf STATUS,2", "@ bnz $+4", "@ incf T3,F", "S5 = 2"}, {},
+             {{"T3", 10}, {"S5", 2}}},
+            {"bnz $+4 not taken", {"T3 = 10", "S5 = 1", "@ bsf STATUS,2", "@ bnz $+4", "@ incf T3,F", "S5 = 2"}, {},
+             {{"T3", 11}, {"S5", 2}}},
+            {"bra $+2+2", {"T3 = 10", "S5 = 1", "@ bra $+2+2", "@ incf T3,F", "S5 = 2"}, {}, {{"T3", 10}, {"S5", 2}}},
+            // Names defined from column 1, and FAST as the assembler's 1.
+            {"names and FAST", {"@ i = 2", "@ MYC EQU 5", "@ movlw MYC + i", "@ call SF,FAST", "@ movwf R"},
+             {"SF:", "@ movlw 1", "@ return FAST"}, {{"R", 7}}},
+            {"BSR written through FSR0", {"S5 = 20", "@ lfsr 0,0xFE0", "@ decf INDF0,F", "@ incf S5,F"}, {},
+             {{"S5", 21}}},
+        };
+        for (Case& c : NotationCases()) all.push_back(c);
+        return all;
+    }();
+    return cases;
+}
+
 const Case& CaseNamed(const std::string& what) {
     for (const Case& c : Cases())
         if (c.what == what) return c;
@@ -187,6 +249,12 @@ TEST_P(InlineBanks, InstructionsRunOnTheRamTheyName) {
     const Layout layout{std::get<0>(GetParam()), std::get<1>(GetParam())};
     KvcWorkspace ws;
     for (const Case& c : Cases()) ExpectRun(ws, layout, c);
+}
+
+TEST_P(InlineBanks, LinesRunAsTheAssemblerReadsThem) {
+    const Layout layout{std::get<0>(GetParam()), std::get<1>(GetParam())};
+    KvcWorkspace ws;
+    for (const Case& c : ReadingCases()) ExpectRun(ws, layout, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, InlineBanks, ::testing::Combine(::testing::Bool(), ::testing::Bool()),

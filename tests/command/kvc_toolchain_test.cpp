@@ -4,6 +4,7 @@
 #include "support/float_bytes.h"
 #include "support/simulator.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace kvc_toolchain_test {
@@ -137,12 +138,19 @@ TEST(KvcToolchain, ListingStageOffRefusesBranches) {
         p = CompileProgramIn(ws, "plain.imc", {"START:\nASM#NOP\n@ nop\n"});
         EXPECT_TRUE(p.Succeeded()) << skip << ": " << ReadFile(p.base + ".QRE");
 
-        p = CompileProgramIn(ws, "short.imc", {"START:\nASM#NOP\n@ end\nASM#NOP\n"});
+        // An END the assembler meets in an included file stops it there;
+        // kvc refuses one written inline at its line.
+        std::ofstream(ws / "stop.inc") << " end\n";
+        p = CompileProgramIn(ws, "short.imc", {"START:\nASM#NOP\n@ #include \"" + (ws / "stop.inc") + "\"\nASM#NOP\n"});
         EXPECT_EQ(p.run.exitStatus, 1) << skip;
         ASSERT_EQ(p.resultList.size(), 2u) << skip;
         EXPECT_EQ(p.resultList[0], "ERROR");
         EXPECT_EQ(p.resultList[1].rfind("The assembly stopped before the end of the program: the listing ", 0), 0u)
             << p.resultList[1];
+        p = CompileProgramIn(ws, "inline_end.imc", {"START:\nASM#NOP\n@ end\nASM#NOP\n"});
+        EXPECT_EQ(p.resultList, (std::vector<std::string>{"ERROR", "Error at Line [3]\t*** END would end the assembly "
+                                                                   "before kvc's own code and library: no END in "
+                                                                   "inline assembly! ***"}));
     }
 }
 

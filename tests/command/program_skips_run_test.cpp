@@ -139,6 +139,14 @@ const std::vector<Row>& Rows() {
          {{"R", 3}, {"V3", 6}}, {{"R", 3}, {"V3", 6}}, true},
         {"block of two movlb", {"SKIP", "ASM", " movlb 1", " movlb 2", " movff BSR,R", " movlb 0", "ENDASM"}, {},
          {{"R", 2}}, {{"R", 2}}, true},
+        // The program's own select under the skip may not run: the
+        // instruction after it finds its bank selected either way.
+        {"movlb under the skip", {"BEFORE", "V3 = 0", "W0 = 20", "SKIP", "@ movlb 3", "@ incf V3,F"}, {}, {{"V3", 1}, {"W0", 20}},
+         {{"V3", 1}, {"W0", 20}}, true},
+        {"banksel under the skip, a comment between", {"BEFORE", "V3 = 0", "W0 = 20", "SKIP", "@ ; note", "@ banksel V3", "ASM#INCF V3,F"},
+         {}, {{"V3", 1}, {"W0", 20}}, {{"V3", 1}, {"W0", 20}}, true},
+        {"ASM#MOVLB under the skip", {"BEFORE", "V3 = 0", "W0 = 20", "SKIP", "ASM#MOVLB 3", "ASM", " incf V3,F", "ENDASM"}, {},
+         {{"V3", 1}, {"W0", 20}}, {{"V3", 1}, {"W0", 20}}, true},
         // Interrupt returns: retfie returns as a return does here.
         {"return after retfie", {"GOSUB SUB1", "AFTER = 1"}, {"SUB1:", "SKIP", "ASM#RETFIE", "ASM#RETURN", "R = 99", "RETURN"},
          {{"R", 0}, {"AFTER", 1}}, {{"R", 0}, {"AFTER", 1}}},
@@ -189,8 +197,9 @@ std::string ProgramText(bool bankZero, const std::vector<std::string>& main, con
 }
 
 // Compiled as CompileProgramIn does, with its bank check but for the one
-// finding a program's skip over its own movlb gives.
-CompiledProgram CompileSkippingOwnMovlb(KvcWorkspace& ws, const std::string& program) {
+// finding `forgiven` that the checker cannot help: a program's skip over its
+// own movlb, the entries of a computed jump (where the checker's path ends).
+CompiledProgram CompileForgiving(KvcWorkspace& ws, const std::string& program, const std::string& forgiven) {
     ws.WriteProgram("prog.imc", program, kDefaultCompanion);
     CompiledProgram compiled;
     compiled.run = ws.Run({ws / "prog.imc"});
@@ -198,16 +207,18 @@ CompiledProgram CompileSkippingOwnMovlb(KvcWorkspace& ws, const std::string& pro
     compiled.resultList = ReadLines(compiled.base + ".QRE");
     if (!compiled.Succeeded()) return compiled;
     std::vector<BankFinding> findings = CheckBanks(NativePath(compiled.base + ".lst"));
-    std::erase_if(findings, [](const BankFinding& f) { return f.problem == "a skip over a movlb"; });
+    std::erase_if(findings, [&](const BankFinding& f) { return f.problem == forgiven; });
     EXPECT_TRUE(findings.empty()) << DescribeFindings(findings);
     return compiled;
 }
 
+const char* const kOwnMovlbSkipped = "a skip over a movlb";
+
 void ExpectRun(const std::string& what, const std::string& program, const Values& expected,
-               bool skipsOwnMovlb = false) {
+               const std::string& forgiven = "") {
     SCOPED_TRACE(what + "\n" + program);
     KvcWorkspace ws;
-    CompiledProgram p = skipsOwnMovlb ? CompileSkippingOwnMovlb(ws, program) : CompileProgramIn(ws, "prog.imc", {program});
+    CompiledProgram p = forgiven.empty() ? CompileProgramIn(ws, "prog.imc", {program}) : CompileForgiving(ws, program, forgiven);
     ASSERT_TRUE(p.Succeeded()) << ReadFile(p.base + ".QRE");
     std::vector<Variable> read;
     for (const auto& [name, value] : expected) read.push_back({name});
@@ -248,7 +259,7 @@ TEST_P(ProgramSkipRules, GuardTheirInstruction) {
         const char* before = kBefore[(r + s + (bankZero ? 0 : 1)) % std::size(kBefore)];
         ExpectRun(std::string(row.name) + ", " + source.name + ", before: " + (before ? before : "nothing"),
                   ProgramText(bankZero, Expand(row.main, source, before), Expand(row.subs, source, before)),
-                  source.taken ? row.taken : row.notTaken, row.skipsOwnMovlb);
+                  source.taken ? row.taken : row.notTaken, row.skipsOwnMovlb ? kOwnMovlbSkipped : "");
     }
 }
 
@@ -324,6 +335,8 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "MOVFF to TOSL after a skip: it takes two instructions through W, and the skip guards only one"},
         {{"@ btfss XB,0", "ASM#MOVFF R,PCL"}, 18,
          "MOVFF to PCL after a skip: it takes two instructions through W, and the skip guards only one"},
+        // The second skip of a chain tests the access bank, the first banked RAM.
+        {{"V3 = 5", "@ btfsc V3,0", "@ btfss XB,0", "@ incf W0,f"}, 20, bankWhy},
         // The assembler reads 0145 in decimal: W0, banked, not 0x65.
         {{"V3 = 5", "@ btfsc 0145,0", "@ incf V3,f"}, 19, bankWhy},
         // Lines that may write no instruction between the skip and kvc's code.
@@ -352,18 +365,38 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
          "with a movlb of your own, or end it with an instruction that is no skip"},
         {{"ASM", "ONE3 macro", " incf V3,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE3", "@ nop"}, 23,
          "A skip before this call of ONE3 would guard the code kvc writes at the top of ONE3 (a bank select, or a "
-         "statement's code), not the macro's first instruction: begin ONE3 with a movlb of your own, or jump over the "
-         "call instead of skipping it"},
+         "statement's code), not the macro's first instruction: jump over the call instead of skipping it"},
         // A statement of more than one instruction: the skip would skip
         // only its first.
         {{"@ btfsc XB,0", "R = 5"}, 18, several(2)},
         {{"ASM#BTFSS XB,0", "REM between", "W0 = 200"}, 19, several(2)},
         {{"ASM", " btfsc XB,0", "ENDASM", "END"}, 20, several(2)},
+        // Statements of no code between: the skip guards what follows them.
+        {{"@ btfsc XB,0", "R2 = R2 + 0", "R = 5"}, 19, several(2)},
+        {{"@ btfsc XB,0", "R2 = R2", "R2 = R2 * 1", "R = 5"}, 20, several(2)},
+        {{"ASM#BTFSS XB,0", "R2 = R2 << 0", "DELAYUS 0", "W0 = 200"}, 20, several(2)},
         {{"@ btfsc XB,0", "@ org $", "ASM#BDC DONE", "@ nop"}, 19,
          "ASM#BDC after a skip: it is two instructions, a bit test and a jump, and the skip guards only the first; "
          "write the skip's test into a jump of its own"},
     };
     for (const Refusal& c : cases) ExpectRefused(c);
+}
+
+// A computed jump into a table of two-instruction entries: R2 picks the
+// entry, each runs on the bank selected before the jump.
+std::vector<std::string> ComputedJump(const char* entry1) {
+    return {"ASM", " movlb 3", " movlw high JT", " movwf PCLATH", " rlncf R2,W", " rlncf WREG,W", " addlw low JT",
+            " btfsc STATUS,C", " incf PCLATH,F", " movwf PCL", "JT incf V3,F", " bra OUT", entry1, " bra OUT", "OUT",
+            " movlb 0", "ENDASM"};
+}
+
+// An entry whose register lies in another bank than the one selected
+// before the jump: kvc's select would change the entry's size.
+TEST(ProgramSkips, ASelectInAComputedJumpsTableIsRefused) {
+    ExpectRefused({ComputedJump(" incf W0,F"), 29,
+                   "Bank switch needed where a computed jump (a write to PCL) may land: it would change the size of "
+                   "the entries the jump counts; select the bank before the jump, and keep each entry's registers in "
+                   "that bank or the access bank"});
 }
 
 // A statement of one instruction is what a skip guards: a store of 0, an
@@ -396,6 +429,27 @@ TEST(RelativeJumps, LandWhereTheProgramCounted) {
                   {{"XB", 0}, {"R", 1}, {"R2", 4}, {"AFTER", 3}, {"V3", 0}});
 }
 
+TEST(ProgramSkips, AComputedJumpLandsOnTheEntryItCounts) {
+    for (bool bankZero : {true, false})
+        for (uint32_t entry : {0u, 1u}) {
+            std::vector<std::string> main = {"V3 = 5", "R2 = " + std::to_string(entry)};
+            for (const std::string& line : ComputedJump(" decf V3,F")) main.push_back(line);
+            main.push_back("W0 = 1");
+            ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0", ProgramText(bankZero, main, {}),
+                      {{"V3", entry == 0 ? 6u : 4u}, {"W0", 1}}, "banked access to V3 (bank 3) with BSR 0");
+        }
+}
+
+// A jump's span ends on the instruction before its target: an lfsr counts
+// two words, and kvc's code right after the span is no part of it.
+TEST(RelativeJumps, SpansEndWhereTheirWordsDo) {
+    for (bool bankZero : {true, false})
+        ExpectRun(bankZero ? "bank 0 used" : "nothing in bank 0",
+                  ProgramText(bankZero, {"@ bra $ + 6", "@ lfsr 0,0", "R = 5", "@ bra $ + 6", "@ incf R2,f",
+                                         "@ incf R2,f", "V3 = 7"}, {}),
+                  {{"R", 5}, {"R2", 0}, {"V3", 7}});
+}
+
 // Refused at the jump's line, where kvc writes code of its own in its
 // span or cannot count what stands there.
 TEST(RelativeJumps, OverCodeOfKvcsOwnAreRefused) {
@@ -411,6 +465,17 @@ TEST(RelativeJumps, OverCodeOfKvcsOwnAreRefused) {
         {{"R = 1", "@ bra $ - 4"}, 18, jumpTo("$ - 4")},                                // back into a statement
         {{"ASM", "ONE macro", " nop", " endm", "ENDASM", "@ bra $ + 6", "@ ONE", "@ nop"}, 22, jumpTo("$ + 6")},
         {{"@ goto $ + 6", "@ if 1", "@ nop", "@ endif"}, 17, jumpTo("$ + 6")},
+        // Targets written as the assembler's expressions.
+        {{"@ bra $+2+4", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+2+4")},
+        {{"@ bra $+.6", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+.6")},
+        {{"@ bra $+d'6'", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+d'6'")},
+        {{"@ bra $+h'6'", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+h'6'")},
+        {{"@ bra $+(2*3)", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+(2*3)")},
+        {{"@ bra 6+$", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("6+$")},
+        {{"@ bra ($+6)", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("($+6)")},
+        {{"@ bra $-2+8", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$-2+8")},
+        {{"@ bra $+6h", "@ incf R,f", "@ incf V3,f"}, 17, jumpTo("$+6h")},
+        {{"V3 = 1", "@ incf V3,f", "@ incf R,f", "@ bra $-3*2"}, 20, jumpTo("$-3*2")},
     };
     for (const Refusal& c : cases) ExpectRefused(c);
 }

@@ -58,6 +58,14 @@ TEST(InlineAssembly, AtSignLines) {
         {{"@ movlw 5 ; movff X,PRODL"}, {" movlw 5 ; movff X,PRODL"}},
         {{"@ bsf MOVFFLAG,1"}, {" bsf MOVFFLAG,1"}},
         {{"@ db \"movff X,Y\""}, {" db \"movff X,Y\""}},
+        // A line that defines a name goes to column 1, where the assembler
+        // reads the name; FAST of a return or call is the assembler's 1.
+        {{"@ i = 2"}, {"i = 2"}},
+        {{"@ MYC EQU 5"}, {"MYC EQU 5"}},
+        {{"@ BUMP MACRO", "@ nop", "@ ENDM"}, {"BUMP MACRO", " nop", " ENDM"}},
+        {{"@ retfie FAST"}, {" retfie 1"}},
+        {{"@ return fast ; back"}, {" return 1 ; back"}},
+        {{"@ call SUB,FAST"}, {" call SUB,1"}},
     };
     for (const Case& c : cases) ExpectCode(c);
 }
@@ -73,7 +81,7 @@ TEST(InlineAssembly, BankSelectsAndBitNames) {
         {{"@ incf X,F,ACCESS"}, {" incf X,F,0"}},
         {{"@ btfss X,GIE,BANKED"}, {"    movlb 1", " btfss X,7,1"}},
         {{"@ bcf INTCON,TMR0IF", "@ bsf STATUS,c"}, {" bcf INTCON,2", " bsf STATUS,0"}},
-        {{"ASM", "LOOP bsf X,DONE ; the A/D bit", "ENDASM"}, {"    movlb 1", "LOOP bsf X,1 ; the A/D bit"}},
+        {{"ASM", "LOOP bsf X,DONE ; the A/D bit", "ENDASM"}, {"LOOP", "    movlb 1", "     bsf X,1 ; the A/D bit"}},
         {{"ASM#BSF X,GO"}, {"    movlb 1", "    bsf X,1"}},
         // Elsewhere the names are the program's or the assembler's.
         {{"@ movlw GIE", "@ movwf C"}, {" movlw GIE", " movwf C"}},
@@ -155,6 +163,29 @@ TEST(InlineAssembly, TheRadixStaysDecimal) {
     for (const auto& c : cases) {
         PrepareAssembly();
         EXPECT_EQ(CompileLines(c.program).errors, c.accepted ? TextList{} : TextList{refused}) << c.program.front();
+    }
+}
+
+// The listing's symbol table, which kvc reads, and the code after the
+// program's lines, which END would cut off, stay.
+TEST(InlineAssembly, TheListingAndTheEndStay) {
+    const std::string symbols = "kvc reads the symbol table of the assembler's listing: no LIST ST=OFF";
+    const std::string end = "END would end the assembly before kvc's own code and library: no END in inline assembly";
+    const struct {
+        std::vector<std::string> program;
+        std::string refused;
+    } cases[] = {
+        {{"@ list st=off"}, symbols},
+        {{"ASM", " LIST N=0, ST = OFF", "ENDASM"}, symbols},
+        {{"@ END"}, end},
+        {{"ASM", " end", "ENDASM"}, end},
+        {{"@ list st=on"}, ""},
+        {{"@ nop ; end"}, ""},
+    };
+    for (const auto& c : cases) {
+        PrepareAssembly();
+        EXPECT_EQ(CompileLines(c.program).errors, c.refused.empty() ? TextList{} : TextList{c.refused})
+            << c.program.front();
     }
 }
 

@@ -204,9 +204,9 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#MOVF WD.BYTE1,W", {"    movf WDH,0"}},
         {"ASM#MOVWF X,0", {"    movlb 1", "    movwf X"}},
         // A bracketed register goes as written, its destination still read.
-        {"ASM#ADDWF (X+1),W", {"    addwf (X+1),0"}},
-        {"ASM#ADDWF ( (X) + 1 )", {"    addwf ( (X) + 1 ),1"}},
-        {"ASM#CLRF (X+1),0", {"    clrf (X+1)"}},
+        {"ASM#ADDWF (X+1),W", {"    movlb 1", "    addwf (X+1),0"}},
+        {"ASM#ADDWF ( (X) + 1 )", {"    movlb 1", "    addwf ( (X) + 1 ),1"}},
+        {"ASM#CLRF (X+1),0", {"    movlb 1", "    clrf (X+1)"}},
         // Literals: a variable's address, HIGH and LOW, a sign, a label,
         // brackets passed on as written.
         {"ASM#MOVLW HIGH X", {"    movlw HIGH 300"}},
@@ -224,7 +224,7 @@ TEST(InlineInstructions, OperandForms) {
         {"ASM#MOVLW (N % 3)", {"    movlw (N % 3)"}},
         {"ASM#MOVLW ((X)%%11)", {"    movlw ((X)%3)"}},
         {"ASM#MOVLW (X2+$FFFFFFFF)", {"    movlw (X2+4294967295)"}},
-        {"ASM#ADDWF ($20+X),W", {"    addwf (32+X),0"}},
+        {"ASM#ADDWF ($20+X),W", {"    movlb 1", "    addwf (32+X),0"}},
         {"ASM#CALL $100", {"    call 256"}},
         {"ASM#BRA $+%100", {"NOP;[BRA#] $+4"}},
         // Every jump's target likewise, and it ends at the statement's end.

@@ -82,9 +82,15 @@ std::optional<uint32_t> ParseNumber(std::string text, int radix) {
     if (upper.size() > 2 && upper.compare(0, 2, "0X") == 0) {
         base = 16;
         text = text.substr(2);
-    } else if (upper.size() > 3 && upper[1] == '\'' && upper.back() == '\'' && std::string("HDBO").find(upper[0]) != std::string::npos) {
+    } else if (upper.size() > 3 && upper[1] == '\'' && upper.back() == '\'' && std::string("HDBOQ").find(upper[0]) != std::string::npos) {
         base = upper[0] == 'H' ? 16 : upper[0] == 'D' ? 10 : upper[0] == 'B' ? 2 : 8;
         text = text.substr(2, text.size() - 3);
+    } else if (radix == 10 && upper.size() > 1 && std::isdigit(static_cast<unsigned char>(upper[0])) &&
+               std::string("HDBOQ").find(upper.back()) != std::string::npos) {
+        // A radix letter after the digits: 340h, 1010b, 12o.
+        const char letter = upper.back();
+        base = letter == 'H' ? 16 : letter == 'D' ? 10 : letter == 'B' ? 2 : 8;
+        text.pop_back();
     } else if (text[0] == '.') {
         base = 10;
         text = text.substr(1);

@@ -126,6 +126,7 @@ public:
     RandomStatement CountedLoop();
     RandomStatement InterruptHandler();
     RandomStatement InlineAssembly();
+    RandomStatement InlineReading();
     RandomStatement ProgramMemory();
     RandomStatement ProgramMemoryUnswitched();
     RandomStatement IntegerConstantIntoFloat();

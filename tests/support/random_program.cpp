@@ -390,6 +390,7 @@ const Family kFamilies[] = {
     {"inline banks", 5, &Generator::InlineBank},
     {"counted loop", 3, &Generator::CountedLoop},
     {"inline assembly", 6, &Generator::InlineAssembly},
+    {"inline reading", 5, &Generator::InlineReading},
     {"program memory", 6, &Generator::ProgramMemory},
     {"program memory, no CODE_MODEL", 3, &Generator::ProgramMemoryUnswitched},
     {"integer constant into float", 3, &Generator::IntegerConstantIntoFloat, true},
