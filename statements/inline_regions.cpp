@@ -35,8 +35,7 @@ void ReportMacroCallAfterSkip(const std::string& macro) {
 void ReportSkipEndingLoop() {
     ReportError(1, "The skip that ends this WHILE loop's body would guard, on the loop's next pass, the code kvc "
                    "writes at the top of the body (a bank select, or a statement's code), not the body's first "
-                   "instruction: begin the body with a movlb of your own, or end it with an instruction that is no "
-                   "skip");
+                   "instruction: end the body with an instruction that is no skip");
 }
 
 // The innermost open region of conditional assembly (not one outside the

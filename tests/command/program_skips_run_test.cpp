@@ -357,12 +357,12 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
         {{"ASM", " variable wi = 0", " while wi < 2", " incf V3,f", " btfsc XB,0", "wi += 1", " endw", " nop", "ENDASM"},
          23,
          "The skip that ends this WHILE loop's body would guard, on the loop's next pass, the code kvc writes at the "
-         "top of the body (a bank select, or a statement's code), not the body's first instruction: begin the body "
-         "with a movlb of your own, or end it with an instruction that is no skip"},
+         "top of the body (a bank select, or a statement's code), not the body's first instruction: end the body "
+         "with an instruction that is no skip"},
         {{"@ variable wi = 0", "@ while wi < 2", "R2 = R2 + 1", "@ btfss XB,0", "@wi += 1", "@ endw", "@ nop"}, 22,
          "The skip that ends this WHILE loop's body would guard, on the loop's next pass, the code kvc writes at the "
-         "top of the body (a bank select, or a statement's code), not the body's first instruction: begin the body "
-         "with a movlb of your own, or end it with an instruction that is no skip"},
+         "top of the body (a bank select, or a statement's code), not the body's first instruction: end the body "
+         "with an instruction that is no skip"},
         {{"ASM", "ONE3 macro", " incf V3,f", " endm", "ENDASM", "@ btfsc XB,0", "@ ONE3", "@ nop"}, 23,
          "A skip before this call of ONE3 would guard the code kvc writes at the top of ONE3 (a bank select, or a "
          "statement's code), not the macro's first instruction: jump over the call instead of skipping it"},
