@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -95,8 +95,10 @@ struct PeepholeScan {
 };
 
 // A rule looks at line i, whose first word (upper-cased) is `word`, appends
-// what stays and returns the index of the next line to scan.
-using PeepholeRule = std::function<size_t(PeepholeScan&, size_t i, const std::string& word)>;
+// what stays and returns the index of the next line to scan:
+//   size_t rule(PeepholeScan&, size_t i, const std::string& word)
+// Each pass's rule is a lambda of its own type, called directly for every
+// line.
 
 // An inline-assembly block is copied as it stands, its end line included.
 // Its first line goes out as the bare start marker.
@@ -115,13 +117,15 @@ size_t CopyAsmBlock(PeepholeScan& scan, size_t i) {
 // The scan every pass shares: one walk over CodeList, into a new list that
 // replaces CodeList when the pass changed a line. An exception leaves
 // CodeList as it was.
-int32_t RunPeepholePass(const PeepholeRule& rule) {
+template <typename Rule>
+int32_t RunPeepholePass(const Rule& rule) {
     PeepholeScan scan{Driver.CodeList, Driver.CodeLineOrigins, {}, {}};
     std::string word;  // one buffer for every line's first word
     size_t i = 0;
     while (i < scan.in.size()) {
-        word.assign(FirstToken(scan.in[i]));
-        MakeUpperCase(word);
+        const std::string_view first = FirstToken(scan.in[i]);
+        word.resize(first.size());
+        std::transform(first.begin(), first.end(), word.begin(), UpperCaseChar);
         i = word == kAsmBlockStart ? CopyAsmBlock(scan, i) : rule(scan, i, word);
     }
     if (scan.changed) {

@@ -223,6 +223,8 @@ std::string UpperCase(std::string text) {
 
 char LowerCaseChar(char c) { return kLower[static_cast<unsigned char>(c)]; }
 
+char UpperCaseChar(char c) { return kUpper[static_cast<unsigned char>(c)]; }
+
 std::string LowerCase(std::string text) {
     for (char& c : text) c = LowerCaseChar(c);
     return text;

@@ -47,6 +47,7 @@ std::string UpperCase(std::string text);
 void MakeUpperCase(std::string& text);  // the same, in place
 std::string LowerCase(std::string text);
 char LowerCaseChar(char c);  // the same for one character
+char UpperCaseChar(char c);  // one character as UpperCase makes it
 
 // Removes characters of code 0-32 at both ends, or at the right only.
 std::string Trim(const std::string& text);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,15 +104,37 @@ std::string ExpandRepeats(const std::string& script) {
     return ExpandRepeats(script.substr(0, open) + expanded + script.substr(close + 1));
 }
 
+// A script's items, its repeats expanded, read once per script: the tables
+// are constant, and a program compiles the same few rows again and again.
+struct ScriptItems {
+    std::vector<std::string> items;
+    bool hasLocalLabel = false;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+const ScriptItems& ItemsOf(std::string_view script) {
+    static std::unordered_map<std::string, ScriptItems, TextHash, std::equal_to<>> read;
+    auto found = read.find(script);
+    if (found != read.end()) return found->second;
+    ScriptItems s;
+    s.items = SplitTopLevel(ExpandRepeats(std::string(script)), ';');
+    s.hasLocalLabel = std::find(s.items.begin(), s.items.end(), "S:") != s.items.end();
+    return read.emplace(script, std::move(s)).first->second;
+}
+
 class ScriptRunner {
 public:
     ScriptRunner(const CompareOperands& operands, const ScriptValues& values) : ops_(operands), values_(values) {}
 
-    void Run(const std::string& script) {
-        const std::vector<std::string> items = SplitTopLevel(ExpandRepeats(script), ';');
+    void Run(std::string_view script) {
+        const ScriptItems& read = ItemsOf(script);
+        const std::vector<std::string>& items = read.items;
         // The local label is taken on entry, whichever item uses it first.
-        if (std::find(items.begin(), items.end(), "S:") != items.end())
-            local_ = NewCompareLabel(values_.labelForm == LocalLabel::Short);
+        if (read.hasLocalLabel) local_ = NewCompareLabel(values_.labelForm == LocalLabel::Short);
         for (size_t i = 0; i < items.size(); ++i) {
             if (items[i] == "S:") PlaceLocalLabel(i + 1 < items.size() ? items[i + 1] : "");
             else RunItem(items[i]);
@@ -248,6 +271,6 @@ int64_t CompareValue(const std::string& token, const CompareOperands& operands, 
     return Number(token);
 }
 
-void RunCompareScript(const std::string& script, const CompareOperands& operands, const ScriptValues& values) {
+void RunCompareScript(std::string_view script, const CompareOperands& operands, const ScriptValues& values) {
     ScriptRunner(operands, values).Run(script);
 }
