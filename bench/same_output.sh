@@ -17,7 +17,8 @@
 #
 # Prints the number of programs compared; exit status 1, naming each
 # program that differs, when any does. JOBS=n compiles n at a time
-# (default 4).
+# (default 4); AFTER=<build directory> compares that build instead of this
+# one (a copy of it, say, while this one is rebuilt).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -26,9 +27,12 @@ before=$(cd "$BEFORE" && pwd)
 for f in kvc mpasmx kvc.ini; do
   [ -e "$before/$f" ] || { echo "BEFORE: no $f in $before" >&2; exit 2; }
 done
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j4 --target kvc mpasmx device_data imc_pack kvc_bench_program >/dev/null
-tool="$root/build/kvc_bench_program"
+if [ -z "${AFTER:-}" ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j4 --target kvc mpasmx device_data imc_pack kvc_bench_program >/dev/null
+fi
+after=$(cd "${AFTER:-build}" && pwd)
+tool="$after/kvc_bench_program"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -51,8 +55,8 @@ for dir in "$@"; do
     [ "$(head -c 1 "$seed" | od -An -tx1 | tr -d ' ')" = 00 ] || continue
     mkdir -p "$work/programs/$n"
     tail -c +2 "$seed" >"$work/plain"
-    build/imc_pack "$work/plain" "$work/programs/$n/p.imc"
-    build/imc_pack "$work/companion" "$work/programs/$n/p.INF"
+    "$after/imc_pack" "$work/plain" "$work/programs/$n/p.imc"
+    "$after/imc_pack" "$work/companion" "$work/programs/$n/p.INF"
     n=$((n + 1))
   done
 done
@@ -65,7 +69,7 @@ compare() {
     mkdir -p "$p/$b"
     cp "$p"/p.* "$p/$b/"
   done
-  (cd "$p/new" && SOURCE_DATE_EPOCH=1700000000 timeout 300 "$root/build/kvc" p.imc >/dev/null 2>&1) || true
+  (cd "$p/new" && SOURCE_DATE_EPOCH=1700000000 timeout 300 "$after/kvc" p.imc >/dev/null 2>&1) || true
   (cd "$p/old" && SOURCE_DATE_EPOCH=1700000000 timeout 300 "$before/kvc" p.imc >/dev/null 2>&1) || true
   for ext in asm lst hex QRE; do
     for b in new old; do
@@ -83,7 +87,7 @@ compare() {
   rm -rf "$p/new" "$p/old"
 }
 export -f compare
-export root before
+export after before
 find "$work/programs" -mindepth 1 -maxdepth 1 -type d | xargs -P "${JOBS:-4}" -I{} bash -c 'compare {}' >"$work/differ"
 if [ -s "$work/differ" ]; then
   cat "$work/differ"
