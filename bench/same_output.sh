@@ -50,16 +50,23 @@ for size in 2400 8000 16000; do
   n=$((n + 1))
 done
 printf 'MAXRAM=3968\nMAXROM=131072\n' >"$work/companion"
+"$after/imc_pack" "$work/companion" "$work/companion.INF"
 for dir in "$@"; do
-  for seed in "$dir"/*; do
-    [ "$(head -c 1 "$seed" | od -An -tx1 | tr -d ' ')" = 00 ] || continue
-    mkdir -p "$work/programs/$n"
-    tail -c +2 "$seed" >"$work/plain"
-    "$after/imc_pack" "$work/plain" "$work/programs/$n/p.imc"
-    "$after/imc_pack" "$work/companion" "$work/programs/$n/p.INF"
-    n=$((n + 1))
-  done
+  find "$dir" -maxdepth 1 -type f >>"$work/seeds"
 done
+
+# A seed of the test suite as a program directory of its own, when it is a
+# plain program.
+from_seed() {
+  local seed=$1 p
+  [ "$(head -c 1 "$seed" | od -An -tx1 | tr -d ' ')" = 00 ] || return 1
+  p="$work/programs/seed-$(basename "$seed")"
+  mkdir -p "$p"
+  tail -c +2 "$seed" >"$p/plain"
+  "$after/imc_pack" "$p/plain" "$p/p.imc"
+  cp "$work/companion.INF" "$p/p.INF"
+  compare "$p"
+}
 
 # One program: compiled by both builds, each in a directory of its own;
 # prints its name when the outputs differ.
@@ -86,9 +93,12 @@ compare() {
   done
   rm -rf "$p/new" "$p/old"
 }
-export -f compare
-export after before
+export -f compare from_seed
+export after before work
 find "$work/programs" -mindepth 1 -maxdepth 1 -type d | xargs -P "${JOBS:-4}" -I{} bash -c 'compare {}' >"$work/differ"
+touch "$work/seeds"
+xargs -P "${JOBS:-4}" -I{} bash -c 'from_seed {}' <"$work/seeds" >>"$work/differ" || true
+n=$(find "$work/programs" -mindepth 1 -maxdepth 1 -type d | wc -l)
 if [ -s "$work/differ" ]; then
   cat "$work/differ"
   echo "$(wc -l <"$work/differ") of $n programs differ from those of $before"
