@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <functional>
+#include <string_view>
 
 namespace {
 
@@ -95,8 +95,10 @@ struct PeepholeScan {
 };
 
 // A rule looks at line i, whose first word (upper-cased) is `word`, appends
-// what stays and returns the index of the next line to scan.
-using PeepholeRule = std::function<size_t(PeepholeScan&, size_t i, const std::string& word)>;
+// what stays and returns the index of the next line to scan:
+//   size_t rule(PeepholeScan&, size_t i, const std::string& word)
+// Each pass's rule is a lambda of its own type, called directly for every
+// line.
 
 // An inline-assembly block is copied as it stands, its end line included.
 // Its first line goes out as the bare start marker.
@@ -112,19 +114,31 @@ size_t CopyAsmBlock(PeepholeScan& scan, size_t i) {
     return i;
 }
 
+// The upper-cased first word of each line of CodeList. The passes of one
+// OptimiseCodeList share them: most passes change nothing, and the words
+// are read again only after one that did.
+using FirstWords = std::vector<std::string>;
+
+void ReadFirstWords(const TextList& lines, FirstWords& words) {
+    words.resize(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view first = FirstToken(lines[i]);
+        words[i].resize(first.size());
+        std::transform(first.begin(), first.end(), words[i].begin(), UpperCaseChar);
+    }
+}
+
 // The scan every pass shares: one walk over CodeList, into a new list that
 // replaces CodeList when the pass changed a line. An exception leaves
-// CodeList as it was.
-int32_t RunPeepholePass(const PeepholeRule& rule) {
+// CodeList as it was. `words` are those of CodeList, or empty.
+template <typename Rule>
+int32_t RunPeepholePass(const Rule& rule, FirstWords& words) {
     PeepholeScan scan{Driver.CodeList, Driver.CodeLineOrigins, {}, {}};
-    std::string word;  // one buffer for every line's first word
+    if (words.size() != scan.in.size()) ReadFirstWords(scan.in, words);
     size_t i = 0;
-    while (i < scan.in.size()) {
-        word.assign(FirstToken(scan.in[i]));
-        MakeUpperCase(word);
-        i = word == kAsmBlockStart ? CopyAsmBlock(scan, i) : rule(scan, i, word);
-    }
+    while (i < scan.in.size()) i = words[i] == kAsmBlockStart ? CopyAsmBlock(scan, i) : rule(scan, i, words[i]);
     if (scan.changed) {
+        words.clear();
         if (scan.Tracked()) Driver.CodeLineOrigins = std::move(scan.outOrigins);
         else Driver.CodeLineOrigins.clear();
         Driver.CodeList = std::move(scan.out);
@@ -132,13 +146,21 @@ int32_t RunPeepholePass(const PeepholeRule& rule) {
     return scan.rewrites;
 }
 
+using PeepholePass = int32_t (*)(FirstWords&);
+
 // A failed pass counts no rewrite and leaves the lines of the pass before.
-int32_t Guarded(int32_t (*pass)()) {
+int32_t Guarded(PeepholePass pass, FirstWords& words) {
     try {
-        return pass();
+        return pass(words);
     } catch (const std::exception&) {
         return 0;
     }
+}
+
+// A pass run on its own reads the words itself.
+int32_t Alone(PeepholePass pass) {
+    FirstWords words;
+    return pass(words);
 }
 
 // A return with no operand or 0. A fast return (`return 1`, `return FAST`)
@@ -163,9 +185,7 @@ bool FollowsDecfWreg(const TextList& lines, size_t i) {
     return false;
 }
 
-}  // namespace
-
-int32_t OptimiseTailCalls() {
+int32_t TailCalls(FirstWords& words) {
     int32_t count = RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         for (const TailCallRule& rule : kTailCalls) {
             if (word != rule.call) continue;
@@ -183,12 +203,12 @@ int32_t OptimiseTailCalls() {
             return j + 1;
         }
         return scan.Keep(i);
-    });
+    }, words);
     ProcessMessages();
     return count;
 }
 
-int32_t OptimiseDoubleMovlb() {
+int32_t DoubleMovlb(FirstWords& words) {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         // After a skip the first movlb is the one instruction it guards.
         if (word == "MOVLB" && scan.NextWord(i) == "MOVLB" && !FollowsSkip(scan.in, i)) {
@@ -197,10 +217,10 @@ int32_t OptimiseDoubleMovlb() {
             return i + 1;
         }
         return scan.Keep(i);
-    });
+    }, words);
 }
 
-int32_t OptimiseDecfTstfszGoto() {
+int32_t DecfTstfszGoto(FirstWords& words) {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         if (word == "TSTFSZ" && UpperCase(RestOf(scan.in[i])) == "WREG,0" && FollowsDecfWreg(scan.in, i) &&
             scan.NextWord(i) == "NOP;#REQ#_GOTO") {
@@ -210,10 +230,10 @@ int32_t OptimiseDecfTstfszGoto() {
             return j + 1;
         }
         return scan.Keep(i);
-    });
+    }, words);
 }
 
-int32_t OptimiseMovlbRetfieFast() {
+int32_t MovlbRetfieFast(FirstWords& words) {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         // retfie 1 restores BSR from the shadow register: a bank selection
         // right before it is lost anyway.
@@ -224,10 +244,10 @@ int32_t OptimiseMovlbRetfieFast() {
             return i + 1;
         }
         return scan.Keep(i);
-    });
+    }, words);
 }
 
-int32_t OptimiseReturnAfterRetfie() {
+int32_t ReturnAfterRetfie(FirstWords& words) {
     return RunPeepholePass([](PeepholeScan& scan, size_t i, const std::string& word) {
         // A skip before the retfie leaves the return to run when it is taken.
         if (word == "RETFIE" && scan.NextWord(i) == "RETURN" && !FollowsSkip(scan.in, i)) {
@@ -237,16 +257,25 @@ int32_t OptimiseReturnAfterRetfie() {
             return scan.Next(i) + 1;
         }
         return scan.Keep(i);
-    });
+    }, words);
 }
 
+}  // namespace
+
+int32_t OptimiseTailCalls() { return Alone(TailCalls); }
+int32_t OptimiseDoubleMovlb() { return Alone(DoubleMovlb); }
+int32_t OptimiseDecfTstfszGoto() { return Alone(DecfTstfszGoto); }
+int32_t OptimiseMovlbRetfieFast() { return Alone(MovlbRetfieFast); }
+int32_t OptimiseReturnAfterRetfie() { return Alone(ReturnAfterRetfie); }
+
 bool OptimiseCodeList() {
-    int32_t total = OptimiseTailCalls();
-    total += Guarded(OptimiseDoubleMovlb);
-    total += Guarded(OptimiseDecfTstfszGoto);
+    FirstWords words;
+    int32_t total = TailCalls(words);
+    total += Guarded(DoubleMovlb, words);
+    total += Guarded(DecfTstfszGoto, words);
     if (Config.IvtOptimize) {
-        total += Guarded(OptimiseMovlbRetfieFast);
-        total += Guarded(OptimiseReturnAfterRetfie);
+        total += Guarded(MovlbRetfieFast, words);
+        total += Guarded(ReturnAfterRetfie, words);
     }
     return total >= 1;
 }

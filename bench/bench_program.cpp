@@ -2,7 +2,8 @@
 // statement kind of the mix compiles.
 //
 //   kvc_bench_program write <mix> <lines> <program.imc>
-//       a program of the mix (statements or dense), as a scrambled
+//       a program of the mix (statements or dense), or the blocks program
+//       (program_generator.h), as a scrambled
 //       container, and its companion file beside it (.INF); prints the
 //       number of statement lines
 //   kvc_bench_program check <kvc> <directory>
@@ -131,8 +132,10 @@ int Time(char** argv) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "write" && argc == 5 && MixNamed(argv[2])) {
-        const ImcProgramText program = GenerateImcProgram(std::strtoul(argv[3], nullptr, 10), *MixNamed(argv[2]));
+    const bool blocks = argc == 5 && std::string(argv[2]) == "blocks";
+    if (mode == "write" && argc == 5 && (blocks || MixNamed(argv[2]))) {
+        const size_t lines = std::strtoul(argv[3], nullptr, 10);
+        const ImcProgramText program = blocks ? GenerateBlocksProgram(lines) : GenerateImcProgram(lines, *MixNamed(argv[2]));
         if (!WriteProgram(program, argv[4])) {
             std::fprintf(stderr, "cannot write %s\n", argv[4]);
             return 1;
@@ -142,7 +145,7 @@ int main(int argc, char** argv) {
     }
     if (mode == "check" && argc == 4) return Check(argv[2], argv[3]);
     if (mode == "time" && argc >= 3) return Time(argv + 2);
-    std::fprintf(stderr, "usage: kvc_bench_program write statements|dense <lines> <program.imc>\n"
+    std::fprintf(stderr, "usage: kvc_bench_program write statements|dense|blocks <lines> <program.imc>\n"
                          "       kvc_bench_program check <kvc> <directory>\n"
                          "       kvc_bench_program time <program> [<argument> ...]\n");
     return 2;

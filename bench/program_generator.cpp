@@ -167,3 +167,45 @@ ImcProgramText GenerateImcProgram(size_t lines, const std::vector<StatementKind>
     program.companion = "MAXRAM=3936\nMAXROM=131072\n";
     return program;
 }
+
+namespace {
+
+// A block takes some 58 bytes of code.
+const size_t kBlockLines = 8;
+const size_t kBlocksIn64K = 1050;
+
+void WriteBlock(std::vector<std::string>& out, size_t k, size_t blocks) {
+    const std::string n = std::to_string(k);
+    out.push_back("L" + n + ":");
+    out.push_back("B1 = B2 + B3");
+    out.push_back("W1 = W2 - " + std::to_string(1000 + k % 60000));
+    out.push_back("IF B1 > B2 THEN M" + n);
+    out.push_back("D1 = D2 & D3");
+    out.push_back("W3 = W1");
+    out.push_back("M" + n + ":");
+    out.push_back("GOTO L" + std::to_string((k + 1) % blocks));
+}
+
+}  // namespace
+
+ImcProgramText GenerateBlocksProgram(size_t lines) {
+    const size_t blocks = std::max<size_t>(1, lines / kBlockLines);
+    const bool small = blocks <= kBlocksIn64K;
+    std::vector<std::string> out = {std::string("DEVICE ") + (small ? "18F4620" : kBenchDevice), "XTAL_ACTUAL 20000000",
+                                    "DF"};
+    const char* const declarations[] = {"B1, 0, BYTE", "B2, 1, BYTE",   "B3, 2, BYTE",    "W1, 3, WORD",
+                                        "W2, 5, WORD", "W3, 7, WORD",   "D1, 9, DWORD",   "D2, 13, DWORD",
+                                        "D3, 17, DWORD"};
+    out.insert(out.end(), std::begin(declarations), std::end(declarations));
+    out.push_back("EDF");
+    out.push_back("START:");
+    const size_t head = out.size();
+    for (size_t k = 0; k < blocks; ++k) WriteBlock(out, k, blocks);
+    out.push_back("END");
+
+    ImcProgramText program;
+    for (const std::string& line : out) program.text += line + "\n";
+    program.lines = out.size() - head - 1;
+    program.companion = small ? "MAXRAM=3968\nMAXROM=65536\n" : "MAXRAM=3936\nMAXROM=131072\n";
+    return program;
+}

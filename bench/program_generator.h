@@ -80,3 +80,10 @@ struct ImcProgramText {
 // a subroutine that the program jumps over, so that GOSUBs and GOTOs reach
 // both near and far.
 ImcProgramText GenerateImcProgram(size_t lines, const std::vector<StatementKind>& mix);
+
+// The program of the speed target: `lines` statement lines (about; whole
+// blocks) of eight-line blocks, each a label, a byte sum, a word difference
+// with a constant, an IF between bytes, a dword AND, a word move, the IF's
+// label and a GOTO to the next block; for the 18F4620 at 20 MHz, or the
+// 18F8722 when the program outgrows the 18F4620's 64 KB.
+ImcProgramText GenerateBlocksProgram(size_t lines);

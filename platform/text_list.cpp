@@ -221,7 +221,8 @@ std::string UpperCase(std::string text) {
     return text;
 }
 
-char LowerCaseChar(char c) { return kLower[static_cast<unsigned char>(c)]; }
+const std::array<char, 256> kLowerCaseTable = kLower;
+const std::array<char, 256> kUpperCaseTable = kUpper;
 
 std::string LowerCase(std::string text) {
     for (char& c : text) c = LowerCaseChar(c);

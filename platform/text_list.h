@@ -1,6 +1,7 @@
 // Text lists: every line-oriented file the compiler reads or writes is held
 // as a list of lines.
 #pragma once
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,12 @@ std::string ValueOf(const TextList& list, const std::string& name);
 std::string UpperCase(std::string text);
 void MakeUpperCase(std::string& text);  // the same, in place
 std::string LowerCase(std::string text);
-char LowerCaseChar(char c);  // the same for one character
+// One character as LowerCase and UpperCase make it: inline, as the symbol
+// lookups and the scanners convert every character they compare.
+extern const std::array<char, 256> kLowerCaseTable;
+extern const std::array<char, 256> kUpperCaseTable;
+inline char LowerCaseChar(char c) { return kLowerCaseTable[static_cast<unsigned char>(c)]; }
+inline char UpperCaseChar(char c) { return kUpperCaseTable[static_cast<unsigned char>(c)]; }
 
 // Removes characters of code 0-32 at both ends, or at the right only.
 std::string Trim(const std::string& text);

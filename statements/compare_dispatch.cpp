@@ -33,7 +33,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,17 +139,6 @@ Decision FitConstant(const Condition& c, CompareOperands& ops, int64_t& K) {
     return Decision::Compile;
 }
 
-bool NamesCode(const char* codes, const std::string& code) {
-    std::string_view list(codes);
-    while (!list.empty()) {
-        const size_t slash = list.find('/');
-        if (list.substr(0, slash) == code) return true;
-        if (slash == std::string_view::npos) break;
-        list.remove_prefix(slash + 1);
-    }
-    return false;
-}
-
 bool InDefaultBank(const std::string& name, char letter) {
     const int bytes = letter == 'W' ? 2 : letter == 'D' ? 4 : letter == 'C' ? 0 : 1;
     for (int k = 0; k < bytes; ++k) {
@@ -169,30 +161,94 @@ bool JumpsWithOperandBank(const char* script) {
     return std::strstr(script, "GOTO T") != nullptr || std::strstr(script, "[BRA#]") != nullptr;
 }
 
-bool CaseHolds(const char* when, const Condition& c, const CompareOperands& ops, const ScriptValues& values) {
-    std::istringstream tests(when);
-    std::string test;
-    while (tests >> test) {
-        if (test == "m0" || test == "m1") {
-            if (SkipFormServes(c, ops) != (test == "m1")) return false;
-            continue;
+// One test of a rule's case, read once from its text.
+struct CaseTest {
+    enum class Kind : uint8_t { Form, Relative, Wreg, Value } kind = Kind::Value;
+    bool wanted = true;  // m1, rel, wreg; for a value: the value lies in the range
+    std::string value, low, high;
+};
+
+// A rule of one condition code, its case read.
+struct IndexedRule {
+    const CompareRule* rule;
+    std::vector<CaseTest> tests;
+};
+
+// The rows of each condition code, in table order: a comparison picks its
+// rows by its code directly, without reading the other codes' rows.
+using RuleIndex = std::unordered_map<std::string, std::vector<IndexedRule>>;
+
+CaseTest ReadCaseTest(const std::string& test) {
+    CaseTest t;
+    for (const auto& [kind, yes, no] : {std::tuple{CaseTest::Kind::Form, "m1", "m0"},
+                                        {CaseTest::Kind::Relative, "rel", "!rel"},
+                                        {CaseTest::Kind::Wreg, "wreg", "!wreg"}})
+        if (test == yes || test == no) {
+            t.kind = kind;
+            t.wanted = test == yes;
+            return t;
         }
-        if (test == "rel" || test == "!rel") {
-            if ((Driver.RelativeBranchMode == 1) != (test == "rel")) return false;
-            continue;
+    const size_t eq = test.find('=');
+    const bool negated = eq > 0 && test[eq - 1] == '!';
+    t.wanted = !negated;
+    t.value = test.substr(0, negated ? eq - 1 : eq);
+    const std::string range = test.substr(eq + 1);
+    const size_t dots = range.find("..");
+    t.low = range.substr(0, dots);
+    t.high = dots == std::string::npos ? t.low : range.substr(dots + 2);
+    return t;
+}
+
+RuleIndex IndexRules(std::initializer_list<std::span<const CompareRule>> tables) {
+    RuleIndex index;
+    for (std::span<const CompareRule> rules : tables)
+        for (const CompareRule& rule : rules) {
+            IndexedRule indexed{&rule, {}};
+            std::istringstream tests(rule.when);
+            for (std::string test; tests >> test;) indexed.tests.push_back(ReadCaseTest(test));
+            std::string_view codes(rule.codes);
+            for (size_t slash = 0; slash != std::string_view::npos; codes.remove_prefix(slash + 1)) {
+                slash = codes.find('/');
+                index[std::string(codes.substr(0, slash))].push_back(indexed);
+            }
         }
-        if (test == "wreg" || test == "!wreg") {
-            if (IsWregName(ops.left) != (test == "wreg")) return false;
+    return index;
+}
+
+const std::vector<IndexedRule>& RulesOf(const RuleIndex& index, const std::string& code) {
+    static const std::vector<IndexedRule> kNone;
+    const auto found = index.find(code);
+    return found == index.end() ? kNone : found->second;
+}
+
+const std::vector<IndexedRule>& UnsignedRulesOf(const std::string& code) {
+    static const RuleIndex kIndex = IndexRules({EqualityRules(), GreaterOrEqualRules(), GreaterRules()});
+    return RulesOf(kIndex, code);
+}
+
+const std::vector<IndexedRule>& SignedRulesOf(const std::string& code) {
+    static const RuleIndex kIndex = IndexRules({SignedRules()});
+    return RulesOf(kIndex, code);
+}
+
+bool CaseHolds(const IndexedRule& rule, const Condition& c, const CompareOperands& ops, const ScriptValues& values) {
+    for (const CaseTest& test : rule.tests) {
+        switch (test.kind) {
+        case CaseTest::Kind::Form:
+            if (SkipFormServes(c, ops) != test.wanted) return false;
             continue;
+        case CaseTest::Kind::Relative:
+            if ((Driver.RelativeBranchMode == 1) != test.wanted) return false;
+            continue;
+        case CaseTest::Kind::Wreg:
+            if (IsWregName(ops.left) != test.wanted) return false;
+            continue;
+        case CaseTest::Kind::Value: break;
         }
-        const size_t eq = test.find('=');
-        const bool negated = eq > 0 && test[eq - 1] == '!';
-        const int64_t x = CompareValue(test.substr(0, negated ? eq - 1 : eq), ops, values);
-        const std::string range = test.substr(eq + 1);
-        const size_t dots = range.find("..");
-        const int64_t low = CompareValue(range.substr(0, dots), ops, values);
-        const int64_t high = dots == std::string::npos ? low : CompareValue(range.substr(dots + 2), ops, values);
-        if ((x >= low && x <= high) == negated) return false;
+        const int64_t x = CompareValue(test.value, ops, values);
+        const int64_t low = CompareValue(test.low, ops, values);
+        const int64_t high = CompareValue(test.high, ops, values);
+        if ((x >= low && x <= high) != test.wanted) return false;
     }
     return true;
 }
@@ -203,19 +259,18 @@ void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K);
 bool CompileByRow(const Condition& c, const CompareOperands& ops, int64_t K) {
     const std::string code = c.Code();
     const ScriptValues values{K, static_cast<uint8_t>(c.relation == "NE" ? 0 : 1)};
-    for (auto rules : {EqualityRules(), GreaterOrEqualRules(), GreaterRules()}) {
-        for (const CompareRule& rule : rules) {
-            if (!NamesCode(rule.codes, code) || !CaseHolds(rule.when, c, ops, values)) continue;
-            if (rule.script[0] == '=') {
-                Condition other;
-                ReadCondition(rule.script + 1, other);
-                CompileRules(other, Exchanged(ops), K);
-            } else {
-                if (JumpsWithOperandBank(rule.script)) ResetBank();
-                RunCompareScript(rule.script, ops, {values.K, values.equalSense, rule.labelForm});
-            }
-            return true;
+    for (const IndexedRule& indexed : UnsignedRulesOf(code)) {
+        if (!CaseHolds(indexed, c, ops, values)) continue;
+        const CompareRule& rule = *indexed.rule;
+        if (rule.script[0] == '=') {
+            Condition other;
+            ReadCondition(rule.script + 1, other);
+            CompileRules(other, Exchanged(ops), K);
+        } else {
+            if (JumpsWithOperandBank(rule.script)) ResetBank();
+            RunCompareScript(rule.script, ops, {values.K, values.equalSense, rule.labelForm});
         }
+        return true;
     }
     return false;
 }
@@ -249,8 +304,9 @@ void CompileRules(const Condition& c, const CompareOperands& ops, int64_t K) {
 // that its goto leaves with it.
 bool CompileBySignedRow(const Condition& c, const CompareOperands& ops, int64_t K) {
     const std::string code = c.Code();
-    for (const CompareRule& rule : SignedRules()) {
-        if (!NamesCode(rule.codes, code) || !CaseHolds(rule.when, c, ops, {K})) continue;
+    for (const IndexedRule& indexed : SignedRulesOf(code)) {
+        if (!CaseHolds(indexed, c, ops, {K})) continue;
+        const CompareRule& rule = *indexed.rule;
         if (std::strstr(rule.script, "GOTO T") != nullptr) ResetBank();
         RunCompareScript(rule.script, ops, {K, 1, rule.labelForm});
         return true;

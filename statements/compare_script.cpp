@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -103,17 +104,68 @@ std::string ExpandRepeats(const std::string& script) {
     return ExpandRepeats(script.substr(0, open) + expanded + script.substr(close + 1));
 }
 
+// One item of a script, read: a call (ZSKIP(...), MoveBitToW(...)) or an
+// instruction word and its operands.
+struct ScriptItem {
+    std::string text;               // as written
+    bool call = false;
+    std::string word;               // the call's name or the instruction word
+    std::string inside;             // a call's text between its parentheses
+    std::vector<std::string> args;  // the operands, at the commas outside parentheses
+};
+
+ScriptItem ReadItem(const std::string& text) {
+    ScriptItem item;
+    item.text = text;
+    const size_t open = text.find('(');
+    if (open != std::string::npos && text.back() == ')') {
+        item.call = true;
+        item.word = text.substr(0, open);
+        item.inside = text.substr(open + 1, text.size() - open - 2);
+        item.args = SplitTopLevel(item.inside, ',');
+        return item;
+    }
+    const size_t blank = text.find(' ');
+    item.word = text.substr(0, blank);
+    if (blank != std::string::npos) item.args = SplitTopLevel(text.substr(blank + 1), ',');
+    return item;
+}
+
+// A script's items, its repeats expanded, read once per script: the tables
+// are constant, and a program compiles the same few rows again and again.
+struct ScriptItems {
+    std::vector<ScriptItem> items;
+    bool hasLocalLabel = false;
+};
+
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+const ScriptItems& ItemsOf(std::string_view script) {
+    static std::unordered_map<std::string, ScriptItems, TextHash, std::equal_to<>> read;
+    auto found = read.find(script);
+    if (found != read.end()) return found->second;
+    ScriptItems s;
+    for (const std::string& text : SplitTopLevel(ExpandRepeats(std::string(script)), ';')) {
+        s.items.push_back(ReadItem(text));
+        s.hasLocalLabel = s.hasLocalLabel || text == "S:";
+    }
+    return read.emplace(script, std::move(s)).first->second;
+}
+
 class ScriptRunner {
 public:
     ScriptRunner(const CompareOperands& operands, const ScriptValues& values) : ops_(operands), values_(values) {}
 
-    void Run(const std::string& script) {
-        const std::vector<std::string> items = SplitTopLevel(ExpandRepeats(script), ';');
+    void Run(std::string_view script) {
+        const ScriptItems& read = ItemsOf(script);
+        const std::vector<ScriptItem>& items = read.items;
         // The local label is taken on entry, whichever item uses it first.
-        if (std::find(items.begin(), items.end(), "S:") != items.end())
-            local_ = NewCompareLabel(values_.labelForm == LocalLabel::Short);
+        if (read.hasLocalLabel) local_ = NewCompareLabel(values_.labelForm == LocalLabel::Short);
         for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i] == "S:") PlaceLocalLabel(i + 1 < items.size() ? items[i + 1] : "");
+            if (items[i].text == "S:") PlaceLocalLabel(i + 1 < items.size() ? items[i + 1].text : "");
             else RunItem(items[i]);
         }
     }
@@ -151,7 +203,7 @@ private:
         if (blank == std::string::npos) Unreadable("ZSKIP(" + instruction + ")");
         SelectBankFor(Register(SplitTopLevel(instruction.substr(blank + 1), ',')[0]));
         AsmBtfsc("STATUS", 2);
-        RunItem(instruction);
+        RunItem(ReadItem(instruction));
     }
 
     // A jump to the local label leaves with the bank selected at that
@@ -176,31 +228,26 @@ private:
         if (Asm.CurrentBank == kUnknownBank && !everyPathUnknown && next != "RESET") ForceResetBank();
     }
 
-    void RunItem(const std::string& item) {
-        if (item == "ALWAYS") return ResetBankAndGoto(ops_.label);
-        if (item == "NOTHING") return;
-        if (item == "RESET") return ForceResetBank();
-        if (item == "RESETBANK") return ResetBank();
-        if (item == "clrf WREG") return AsmClrw();
-        if (item == "bsf STATUS,0") return AsmSetc();
+    void RunItem(const ScriptItem& item) {
+        const std::string& text = item.text;
+        if (text == "ALWAYS") return ResetBankAndGoto(ops_.label);
+        if (text == "NOTHING") return;
+        if (text == "RESET") return ForceResetBank();
+        if (text == "RESETBANK") return ResetBank();
+        if (text == "clrf WREG") return AsmClrw();
+        if (text == "bsf STATUS,0") return AsmSetc();
 
-        const size_t open = item.find('(');
-        if (open != std::string::npos && item.back() == ')') {
-            const std::string word = item.substr(0, open);
-            const std::string inside = item.substr(open + 1, item.size() - open - 2);
-            if (word == "ZSKIP") return ZeroSkip(inside);
-            if (word == "UNSIGNED") return CondJump(inside, ops_);
-            const std::vector<std::string> args = SplitTopLevel(inside, ',');
+        const std::string& word = item.word;
+        const std::vector<std::string>& args = item.args;
+        if (item.call) {
+            if (word == "ZSKIP") return ZeroSkip(item.inside);
+            if (word == "UNSIGNED") return CondJump(item.inside, ops_);
             if (word == "MoveBitToW" && args.size() == 2) return MoveBitToW(Register(args[0]), Bit(args[1]));
             if (word == "MoveBitTo32" && args.size() == 3)
                 return MoveBitTo32(Register(args[0]), Bit(args[1]), Register(args[2]));
-            Unreadable(item);
+            Unreadable(text);
         }
 
-        const size_t blank = item.find(' ');
-        const std::string word = item.substr(0, blank);
-        const std::vector<std::string> args =
-            blank == std::string::npos ? std::vector<std::string>{} : SplitTopLevel(item.substr(blank + 1), ',');
         if (ByteOp op = Find(kByteOps, word); op && args.size() == 2)
             return op(Register(args[0]), static_cast<int32_t>(Value(args[1])));
         if (FileOp op = Find(kFileOps, word); op && args.size() == 1) return op(Register(args[0]));
@@ -219,7 +266,7 @@ private:
             BitJump(Sense(args[0]), Register(args[1]), Bit(args[2]), Label(args[3]));
             return Jumped(Label(args[3]));
         }
-        Unreadable(item);
+        Unreadable(text);
     }
 
     const CompareOperands& ops_;
@@ -248,6 +295,6 @@ int64_t CompareValue(const std::string& token, const CompareOperands& operands, 
     return Number(token);
 }
 
-void RunCompareScript(const std::string& script, const CompareOperands& operands, const ScriptValues& values) {
+void RunCompareScript(std::string_view script, const CompareOperands& operands, const ScriptValues& values) {
     ScriptRunner(operands, values).Run(script);
 }

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct ScriptValues {
     int64_t K = 0;           // the constant operand's value
@@ -47,4 +48,4 @@ int64_t CompareValue(const std::string& token, const CompareOperands& operands, 
 
 // Writes the script's lines. A script that does not read is a fault of the
 // tables: std::logic_error.
-void RunCompareScript(const std::string& script, const CompareOperands& operands, const ScriptValues& values);
+void RunCompareScript(std::string_view script, const CompareOperands& operands, const ScriptValues& values);
