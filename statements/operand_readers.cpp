@@ -112,6 +112,45 @@ std::string AssemblerLiteral(const std::string& operand) {
     return text;
 }
 
+uint32_t AssemblerOperandEnd(uint32_t from) {
+    int depth = 0;
+    char quote = 0;
+    uint32_t pos = from;
+    for (; pos < Line.LineLen; ++pos) {
+        const char c = Line.At(pos);
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == ';' || (c == ',' && depth == 0)) {
+            break;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        }
+    }
+    return pos;
+}
+
+bool ProgramSymbolValue(const std::string& name, int64_t& value) {
+    const CurrentOperandRecord kept = CurrentOperand;
+    CurrentOperand.OperandType = TypeNone;
+    const uint32_t errors = Driver.ErrorCount;
+    ResolveOperand(0, UpperCase(name));
+    const CurrentOperandRecord found = CurrentOperand;
+    CurrentOperand = kept;
+    if (Driver.ErrorCount != errors) return false;
+    switch (found.OperandType) {
+    case TypeIntConst: value = static_cast<int32_t>(ParseNumber(found.OperandText)); return true;
+    case TypeByte:
+    case TypeWord:
+    case TypeDword:
+    case TypeFloat: value = found.OperandAddress; return true;
+    default: return false;
+    }
+}
+
 std::optional<int64_t> ConstantOperand(const std::string& operand, int64_t low, int64_t high,
                                        const ConstantKind& kind) {
     // Resolved again for its type, and CurrentOperand put back: the

@@ -129,7 +129,7 @@ TEST(InlineAssembly, Blocks) {
         // against X's address.
         // What follows the destination stays, blanks included.
         {{"ASM", "variable SRC = X", "  movff SRC,PRODH", "  MOVFF PRODL, SRC", "ENDASM"},
-         {"variable SRC = X", "    movff SRC,PRODH", "    movff PRODL,SRC "}},
+         {"variable SRC = X", "    movff SRC,PRODH", "    movff PRODL,SRC"}},
         // A comment block comments out everything up to its end, block
         // markers and moves included.
         {{"ASM", "QM_COMMENT_BLOCK_BEGIN", "  movlw 1", "ENDASM", "  movff X,PRODL", "variable A = X",

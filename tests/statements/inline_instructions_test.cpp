@@ -270,6 +270,16 @@ TEST(InlineInstructions, OperandForms) {
         // every statement.
         {"ASM#MOVFF X,PRODL", {"    movff X,PRODL"}},
         {"ASM#MOVFF PRODL, X ; KEEP", {"    movff PRODL,X"}},
+        // An operand that is an expression is read whole, as the
+        // assembler reads it: 5+1 is 6, X+1 the byte after X.
+        {"ASM#MOVLW 5+1", {"    movlw 6"}},
+        {"ASM#ADDLW LOW 300 + 1", {"    addlw 45"}},
+        {"ASM#MOVLW d'10'", {"    movlw 10"}},
+        {"ASM#MOVLW N*h'10'", {"    movlw 80"}},
+        {"ASM#MOVWF X+1", {"    movlb 1", "    movwf 301"}},
+        {"ASM#ADDWF X + 1,W", {"    movlb 1", "    addwf 301,0"}},
+        {"ASM#BSF X-h'2C',3", {"    movlb 1", "    bsf 256,3"}},
+        {"ASM#MOVFF X+1,WD + 1", {"    movff X+1,WD + 1"}},
     };
     for (const OpcodeCase& c : cases) {
         PrepareInstructions();
@@ -341,12 +351,8 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         {"ASM#LFSR 0 BUFFER", {"Comma missing"}},
         {"ASM#LFSR 0,", {"Value Missing"}},
         // Text after an operand that no reader takes would change the
-        // operand unseen: 5+1 is not 5, X+1 is not X.
-        {"ASM#MOVLW 5+1", {"Unexpected text after the operand: +1"}},
-        {"ASM#ADDLW LOW 300 + 1", {"Unexpected text after the operand: + 1"}},
+        // operand unseen: N 2 is not N, (X)+1 is not (X).
         {"ASM#MOVLW N 2", {"Unexpected text after the operand: 2"}},
-        {"ASM#MOVWF X+1", {"Unexpected text after the operand: +1"}},
-        {"ASM#ADDWF X + 1,W", {"Unexpected text after the operand: + 1,W"}},
         {"ASM#CLRF (X)+1", {"Unexpected text after the operand: +1"}},
         {"ASM#BSF PORTB,3+1", {"Unexpected text after the operand: +1"}},
         {"ASM#BSF FLAG+1", {"Unexpected text after the operand: +1"}},
