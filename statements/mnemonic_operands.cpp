@@ -61,25 +61,11 @@ bool TakeBracketedRegister() {
     return true;
 }
 
-// An operand that is more than one name or number (`BW+1`, `d'10'`,
-// `XB - 1`) is read whole by the assembler-expression reader, up to `end`:
-// its value, which must be known. One the reader cannot value goes on to
-// the word readers, which report what they cannot take.
-bool ReadWholeExpression(uint32_t end, int64_t& value, std::string& written) {
-    written = Trim(LineTextBetween(Line.LinePos, end));
-    if (written.find_first_of("'+-*/", 1) == std::string::npos) return false;
-    AssemblerValue read;
-    if (!EvaluateAssemblerExpression(written, read, ProgramSymbolValue) || read.dollars != 0) return false;
-    value = read.number;
-    Line.LinePos = end;
-    return true;
-}
-
 // The literal as a number, read whole.
 bool TakeLiteralExpression() {
     int64_t value;
     std::string written;
-    if (!ReadWholeExpression(Line.LineLen, value, written)) return false;
+    if (!ReadOperandExpression(Line.LineLen, value, written)) return false;
     Line.TokenText = std::to_string(value);
     return true;
 }
@@ -156,7 +142,7 @@ bool IsRegisterOperand(const std::string& mnemonic, const std::string& written) 
 bool TakeRegisterExpression(const std::string& mnemonic, std::string& reg, bool& taken) {
     int64_t address;
     std::string written;
-    taken = ReadWholeExpression(AssemblerOperandEnd(Line.LinePos), address, written);
+    taken = ReadOperandExpression(AssemblerOperandEnd(Line.LinePos), address, written);
     if (!taken) return false;
     reg = std::to_string(address);
     return FieldHolds(mnemonic, "register", address, 0, LastDataAddress(), written);
@@ -315,6 +301,16 @@ bool ReadBankNumber(const std::string& mnemonic) {
 }
 
 }  // namespace
+
+bool ReadOperandExpression(uint32_t end, int64_t& value, std::string& written) {
+    written = Trim(LineTextBetween(Line.LinePos, end));
+    if (written.find_first_of("'+-*/", 1) == std::string::npos) return false;
+    AssemblerValue read;
+    if (!EvaluateAssemblerExpression(written, read, ProgramSymbolValue) || read.dollars != 0) return false;
+    value = read.number;
+    Line.LinePos = end;
+    return true;
+}
 
 bool OperandEndsHere(const char* also, bool nameMayFollow) {
     const char c = PeekChar();

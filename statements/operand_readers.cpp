@@ -1,5 +1,6 @@
 #include "statements/operand_readers.h"
 
+#include "asmout/assembler_expressions.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
@@ -70,6 +71,18 @@ std::string DecimalNumber(const std::string& number) {
     return std::to_string(static_cast<uint32_t>(std::strtoll(CurrentOperand.OperandText.c_str(), nullptr, 10)));
 }
 
+// The length of the assembler's quoted number at `i` (h'1F', d'10', 'A'),
+// which goes as written; 0 for none.
+size_t QuotedNumberLength(const std::string& text, size_t i) {
+    const size_t quote = text[i] == '\'' ? i : i + 1;
+    if (quote >= text.size() || text[quote] != '\'') return 0;
+    const size_t close = text.find('\'', quote + 1);
+    int64_t value;
+    if (close == std::string::npos || !ReadAssemblerNumber(std::string_view(text).substr(i, close + 1 - i), value))
+        return 0;
+    return close + 1 - i;
+}
+
 }  // namespace
 
 bool ReadTwoOperands() { return ReadOperands(2); }
@@ -82,7 +95,11 @@ std::string AssemblerLiteral(const std::string& operand) {
     bool operandExpected = true;
     for (size_t i = 0; i < written.size();) {
         const char c = written[i];
-        if (IsNameStart(c)) {
+        if (const size_t length = QuotedNumberLength(written, i); length > 0) {
+            text += written.substr(i, length);
+            operandExpected = false;
+            i += length;
+        } else if (IsNameStart(c)) {
             const size_t end = RunEnd(written, i);
             text += written.substr(i, end - i);
             operandExpected = IsOperatorWord(written.substr(i, end - i));
