@@ -344,29 +344,39 @@ TEST(InlineInstructions, FieldEdgesRun) {
 // brackets in `@` lines, a block and ASM#MOVFF; ASM# registers that are a
 // name plus or minus a number, whose bank is selected (BW+1 and XW+1 lie
 // a bank above BW and XW); radix literals in MOVLW, LFSR and a relative
-// jump. Each result is the byte the form names, worked by hand.
+// jump. Run with AC in the access bank and, so that the compiler keeps its
+// relative branch mode, with nothing there. Each result is the byte the
+// form names, worked by hand.
 TEST(InlineInstructions, WholeOperandsRun) {
-    const std::string program =
-        "ADF\nAC2, $30, BYTE\nAC, $40, BYTE\nBW, $1FF, WORD\nXW, $2FF, WORD\nY1, $301, BYTE\nXB, $302, BYTE\n"
-        "T3, $340, BYTE\nR1, $500, BYTE\nR2, $501, BYTE\nR3, $502, BYTE\nR4, $503, BYTE\nR5, $504, BYTE\n"
-        "R6, $505, BYTE\nR7, $506, BYTE\nR8, $507, BYTE\nR9, $508, BYTE\nR10, $509, BYTE\nR11, $50A, BYTE\n"
-        "R12, $50B, BYTE\nR13, $50C, BYTE\nR14, $50D, BYTE\nR15, $50E, BYTE\nR16, $50F, BYTE\nEADF\nSTART:\n"
-        "T3 = 7\nXW = 4660\nAC = 9\nAC2 = 55\nBW = 0\nY1 = 5\n"
-        "@ movff XW+1,R1\n@ movff T3+0,R2\n@ movff XW + 1,R3\n@ movff h'340',R4\n"
-        "@ movff low T3,R5\n@ movff (T3),R6\n"
-        "ASM\n  movff XW+1, R7\n  movff h'340', R8 ; the byte at T3\nENDASM\n"
-        "ASM#MOVFF T3+0, R9\nASM#MOVFF h'340',R10 ' the byte at T3\nASM#MOVFF XW + 1, R11\n@ movff AC,R1+11\n"
-        "ASM#INCF BW+1, F\nASM#BSF BW+1, 1\nASM#MOVFF BW+1, R13\nASM#INCF XB-1, F\nASM#MOVFF Y1, R14\n"
-        "ASM#MOVLW d'10'\nASM#MOVWF R15\nASM#LFSR 0,h'340'\nASM#MOVFF INDF0, R16\n"
-        "ASM#BRA $+d'6'\nASM#CLRF AC2\nASM#CLRF AC2\n"
-        "DONE:\nRETURN\n";
-    KvcWorkspace ws;
-    const std::optional<DoneRun> done = CompileAndRunToDone(ws, "whole.imc", {program}, {"R1", 16});
-    ASSERT_TRUE(done);
-    const std::pair<const char*, uint64_t> expected[] = {
-        {"R1", 0x12}, {"R2", 7},  {"R3", 0x12}, {"R4", 7},  {"R5", 9},  {"R6", 7},  {"R7", 0x12}, {"R8", 7},
-        {"R9", 7},    {"R10", 7}, {"R11", 0x12}, {"R12", 9}, {"R13", 3}, {"R14", 6}, {"R15", 10},  {"R16", 7}};
-    for (const auto& [name, value] : expected) EXPECT_EQ(done->ValueOf(name, 1), value) << name;
+    struct Placing {
+        const char* ac;        // AC's address
+        const char* lowOfT3;   // an operand naming AC through T3's low byte
+    };
+    const Placing placings[] = {{"$40", "low T3"}, {"$440", "low T3 + h'400'"}};
+    for (const Placing& placing : placings) {
+        const std::string program =
+            std::string("ADF\nAC, ") + placing.ac +
+            ", BYTE\nBW, $1FF, WORD\nXW, $2FF, WORD\nY1, $301, BYTE\nXB, $302, BYTE\n"
+            "T3, $340, BYTE\nR1, $500, BYTE\nR2, $501, BYTE\nR3, $502, BYTE\nR4, $503, BYTE\nR5, $504, BYTE\n"
+            "R6, $505, BYTE\nR7, $506, BYTE\nR8, $507, BYTE\nR9, $508, BYTE\nR10, $509, BYTE\nR11, $50A, BYTE\n"
+            "R12, $50B, BYTE\nR13, $50C, BYTE\nR14, $50D, BYTE\nR15, $50E, BYTE\nR16, $50F, BYTE\nEADF\nSTART:\n"
+            "T3 = 7\nXW = 4660\nAC = 9\nBW = 0\nY1 = 5\n"
+            "@ movff XW+1,R1\n@ movff T3+0,R2\n@ movff XW + 1,R3\n@ movff h'340',R4\n"
+            "@ movff " + placing.lowOfT3 + ",R5\n@ movff (T3),R6\n"
+            "ASM\n  movff XW+1, R7\n  movff h'340', R8 ; the byte at T3\nENDASM\n"
+            "ASM#MOVFF T3+0, R9\nASM#MOVFF h'340',R10 ' the byte at T3\nASM#MOVFF XW + 1, R11\n@ movff AC,R1+11\n"
+            "ASM#INCF BW+1, F\nASM#BSF BW+1, 1\nASM#MOVFF BW+1, R13\nASM#INCF XB-1, F\nASM#MOVFF Y1, R14\n"
+            "ASM#MOVLW d'10'\nASM#BRA $+d'6'\nASM#MOVLW 1\nASM#MOVLW 2\nASM#MOVWF R15\n"
+            "ASM#LFSR 0,h'340'\nASM#MOVFF INDF0, R16\n"
+            "DONE:\nRETURN\n";
+        KvcWorkspace ws;
+        const std::optional<DoneRun> done = CompileAndRunToDone(ws, "whole.imc", {program}, {"R1", 16});
+        ASSERT_TRUE(done) << placing.ac;
+        const std::pair<const char*, uint64_t> expected[] = {
+            {"R1", 0x12}, {"R2", 7},  {"R3", 0x12}, {"R4", 7},  {"R5", 9},  {"R6", 7},  {"R7", 0x12}, {"R8", 7},
+            {"R9", 7},    {"R10", 7}, {"R11", 0x12}, {"R12", 9}, {"R13", 3}, {"R14", 6}, {"R15", 10},  {"R16", 7}};
+        for (const auto& [name, value] : expected) EXPECT_EQ(done->ValueOf(name, 1), value) << name << placing.ac;
+    }
 }
 
 TEST(InlineInstructions, BadOperandsAreReported) {
