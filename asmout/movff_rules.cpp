@@ -3,12 +3,14 @@
 #include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
+#include "asmout/inline_lines.h"
 #include "asmout/program_skips.h"
 #include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/settings.h"
 #include "driver/symbols.h"
+#include "platform/text_list.h"
 
 namespace {
 
@@ -32,9 +34,10 @@ bool AnyRegister(const char* const (&names)[N], Match match) {
 // The VALUE of the inline-assembly alias NAME=VALUE named `text`, else the
 // text itself.
 std::string Unaliased(const std::string& text) {
+    const std::string name = UpperCase(text);
     for (const std::string& entry : Driver.AsmAliases) {
         const size_t eq = entry.find('=');
-        if (eq != std::string::npos && entry.compare(0, eq, text) == 0)
+        if (eq != std::string::npos && entry.compare(0, eq, name) == 0)
             return entry.substr(eq + 1);
     }
     return text;
@@ -45,10 +48,17 @@ struct MovePlan {
     uint32_t a, b;                    // their addresses
 };
 
+// An operand read whole, as the assembler reads it (`XW + 1`, `h'340'`,
+// `low T3`); one kvc cannot value is reported by its name.
+uint32_t MoveAddress(const std::string& operand) {
+    uint32_t address;
+    return OperandAddress(operand, address) ? address : AddressOf(UpperCase(operand));
+}
+
 MovePlan PlanMove(const std::string& src, const std::string& dst) {
     MovePlan plan{Unaliased(src), Unaliased(dst), 0, 0};
-    plan.a = AddressOf(plan.source);
-    plan.b = AddressOf(plan.destination);
+    plan.a = MoveAddress(plan.source);
+    plan.b = MoveAddress(plan.destination);
     return plan;
 }
 

@@ -16,6 +16,7 @@
 #include "driver/symbols.h"
 #include "statements/address_loaders.h"
 #include "statements/inline_regions.h"
+#include "statements/line_reader.h"
 #include "statements/mnemonic_operands.h"
 #include "statements/operand_readers.h"
 
@@ -122,6 +123,19 @@ bool ReadCallFlag(std::string& target) {
     return false;
 }
 
+// Any name stands for an address here: only the target's form is read.
+bool AnyName(const std::string&, int64_t& value) {
+    value = 2;
+    return true;
+}
+
+// The target is one expression (`L1`, `L1 + 2`, `$+d'6'`): a second word
+// after it (`L1 X`) would reach the assembler unseen.
+bool IsOneTarget(const std::string& target) {
+    AssemblerValue value;
+    return EvaluateAssemblerExpression(target, value, AnyName);
+}
+
 }  // namespace
 
 void CompileFileDestInstruction(const std::string& mnemonic) {
@@ -192,13 +206,18 @@ void CompileBareInstruction(const std::string& mnemonic) { EmitLine(kIndent + mn
 // there the bank is what the inline code selected.
 void CompileBranchInstruction(const std::string& mnemonic) {
     const BranchEntry* branch = FindBranch(mnemonic);
-    GetRawText();
-    std::string target = AssemblerLiteral(Line.TokenText);
+    const std::string written = Trim(LineTextBetween(Line.LinePos, Line.LineLen));
+    Line.LinePos = Line.LineLen;
+    std::string target = AssemblerLiteral(written);
     if (target.empty()) {
         ReportError(2, "");
         return;
     }
-    if (!NumberTargetFits(mnemonic, target, Trim(Line.TokenText))) return;
+    if (!IsOneTarget(target.substr(0, target.find(',')))) {
+        ReportError(1, "Unexpected text in the target: " + written);
+        return;
+    }
+    if (!NumberTargetFits(mnemonic, target, written)) return;
     if (mnemonic == "call" && !ReadCallFlag(target)) return;
     // ASM#GOTO's placeholder takes one word where the listing stage counts
     // `$ + n`; the program counted the goto's two.
@@ -267,14 +286,19 @@ void NoteInlineReturnLine(const std::string& text) {
 
 bool IsInlineJumpTarget(const std::string& label) { return Stmt.InlineJumpTargets.count(UpperCase(label)) != 0; }
 
-// The table pointer mode (`*`, `*+`, `*-`, `+*`) with every blank removed.
-// The table write's instruction is tblwt: the opcode's own name is no
-// instruction an assembler knows.
+// The table pointer mode (`*`, `*+`, `*-`, `+*`) with every blank removed;
+// any other text would reach the assembler unseen. The table write's
+// instruction is tblwt: the opcode's own name is no instruction an
+// assembler knows.
 void CompileTableInstruction(const std::string& mnemonic) {
+    const std::string written = Trim(LineTextBetween(Line.LinePos, Line.LineLen));
+    Line.LinePos = Line.LineLen;
     std::string mode;
-    for (; Line.LinePos < Line.LineLen && !IsStatementEnd(Line.At(Line.LinePos)); ++Line.LinePos) {
-        const char c = Line.At(Line.LinePos);
+    for (const char c : written)
         if (c != ' ' && c != '\t') mode += c;
+    if (mode != "*" && mode != "*+" && mode != "*-" && mode != "+*") {
+        ReportError(1, UpperCase(mnemonic) + " mode must be *, *+, *- or +*: " + written);
+        return;
     }
     EmitInstruction(mnemonic == "tblwr" ? "tblwt" : mnemonic, mode);
 }
@@ -308,9 +332,16 @@ void CompileLfsr() {
     }
     if (!IntegerFieldHolds("lfsr", "FSR", written, 2)) return;
     const std::string fsr = CurrentOperand.OperandText;
-    // ExpectComma has looked at the word after the comma: the literal.
     if (!ExpectComma()) return;
+    // ExpectComma has looked at the word after the comma: the literal.
     const std::string literal = Line.TokenText;
+    int64_t address;
+    if (std::string expression; !bracketed && ReadOperandExpression(Line.LineLen, address, expression)) {
+        if (!FieldHolds("lfsr", "value", address, 0, LastDataAddress(), expression)) return;
+        NoteFsrLoadOf(expression);
+        EmitInstruction("lfsr", fsr + "," + std::to_string(address));
+        return;
+    }
     if (PeekChar() == '"') GetName();
     else Line.LinePos += static_cast<uint32_t>(literal.size());
     if (!OperandEndsHere(bracketed ? ")" : "")) return;

@@ -1,5 +1,6 @@
 #include "statements/line_reader.h"
 
+#include "asmout/assembler_expressions.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
 #include "statements/dispatch_table.h"
@@ -35,6 +36,32 @@ void TakeRestOfLine(StatementParts& parts, uint32_t from) {
     parts.operandsAt = SkipBlanks(from);
     parts.operandsEnd = parts.end = Line.TextLen;
 }
+
+// The one-letter radix prefix (d, h, b, o, q, a) standing right before the
+// `'` at `quote`, where it starts a word; else `quote` itself.
+uint32_t NumberStart(uint32_t from, uint32_t quote) {
+    if (quote == from || !IsNameChar(Line.LineText[quote - 1])) return quote;
+    const uint32_t letter = quote - 1;
+    return letter == from || !IsNameChar(Line.LineText[letter - 1]) ? letter : quote;
+}
+
+// An ASM# opcode's operands are the assembler's: a `'` that opens one of
+// its numbers (h'340', d'10', 'A') is read to its close; only a `'` that
+// opens none starts a comment.
+uint32_t AssemblerStatementEndFrom(uint32_t from) {
+    for (uint32_t pos = from;;) {
+        const uint32_t end = StatementEndFrom(pos);
+        if (end >= Line.TextLen || Line.LineText[end] != '\'') return end;
+        const size_t close = Line.LineText.find('\'', end + 1);
+        if (close == std::string::npos) return end;
+        const uint32_t start = NumberStart(from, end);
+        int64_t value;
+        if (!ReadAssemblerNumber(std::string_view(Line.LineText).substr(start, close + 1 - start), value)) return end;
+        pos = static_cast<uint32_t>(close + 1);
+    }
+}
+
+bool IsAsmOpcode(const std::string& word) { return word.rfind("ASM#", 0) == 0; }
 
 }  // namespace
 
@@ -74,7 +101,7 @@ StatementParts ReadStatementParts(uint32_t start) {
         return parts;
     }
     const uint32_t afterWord = pos + static_cast<uint32_t>(word.size());
-    parts.end = StatementEndFrom(afterWord);
+    parts.end = IsAsmOpcode(word) ? AssemblerStatementEndFrom(afterWord) : StatementEndFrom(afterWord);
     parts.operandsEnd = TrimmedEnd(afterWord, parts.end);
     parts.operandsAt = std::min(SkipBlanks(afterWord), parts.operandsEnd);
     return parts;

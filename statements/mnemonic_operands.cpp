@@ -8,8 +8,10 @@
 #include "driver/scanner.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
+#include "asmout/assembler_expressions.h"
 #include "statements/address_loaders.h"
 #include "statements/constant_evaluation.h"
+#include "statements/line_reader.h"
 #include "statements/operand_readers.h"
 
 #include <cstdlib>
@@ -59,8 +61,17 @@ bool TakeBracketedRegister() {
     return true;
 }
 
+// The literal as a number, read whole.
+bool TakeLiteralExpression() {
+    int64_t value;
+    std::string written;
+    if (!ReadOperandExpression(Line.LineLen, value, written)) return false;
+    Line.TokenText = std::to_string(value);
+    return true;
+}
+
 bool ReadLiteral() {
-    if (TakeBracketedLiteral()) return true;
+    if (TakeBracketedLiteral() || TakeLiteralExpression()) return true;
     const uint32_t errors = Driver.ErrorCount;
     std::string sign;
     if (char c = PeekChar(); c == '-' || c == '+') {
@@ -126,6 +137,17 @@ bool IsRegisterOperand(const std::string& mnemonic, const std::string& written) 
     }
 }
 
+// A register read whole (`BW+1`, `h'340'`): its address, in data memory.
+// `taken` is false for an operand that is one word, for the word readers.
+bool TakeRegisterExpression(const std::string& mnemonic, std::string& reg, bool& taken) {
+    int64_t address;
+    std::string written;
+    taken = ReadOperandExpression(AssemblerOperandEnd(Line.LinePos), address, written);
+    if (!taken) return false;
+    reg = std::to_string(address);
+    return FieldHolds(mnemonic, "register", address, 0, LastDataAddress(), written);
+}
+
 // The register of a file instruction; one in brackets goes to the
 // assembler as written.
 bool ReadRegister(const std::string& mnemonic, std::string& reg) {
@@ -133,6 +155,9 @@ bool ReadRegister(const std::string& mnemonic, std::string& reg) {
         reg = Line.TokenText;
         return true;
     }
+    bool taken;
+    const bool read = TakeRegisterExpression(mnemonic, reg, taken);
+    if (taken) return read;
     GetDottedName();
     const std::string written = Line.TokenText;
     if (!Resolve(1, written) || !IsRegisterOperand(mnemonic, written)) return false;
@@ -231,20 +256,30 @@ bool ReadBitNumber(const std::string& mnemonic, std::string& bit) {
     return true;
 }
 
+// The bit number after the register and its comma, then the access
+// operand.
+bool ReadBitAfter(const std::string& mnemonic, const std::string& reg) {
+    std::string bit;
+    if (!ExpectComma() || !ReadBitNumber(mnemonic, bit) || !OperandEndsHere(",") || !ReadAccessOperand(mnemonic))
+        return false;
+    Line.TokenText = reg + "," + bit;
+    return true;
+}
+
 bool ReadBitOperand(const std::string& mnemonic) {
+    std::string reg;
+    bool taken;
+    const bool read = TakeRegisterExpression(mnemonic, reg, taken);
+    if (taken) return read && ReadBitAfter(mnemonic, reg);
     GetDottedName();
     const std::string written = Line.TokenText;
     if (!Resolve(1, written)) return false;
-    std::string operand;
-    if (CurrentOperand.OperandType == TypeBit) {
-        operand = CurrentOperand.OperandText + "," + std::to_string(CurrentOperand.OperandAttr);
-    } else {
+    if (CurrentOperand.OperandType != TypeBit) {
         if (!IsRegisterOperand(mnemonic, written)) return false;
-        const std::string reg = CurrentOperand.OperandText;
-        std::string bit;
-        if (!ExpectComma() || !ReadBitNumber(mnemonic, bit)) return false;
-        operand = reg + "," + bit;
+        reg = CurrentOperand.OperandText;
+        return ReadBitAfter(mnemonic, reg);
     }
+    const std::string operand = CurrentOperand.OperandText + "," + std::to_string(CurrentOperand.OperandAttr);
     if (!OperandEndsHere(",") || !ReadAccessOperand(mnemonic)) return false;
     Line.TokenText = operand;
     return true;
@@ -266,6 +301,16 @@ bool ReadBankNumber(const std::string& mnemonic) {
 }
 
 }  // namespace
+
+bool ReadOperandExpression(uint32_t end, int64_t& value, std::string& written) {
+    written = Trim(LineTextBetween(Line.LinePos, end));
+    if (written.find_first_of("'+-*/", 1) == std::string::npos) return false;
+    AssemblerValue read;
+    if (!EvaluateAssemblerExpression(written, read, ProgramSymbolValue) || read.dollars != 0) return false;
+    value = read.number;
+    Line.LinePos = end;
+    return true;
+}
 
 bool OperandEndsHere(const char* also, bool nameMayFollow) {
     const char c = PeekChar();

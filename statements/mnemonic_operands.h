@@ -22,10 +22,16 @@ enum class MnemonicMode : uint8_t {
 // character.
 bool CompileMnemonicOperands(MnemonicMode mode, const std::string& mnemonic);
 
+// An operand from LinePos to `end` that is more than one name or number
+// (`BW+1`, `d'10'`, `XB - 1`), read whole by the assembler-expression
+// reader: its value, LinePos moved to `end`. False, nothing read, for one
+// word, which the word readers take, or for text kvc cannot value.
+bool ReadOperandExpression(uint32_t end, int64_t& value, std::string& written);
+
 // True when the operand just read ends the instruction's operands: the
 // statement ends, or one of `also` follows (or a name, with `nameMayFollow`:
 // the destination written without its comma). Otherwise the text that no
-// reader takes is reported, since dropping it (`ASM#MOVLW 5+1`) would give
+// reader takes is reported, since dropping it (`ASM#MOVLW N 2`) would give
 // the instruction another operand than the one written.
 bool OperandEndsHere(const char* also, bool nameMayFollow = false);
 

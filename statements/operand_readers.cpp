@@ -1,5 +1,6 @@
 #include "statements/operand_readers.h"
 
+#include "asmout/assembler_expressions.h"
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
@@ -70,6 +71,18 @@ std::string DecimalNumber(const std::string& number) {
     return std::to_string(static_cast<uint32_t>(std::strtoll(CurrentOperand.OperandText.c_str(), nullptr, 10)));
 }
 
+// The length of the assembler's quoted number at `i` (h'1F', d'10', 'A'),
+// which goes as written; 0 for none.
+size_t QuotedNumberLength(const std::string& text, size_t i) {
+    const size_t quote = text[i] == '\'' ? i : i + 1;
+    if (quote >= text.size() || text[quote] != '\'') return 0;
+    const size_t close = text.find('\'', quote + 1);
+    int64_t value;
+    if (close == std::string::npos || !ReadAssemblerNumber(std::string_view(text).substr(i, close + 1 - i), value))
+        return 0;
+    return close + 1 - i;
+}
+
 }  // namespace
 
 bool ReadTwoOperands() { return ReadOperands(2); }
@@ -82,7 +95,11 @@ std::string AssemblerLiteral(const std::string& operand) {
     bool operandExpected = true;
     for (size_t i = 0; i < written.size();) {
         const char c = written[i];
-        if (IsNameStart(c)) {
+        if (const size_t length = QuotedNumberLength(written, i); length > 0) {
+            text += written.substr(i, length);
+            operandExpected = false;
+            i += length;
+        } else if (IsNameStart(c)) {
             const size_t end = RunEnd(written, i);
             text += written.substr(i, end - i);
             operandExpected = IsOperatorWord(written.substr(i, end - i));
@@ -110,6 +127,45 @@ std::string AssemblerLiteral(const std::string& operand) {
         }
     }
     return text;
+}
+
+uint32_t AssemblerOperandEnd(uint32_t from) {
+    int depth = 0;
+    char quote = 0;
+    uint32_t pos = from;
+    for (; pos < Line.LineLen; ++pos) {
+        const char c = Line.At(pos);
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == ';' || (c == ',' && depth == 0)) {
+            break;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        }
+    }
+    return pos;
+}
+
+bool ProgramSymbolValue(const std::string& name, int64_t& value) {
+    const CurrentOperandRecord kept = CurrentOperand;
+    CurrentOperand.OperandType = TypeNone;
+    const uint32_t errors = Driver.ErrorCount;
+    ResolveOperand(0, UpperCase(name));
+    const CurrentOperandRecord found = CurrentOperand;
+    CurrentOperand = kept;
+    if (Driver.ErrorCount != errors) return false;
+    switch (found.OperandType) {
+    case TypeIntConst: value = static_cast<int32_t>(ParseNumber(found.OperandText)); return true;
+    case TypeByte:
+    case TypeWord:
+    case TypeDword:
+    case TypeFloat: value = found.OperandAddress; return true;
+    default: return false;
+    }
 }
 
 std::optional<int64_t> ConstantOperand(const std::string& operand, int64_t low, int64_t high,

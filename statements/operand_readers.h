@@ -18,6 +18,16 @@ bool ReadThreeOperands();
 // operators, brackets and inner blanks as written.
 std::string AssemblerLiteral(const std::string& operand);
 
+// Where the assembler operand that starts at `from` ends: at the next `,`
+// outside quotes (`h'2C'`, `','`) and brackets, at a `;` comment, or at
+// the end of what the statement may read.
+uint32_t AssemblerOperandEnd(uint32_t from);
+
+// A name in an operand read whole by the assembler-expression reader: an
+// integer constant gives its value, a variable or register its address;
+// a label, a bit or an unknown name gives nothing kvc can value.
+bool ProgramSymbolValue(const std::string& name, int64_t& value);
+
 // The two messages of an operand that must be an integer constant.
 struct ConstantKind {
     const char* expected;    // before the operand, when it is none

@@ -127,9 +127,12 @@ TEST(InlineAssembly, Blocks) {
         // A VARIABLE line is written and names its alias for the moves
         // after it: SRC stands for X, in bank 1, so the move is checked
         // against X's address.
-        // What follows the destination stays, blanks included.
         {{"ASM", "variable SRC = X", "  movff SRC,PRODH", "  MOVFF PRODL, SRC", "ENDASM"},
-         {"variable SRC = X", "    movff SRC,PRODH", "    movff PRODL,SRC "}},
+         {"variable SRC = X", "    movff SRC,PRODH", "    movff PRODL,SRC"}},
+        // The operands are read whole and kept as written, letter case
+        // included; so is the comment after them.
+        {{"ASM", "  movff x + 1, prodh ; Keep It", "  movff h'12C',PRODL;Mixed ;Case", "ENDASM"},
+         {"    movff x + 1,prodh ; Keep It", "    movff h'12C',PRODL ;Mixed ;Case"}},
         // A comment block comments out everything up to its end, block
         // markers and moves included.
         {{"ASM", "QM_COMMENT_BLOCK_BEGIN", "  movlw 1", "ENDASM", "  movff X,PRODL", "variable A = X",

@@ -270,6 +270,18 @@ TEST(InlineInstructions, OperandForms) {
         // every statement.
         {"ASM#MOVFF X,PRODL", {"    movff X,PRODL"}},
         {"ASM#MOVFF PRODL, X ; KEEP", {"    movff PRODL,X"}},
+        // An operand that is an expression is read whole, as the
+        // assembler reads it: 5+1 is 6, X+1 the byte after X.
+        {"ASM#MOVLW 5+1", {"    movlw 6"}},
+        {"ASM#ADDLW LOW 300 + 1", {"    addlw 45"}},
+        {"ASM#MOVLW d'10'", {"    movlw 10"}},
+        {"ASM#MOVLW h'1F' ' a comment", {"    movlw 31"}},
+        {"ASM#RETLW 'A'", {"    retlw 65"}},
+        {"ASM#MOVLW N*h'10'", {"    movlw 80"}},
+        {"ASM#MOVWF X+1", {"    movlb 1", "    movwf 301"}},
+        {"ASM#ADDWF X + 1,W", {"    movlb 1", "    addwf 301,0"}},
+        {"ASM#BSF X-h'2C',3", {"    movlb 1", "    bsf 256,3"}},
+        {"ASM#MOVFF X+1,WD + 1", {"    movff X+1,WD + 1"}},
     };
     for (const OpcodeCase& c : cases) {
         PrepareInstructions();
@@ -327,6 +339,46 @@ TEST(InlineInstructions, FieldEdgesRun) {
     for (const auto& [name, value] : expected) EXPECT_EQ(done->ValueOf(name, 1), value) << name;
 }
 
+// Operands read whole as the assembler reads them, run in gpsim: movff's
+// source and destination as expressions, radix numbers, byte operators and
+// brackets in `@` lines, a block and ASM#MOVFF; ASM# registers that are a
+// name plus or minus a number, whose bank is selected (BW+1 and XW+1 lie
+// a bank above BW and XW); radix literals in MOVLW, LFSR and a relative
+// jump. Run with AC in the access bank and, so that the compiler keeps its
+// relative branch mode, with nothing there. Each result is the byte the
+// form names, worked by hand.
+TEST(InlineInstructions, WholeOperandsRun) {
+    struct Placing {
+        const char* ac;        // AC's address
+        const char* lowOfT3;   // an operand naming AC through T3's low byte
+    };
+    const Placing placings[] = {{"$40", "low T3"}, {"$440", "low T3 + h'400'"}};
+    for (const Placing& placing : placings) {
+        const std::string program =
+            std::string("ADF\nAC, ") + placing.ac +
+            ", BYTE\nBW, $1FF, WORD\nXW, $2FF, WORD\nY1, $301, BYTE\nXB, $302, BYTE\n"
+            "T3, $340, BYTE\nR1, $500, BYTE\nR2, $501, BYTE\nR3, $502, BYTE\nR4, $503, BYTE\nR5, $504, BYTE\n"
+            "R6, $505, BYTE\nR7, $506, BYTE\nR8, $507, BYTE\nR9, $508, BYTE\nR10, $509, BYTE\nR11, $50A, BYTE\n"
+            "R12, $50B, BYTE\nR13, $50C, BYTE\nR14, $50D, BYTE\nR15, $50E, BYTE\nR16, $50F, BYTE\nEADF\nSTART:\n"
+            "T3 = 7\nXW = 4660\nAC = 9\nBW = 0\nY1 = 5\n"
+            "@ movff XW+1,R1\n@ movff T3+0,R2\n@ movff XW + 1,R3\n@ movff h'340',R4\n"
+            "@ movff " + placing.lowOfT3 + ",R5\n@ movff (T3),R6\n"
+            "ASM\n  movff XW+1, R7\n  movff h'340', R8 ; the byte at T3\nENDASM\n"
+            "ASM#MOVFF T3+0, R9\nASM#MOVFF h'340',R10 ' the byte at T3\nASM#MOVFF XW + 1, R11\n@ movff AC,R1+11\n"
+            "ASM#INCF BW+1, F\nASM#BSF BW+1, 1\nASM#MOVFF BW+1, R13\nASM#INCF XB-1, F\nASM#MOVFF Y1, R14\n"
+            "ASM#MOVLW d'10'\nASM#BRA $+d'6'\nASM#MOVLW 1\nASM#MOVLW 2\nASM#MOVWF R15\n"
+            "ASM#LFSR 0,h'340'\nASM#MOVFF INDF0, R16\n"
+            "DONE:\nRETURN\n";
+        KvcWorkspace ws;
+        const std::optional<DoneRun> done = CompileAndRunToDone(ws, "whole.imc", {program}, {"R1", 16});
+        ASSERT_TRUE(done) << placing.ac;
+        const std::pair<const char*, uint64_t> expected[] = {
+            {"R1", 0x12}, {"R2", 7},  {"R3", 0x12}, {"R4", 7},  {"R5", 9},  {"R6", 7},  {"R7", 0x12}, {"R8", 7},
+            {"R9", 7},    {"R10", 7}, {"R11", 0x12}, {"R12", 9}, {"R13", 3}, {"R14", 6}, {"R15", 10},  {"R16", 7}};
+        for (const auto& [name, value] : expected) EXPECT_EQ(done->ValueOf(name, 1), value) << name << placing.ac;
+    }
+}
+
 TEST(InlineInstructions, BadOperandsAreReported) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"ASM#MOVWF FLAG", {"BIT variables not compatible with mnemonic"}},
@@ -341,16 +393,19 @@ TEST(InlineInstructions, BadOperandsAreReported) {
         {"ASM#LFSR 0 BUFFER", {"Comma missing"}},
         {"ASM#LFSR 0,", {"Value Missing"}},
         // Text after an operand that no reader takes would change the
-        // operand unseen: 5+1 is not 5, X+1 is not X.
-        {"ASM#MOVLW 5+1", {"Unexpected text after the operand: +1"}},
-        {"ASM#ADDLW LOW 300 + 1", {"Unexpected text after the operand: + 1"}},
+        // operand unseen: N 2 is not N, (X)+1 is not (X).
         {"ASM#MOVLW N 2", {"Unexpected text after the operand: 2"}},
-        {"ASM#MOVWF X+1", {"Unexpected text after the operand: +1"}},
-        {"ASM#ADDWF X + 1,W", {"Unexpected text after the operand: + 1,W"}},
         {"ASM#CLRF (X)+1", {"Unexpected text after the operand: +1"}},
         {"ASM#BSF PORTB,3+1", {"Unexpected text after the operand: +1"}},
         {"ASM#BSF FLAG+1", {"Unexpected text after the operand: +1"}},
         {"ASM#LFSR 0,BUFFER+2", {"Unexpected text after the operand: +2"}},
+        {"ASM#BRA L9 X", {"Unexpected text in the target: L9 X"}},
+        {"ASM#CALL L9 + 2 2,FAST", {"Unexpected text in the target: L9 + 2 2,FAST"}},
+        {"ASM#TBLRD *+ X", {"TBLRD mode must be *, *+, *- or +*: *+ X"}},
+        {"ASM#TBLWR +", {"TBLWR mode must be *, *+, *- or +*: +"}},
+        {"ASM#MOVFF X,PRODL EXTRA", {"Invalid register/symbol name: PRODL EXTRA"}},
+        {"ASM#MOVFF X,PRODL,N", {"Unexpected text after the operand: ,N"}},
+        {"ASM#MOVFF X+,PRODL", {"Invalid register/symbol name: X+"}},
         {"ASM#LFSR(1,TABLE+2)", {"Unexpected text after the operand: +2)"}},
         {"ASM#MOVLW ($4G+1)", {"Invalid number: $4G"}},
         {"ASM#MOVLW (12AB)", {"Invalid number: 12AB"}},
