@@ -182,6 +182,5 @@ std::vector<size_t> InstructionLinesFrom(size_t first) {
 void ReportAfterUncountedSkip(const std::string& what) {
     ReportError(1, what + " would come after a skip and a line that may write no instruction (a macro, #include, "
                           "IF, ELSE, ENDIF, WHILE, ENDW, ORG, RES or FILL), and the skip may guard it; write the "
-                          "instruction the skip guards right after the skip, or an instruction such as nop before "
-                          "this line");
+                          "instruction the skip guards right after the skip");
 }

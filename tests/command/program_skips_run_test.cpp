@@ -317,7 +317,7 @@ TEST(ProgramSkips, WhatCannotFollowASkipIsRefusedAtItsLine) {
     auto uncounted = [](const std::string& what) {
         return what + " would come after a skip and a line that may write no instruction (a macro, #include, IF, "
                       "ELSE, ENDIF, WHILE, ENDW, ORG, RES or FILL), and the skip may guard it; write the instruction "
-                      "the skip guards right after the skip, or an instruction such as nop before this line";
+                      "the skip guards right after the skip";
     };
     auto several = [](int instructions) {
         return "This statement is " + std::to_string(instructions) + " instructions, and the skip before it guards "
