@@ -83,11 +83,14 @@ static std::string NamedIn(const char* text, const std::string& name) {
 }
 
 // Lines without an instruction that may stand between a skip and what it
-// guards: comments, and assembler directives that write nothing where they
-// stand; `~` stands for a name of their own. Those that are `@` lines may
+// guards: statements that compile to no code, comments, and assembler
+// directives that write nothing where they stand; `~` stands for a name of
+// their own. Those that are `@` lines may
 // also stand in an ASM block, without the `@`. A CBLOCK takes a block of
 // its own: the markers of qm_asm_block=1 around `@` lines would stand in it.
 static const std::vector<std::vector<std::string>> kBetweenSkipLines = {
+    {"LATB = LATB"},
+    {"DIM ~ AS BYTE"},
     {"REM between"},
     {"' between"},
     {"ASM", " cblock 0x60", "  ~a, ~b:2", " endc", "ENDASM"},
@@ -111,7 +114,7 @@ static const std::vector<std::vector<std::string>> kBetweenSkipLines = {
     {"@~ macro", "@ incf WREG,f", "@ endm"},
     {"@ ifdef ~", "@ endif"},
 };
-static const size_t kBetweenAtLinesFrom = 3;  // the rows before are no `@` lines
+static const size_t kBetweenAtLinesFrom = 5;  // the rows before are no `@` lines
 
 // The lines of a row of kBetweenSkipLines as `@` lines, or as lines of an
 // ASM block, each directive's name made by `name`.
