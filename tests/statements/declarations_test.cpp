@@ -2,6 +2,7 @@
 // address rules, how the block ends, and the errors of declarations that
 // would silently lose to an earlier one or leave the device's RAM.
 #include "driver/compile_driver.h"
+#include "driver/device.h"
 #include "driver/driver_state.h"
 #include "driver/symbol_table.h"
 #include "driver/symbols.h"
