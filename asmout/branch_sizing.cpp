@@ -5,9 +5,11 @@
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -44,10 +46,15 @@ struct Layout {
     std::vector<int32_t> nextCodeLine;  // the first line after i with object code, or -1
     std::vector<bool> isOrg;            // the line places the code that follows absolutely
     std::unordered_map<std::string, size_t> labelLine;  // label (upper case) -> defining line
-    std::unordered_map<int64_t, size_t> addressLine;    // address -> first line at it
+    std::vector<std::pair<int64_t, size_t>> addressLines;  // (address, line), in order of both
     std::vector<int64_t> shift;         // growth before each line since the last org
 
     int64_t Address(size_t line) const { return listing.lines[line].address; }
+    // The first line at an address, or -1.
+    int64_t LineAt(int64_t address) const {
+        auto at = std::lower_bound(addressLines.begin(), addressLines.end(), std::pair<int64_t, size_t>(address, 0));
+        return at == addressLines.end() || at->first != address ? -1 : static_cast<int64_t>(at->second);
+    }
     int64_t FinalAddress(size_t line) const { return Address(line) + shift[line]; }
 };
 
@@ -95,16 +102,19 @@ void IndexLines(Layout& layout) {
         if (layout.placeholderOn[i] >= 0) {
             // A counted jump may land on a placeholder (`ASM#SKIP` before a
             // GOTO): its address is where its final form starts.
-            if (lines[i].address >= 0) layout.addressLine.emplace(lines[i].address, i);
+            if (lines[i].address >= 0) layout.addressLines.emplace_back(lines[i].address, i);
             continue;
         }
         const std::string_view source = lines[i].SourceView();
         layout.isOrg[i] = IsOrgLine(source);
         if (lines[i].address < 0) continue;
-        layout.addressLine.emplace(lines[i].address, i);
+        layout.addressLines.emplace_back(lines[i].address, i);
         std::string label = DefinedLabel(source);
         if (!label.empty()) layout.labelLine.emplace(label, i);
     }
+    // Only an org makes the addresses go back.
+    if (!std::is_sorted(layout.addressLines.begin(), layout.addressLines.end()))
+        std::sort(layout.addressLines.begin(), layout.addressLines.end());
 }
 
 // The line a placeholder's target stands at, or -1 when the final layout
@@ -114,8 +124,7 @@ int64_t TargetLine(const Layout& layout, const SizedPlaceholder& p) {
     auto byLabel = layout.labelLine.find(UpperCase(p.request.label));
     if (byLabel != layout.labelLine.end() && layout.Address(byLabel->second) == p.target)
         return static_cast<int64_t>(byLabel->second);
-    auto byAddress = layout.addressLine.find(p.target);
-    return byAddress == layout.addressLine.end() ? -1 : static_cast<int64_t>(byAddress->second);
+    return layout.LineAt(p.target);
 }
 
 // A single skip jumps over exactly one instruction: the next one must sit
@@ -223,10 +232,10 @@ void RecountCountedJumps(Layout& layout) {
     for (SizedPlaceholder& p : layout.placeholders) {
         int64_t offset;
         if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
-        auto target = layout.addressLine.find(layout.Address(p.line) + offset);
-        if (target == layout.addressLine.end()) continue;
+        const int64_t target = layout.LineAt(layout.Address(p.line) + offset);
+        if (target < 0) continue;
         const int64_t from = layout.FinalAddress(p.line) + JumpOffsetInForm(p.form);
-        const int64_t recounted = layout.FinalAddress(target->second) - from;
+        const int64_t recounted = layout.FinalAddress(static_cast<size_t>(target)) - from;
         if (recounted != offset) p.request.label = DollarText(recounted);
     }
 }

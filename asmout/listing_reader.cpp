@@ -202,8 +202,6 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
             break;
         }
     }
-    Driver.CodeList.reserve(listing.lines.size());
-    for (const ListingLine& line : listing.lines) Driver.CodeList.push_back(line.text);
     return reachedEnd;
 }
 

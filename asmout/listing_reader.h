@@ -52,7 +52,7 @@ size_t ListingSourceStart(const std::string& line);
 bool LoadListingSymbols(const LineViews& file, Listing& listing);
 
 // The listing lines that make up the program, up to the line with the
-// program's end label QM#ASMEND; also copied into CodeList. `firstSource`,
+// program's end label QM#ASMEND; CodeList is left empty. `firstSource`,
 // the assembled source's lines (may be empty), gives back the tabs that the
 // listing expanded, and the source line each listing line lists: one of
 // its line number and its text (lines of an included file, of a macro's

@@ -4,6 +4,7 @@
 #include "driver/scanner.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -147,16 +148,20 @@ void EchoResultList(const TextList& lines, const std::string& program) {
 }
 
 void EmitLine(const std::string& line) {
+    if (Driver.PassNumber == 4) EmitLine(std::string(line));
+}
+
+void EmitLine(std::string&& line) {
     if (Driver.PassNumber != 4) return;
     const int32_t origin = Driver.SourceLineIndex < Driver.SourceLineCount ? Line.LineNumber : -1;
     if (Driver.InConstBlock) {
-        Driver.ConstList.push_back(line);
+        Driver.ConstList.push_back(std::move(line));
         Driver.ConstLineOrigins.push_back(origin);
         return;
     }
     // The origins follow CodeList, which each pass starts empty. The lines
     // written after the pass (the settings, the closing lines) have none.
     if (Driver.CodeLineOrigins.size() > Driver.CodeList.size()) Driver.CodeLineOrigins.clear();
-    Driver.CodeList.push_back(line);
+    Driver.CodeList.push_back(std::move(line));
     Driver.CodeLineOrigins.push_back(origin);
 }

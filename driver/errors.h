@@ -34,5 +34,6 @@ inline const std::string kInputNotFoundLine = "    BASIC file not found!";
 void EchoResultList(const TextList& lines, const std::string& program);
 
 // Appends a generated line to CodeList (ConstList inside a CONST block);
-// passes other than 4 write nothing.
+// passes other than 4 write nothing. A temporary is moved there, not copied.
 void EmitLine(const std::string& line);
+void EmitLine(std::string&& line);

@@ -116,8 +116,7 @@ TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
         EXPECT_EQ(line.text.find("gpasm-"), std::string::npos) << line.text;
         EXPECT_NE(line.text.rfind("LOC", 0), 0u) << line.text;
     }
-    ASSERT_EQ(Driver.CodeList.size(), listing.lines.size());
-    EXPECT_EQ(Driver.CodeList.back(), listing.lines.back().text);
+    EXPECT_TRUE(Driver.CodeList.empty());  // the kept lines are not copied
 
     Config.LmkCase = 1;  // marker lines upper-cased on request
     ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
