@@ -5,8 +5,11 @@
 // instruction, `@LABEL`), which the jump back reaches with the bank the
 // loop's last instruction left; and a bank select that a jump over the next
 // instruction (its target written in several ways) passes by, so that the
-// instruction after it runs on whatever bank came before. The model does
-// what the lines as written do.
+// instruction after it runs on whatever bank came before; a GOTO into the
+// lines past a select there, to a label kvc must not trust a bank at; and a
+// computed jump (a write to PCL) into a table of two-instruction entries,
+// which counts on kvc writing nothing into the table. The model does what
+// the lines as written do.
 #include "support/random_generator.h"
 
 #include <cstdio>
@@ -65,7 +68,8 @@ RandomStatement Generator::InlineReading() {
     uint32_t passes = 1;
     SkipByte counter;
     bool counted = false;
-    switch (Below(3)) {
+    const GuardedOpRow* entryOp = &op;  // what runs on the byte: a table picks its entry's
+    switch (Below(5)) {
     case 0: lines.push_back(prefix + opLine(OperandText(b, Below(11)))); break;
     case 1: {  // a loop back to a label
         std::vector<SkipByte> others = bytes;
@@ -83,6 +87,31 @@ RandomStatement Generator::InlineReading() {
         lines.insert(lines.end(), {prefix + "decfsz " + counter.name + ",F", prefix + "bra " + label});
         break;
     }
+    case 3: {  // a GOTO past a select, to a label in the lines
+        const std::string label = NewLabel();
+        lines.insert(lines.begin(), "GOTO " + label);
+        lines.push_back(prefix + "movlb " + std::to_string(Below(16)));
+        lines.push_back(block ? label : "@" + label + " " + opLine(b.name));
+        if (block) lines.push_back(prefix + opLine(b.name));
+        break;
+    }
+    case 4: {  // a computed jump into a table of two entries
+        // The bank checker starts an entry, which no path of its own reaches,
+        // on bank 0: the byte is in bank 0 or the access bank.
+        if (!block || (!b.Access() && b.Bank() != 0)) return {{}, [](ModelRam&) { return true; }};
+        const size_t entry = Below(2);
+        const GuardedOpRow& other = kGuardedOps[Below(std::size(kGuardedOps))];
+        if (entry == 1) entryOp = &other;
+        // An entry must keep its size: its byte is in the bank selected
+        // before the jump, and kvc may write no select between the entries.
+        const std::string table = NewLabel(), out = NewLabel();
+        const std::string second = std::string(other.mnemonic) + " " + b.name + (other.destination ? ",F" : "");
+        lines.insert(lines.end(), {" banksel " + b.name, " clrf PCLATU", " movlw high " + table, " movwf PCLATH",
+                                   " movlw " + std::to_string(4 * entry), " addlw low " + table, " btfsc STATUS,C",
+                                   " incf PCLATH,F", " movwf PCL", table + " " + opLine(b.name), " bra " + out,
+                                   " " + second, " bra " + out, out});
+        break;
+    }
     default:  // a select that the jump before it passes by
         lines.push_back(prefix + "bra " + kOverNext[Below(std::size(kOverNext))]);
         lines.push_back(Chance(50) ? prefix + "movlb " + std::to_string(Below(16))
@@ -96,7 +125,7 @@ RandomStatement Generator::InlineReading() {
     return {lines, [=](ModelRam& ram) {
                 if (!Known(ram, byte)) return false;
                 uint8_t value = static_cast<uint8_t>(ReadInteger(ram, byte));
-                for (uint32_t i = 0; i < passes; ++i) value = op.effect(value);
+                for (uint32_t i = 0; i < passes; ++i) value = entryOp->effect(value);
                 WriteInteger(ram, byte, value);
                 if (counted) WriteInteger(ram, count, 0);
                 return true;
