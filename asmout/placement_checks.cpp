@@ -53,12 +53,11 @@ int32_t ProgramLineAt(const LineViews& listing, uint32_t address) {
     int64_t nearest = -1, asmLine = -1;
     for (std::string_view view : listing) {
         if (view.starts_with("SYMBOL TABLE")) break;  // its memory map has location-like lines
-        const std::string line(view);
-        const int64_t location = ParseListingLoc(line);
-        const bool code = line.size() > kObjectCodeColumn && IsHexDigit(line[kObjectCodeColumn]);
+        const int64_t location = ParseListingLoc(view);
+        const bool code = view.size() > kObjectCodeColumn && IsHexDigit(view[kObjectCodeColumn]);
         if (location < 0 || location > address || location < nearest || !code) continue;
         nearest = location;
-        asmLine = ListingLineNumber(line);
+        asmLine = ListingLineNumber(view);
     }
     return ProgramLineOfListed(asmLine);
 }
@@ -104,10 +103,9 @@ bool CheckConfigWordsUntouched(const LineViews& listing) {
             continue;
         }
         if (reaches()) break;
-        const std::string line(view);
-        location = ParseListingLoc(line);
+        location = ParseListingLoc(view);
         bytes = ObjectBytes(view);
-        asmLine = ListingLineNumber(line);
+        asmLine = ListingLineNumber(view);
     }
     if (!reaches()) return false;
     const uint32_t first = std::max(static_cast<uint32_t>(location), words.first);
