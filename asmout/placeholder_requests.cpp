@@ -56,11 +56,24 @@ void ReadBitJump(std::string_view source, PlaceholderRequest& request) {
     request.readable = !request.label.empty();
 }
 
+// Every keyword starts with this word: a line whose first word does not
+// (where ReadToken would start it) is no placeholder.
+const std::string_view kKeywordStart = "NOP;";
+
+bool StartsLikeKeyword(std::string_view source) {
+    size_t pos = 0;
+    while (pos + 1 < source.size() && (source[pos] == ' ' || source[pos] == '\t')) ++pos;
+    if (source.size() - pos < kKeywordStart.size()) return false;
+    for (size_t i = 0; i < kKeywordStart.size(); ++i)
+        if (UpperCaseChar(source[pos + i]) != kKeywordStart[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 PlaceholderRequest ReadPlaceholder(std::string_view source) {
     PlaceholderRequest request;
-    if (source.find('#') == std::string_view::npos) return request;
+    if (source.find('#') == std::string_view::npos || !StartsLikeKeyword(source)) return request;
     const std::string upper = UpperCase(std::string(source));
     LoadTokenLine(upper);
     ReadToken();
