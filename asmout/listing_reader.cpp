@@ -1,5 +1,6 @@
 #include "asmout/listing_reader.h"
 
+#include "asmout/case_compare.h"
 #include "asmout/line_tokens.h"
 #include "driver/driver_state.h"
 #include "driver/scanner.h"
@@ -30,27 +31,24 @@ int HexDigitValue(char c) {
 }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
+// The word from `pos` as ReadToken reads it (from the first character that
+// is neither a blank nor a tab, or the last one, up to a comma or a blank),
+// seen where it stands; `pos` moves to its end.
+std::string_view NextWord(std::string_view text, size_t& pos) {
+    if (pos >= text.size()) return {};
+    while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    const size_t start = pos;
+    while (pos < text.size() && text[pos] != ',' && text[pos] != ' ') ++pos;
+    return text.substr(start, pos - start);
+}
+
 // The title and column heads that the assembler repeats on each page of
 // its symbol table.
-bool IsSymbolTableHead(const std::string& upper) {
-    LoadTokenLine(upper);
-    ReadToken();
-    const std::string first = Line.TokenText;
-    ReadToken();
-    return (first == "SYMBOL" && Line.TokenText == "TABLE") || (first == "LABEL" && Line.TokenText == "VALUE");
-}
-
-// The text, upper-cased, is `upper` (which is upper-case already): the
-// listing's lines are compared where they stand, not upper-cased first.
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (UpperCaseChar(text[i]) != upper[i]) return false;
-    return true;
-}
-
-bool StartsWithUpper(std::string_view text, std::string_view upper) {
-    return text.size() >= upper.size() && EqualsUpper(text.substr(0, upper.size()), upper);
+bool IsSymbolTableHead(std::string_view text) {
+    size_t pos = 0;
+    const std::string_view first = NextWord(text, pos), second = NextWord(text, pos);
+    return (EqualsUpper(first, "SYMBOL") && EqualsUpper(second, "TABLE")) ||
+           (EqualsUpper(first, "LABEL") && EqualsUpper(second, "VALUE"));
 }
 
 // A word of its own at the start of the line: the line ends or a blank
@@ -198,21 +196,17 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     size_t i = 0;
     while (i < file.size() && !file[i].starts_with("SYMBOL")) ++i;
     if (i == file.size()) return false;
-    std::string upper;
     for (i += 2; i < file.size(); ++i) {
-        upper.assign(file[i]);
-        MakeUpperCase(upper);
-        if (upper.starts_with("MEMORY USAGE")) break;
-        if (upper.empty() || upper[0] == kFormFeed || IsSymbolTableHead(upper)) continue;
-        LoadTokenLine(file[i]);
-        ReadToken();
-        const std::string label = Trim(Line.TokenText);
+        const std::string_view text = file[i];
+        if (StartsWithUpper(text, "MEMORY USAGE")) break;
+        if (text.empty() || text[0] == kFormFeed || IsSymbolTableHead(text)) continue;
+        size_t pos = 0;
+        const std::string_view label = TrimView(NextWord(text, pos));
         if (label.empty()) continue;
-        PeekNonBlank();
-        ReadToken();
-        if (Line.TokenText.empty()) continue;
+        const std::string_view value = NextWord(text, pos);
+        if (value.empty()) continue;
         // The assembler writes every value in hexadecimal, in eight digits.
-        listing.symbols.emplace(label, HexToInt(Trim(Line.TokenText)));
+        listing.symbols.emplace(label, HexToInt(TrimView(value)));
     }
     return true;
 }

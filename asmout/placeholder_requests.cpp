@@ -1,5 +1,6 @@
 #include "asmout/placeholder_requests.h"
 
+#include "asmout/case_compare.h"
 #include "asmout/line_tokens.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
@@ -56,37 +57,36 @@ void ReadBitJump(std::string_view source, PlaceholderRequest& request) {
     request.readable = !request.label.empty();
 }
 
-// Every keyword starts with this word: a line whose first word does not
-// (where ReadToken would start it) is no placeholder.
-const std::string_view kKeywordStart = "NOP;";
-
-bool StartsLikeKeyword(std::string_view source) {
-    size_t pos = 0;
-    while (pos + 1 < source.size() && (source[pos] == ' ' || source[pos] == '\t')) ++pos;
-    if (source.size() - pos < kKeywordStart.size()) return false;
-    for (size_t i = 0; i < kKeywordStart.size(); ++i)
-        if (UpperCaseChar(source[pos + i]) != kKeywordStart[i]) return false;
-    return true;
-}
-
 }  // namespace
 
+// The first word is read as ReadToken reads it (from the first character
+// that is neither a blank nor a tab, or the last one, up to a comma or a
+// blank) and compared where it stands: most lines with a '#' are no
+// placeholder.
 PlaceholderRequest ReadPlaceholder(std::string_view source) {
     PlaceholderRequest request;
-    if (source.find('#') == std::string_view::npos || !StartsLikeKeyword(source)) return request;
-    const std::string upper = UpperCase(std::string(source));
-    LoadTokenLine(upper);
-    ReadToken();
-    if (Line.LinePos < Line.LineLen && Line.LineText[Line.LinePos] != ' ') return request;
+    if (source.find('#') == std::string_view::npos) return request;
+    size_t start = 0;
+    while (start + 1 < source.size() && (source[start] == ' ' || source[start] == '\t')) ++start;
+    size_t end = start;
+    while (end < source.size() && source[end] != ',' && source[end] != ' ') ++end;
+    if (end < source.size() && source[end] != ' ') return request;
+    const std::string_view word = source.substr(start, end - start);
     for (const PlaceholderKeyword& entry : kPlaceholderKeywords) {
-        if (Line.TokenText != entry.keyword) continue;
+        if (!EqualsUpper(word, entry.keyword)) continue;
         request.kind = entry.kind;
         request.mnemonic = entry.mnemonic;
         if (entry.kind == RequestKind::BitJump) {
+            const std::string upper = UpperCase(std::string(source));
+            LoadTokenLine(upper);
+            Line.LinePos = static_cast<uint32_t>(end);
             ReadBitJump(source, request);
-        } else {
-            ReadRestOfLine();
-            request.label = source.substr(source.size() - Line.TokenText.size());
+        } else if (end < source.size()) {
+            // The rest of the line from its next word, or its last
+            // character when only blanks follow.
+            size_t rest = end;
+            while (rest + 1 < source.size() && (source[rest] == ' ' || source[rest] == '\t')) ++rest;
+            request.label = source.substr(rest);
         }
         break;
     }
