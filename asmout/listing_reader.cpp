@@ -1,6 +1,6 @@
 #include "asmout/listing_reader.h"
 
-#include "asmout/case_compare.h"
+#include "asmout/line_words.h"
 #include "asmout/line_tokens.h"
 #include "driver/driver_state.h"
 #include "driver/scanner.h"
@@ -31,22 +31,9 @@ int HexDigitValue(char c) {
 }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
-// The word from `pos` as ReadToken reads it (from the first character that
-// is neither a blank nor a tab, or the last one, up to a comma or a blank),
-// seen where it stands; `pos` moves to its end.
-std::string_view NextWord(std::string_view text, size_t& pos) {
-    if (pos >= text.size()) return {};
-    while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-    const size_t start = pos;
-    while (pos < text.size() && text[pos] != ',' && text[pos] != ' ') ++pos;
-    return text.substr(start, pos - start);
-}
-
 // The title and column heads that the assembler repeats on each page of
-// its symbol table.
-bool IsSymbolTableHead(std::string_view text) {
-    size_t pos = 0;
-    const std::string_view first = NextWord(text, pos), second = NextWord(text, pos);
+// its symbol table, by the line's first two words.
+bool IsSymbolTableHead(std::string_view first, std::string_view second) {
     return (EqualsUpper(first, "SYMBOL") && EqualsUpper(second, "TABLE")) ||
            (EqualsUpper(first, "LABEL") && EqualsUpper(second, "VALUE"));
 }
@@ -199,12 +186,12 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     for (i += 2; i < file.size(); ++i) {
         const std::string_view text = file[i];
         if (StartsWithUpper(text, "MEMORY USAGE")) break;
-        if (text.empty() || text[0] == kFormFeed || IsSymbolTableHead(text)) continue;
+        if (text.empty() || text[0] == kFormFeed) continue;
         size_t pos = 0;
-        const std::string_view label = TrimView(NextWord(text, pos));
-        if (label.empty()) continue;
-        const std::string_view value = NextWord(text, pos);
-        if (value.empty()) continue;
+        const std::string_view first = NextWord(text, pos), value = NextWord(text, pos);
+        if (IsSymbolTableHead(first, value)) continue;
+        const std::string_view label = TrimView(first);
+        if (label.empty() || value.empty()) continue;
         // The assembler writes every value in hexadecimal, in eight digits.
         listing.symbols.emplace(label, HexToInt(TrimView(value)));
     }

@@ -1,6 +1,6 @@
 #include "asmout/placeholder_requests.h"
 
-#include "asmout/case_compare.h"
+#include "asmout/line_words.h"
 #include "asmout/line_tokens.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
