@@ -1,13 +1,15 @@
 #include "asmout/listing_reader.h"
 
-#include "asmout/line_words.h"
 #include "asmout/line_tokens.h"
+#include "asmout/line_words.h"
 #include "driver/driver_state.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
 #include "driver/source_map.h"
 #include "platform/application.h"
 #include "platform/text_list.h"
+
+#include <array>
 
 namespace {
 
@@ -21,14 +23,24 @@ const char kFormFeed = '\f';
 const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-// The value of a hexadecimal digit of either case, or -1. Every kept line's
-// location goes through here.
-int HexDigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+
+// The value of each character as a hexadecimal digit of either case, -1 for
+// the others: every kept line's location goes through it.
+using DigitTable = std::array<int8_t, 256>;
+
+constexpr DigitTable MakeHexDigitTable() {
+    DigitTable table{};
+    for (int c = 0; c < 256; ++c)
+        table[static_cast<size_t>(c)] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                                            : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                            : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                                                   : -1);
+    return table;
 }
+
+constexpr DigitTable kHexDigits = MakeHexDigitTable();
+
+int HexDigitValue(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 // The title and column heads that the assembler repeats on each page of
@@ -36,6 +48,40 @@ bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 bool IsSymbolTableHead(std::string_view first, std::string_view second) {
     return (EqualsUpper(first, "SYMBOL") && EqualsUpper(second, "TABLE")) ||
            (EqualsUpper(first, "LABEL") && EqualsUpper(second, "VALUE"));
+}
+
+// The line-number field: where its digits end, and their value (-1 for
+// none, or past any source's line count). Both the line number and where
+// the source text starts are read from one scan of it.
+struct NumberField {
+    size_t end = kLineNumberColumn;
+    int64_t number = -1;
+};
+
+NumberField ReadNumberField(std::string_view line) {
+    NumberField field;
+    bool tooLarge = false;
+    for (; field.end < line.size() && IsDigit(line[field.end]); ++field.end) {
+        if (tooLarge) continue;
+        field.number = (field.number < 0 ? 0 : field.number * 10) + (line[field.end] - '0');
+        tooLarge = field.number > INT32_MAX;
+    }
+    if (tooLarge) field.number = -1;
+    return field;
+}
+
+// From line 100000 on the line number takes more than five columns and
+// pushes the source text right.
+size_t SourceStartAfter(std::string_view line, size_t numberEnd) {
+    if (numberEnd > kLineNumberColumn + kLineNumberWidth && numberEnd < line.size() && line[numberEnd] == ' ')
+        return numberEnd + 1;
+    return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
+}
+
+// Whether the text's first word (as FirstToken reads it) is the end label.
+bool StartsWithEndLabel(std::string_view text) {
+    size_t pos = 0;
+    return EqualsUpper(NextWord(text, pos), kEndLabel);
 }
 
 // A word of its own at the start of the line: the line ends or a blank
@@ -79,6 +125,9 @@ bool HasFirstWord(std::string_view text) {
 
 // The line's first word is one of the heads.
 bool IsListingHead(std::string_view text) {
+    // Every head starts with an L or an M: most lines are passed at once.
+    const char first = text.empty() ? ' ' : UpperCaseChar(text[0]);
+    if (first != 'L' && first != 'M') return false;
     for (std::string_view word : {"LOC", "MESSAGE[308]:", "MPASM"})
         if (StartsWithWord(text, word)) return true;
     return false;
@@ -113,17 +162,19 @@ std::string_view SourceOf(std::string_view text, size_t sourceStart) {
 // listing also lists included files, under their own line numbers). The
 // line's `text` is left to the caller, which sees it in `kept` once all are
 // there.
-ListingLine KeptLine(std::string_view text, const LineViews& firstSource, const std::vector<int32_t>& origins,
-                     std::string& kept) {
+// `field` is the line's number field, the same with or without the
+// blanks at its end.
+ListingLine KeptLine(std::string_view text, const NumberField& field, const LineViews& firstSource,
+                     const std::vector<int32_t>& origins, std::string& kept) {
     ListingLine line;
     text = TrimRightView(text);
     line.address = ParseListingLoc(text);
     line.hasCode = line.address >= 0 && text.size() > kObjectCodeColumn && IsHexDigit(text[kObjectCodeColumn]);
-    line.sourceStart = ListingSourceStart(text);
+    line.sourceStart = SourceStartAfter(text, field.end);
     if (line.sourceStart == std::string::npos) line.sourceStart = text.size();
     const size_t start = kept.size();
     kept.append(text);
-    const int64_t number = ListingLineNumber(text);
+    const int64_t number = field.number;
     if (number >= 1 && static_cast<uint64_t>(number) <= firstSource.size()) {
         const size_t index = static_cast<size_t>(number - 1);
         const std::string_view original = TrimRightView(firstSource[index]);
@@ -155,28 +206,14 @@ uint32_t HexToInt(std::string_view text) {
     return value;
 }
 
-int64_t ListingLineNumber(std::string_view line) {
-    int64_t number = -1;
-    for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i) {
-        number = (number < 0 ? 0 : number * 10) + (line[i] - '0');
-        if (number > INT32_MAX) return -1;  // past any source's line count: no line of it
-    }
-    return number;
-}
+int64_t ListingLineNumber(std::string_view line) { return ReadNumberField(line).number; }
 
 int64_t ParseListingLoc(std::string_view line) {
     if (line.empty() || (line[0] != '0' && line[0] != '1')) return -1;
     return HexToInt(line);
 }
 
-size_t ListingSourceStart(std::string_view line) {
-    size_t end = kLineNumberColumn;
-    while (end < line.size() && IsDigit(line[end])) ++end;
-    // From line 100000 on the line number takes more than five columns and
-    // pushes the source text right.
-    if (end > kLineNumberColumn + kLineNumberWidth && end < line.size() && line[end] == ' ') return end + 1;
-    return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
-}
+size_t ListingSourceStart(std::string_view line) { return SourceStartAfter(line, ReadNumberField(line).end); }
 
 bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     listing.symbols.clear();
@@ -228,15 +265,14 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
         if (!HasFirstWord(text)) continue;
         if (StartsWithUpper(text, "SYMBOL TABLE")) break;  // the program ended without its end label
         if (HasListDirective(text) || IsListingHead(text) || text.size() < kSourceColumn) continue;
-        const size_t source = ListingSourceStart(text);
-        if (source == std::string::npos) continue;
-        // Only the label itself ends the program, not the word in a comment.
-        const std::string_view first = FirstToken(text.substr(source));
-        if (first.empty()) continue;
+        const NumberField field = ReadNumberField(text);
+        const size_t source = SourceStartAfter(text, field.end);
+        if (source == std::string::npos || !HasFirstWord(text.substr(source))) continue;
         ProcessMessages();
         starts.push_back(listing.keptText.size());
-        listing.lines.push_back(KeptLine(text, firstSource, origins, listing.keptText));
-        if (EqualsUpper(first, kEndLabel)) {
+        listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.keptText));
+        // Only the label itself ends the program, not the word in a comment.
+        if (StartsWithEndLabel(text.substr(source))) {
             reachedEnd = true;
             break;
         }
