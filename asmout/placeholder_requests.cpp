@@ -93,9 +93,21 @@ PlaceholderRequest ReadPlaceholder(std::string_view source) {
     return request;
 }
 
-// Only a line with the marker's '#' is upper-cased and searched.
-static bool HasMarker(std::string_view source, const char* marker) {
-    return source.find('#') != std::string_view::npos && FindWord(marker, UpperCase(std::string(source))) != 0;
+// The marker as one of the line's blank-separated words, in either letter
+// case; only a line with the marker's '#' is searched.
+static bool HasMarker(std::string_view source, std::string_view marker) {
+    if (source.find('#') == std::string_view::npos) return false;
+    for (size_t start = 0; start < source.size();) {
+        if (source[start] == ' ') {
+            ++start;
+            continue;
+        }
+        size_t end = source.find(' ', start);
+        if (end == std::string_view::npos) end = source.size();
+        if (EqualsUpper(source.substr(start, end - start), marker)) return true;
+        start = end;
+    }
+    return false;
 }
 
 bool IsAsmBlockStart(std::string_view source) { return HasMarker(source, kAsmBlockStart); }
