@@ -9,8 +9,6 @@
 #include "platform/application.h"
 #include "platform/text_list.h"
 
-#include <array>
-
 namespace {
 
 const size_t kLineNumberColumn = 22;  // 0-based: after location and object code
@@ -24,23 +22,14 @@ const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of each character as a hexadecimal digit of either case, -1 for
-// the others: every kept line's location goes through it.
-using DigitTable = std::array<int8_t, 256>;
-
-constexpr DigitTable MakeHexDigitTable() {
-    DigitTable table{};
-    for (int c = 0; c < 256; ++c)
-        table[static_cast<size_t>(c)] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
-                                                            : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                            : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                                                   : -1);
-    return table;
+// The value of a hexadecimal digit of either case, or -1. Every kept line's
+// location goes through here: clearing the 0x20 bit makes a small letter
+// capital and leaves no other character among the capitals A-F.
+int HexDigitValue(char c) {
+    if (IsDigit(c)) return c - '0';
+    const char capital = static_cast<char>(c & ~0x20);
+    return capital >= 'A' && capital <= 'F' ? capital - 'A' + 10 : -1;
 }
-
-constexpr DigitTable kHexDigits = MakeHexDigitTable();
-
-int HexDigitValue(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 // The title and column heads that the assembler repeats on each page of

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -21,9 +22,11 @@ const std::string_view kBytesFreeLabel = "Program Memory Bytes Free:";
 // next line. False at the end of the text.
 bool NextLine(std::string_view text, size_t& pos, std::string_view& line) {
     if (pos >= text.size()) return false;
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    line = text.substr(pos, end - pos);
+    // Every line of a listing of megabytes comes here: one memchr each.
+    const char* base = text.data();
+    const void* lf = std::memchr(base + pos, '\n', text.size() - pos);
+    const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : text.size();
+    line = std::string_view(base + pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos = end + 1;
     return true;
