@@ -2,6 +2,7 @@
 
 #include "asmout/assembler_expressions.h"
 #include "asmout/line_tokens.h"
+#include "asmout/line_words.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 
@@ -58,24 +59,13 @@ struct Layout {
     int64_t FinalAddress(size_t line) const { return Address(line) + shift[line]; }
 };
 
-// The three letters in either case, ASCII only: setting the 0x20 bit makes
-// an ASCII capital small and leaves no other character equal to one.
-bool HoldsOrg(std::string_view source) {
-    for (size_t i = 0; i + 3 <= source.size(); ++i)
-        if ((source[i] | 0x20) == 'o' && (source[i + 1] | 0x20) == 'r' && (source[i + 2] | 0x20) == 'g') return true;
-    return false;
-}
-
+// An ORG directive as the line's first word, or its second after a label
+// in column 1.
 bool IsOrgLine(std::string_view source) {
-    // Every line is asked; few hold the three letters at all.
-    if (!HoldsOrg(source)) return false;
-    LoadTokenLine(UpperCase(std::string(source)));
-    ReadToken();
-    if (Line.TokenText == "ORG") return true;
-    // A label in column 1 may stand before the directive.
+    size_t pos = 0;
+    if (EqualsUpper(NextWord(source, pos), "ORG")) return true;
     if (source.empty() || source[0] == ' ' || source[0] == '\t') return false;
-    ReadToken();
-    return Line.TokenText == "ORG";
+    return EqualsUpper(NextWord(source, pos), "ORG");
 }
 
 // The label a source line defines in column 1, upper-cased; "" for none.

@@ -1,6 +1,7 @@
 #include "asmout/listing_reader.h"
 
 #include "asmout/line_tokens.h"
+#include "asmout/line_words.h"
 #include "driver/driver_state.h"
 #include "driver/scanner.h"
 #include "driver/settings.h"
@@ -20,45 +21,104 @@ const char kFormFeed = '\f';
 const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The value of a hexadecimal digit of either case, or -1. Every kept line's
-// location goes through here.
+// location goes through here: clearing the 0x20 bit makes a small letter
+// capital and leaves no other character among the capitals A-F.
 int HexDigitValue(char c) {
     if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
+    const char capital = static_cast<char>(c & ~0x20);
+    return capital >= 'A' && capital <= 'F' ? capital - 'A' + 10 : -1;
 }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 // The title and column heads that the assembler repeats on each page of
-// its symbol table.
-bool IsSymbolTableHead(const std::string& upper) {
-    LoadTokenLine(upper);
-    ReadToken();
-    const std::string first = Line.TokenText;
-    ReadToken();
-    return (first == "SYMBOL" && Line.TokenText == "TABLE") || (first == "LABEL" && Line.TokenText == "VALUE");
+// its symbol table, by the line's first two words.
+bool IsSymbolTableHead(std::string_view first, std::string_view second) {
+    return (EqualsUpper(first, "SYMBOL") && EqualsUpper(second, "TABLE")) ||
+           (EqualsUpper(first, "LABEL") && EqualsUpper(second, "VALUE"));
 }
 
-// Only the line's start is searched: a word that starts beyond the limit
-// cannot stand at or before it, and one cut short at the end of the part
-// searched is longer than the word.
-bool HasListDirective(std::string_view upper) {
-    for (std::string_view word : {"LIST", "NOLIST"}) {
-        size_t column = FindWord(word, upper.substr(0, kListDirectiveLimit + word.size()));
-        if (column != 0 && column <= kListDirectiveLimit) return true;
+// The line-number field: where its digits end, and their value (-1 for
+// none, or past any source's line count). Both the line number and where
+// the source text starts are read from one scan of it.
+struct NumberField {
+    size_t end = kLineNumberColumn;
+    int64_t number = -1;
+};
+
+NumberField ReadNumberField(std::string_view line) {
+    NumberField field;
+    bool tooLarge = false;
+    for (; field.end < line.size() && IsDigit(line[field.end]); ++field.end) {
+        if (tooLarge) continue;
+        field.number = (field.number < 0 ? 0 : field.number * 10) + (line[field.end] - '0');
+        tooLarge = field.number > INT32_MAX;
+    }
+    if (tooLarge) field.number = -1;
+    return field;
+}
+
+// From line 100000 on the line number takes more than five columns and
+// pushes the source text right.
+size_t SourceStartAfter(std::string_view line, size_t numberEnd) {
+    if (numberEnd > kLineNumberColumn + kLineNumberWidth && numberEnd < line.size() && line[numberEnd] == ' ')
+        return numberEnd + 1;
+    return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
+}
+
+// Whether the text's first word (as FirstToken reads it) is the end label.
+bool StartsWithEndLabel(std::string_view text) {
+    size_t pos = 0;
+    return EqualsUpper(NextWord(text, pos), kEndLabel);
+}
+
+// A word of its own at the start of the line: the line ends or a blank
+// follows it.
+bool StartsWithWord(std::string_view text, std::string_view upper) {
+    return StartsWithUpper(text, upper) && (text.size() == upper.size() || text[upper.size()] == ' ');
+}
+
+// A LIST or NOLIST among the blank-separated words that start at or before
+// the limit's column. Every listing line comes here: the words are walked
+// in place.
+bool HasListDirective(std::string_view text) {
+    // Both words have an L in the part searched: most lines have none.
+    const std::string_view head = text.substr(0, kListDirectiveLimit + 2);
+    if (head.find('L') == std::string_view::npos && head.find('l') == std::string_view::npos) return false;
+    const size_t size = text.size();
+    size_t start = 0;
+    while (start < kListDirectiveLimit && start < size) {
+        if (text[start] == ' ') {
+            ++start;
+            continue;
+        }
+        size_t end = start + 1;
+        while (end < size && text[end] != ' ') ++end;
+        const std::string_view word = text.substr(start, end - start);
+        if (EqualsUpper(word, "LIST") || EqualsUpper(word, "NOLIST")) return true;
+        start = end;
     }
     return false;
 }
 
-bool StartsWithWord(std::string_view upper, std::string_view word) {
-    return upper.starts_with(word) && (upper.size() == word.size() || upper[word.size()] == ' ');
+// Whether the line has a first word as FirstToken reads it (from the first
+// character that is neither a blank nor a tab, or the last one, up to a
+// comma or a blank), without reading the word.
+bool HasFirstWord(std::string_view text) {
+    if (text.empty()) return false;
+    size_t start = 0;
+    while (start + 1 < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    return text[start] != ',' && text[start] != ' ';
 }
 
 // The line's first word is one of the heads.
-bool IsListingHead(std::string_view upper) {
+bool IsListingHead(std::string_view text) {
+    // Every head starts with an L or an M: most lines are passed at once.
+    const char first = text.empty() ? ' ' : UpperCaseChar(text[0]);
+    if (first != 'L' && first != 'M') return false;
     for (std::string_view word : {"LOC", "MESSAGE[308]:", "MPASM"})
-        if (StartsWithWord(upper, word)) return true;
+        if (StartsWithWord(text, word)) return true;
     return false;
 }
 
@@ -76,32 +136,50 @@ std::string ExpandTabs(std::string_view text) {
 // text into blanks. The first source's line of the same number stands in
 // when the listed text is exactly that line with its tabs expanded. Only a
 // line with a tab is looked at: the others are listed as they are.
-void RestoreTabs(ListingLine& line, std::string_view original) {
-    if (original.find('\t') == std::string_view::npos || TrimRight(ExpandTabs(original)) != line.SourceView()) return;
-    line.text = line.text.substr(0, line.sourceStart).append(TrimRightView(original));
+bool RestoresTabs(std::string_view listed, std::string_view original) {
+    return original.find('\t') != std::string_view::npos && TrimRight(ExpandTabs(original)) == listed;
 }
 
-// `origins` gives the program line of each line of `firstSource`; a kept
-// line has the program line of the source line it lists (the listing also
-// lists included files, under their own line numbers).
-ListingLine KeptLine(std::string_view text, const LineViews& firstSource, const std::vector<int32_t>& origins) {
+std::string_view SourceOf(std::string_view text, size_t sourceStart) {
+    return sourceStart < text.size() ? text.substr(sourceStart) : std::string_view();
+}
+
+// Reads a kept line and appends its text to `kept`: the listing's line,
+// or the line with its tabs restored, and a marker line upper-cased on
+// request. `origins` gives the program line of each line of `firstSource`;
+// a kept line has the program line of the source line it lists (the
+// listing also lists included files, under their own line numbers). The
+// line's `text` is left to the caller, which sees it in `kept` once all are
+// there.
+// `field` is the line's number field, the same with or without the
+// blanks at its end.
+ListingLine KeptLine(std::string_view text, const NumberField& field, const LineViews& firstSource,
+                     const std::vector<int32_t>& origins, std::string& kept) {
     ListingLine line;
-    line.text = TrimRightView(text);
-    line.address = ParseListingLoc(line.text);
-    line.hasCode = line.address >= 0 && line.text.size() > kObjectCodeColumn && IsHexDigit(line.text[kObjectCodeColumn]);
-    line.sourceStart = ListingSourceStart(line.text);
-    if (line.sourceStart == std::string::npos) line.sourceStart = line.text.size();
-    const int64_t number = ListingLineNumber(line.text);
+    text = TrimRightView(text);
+    line.address = ParseListingLoc(text);
+    line.hasCode = line.address >= 0 && text.size() > kObjectCodeColumn && IsHexDigit(text[kObjectCodeColumn]);
+    line.sourceStart = SourceStartAfter(text, field.end);
+    if (line.sourceStart == std::string::npos) line.sourceStart = text.size();
+    const size_t start = kept.size();
+    kept.append(text);
+    const int64_t number = field.number;
     if (number >= 1 && static_cast<uint64_t>(number) <= firstSource.size()) {
         const size_t index = static_cast<size_t>(number - 1);
-        RestoreTabs(line, firstSource[index]);
-        if (line.SourceView() == TrimRightView(firstSource[index])) {
+        const std::string_view original = TrimRightView(firstSource[index]);
+        if (RestoresTabs(SourceOf(text, line.sourceStart), firstSource[index])) {
+            kept.resize(start + line.sourceStart);
+            kept.append(original);
+        }
+        if (SourceOf(std::string_view(kept).substr(start), line.sourceStart) == original) {
             line.sourceLine = static_cast<int32_t>(index);
             if (index < origins.size()) line.programLine = origins[index];
         }
     }
     // A marker line is upper-cased on request.
-    if (IsMarkerLine(line.text) && Config.LmkCase == 1) line.text = UpperCase(line.text);
+    if (Config.LmkCase == 1 && IsMarkerLine(std::string_view(kept).substr(start))) {
+        for (size_t i = start; i < kept.size(); ++i) kept[i] = UpperCaseChar(kept[i]);
+    }
     return line;
 }
 
@@ -117,90 +195,82 @@ uint32_t HexToInt(std::string_view text) {
     return value;
 }
 
-int64_t ListingLineNumber(const std::string& line) {
-    int64_t number = -1;
-    for (size_t i = kLineNumberColumn; i < line.size() && IsDigit(line[i]); ++i) {
-        number = (number < 0 ? 0 : number * 10) + (line[i] - '0');
-        if (number > INT32_MAX) return -1;  // past any source's line count: no line of it
-    }
-    return number;
-}
+int64_t ListingLineNumber(std::string_view line) { return ReadNumberField(line).number; }
 
-int64_t ParseListingLoc(const std::string& line) {
+int64_t ParseListingLoc(std::string_view line) {
     if (line.empty() || (line[0] != '0' && line[0] != '1')) return -1;
     return HexToInt(line);
 }
 
-size_t ListingSourceStart(const std::string& line) {
-    size_t end = kLineNumberColumn;
-    while (end < line.size() && IsDigit(line[end])) ++end;
-    // From line 100000 on the line number takes more than five columns and
-    // pushes the source text right.
-    if (end > kLineNumberColumn + kLineNumberWidth && end < line.size() && line[end] == ' ') return end + 1;
-    return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
-}
+size_t ListingSourceStart(std::string_view line) { return SourceStartAfter(line, ReadNumberField(line).end); }
 
 bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     listing.symbols.clear();
     size_t i = 0;
     while (i < file.size() && !file[i].starts_with("SYMBOL")) ++i;
     if (i == file.size()) return false;
-    std::string upper;
     for (i += 2; i < file.size(); ++i) {
-        upper.assign(file[i]);
-        MakeUpperCase(upper);
-        if (upper.starts_with("MEMORY USAGE")) break;
-        if (upper.empty() || upper[0] == kFormFeed || IsSymbolTableHead(upper)) continue;
-        LoadTokenLine(file[i]);
-        ReadToken();
-        const std::string label = Trim(Line.TokenText);
-        if (label.empty()) continue;
-        PeekNonBlank();
-        ReadToken();
-        if (Line.TokenText.empty()) continue;
+        const std::string_view text = file[i];
+        if (StartsWithUpper(text, "MEMORY USAGE")) break;
+        if (text.empty() || text[0] == kFormFeed) continue;
+        size_t pos = 0;
+        const std::string_view first = NextWord(text, pos), value = NextWord(text, pos);
+        if (IsSymbolTableHead(first, value)) continue;
+        const std::string_view label = TrimView(first);
+        if (label.empty() || value.empty()) continue;
         // The assembler writes every value in hexadecimal, in eight digits.
-        listing.symbols.emplace(label, HexToInt(Trim(Line.TokenText)));
+        listing.symbols.emplace(label, HexToInt(TrimView(value)));
     }
     return true;
 }
 
 bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing) {
     listing.lines.clear();
+    listing.keptText.clear();
     Driver.CodeList.clear();
     if (file.empty()) return false;
     listing.lines.reserve(file.size());
-    std::string upper;
+    size_t fileSize = 0;
+    for (const std::string_view text : file) fileSize += text.size();
+    listing.keptText.reserve(fileSize);  // a kept line is never longer than the listing's
+    std::vector<size_t> starts;  // of each kept line in keptText
+    starts.reserve(file.size());
     bool reachedEnd = false;
     const std::vector<int32_t> origins = FirstSourceOrigins(firstSource);
     bool inPageHead = false;
+    // The tests compare the words in either letter case; the kept line keeps
+    // its letter case, as quoted text in the program must reach the chip as
+    // written.
     for (const std::string_view text : file) {
-        // The tests read an upper-cased copy; the kept line keeps its letter
-        // case, as quoted text in the program must reach the chip as written.
-        upper.assign(text);
-        MakeUpperCase(upper);
         // A page starts with a form feed and its head, the program's TITLE
         // and SUBTITLE among it, up to the column heads: a title that
         // starts with digits is no address.
-        if (!upper.empty() && upper[0] == kFormFeed) inPageHead = true;
+        if (!text.empty() && text[0] == kFormFeed) inPageHead = true;
         if (inPageHead) {
-            inPageHead = !StartsWithWord(upper, "LOC");
-            if (upper.starts_with("SYMBOL TABLE")) break;
+            inPageHead = !StartsWithWord(text, "LOC");
+            if (StartsWithUpper(text, "SYMBOL TABLE")) break;
             continue;
         }
-        if (upper.empty() || FirstToken(upper).empty()) continue;
-        if (upper.starts_with("SYMBOL TABLE")) break;  // the program ended without its end label
-        if (HasListDirective(upper) || IsListingHead(upper) || upper.size() < kSourceColumn) continue;
-        const size_t source = ListingSourceStart(upper);
-        if (source == std::string::npos) continue;
-        // Only the label itself ends the program, not the word in a comment.
-        const std::string_view first = FirstToken(std::string_view(upper).substr(source));
-        if (first.empty()) continue;
+        if (!HasFirstWord(text)) continue;
+        if (StartsWithUpper(text, "SYMBOL TABLE")) break;  // the program ended without its end label
+        if (HasListDirective(text) || IsListingHead(text) || text.size() < kSourceColumn) continue;
+        const NumberField field = ReadNumberField(text);
+        const size_t source = SourceStartAfter(text, field.end);
+        if (source == std::string::npos || !HasFirstWord(text.substr(source))) continue;
         ProcessMessages();
-        listing.lines.push_back(KeptLine(text, firstSource, origins));
-        if (first == kEndLabel) {
+        starts.push_back(listing.keptText.size());
+        listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.keptText));
+        // Only the label itself ends the program, not the word in a comment.
+        if (StartsWithEndLabel(text.substr(source))) {
             reachedEnd = true;
             break;
         }
+    }
+    // The text is whole now: each line sees its part.
+    const std::string_view kept = listing.keptText;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const size_t end = k + 1 < starts.size() ? starts[k + 1] : kept.size();
+        listing.lines[k].text = kept.substr(starts[k], end - starts[k]);
     }
     return reachedEnd;
 }

@@ -13,7 +13,7 @@
 
 // One kept listing line: location, object code, line number and source.
 struct ListingLine {
-    std::string text;         // the line as kept (letter case as written), right-trimmed
+    std::string_view text;    // the line as kept (letter case as written), right-trimmed; in Listing::keptText
     int64_t address = -1;     // the location field; -1 when there is none
     bool hasCode = false;     // the line assembled into program words
     size_t sourceStart = 0;   // where the source text starts in `text`
@@ -26,9 +26,16 @@ struct ListingLine {
     std::string Source() const { return std::string(SourceView()); }
 };
 
+// The kept lines' text is held once, in `keptText`, and each line sees its
+// part of it: a listing is neither copied nor moved.
 struct Listing {
+    Listing() = default;
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
     std::unordered_map<std::string, int64_t> symbols;  // label -> value, first entry wins
     std::vector<ListingLine> lines;
+    std::string keptText;  // the kept lines, one after the other
 };
 
 // Hexadecimal digits (either case) from the start of `text`, up to the
@@ -37,16 +44,16 @@ uint32_t HexToInt(std::string_view text);
 
 // The location field of a listing line: -1 unless the line starts with "0"
 // or "1", else the hexadecimal value of its first word.
-int64_t ParseListingLoc(const std::string& line);
+int64_t ParseListingLoc(std::string_view line);
 
 // The source line number of a listing line (of the file the line comes
 // from), or -1 when it has none.
-int64_t ListingLineNumber(const std::string& line);
+int64_t ListingLineNumber(std::string_view line);
 
 // Where the source text of a listing line starts (column 29, after the
 // five-digit line number; later when the line number is wider), or
 // std::string::npos when the line is too short to have any.
-size_t ListingSourceStart(const std::string& line);
+size_t ListingSourceStart(std::string_view line);
 
 // The symbol table of a listing file's lines. False when it has none.
 bool LoadListingSymbols(const LineViews& file, Listing& listing);

@@ -10,6 +10,7 @@
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/settings.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/text_list.h"
 
@@ -31,10 +32,10 @@ std::string TrimmedSource(const std::string& line) {
     return start == std::string::npos ? std::string() : Trim(line.substr(start));
 }
 
-// The first assembly's listing, read whole: `text` holds it, `file` its
-// lines. False (the reason recorded) when it cannot be read.
-bool ReadListing(const std::string& path, std::string& text, LineViews& file) {
-    if (ReadWholeFile(path, text)) file = SplitLines(text);
+// The first assembly's listing, seen whole in place: `text` maps it, `file`
+// holds its lines. False (the reason recorded) when it cannot be read.
+bool ReadListing(const std::string& path, MappedFile& text, LineViews& file) {
+    if (text.Open(NativePath(path))) file = SplitLines(text.Text());
     return !file.empty() || Fail("Cannot read the listing " + path);
 }
 
@@ -45,6 +46,16 @@ bool LoadWholeProgram(const LineViews& file, const LineViews& firstSource, Listi
                       const std::string& path) {
     return LoadListingLines(file, firstSource, listing) ||
            Fail("The assembly stopped before the end of the program: the listing " + path + " has no QM#ASMEND line");
+}
+
+// The symbols and the program's lines of the first listing, which is
+// mapped only while they are read: the listing keeps what it needs.
+bool LoadListing(const std::string& path, const LineViews& firstSource, Listing& listing) {
+    MappedFile text;
+    LineViews file;
+    if (!ReadListing(path, text, file)) return false;
+    if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + path);
+    return LoadWholeProgram(file, firstSource, listing, path);
 }
 
 }  // namespace
@@ -64,7 +75,7 @@ bool TidyListing() {
 
 bool CheckListingReachesEnd() {
     const std::string listingFile = WorkFile(".LST");
-    std::string listingText;
+    MappedFile listingText;
     LineViews file;
     if (!ReadListing(listingFile, listingText, file)) return false;
     Listing listing;
@@ -74,22 +85,14 @@ bool CheckListingReachesEnd() {
 }
 
 bool FinaliseFromListing() {
-    const std::string listingFile = WorkFile(".LST");
-    // Both files are read whole and their lines seen in place: only the
-    // kept listing lines are copied.
-    std::string listingText;
-    LineViews file;  // read once for both the symbols and the lines
-    if (!ReadListing(listingFile, listingText, file)) return false;
+    // Both files are seen in place: only the kept listing lines are copied.
+    // The final source is written beside the first and renamed over it, so
+    // the first stays mapped as it was while it is read.
+    MappedFile firstSourceText;
+    firstSourceText.Open(NativePath(Files.ASM_FILENAME));
+    const LineViews firstSource = SplitLines(firstSourceText.Text());
     Listing listing;
-    if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + listingFile);
-    std::string firstSourceText;
-    ReadWholeFile(Files.ASM_FILENAME, firstSourceText);
-    const LineViews firstSource = SplitLines(firstSourceText);
-    if (!LoadWholeProgram(file, firstSource, listing, listingFile)) return false;
-    // The listing is done with: what follows reuses its memory instead of
-    // touching fresh pages.
-    LineViews().swap(file);
-    std::string().swap(listingText);
+    if (!LoadListing(WorkFile(".LST"), firstSource, listing)) return false;
     const FinalPlan plan = PlanFinalSource(listing, firstSource);
     for (const PlanError& error : plan.errors) {
         if (error.programLine >= 0) ReportErrorAtLine(1, error.text, error.programLine);

@@ -1,5 +1,6 @@
 #include "asmout/placeholder_requests.h"
 
+#include "asmout/line_words.h"
 #include "asmout/line_tokens.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
@@ -58,31 +59,55 @@ void ReadBitJump(std::string_view source, PlaceholderRequest& request) {
 
 }  // namespace
 
+// The first word is read as ReadToken reads it (from the first character
+// that is neither a blank nor a tab, or the last one, up to a comma or a
+// blank) and compared where it stands: most lines with a '#' are no
+// placeholder.
 PlaceholderRequest ReadPlaceholder(std::string_view source) {
     PlaceholderRequest request;
     if (source.find('#') == std::string_view::npos) return request;
-    const std::string upper = UpperCase(std::string(source));
-    LoadTokenLine(upper);
-    ReadToken();
-    if (Line.LinePos < Line.LineLen && Line.LineText[Line.LinePos] != ' ') return request;
+    size_t start = 0;
+    while (start + 1 < source.size() && (source[start] == ' ' || source[start] == '\t')) ++start;
+    size_t end = start;
+    while (end < source.size() && source[end] != ',' && source[end] != ' ') ++end;
+    if (end < source.size() && source[end] != ' ') return request;
+    const std::string_view word = source.substr(start, end - start);
     for (const PlaceholderKeyword& entry : kPlaceholderKeywords) {
-        if (Line.TokenText != entry.keyword) continue;
+        if (!EqualsUpper(word, entry.keyword)) continue;
         request.kind = entry.kind;
         request.mnemonic = entry.mnemonic;
         if (entry.kind == RequestKind::BitJump) {
+            const std::string upper = UpperCase(std::string(source));
+            LoadTokenLine(upper);
+            Line.LinePos = static_cast<uint32_t>(end);
             ReadBitJump(source, request);
-        } else {
-            ReadRestOfLine();
-            request.label = source.substr(source.size() - Line.TokenText.size());
+        } else if (end < source.size()) {
+            // The rest of the line from its next word, or its last
+            // character when only blanks follow.
+            size_t rest = end;
+            while (rest + 1 < source.size() && (source[rest] == ' ' || source[rest] == '\t')) ++rest;
+            request.label = source.substr(rest);
         }
         break;
     }
     return request;
 }
 
-// Only a line with the marker's '#' is upper-cased and searched.
-static bool HasMarker(std::string_view source, const char* marker) {
-    return source.find('#') != std::string_view::npos && FindWord(marker, UpperCase(std::string(source))) != 0;
+// The marker as one of the line's blank-separated words, in either letter
+// case; only a line with the marker's '#' is searched.
+static bool HasMarker(std::string_view source, std::string_view marker) {
+    if (source.find('#') == std::string_view::npos) return false;
+    for (size_t start = 0; start < source.size();) {
+        if (source[start] == ' ') {
+            ++start;
+            continue;
+        }
+        size_t end = source.find(' ', start);
+        if (end == std::string_view::npos) end = source.size();
+        if (EqualsUpper(source.substr(start, end - start), marker)) return true;
+        start = end;
+    }
+    return false;
 }
 
 bool IsAsmBlockStart(std::string_view source) { return HasMarker(source, kAsmBlockStart); }

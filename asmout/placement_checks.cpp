@@ -8,6 +8,7 @@
 #include "driver/program_facts.h"
 #include "driver/settings.h"
 #include "driver/source_map.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/text_list.h"
 
@@ -31,11 +32,13 @@ int32_t ProgramLineOfListed(int64_t asmLine) {
 // The lowest address of the image that lies outside the part's memory.
 std::optional<uint32_t> FirstByteOutside(const LineViews& hex) {
     std::optional<uint32_t> first;
+    std::optional<MemoryRegion> last;  // the region found last: most records follow on in it
     for (const HexSpan& span : ReadHexSpans(hex)) {
         // A record lies in a region, or runs out of one; a region's bytes
         // need no second look.
         for (uint64_t address = span.first; address < uint64_t{span.first} + span.count;) {
-            const std::optional<MemoryRegion> region = RegionAt(static_cast<uint32_t>(address));
+            if (!last || !last->Holds(static_cast<uint32_t>(address))) last = RegionAt(static_cast<uint32_t>(address));
+            const std::optional<MemoryRegion>& region = last;
             if (region) {
                 address = region->end;
                 continue;
@@ -53,12 +56,11 @@ int32_t ProgramLineAt(const LineViews& listing, uint32_t address) {
     int64_t nearest = -1, asmLine = -1;
     for (std::string_view view : listing) {
         if (view.starts_with("SYMBOL TABLE")) break;  // its memory map has location-like lines
-        const std::string line(view);
-        const int64_t location = ParseListingLoc(line);
-        const bool code = line.size() > kObjectCodeColumn && IsHexDigit(line[kObjectCodeColumn]);
+        const int64_t location = ParseListingLoc(view);
+        const bool code = view.size() > kObjectCodeColumn && IsHexDigit(view[kObjectCodeColumn]);
         if (location < 0 || location > address || location < nearest || !code) continue;
         nearest = location;
-        asmLine = ListingLineNumber(line);
+        asmLine = ListingLineNumber(view);
     }
     return ProgramLineOfListed(asmLine);
 }
@@ -104,10 +106,9 @@ bool CheckConfigWordsUntouched(const LineViews& listing) {
             continue;
         }
         if (reaches()) break;
-        const std::string line(view);
-        location = ParseListingLoc(line);
+        location = ParseListingLoc(view);
         bytes = ObjectBytes(view);
-        asmLine = ListingLineNumber(line);
+        asmLine = ListingLineNumber(view);
     }
     if (!reaches()) return false;
     const uint32_t first = std::max(static_cast<uint32_t>(location), words.first);
@@ -134,12 +135,13 @@ void CheckNarrowLabels(const Listing& symbols) {
 
 // The listing is read only where there is something to look up in it.
 void CheckPlacement() {
-    std::string hexText, listingText;
-    ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".HEX"), hexText);
-    const std::optional<uint32_t> outside = FirstByteOutside(SplitLines(hexText));
+    // Both files are seen in place.
+    MappedFile hexText, listingText;
+    hexText.Open(NativePath(ChangeFileExt(Files.ASM_FILENAME, ".HEX")));
+    const std::optional<uint32_t> outside = FirstByteOutside(SplitLines(hexText.Text()));
     if (!outside && Program.NarrowLabels.empty() && !ConfigWordsInFlash()) return;
-    ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".LST"), listingText);
-    const LineViews listing = SplitLines(listingText);
+    listingText.Open(NativePath(ChangeFileExt(Files.ASM_FILENAME, ".LST")));
+    const LineViews listing = SplitLines(listingText.Text());
     // Code grown into the configuration words is the fault to name, not
     // the bytes past them it may also reach.
     const bool onConfigWords = ConfigWordsInFlash() && CheckConfigWordsUntouched(listing);

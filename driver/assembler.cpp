@@ -12,6 +12,7 @@
 #include "driver/source_map.h"
 #include "driver/symbols.h"
 #include "platform/application.h"
+#include "platform/mapped_file.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -190,11 +191,11 @@ int32_t CheckAssemblerErrors() {
 bool ReadListingSize() {
     Driver.RomBytesUsed = 0;
     const std::string listing = ChangeFileExt(Files.ASM_FILENAME, ".LST");
-    // Only the tail counts: the listing's lines are looked at, not copied.
-    std::string text;
-    if (!FileExists(listing) || !ReadWholeFile(listing, text)) return false;
+    // Only the tail counts: the listing is seen in place, not copied.
+    MappedFile text;
+    if (!FileExists(listing) || !text.Open(NativePath(listing))) return false;
     // One line more than the tail tells whether the listing is longer.
-    const LineViews lines = LastLines(text, kListingTailLines + 1);
+    const LineViews lines = LastLines(text.Text(), kListingTailLines + 1);
     if (lines.size() <= kListingTailLines) return true;
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string upper = UpperCase(std::string(lines[i]));
@@ -217,10 +218,10 @@ bool ReadListingSize() {
 // program placed them (EDATA or an ORG there): the image tells how many.
 bool CountProgramBytes() {
     ReadListingSize();
-    std::string hex;
-    ReadWholeFile(ChangeFileExt(Files.ASM_FILENAME, ".HEX"), hex);
+    MappedFile hex;
+    hex.Open(NativePath(ChangeFileExt(Files.ASM_FILENAME, ".HEX")));
     uint32_t eeprom =
-        HexBytesWithin(ReadHexSpans(SplitLines(hex)), Device.EepromStart, uint64_t{Device.EepromStart} + Device.EepromSize);
+        HexBytesWithin(ReadHexSpans(SplitLines(hex.Text())), Device.EepromStart, uint64_t{Device.EepromStart} + Device.EepromSize);
     eeprom += eeprom % 2;
     Driver.RomBytesUsed -= eeprom;
     return true;

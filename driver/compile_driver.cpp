@@ -47,7 +47,9 @@ void AddResultLine(const std::string& line) { Driver.ErrorList.push_back(line); 
 
 uint32_t CountPlaceholders(const TextList& lines) {
     uint32_t count = 0;
-    for (const std::string& line : lines) count += ReadPlaceholder(TrimView(line)).kind != RequestKind::None;
+    // A placeholder has a '#': the other lines are not read.
+    for (const std::string& line : lines)
+        count += line.find('#') != std::string::npos && ReadPlaceholder(TrimView(line)).kind != RequestKind::None;
     return count;
 }
 

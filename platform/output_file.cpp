@@ -14,6 +14,9 @@
 namespace {
 
 const size_t kWriteSize = 64 * 1024;
+// A piece this long is written from where it stands rather than copied
+// into the buffer first.
+const size_t kDirectWriteSize = 4 * 1024;
 
 }  // namespace
 
@@ -30,10 +33,10 @@ bool OutputFile::Open() {
     return true;
 }
 
-bool OutputFile::WriteText() {
+void OutputFile::WriteBytes(std::string_view bytes) {
     size_t done = 0;
-    while (!failed_ && done < text_.size()) {
-        const ssize_t n = ::write(fd_, text_.data() + done, text_.size() - done);
+    while (!failed_ && done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             error_ = n == 0 ? EIO : errno;
@@ -42,12 +45,26 @@ bool OutputFile::WriteText() {
             done += static_cast<size_t>(n);
         }
     }
+}
+
+bool OutputFile::WriteText() {
+    WriteBytes(text_);
     text_.clear();
     return !failed_;
 }
 
 void OutputFile::Flush() {
     if (text_.size() >= kWriteSize) WriteText();
+}
+
+void OutputFile::Write(std::string_view piece) {
+    if (piece.size() < kDirectWriteSize) {
+        text_.append(piece);
+        Flush();
+        return;
+    }
+    WriteText();
+    WriteBytes(piece);
 }
 
 bool OutputFile::Commit() {
@@ -68,7 +85,7 @@ bool OutputFile::Commit() {
 bool WriteOutputFile(const std::string& path, std::string_view text) {
     OutputFile file(path);
     if (!file.Open()) return false;
-    file.Text().assign(text);
+    file.Write(text);
     return file.Commit();
 }
 

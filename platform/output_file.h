@@ -25,6 +25,9 @@ public:
     // Writes the text once it holds enough for one write to be worth it, so
     // that a file of megabytes passes through a buffer of a few pages.
     void Flush();
+    // Appends a piece after the text so far: a long one is written from
+    // where it stands, not copied into the buffer.
+    void Write(std::string_view piece);
     // Writes the rest and puts the file in place; false on any failure
     // since Open, with errno telling the first, and then no file is put in
     // place.
@@ -32,6 +35,7 @@ public:
 
 private:
     bool WriteText();
+    void WriteBytes(std::string_view bytes);
 
     std::string path_, temp_;
     std::string text_;

@@ -16,20 +16,25 @@
 namespace {
 
 // Calls `take` with each line of `text` in turn. Each line end is found by a
-// search for LF, then one for a CR before it, not by a test of every
-// character: whole listings go through here.
+// search for LF, not by a test of every character: whole listings go
+// through here. A CR is searched for once and again only after the line
+// it ends, so a text without one costs one search per line.
 template <typename Take>
 void ForEachLine(std::string_view text, Take take) {
     const size_t end = std::min(text.find('\0'), text.size());
     const char* base = text.data();
+    auto find = [&](char c, size_t from) {
+        const void* at = std::memchr(base + from, c, end - from);
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - base) : end;
+    };
     size_t start = 0;
+    size_t cr = end > 0 ? find('\r', 0) : end;
     while (start < end) {
-        const void* lf = std::memchr(base + start, '\n', end - start);
-        const size_t lineEnd = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : end;
-        if (const void* cr = std::memchr(base + start, '\r', lineEnd - start)) {
-            const size_t at = static_cast<size_t>(static_cast<const char*>(cr) - base);
-            take(text.substr(start, at - start));
-            start = at + 1 < end && base[at + 1] == '\n' ? at + 2 : at + 1;
+        const size_t lineEnd = find('\n', start);
+        if (cr < start) cr = find('\r', start);
+        if (cr < lineEnd) {
+            take(text.substr(start, cr - start));
+            start = cr + 1 < end && base[cr + 1] == '\n' ? cr + 2 : cr + 1;
             continue;
         }
         take(text.substr(start, lineEnd - start));

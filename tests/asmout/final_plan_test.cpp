@@ -15,7 +15,7 @@ namespace {
 
 // A listing line of the source line `source` (-1: of none, as a macro's
 // expansion), at `address` with code or at none.
-ListingLine Listed(const std::string& text, int32_t source, int64_t address, bool code) {
+ListingLine Listed(std::string_view text, int32_t source, int64_t address, bool code) {
     ListingLine line;
     line.text = text;
     line.sourceLine = line.programLine = source;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -21,9 +22,11 @@ const std::string_view kBytesFreeLabel = "Program Memory Bytes Free:";
 // next line. False at the end of the text.
 bool NextLine(std::string_view text, size_t& pos, std::string_view& line) {
     if (pos >= text.size()) return false;
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    line = text.substr(pos, end - pos);
+    // Every line of a listing of megabytes comes here: one memchr each.
+    const char* base = text.data();
+    const void* lf = std::memchr(base + pos, '\n', text.size() - pos);
+    const size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : text.size();
+    line = std::string_view(base + pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos = end + 1;
     return true;
@@ -161,23 +164,37 @@ std::optional<uint32_t> ListedCodeAreaSize(std::string_view listing) {
     return *used + *free;
 }
 
-// Each line is copied once, from the listing into the output's buffer, with
-// its continuations; the fixes work on it there.
+// A code line that needs no fix, with no continuation after it and an LF
+// of its own, goes out as it stands: such lines are copied in runs, in one
+// piece each. Any other line is copied once, from the listing into the
+// output's buffer, with its continuations; the fixes work on it there.
 void FixListing(std::string_view listing, const ListingFixes& fixes, OutputFile& out) {
     std::string& text = out.Text();
     Part part = Part::BeforeSymbols;
     size_t pos = 0;
+    size_t runStart = 0;  // the run of lines as they stand starts here
+    auto offsetOf = [&](std::string_view line) { return static_cast<size_t>(line.data() - listing.data()); };
+    auto writeRun = [&](size_t runEnd) { out.Write(listing.substr(runStart, runEnd - runStart)); };
     std::string_view line;
     bool more = NextLine(listing, pos, line);
     while (more) {
+        const std::string_view first = line;
+        const size_t firstStart = offsetOf(first), firstEnd = pos;  // line end included
+        more = NextLine(listing, pos, line);
+        const bool continued = more && IsContinuation(line);
+        const bool endsInLf = firstEnd - firstStart == first.size() + 1 && listing[firstEnd - 1] == '\n';
+        if (!continued && endsInLf && part != Part::InSymbols && IsCodeLine(first)) continue;
+        writeRun(firstStart);
         const size_t start = text.size();
-        const bool dropped = IsDiagnostic(line);
-        if (!dropped) text.append(line);
-        while ((more = NextLine(listing, pos, line)) && IsContinuation(line))
+        const bool dropped = IsDiagnostic(first);
+        if (!dropped) text.append(first);
+        for (; more && IsContinuation(line); more = NextLine(listing, pos, line))
             if (!dropped) text.append(line.substr(kContinuation.size()));
+        runStart = more ? offsetOf(line) : listing.size();
         if (dropped) continue;
         FixLine(text, start, part, fixes);
         text.push_back('\n');
         out.Flush();
     }
+    writeRun(listing.size());
 }

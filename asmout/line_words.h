@@ -1,0 +1,30 @@
+// Words of a line seen where they stand, and compared with an upper-case
+// word in either letter case: the listing stage reads words of every line
+// without upper-casing or copying the line first.
+#pragma once
+#include "platform/text_list.h"
+
+#include <string_view>
+
+// The text, upper-cased, is `upper` (which is upper-case already).
+inline bool EqualsUpper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (UpperCaseChar(text[i]) != upper[i]) return false;
+    return true;
+}
+
+inline bool StartsWithUpper(std::string_view text, std::string_view upper) {
+    return text.size() >= upper.size() && EqualsUpper(text.substr(0, upper.size()), upper);
+}
+
+// The word from `pos` as ReadToken reads it (from the first character that
+// is neither a blank nor a tab, or the last one, up to a comma or a blank);
+// `pos` moves to its end.
+inline std::string_view NextWord(std::string_view text, size_t& pos) {
+    if (pos >= text.size()) return {};
+    while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    const size_t start = pos;
+    while (pos < text.size() && text[pos] != ',' && text[pos] != ' ') ++pos;
+    return text.substr(start, pos - start);
+}
