@@ -45,29 +45,37 @@ const WordGroup kWords[] = {
     {WordKind::BlockEnd, {"ENDC", "ENDM"}},
 };
 
-const WordKind* FindWord(const std::string& word) {
+// The longest word of the table: a longer one is none of them.
+constexpr size_t kLongestWord = 10;
+
+// Every line kvc looks at for a skip comes here: the word is upper-cased
+// into a small buffer, not a new string.
+const WordKind* FindWord(std::string_view word) {
     static const std::unordered_map<std::string_view, WordKind> index = [] {
         std::unordered_map<std::string_view, WordKind> kinds;
         for (const WordGroup& group : kWords)
             for (std::string_view w : group.words) kinds.emplace(w, group.kind);
         return kinds;
     }();
-    std::string upper = UpperCase(word);
     // The table reads and writes name their pointer mode: tblrd*+.
-    while (upper.size() > 5 && std::string_view("*+-").find(upper.back()) != std::string_view::npos) upper.pop_back();
-    const auto found = index.find(upper);
+    while (word.size() > 5 && std::string_view("*+-").find(word.back()) != std::string_view::npos)
+        word.remove_suffix(1);
+    if (word.size() > kLongestWord) return nullptr;
+    char upper[kLongestWord];
+    for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperCaseChar(word[i]);
+    const auto found = index.find(std::string_view(upper, word.size()));
     return found == index.end() ? nullptr : &found->second;
 }
 
-bool IsAssignmentOperator(const std::string& word) {
+bool IsAssignmentOperator(std::string_view word) {
     return !word.empty() && std::string_view("=+-*/%<>&|^").find(word[0]) != std::string_view::npos;
 }
 
 }  // namespace
 
-WordKind KindOfWord(const std::string& word) {
+WordKind KindOfWord(std::string_view word) {
     if (const WordKind* kind = FindWord(word)) return *kind;
     return IsAssignmentOperator(word) ? WordKind::Nothing : WordKind::Uncounted;
 }
 
-bool IsAssemblerWord(const std::string& word) { return FindWord(word) != nullptr; }
+bool IsAssemblerWord(std::string_view word) { return FindWord(word) != nullptr; }

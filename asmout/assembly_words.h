@@ -6,7 +6,7 @@
 // any number of instructions, none included.
 #pragma once
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 enum class WordKind : uint8_t {
     Instruction,  // one instruction, or data words: a skip skips the first
@@ -24,8 +24,8 @@ enum class WordKind : uint8_t {
 // The kind of an instruction or directive word, in any case. An
 // assembler variable's assignment (`i = 2`, `i += 1`, `i++`) writes
 // nothing. Any other word is Uncounted: the assembler takes it for a macro.
-WordKind KindOfWord(const std::string& word);
+WordKind KindOfWord(std::string_view word);
 
 // The word is one of the assembler's own (an instruction or a directive):
 // in column 1 it is read as such, not as a label.
-bool IsAssemblerWord(const std::string& word);
+bool IsAssemblerWord(std::string_view word);

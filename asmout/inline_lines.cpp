@@ -135,23 +135,47 @@ std::string InlineInstruction::Operand(std::string_view text, size_t i) const {
     return std::string(text.substr(operands[i].at, operands[i].size));
 }
 
-bool ReadInlineInstruction(std::string_view text, InlineInstruction& out) {
-    out = {};
+namespace {
+
+// The label in column 1 and the instruction word after it, as written.
+struct LeadingWords {
+    InlineInstruction::Span label;  // its `:` excluded; size 0 for none
+    size_t word = 0, wordEnd = 0;   // the instruction word; empty for none
+};
+
+LeadingWords ReadLeadingWords(std::string_view text) {
+    LeadingWords words;
     size_t pos = 0;
     size_t end = WordEnd(text, pos);
     if (end > 0) {  // a word in column 1
-        const std::string first = UpperCase(std::string(text.substr(0, end)));
-        if (first.back() == ':' || !IsAssemblerWord(first)) {
-            out.label = {0, end - (first.back() == ':' ? 1 : 0)};
+        const std::string_view first = text.substr(0, end);
+        const bool colon = first.back() == ':';
+        if (colon || !IsAssemblerWord(first)) {
+            words.label = {0, end - (colon ? 1 : 0)};
             pos = end;
         }
     }
-    pos = SkipBlanks(text, pos);
-    end = WordEnd(text, pos);
-    if (end == pos) return false;
-    out.mnemonic = UpperCase(std::string(text.substr(pos, end - pos)));
+    words.word = SkipBlanks(text, pos);
+    words.wordEnd = WordEnd(text, words.word);
+    return words;
+}
+
+}  // namespace
+
+std::string_view InstructionWord(std::string_view text) {
+    const LeadingWords words = ReadLeadingWords(text);
+    return text.substr(words.word, words.wordEnd - words.word);
+}
+
+bool ReadInlineInstruction(std::string_view text, InlineInstruction& out) {
+    out = {};
+    const LeadingWords words = ReadLeadingWords(text);
+    out.label = words.label;
+    const size_t end = words.wordEnd;
+    if (end == words.word) return false;
+    out.mnemonic = UpperCase(std::string(text.substr(words.word, end - words.word)));
     const size_t stop = std::min(text.find(';', end), text.size());
-    for (pos = end; pos <= stop;) {
+    for (size_t pos = end; pos <= stop;) {
         size_t comma = std::min(text.find(',', pos), stop);
         const size_t first = SkipBlanks(text, pos);
         size_t last = comma;

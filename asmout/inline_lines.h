@@ -28,6 +28,9 @@ struct InlineInstruction {
 // False for a line that holds no instruction word (blank, a comment, a
 // label alone); the label is read all the same.
 bool ReadInlineInstruction(std::string_view text, InlineInstruction& out);
+// The instruction word that ReadInlineInstruction reads, as written; empty
+// when it reads none. Neither the word nor the operands are copied.
+std::string_view InstructionWord(std::string_view text);
 
 // The word in column 1 is a name that the word after it defines: EQU, SET,
 // MACRO or an assignment (`i = 2`, `i += 1`).

@@ -8,6 +8,7 @@
 #include "driver/driver_state.h"
 #include "driver/errors.h"
 #include "driver/scanner.h"
+#include "platform/text_list.h"
 
 #include <algorithm>
 
@@ -18,13 +19,25 @@ namespace {
 // branch written in any of the assembler's forms of that target.
 const std::string_view kShortJumps[] = {"BRA", "BC", "BNC", "BZ", "BNZ", "BN", "BNN", "BOV", "BNOV"};
 
-bool JumpsOverNext(std::string_view line, const InlineInstruction& in) {
-    constexpr std::string_view kPlaceholder = "NOP;[BRA#]";
+constexpr std::string_view kJumpPlaceholder = "NOP;[BRA#]";
+
+bool IsShortJump(std::string_view word) {
+    return std::any_of(std::begin(kShortJumps), std::end(kShortJumps), [word](std::string_view jump) {
+        return word.size() == jump.size() && std::equal(word.begin(), word.end(), jump.begin(),
+                                                        [](char a, char b) { return UpperCaseChar(a) == b; });
+    });
+}
+
+// Only a jump's operands are read: the skip checks look at every line kvc
+// writes, and most are no jump.
+bool JumpsOverNext(std::string_view line, std::string_view word) {
     int64_t offset = 0;
-    if (line.starts_with(kPlaceholder))
-        return ReadDollarOffset(std::string(line.substr(kPlaceholder.size())), offset) && offset == 4;
-    const bool jump = std::find(std::begin(kShortJumps), std::end(kShortJumps), in.mnemonic) != std::end(kShortJumps);
-    return jump && in.operands.size() == 1 && ReadDollarOffset(in.Operand(line, 0), offset) && offset == 4;
+    if (line.starts_with(kJumpPlaceholder))
+        return ReadDollarOffset(std::string(line.substr(kJumpPlaceholder.size())), offset) && offset == 4;
+    if (!IsShortJump(word)) return false;
+    InlineInstruction in;
+    ReadInlineInstruction(line, in);
+    return in.operands.size() == 1 && ReadDollarOffset(in.Operand(line, 0), offset) && offset == 4;
 }
 
 // The line that opens the CBLOCK or macro definition (`block`), or the
@@ -60,10 +73,10 @@ bool EndsInInstruction(const Region& region, WordKind open) {
 
 WordKind KindOfLine(std::string_view line) {
     if (IsMarkerLine(line)) return WordKind::Nothing;
-    InlineInstruction in;
-    if (!ReadInlineInstruction(line, in)) return WordKind::Nothing;
-    if (JumpsOverNext(line, in)) return WordKind::Skip;
-    return KindOfWord(in.mnemonic);
+    const std::string_view word = InstructionWord(line);
+    if (word.empty()) return WordKind::Nothing;
+    if (JumpsOverNext(line, word)) return WordKind::Skip;
+    return KindOfWord(word);
 }
 
 bool IsSkipLine(std::string_view line) { return KindOfLine(line) == WordKind::Skip; }

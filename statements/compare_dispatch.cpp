@@ -26,11 +26,11 @@
 #include "statements/compare_script.h"
 #include "statements/float_comparisons.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <tuple>
@@ -199,13 +199,24 @@ CaseTest ReadCaseTest(const std::string& test) {
     return t;
 }
 
+// The blank-separated tests of a case, read without a stream: every
+// compile that compares indexes the tables once.
+std::vector<CaseTest> ReadCaseTests(std::string_view when) {
+    constexpr std::string_view kBlanks = " \t\n\r\f\v";
+    std::vector<CaseTest> tests;
+    for (size_t at = when.find_first_not_of(kBlanks); at != std::string_view::npos;) {
+        const size_t end = std::min(when.find_first_of(kBlanks, at), when.size());
+        tests.push_back(ReadCaseTest(std::string(when.substr(at, end - at))));
+        at = when.find_first_not_of(kBlanks, end);
+    }
+    return tests;
+}
+
 RuleIndex IndexRules(std::initializer_list<std::span<const CompareRule>> tables) {
     RuleIndex index;
     for (std::span<const CompareRule> rules : tables)
         for (const CompareRule& rule : rules) {
-            IndexedRule indexed{&rule, {}};
-            std::istringstream tests(rule.when);
-            for (std::string test; tests >> test;) indexed.tests.push_back(ReadCaseTest(test));
+            const IndexedRule indexed{&rule, ReadCaseTests(rule.when)};
             std::string_view codes(rule.codes);
             for (size_t slash = 0; slash != std::string_view::npos; codes.remove_prefix(slash + 1)) {
                 slash = codes.find('/');

@@ -10,6 +10,7 @@
 #include "statements/condition_compiler.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
@@ -38,11 +39,15 @@ const std::pair<std::string_view, FileOp> kBranchOps[] = {
 
 [[noreturn]] void Unreadable(const std::string& what) { throw std::logic_error("compare script: " + what); }
 
-int64_t Number(const std::string& token) {
+int64_t Number(std::string_view token) {
     const size_t digits = token.starts_with('-') ? 1 : 0;
-    if (token.size() == digits || token.find_first_not_of("0123456789", digits) != std::string::npos)
-        Unreadable("value " + token);
-    return std::stoll(token);
+    if (token.size() == digits || token.find_first_not_of("0123456789", digits) != std::string_view::npos)
+        Unreadable("value " + std::string(token));
+    int64_t value = 0;
+    const char* const end = token.data() + token.size();
+    const auto [stop, error] = std::from_chars(token.data(), end, value);
+    if (error != std::errc() || stop != end) Unreadable("value " + std::string(token));
+    return value;
 }
 
 template <typename Op, size_t N>
@@ -277,10 +282,12 @@ private:
 
 }  // namespace
 
-int64_t CompareValue(const std::string& token, const CompareOperands& operands, const ScriptValues& values) {
+// The token is read through views: the rows' tests ask for values on every
+// comparison a program makes.
+int64_t CompareValue(std::string_view token, const CompareOperands& operands, const ScriptValues& values) {
     if (token == "2^a") return int64_t{1} << (operands.leftBit & 7);
     const size_t sign = token.find_last_of("+-");
-    if (sign != std::string::npos && sign > 0) {
+    if (sign != std::string_view::npos && sign > 0) {
         const int64_t offset = Number(token.substr(sign + 1));
         return CompareValue(token.substr(0, sign), operands, values) + (token[sign] == '+' ? offset : -offset);
     }

@@ -44,7 +44,7 @@ struct ScriptValues {
 // A value as scripts and rule cases read it: a number, K, k, lo, hi, b0 to
 // b3, n0 to n3, a or b (the bit numbers), 2^a, each of the names with +n or
 // -n.
-int64_t CompareValue(const std::string& token, const CompareOperands& operands, const ScriptValues& values);
+int64_t CompareValue(std::string_view token, const CompareOperands& operands, const ScriptValues& values);
 
 // Writes the script's lines. A script that does not read is a fault of the
 // tables: std::logic_error.

@@ -284,7 +284,10 @@ void NoteInlineReturnLine(const std::string& text) {
     if (InlineLineIs(text, {"return", "retlw"})) NoteInlineReturn();
 }
 
-bool IsInlineJumpTarget(const std::string& label) { return Stmt.InlineJumpTargets.count(UpperCase(label)) != 0; }
+// Most programs' inline code jumps to no label: then no label is upper-cased.
+bool IsInlineJumpTarget(const std::string& label) {
+    return !Stmt.InlineJumpTargets.empty() && Stmt.InlineJumpTargets.count(UpperCase(label)) != 0;
+}
 
 // The table pointer mode (`*`, `*+`, `*-`, `+*`) with every blank removed;
 // any other text would reach the assembler unseen. The table write's

@@ -55,6 +55,6 @@ void CompileOnLowInterrupt() {
 }
 
 bool IsInterruptHandler(const std::string& label) {
-    const std::string upper = UpperCase(label);
-    return !label.empty() && (upper == UpperCase(Program.HighIntHandlerName) || upper == UpperCase(Program.LowIntHandlerName));
+    return !label.empty() &&
+           (SameUpperCase(label, Program.HighIntHandlerName) || SameUpperCase(label, Program.LowIntHandlerName));
 }

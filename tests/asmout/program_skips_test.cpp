@@ -4,9 +4,13 @@
 // what stands in it.
 #include "asmout/program_skips.h"
 
+#include "asmout/inline_lines.h"
+#include "platform/text_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace program_skips_test {
@@ -120,6 +124,25 @@ TEST(SkipGuards, LabelsAloneAreToldFromDefinedNames) {
     for (const char* line : {"L1", "L1:", "L1: nolist", "L1 ; note"}) EXPECT_TRUE(HoldsLabelAlone(line)) << line;
     for (const char* line : {"K equ 5", "S set 5", "i = 2", "i++", "M macro", " nolist", "L1 nop", "; L1"})
         EXPECT_FALSE(HoldsLabelAlone(line)) << line;
+}
+
+// The word the skip checks classify is the one the whole reader takes for
+// the instruction: after a label in column 1, not a word of the assembler's
+// in column 1, and none on a line of a label or a comment alone.
+TEST(SkipGuards, InstructionWordIsTheReadersMnemonic) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" btfsc X,0", "btfsc"}, {"L1 nop", "nop"},     {"L1: Movwf X", "Movwf"}, {"movlw 5", "movlw"},
+        {"\tTBLRD*+", "TBLRD*+"}, {"i = 2", "="},       {"NOP;[BRA#] $ + 4", "NOP"}, {"L1", ""},
+        {"L1: ; note", ""},       {"; L1", ""},          {"", ""},
+    };
+    for (const auto& [line, word] : cases) {
+        EXPECT_EQ(InstructionWord(line), word) << line;
+        InlineInstruction in;
+        EXPECT_EQ(ReadInlineInstruction(line, in), *word != '\0') << line;
+        if (*word) {
+            EXPECT_EQ(in.mnemonic, UpperCase(word)) << line;
+        }
+    }
 }
 
 }  // namespace program_skips_test

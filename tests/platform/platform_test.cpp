@@ -174,6 +174,21 @@ TEST(TextList, UpperCaseOfEveryCharacter) {
     }
 }
 
+TEST(TextList, SameUpperCaseComparesAsUpperCaseDoes) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"loop", "LOOP", true}, {"Lo_1", "lO_1", true}, {"\xE9t\xE9", "\xC9T\xC9", true}, {"", "", true},
+        {"loop", "LOOPS", false}, {"loop", "l00p", false}, {"a", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameUpperCase(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(SameUpperCase(c.a, c.b), UpperCase(c.a) == UpperCase(c.b)) << c.a << " " << c.b;
+    }
+}
+
 // SOURCE_DATE_EPOCH stands for the time of the run, read as UTC; a value
 // that is not a number of seconds is ignored.
 TEST(Application, DateOfTheSourceWhenGiven) {
