@@ -11,29 +11,47 @@ void LoadTokenLine(std::string_view text) {
     Line.LinePos = 0;
 }
 
-// Both readers work on locals and store the position once: they run for
-// every word of every line the passes and the listing stage look at.
+namespace {
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// Letters, digits and most signs come after ',' and ' ': one comparison
+// passes them.
+bool EndsToken(char c) { return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == ' '); }
+
+// The scans that every reader shares, on pointers: they run for every word
+// of every line the passes and the listing stage look at.
+// The first character from `p` on that is neither a blank nor a tab, or
+// `last` when none comes before it.
+const char* SkipBlanks(const char* p, const char* last) {
+    while (p < last && IsBlankOrTab(*p)) ++p;
+    return p;
+}
+// The first comma or blank from `p` on, or `end`.
+const char* TokenEnd(const char* p, const char* end) {
+    while (p < end && !EndsToken(*p)) ++p;
+    return p;
+}
+
+}  // namespace
+
 char PeekNonBlank() {
-    const uint32_t len = Line.LineLen;
-    uint32_t pos = Line.LinePos;
-    if (pos >= len) return 0;
+    const uint32_t pos = Line.LinePos;
+    if (pos >= Line.LineLen) return 0;
     const char* text = Line.LineText.data();
-    while (pos + 1 < len && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
-    Line.LinePos = pos;
-    const char c = text[pos];
-    return c == '\t' ? ' ' : c;
+    const char* found = SkipBlanks(text + pos, text + Line.LineLen - 1);
+    Line.LinePos = static_cast<uint32_t>(found - text);
+    return *found == '\t' ? ' ' : *found;
 }
 
 void ReadToken() {
     PeekNonBlank();
     const uint32_t start = Line.LinePos;
-    const uint32_t len = Line.LineLen;
     const char* text = Line.LineText.data();
-    uint32_t pos = start;
-    while (pos < len && text[pos] != ',' && text[pos] != ' ') ++pos;
-    Line.LinePos = pos;
+    uint32_t end = start;
+    if (start < Line.LineLen) end = static_cast<uint32_t>(TokenEnd(text + start, text + Line.LineLen) - text);
+    Line.LinePos = end;
     // A scan position past the text (left by an earlier line) reads nothing.
-    Line.TokenText.assign(Line.LineText, std::min<size_t>(start, Line.LineText.size()), pos - start);
+    Line.TokenText.assign(Line.LineText, std::min<size_t>(start, Line.LineText.size()), end - start);
 }
 
 void ReadRestOfLine() {
@@ -63,13 +81,10 @@ size_t FindWord(std::string_view word, std::string_view line) {
 
 std::string_view FirstToken(std::string_view text) {
     if (text.empty()) return text;
-    // Where PeekNonBlank stops: the first character that is neither a blank
-    // nor a tab, or the last one.
-    size_t start = 0;
-    while (start + 1 < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-    size_t end = start;
-    while (end < text.size() && text[end] != ',' && text[end] != ' ') ++end;
-    return text.substr(start, end - start);
+    // Where PeekNonBlank stops, and the token ReadToken reads from there.
+    const char* start = SkipBlanks(text.data(), text.data() + text.size() - 1);
+    const char* end = TokenEnd(start, text.data() + text.size());
+    return {start, static_cast<size_t>(end - start)};
 }
 
 std::string FirstWordUpper(const std::string& text) {

@@ -22,8 +22,11 @@ TEST(LineTokens, TokensStopAtACommaOrABlankButNotAtATab) {
         {"   ", "", " "},
         {"", "", ""},
         {"return   ", "return", " "},           // only blanks left: the last one stays
+        {"          LONG_LABEL_NAME_X       0000002A", "LONG_LABEL_NAME_X", "0000002A"},
+        {" \t\t ,x", "", ",x"},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(FirstToken(c.line), c.first) << c.line;
         LoadTokenLine(c.line);
         ReadToken();
         EXPECT_EQ(Line.TokenText, c.first) << c.line;
