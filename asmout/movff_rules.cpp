@@ -16,8 +16,9 @@
 
 namespace {
 
-const char* const kReturnRegisters[] = {"PCL", "TOSL", "TOSH", "TOSU"};
-const char* const kIndirectRegisters[] = {
+// Names kept as strings: they are looked up on every move.
+const std::string kReturnRegisters[] = {"PCL", "TOSL", "TOSH", "TOSU"};
+const std::string kIndirectRegisters[] = {
     "INDF0", "POSTINC0", "POSTDEC0", "PREINC0", "PLUSW0", "INDF1", "POSTINC1", "POSTDEC1",
     "PREINC1", "PLUSW1", "INDF2", "POSTINC2", "POSTDEC2", "PREINC2", "PLUSW2",
 };
@@ -25,8 +26,8 @@ const char* const kIndirectRegisters[] = {
 // A device without one of these registers has no address to match, so it
 // is looked up silently instead of being reported on every move.
 template <size_t N, typename Match>
-bool AnyRegister(const char* const (&names)[N], Match match) {
-    for (const char* name : names) {
+bool AnyRegister(const std::string (&names)[N], Match match) {
+    for (const std::string& name : names) {
         uint32_t address;
         if (FindSymbolAddress(name, address) && match(address)) return true;
     }
