@@ -115,8 +115,9 @@ void ForgetBank() { Asm.CurrentBank = kUnknownBank; }
 void NoteBankSelected(uint32_t bank) { Asm.CurrentBank = bank & 0xFF; }
 
 void NoteRegisterWritten(uint32_t address) {
+    static const std::string kBsr = "BSR";  // made once: every register write asks
     uint32_t bsr;
-    if (FindSymbolAddress("BSR", bsr) && address == bsr) ForgetBank();
+    if (FindSymbolAddress(kBsr, bsr) && address == bsr) ForgetBank();
 }
 
 void JoinBanks(uint32_t bankOnJump) {

@@ -27,7 +27,9 @@ std::string ByteName(const std::string& name, int byte) {
         high.back() = 'H';
         if (IsDeviceRegister(high)) return high;
     }
-    return name + std::string(byte, 'H');
+    std::string text = name;
+    text.append(byte, 'H');
+    return text;
 }
 
 void MakeHighByteName1(const std::string& name) { Asm.HighByteName1 = ByteName(name, 1); }

@@ -23,15 +23,28 @@ static_assert(TableFollowsInstrOrder());
 
 const char* const kIndent = "    ";
 
-void EmitInstruction(const std::string& mnemonic, const std::string& operands) {
-    EmitLine(kIndent + mnemonic + " " + operands);
+// "    mnemonic ": the start of an instruction line, which the writers
+// complete in place, so that each line is built in one string.
+std::string LineStart(const char* mnemonic) {
+    std::string line = kIndent;
+    line += mnemonic;
+    line += ' ';
+    return line;
 }
 
-void EmitInstruction(Instr instr, const std::string& operands) {
-    EmitInstruction(EntryOf(instr).mnemonic, operands);
+void EmitInstruction(const char* mnemonic, const std::string& operands) {
+    std::string line = LineStart(mnemonic);
+    line += operands;
+    EmitLine(std::move(line));
 }
 
 const char* AccessTail(uint32_t address) { return IsAccessAddress(address) ? ",0" : ""; }
+
+// The register operand as RegisterText writes it, appended to `line`.
+void AppendRegister(std::string& line, const std::string& name, uint32_t address) {
+    if (Config.ShowVar == 1) line += name;
+    else line += std::to_string(address);
+}
 
 bool IsSkip(Instr instr) {
     switch (instr) {
@@ -60,10 +73,19 @@ bool WritesRegister(Instr instr) {
     }
 }
 
+// The start of the line of an emitter on the register `name` at `address`:
+// the mnemonic and the register operand, to which the writer appends the
+// rest of its operands.
+std::string RegisterLine(Instr instr, const std::string& name, uint32_t address) {
+    std::string line = LineStart(EntryOf(instr).mnemonic);
+    AppendRegister(line, name, address);
+    return line;
+}
+
 // The one instruction line of an emitter on the register at `address`;
 // `writes` when it writes the register (a write into BSR changes the bank).
-void EmitOnRegister(Instr instr, const std::string& operands, uint32_t address, bool writes) {
-    EmitInstruction(instr, operands);
+void EmitOnRegister(Instr instr, std::string&& line, uint32_t address, bool writes) {
+    EmitLine(std::move(line));
     if (IsSkip(instr)) NoteSkip(!IsAccessAddress(address));
     if (writes) NoteRegisterWritten(address);
 }
@@ -78,8 +100,10 @@ void EmitByteOriented(Instr instr, const std::string& name, int32_t d) {
     if (!WritesCode()) return;
     const uint32_t address = AddressOf(name);
     SelectBankForAddress(address);
-    EmitOnRegister(instr, RegisterText(name, address) + (d != 0 ? ",1" : ",0") + AccessTail(address), address,
-                   d != 0);
+    std::string line = RegisterLine(instr, name, address);
+    line += d != 0 ? ",1" : ",0";
+    line += AccessTail(address);
+    EmitOnRegister(instr, std::move(line), address, d != 0);
 }
 
 void EmitSingleOperand(Instr instr, const std::string& name) {
@@ -89,21 +113,25 @@ void EmitSingleOperand(Instr instr, const std::string& name) {
     if (instr == Instr::Movwf && address == Device.WregAddress) return;
     SelectBankForAddress(address);
     const bool compare = EntryOf(instr).shape == OperandShape::CompareSkip;
-    EmitOnRegister(instr, RegisterText(name, address) + (compare ? "" : AccessTail(address)), address,
-                   WritesRegister(instr));
+    std::string line = RegisterLine(instr, name, address);
+    if (!compare) line += AccessTail(address);
+    EmitOnRegister(instr, std::move(line), address, WritesRegister(instr));
 }
 
 void EmitBit(Instr instr, const std::string& name, uint8_t bit, bool bankFirst) {
     if (!WritesCode()) return;
     const uint32_t address = AddressOf(name);
     if (bankFirst) SelectBankForAddress(address);
-    EmitOnRegister(instr, RegisterText(name, address) + "," + std::to_string(bit) + AccessTail(address), address,
-                   WritesRegister(instr));
+    std::string line = RegisterLine(instr, name, address);
+    line += ',';
+    line += std::to_string(bit);
+    line += AccessTail(address);
+    EmitOnRegister(instr, std::move(line), address, WritesRegister(instr));
 }
 
 void EmitLiteral(Instr instr, const std::string& text) {
     if (!WritesCode()) return;
-    EmitInstruction(instr, text);
+    EmitInstruction(EntryOf(instr).mnemonic, text);
 }
 
 bool CheckLiteralByte(const std::string& mnemonic, const std::string& text) {

@@ -12,10 +12,13 @@
 #include "driver/symbols.h"
 #include "platform/text_list.h"
 
+#include <cctype>
+
 namespace {
 
-const char* const kReturnRegisters[] = {"PCL", "TOSL", "TOSH", "TOSU"};
-const char* const kIndirectRegisters[] = {
+// Names kept as strings: they are looked up on every move.
+const std::string kReturnRegisters[] = {"PCL", "TOSL", "TOSH", "TOSU"};
+const std::string kIndirectRegisters[] = {
     "INDF0", "POSTINC0", "POSTDEC0", "PREINC0", "PLUSW0", "INDF1", "POSTINC1", "POSTDEC1",
     "PREINC1", "PLUSW1", "INDF2", "POSTINC2", "POSTDEC2", "PREINC2", "PLUSW2",
 };
@@ -23,8 +26,8 @@ const char* const kIndirectRegisters[] = {
 // A device without one of these registers has no address to match, so it
 // is looked up silently instead of being reported on every move.
 template <size_t N, typename Match>
-bool AnyRegister(const char* const (&names)[N], Match match) {
-    for (const char* name : names) {
+bool AnyRegister(const std::string (&names)[N], Match match) {
+    for (const std::string& name : names) {
         uint32_t address;
         if (FindSymbolAddress(name, address) && match(address)) return true;
     }
@@ -34,6 +37,7 @@ bool AnyRegister(const char* const (&names)[N], Match match) {
 // The VALUE of the inline-assembly alias NAME=VALUE named `text`, else the
 // text itself.
 std::string Unaliased(const std::string& text) {
+    if (Driver.AsmAliases.empty()) return text;
     const std::string name = UpperCase(text);
     for (const std::string& entry : Driver.AsmAliases) {
         const size_t eq = entry.find('=');
@@ -48,10 +52,22 @@ struct MovePlan {
     uint32_t a, b;                    // their addresses
 };
 
+// One symbol name and nothing else, as the assembler reads a name: the
+// commonest operand, whose address is its symbol's, found without reading
+// it as an expression.
+bool IsPlainSymbol(const std::string& text) {
+    const auto start = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '?'; };
+    if (text.empty() || !start(text[0]) || (text.size() > 1 && text[1] == '\'')) return false;
+    for (char c : text)
+        if (!start(c) && !std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
+    return true;
+}
+
 // An operand read whole, as the assembler reads it (`XW + 1`, `h'340'`,
 // `low T3`); one kvc cannot value is reported by its name.
 uint32_t MoveAddress(const std::string& operand) {
     uint32_t address;
+    if (IsPlainSymbol(operand) && FindSymbolAddress(operand, address)) return address;
     return OperandAddress(operand, address) ? address : AddressOf(UpperCase(operand));
 }
 
@@ -91,8 +107,15 @@ bool HandledWithoutMove(const MovePlan& plan, const char* mnemonic) {
 void EmitMove(const char* mnemonic, const std::string& src, const std::string& dst, const MovePlan& plan,
               const std::string& tail) {
     const bool byName = Config.ShowVar == 1;
-    EmitLine(std::string("    ") + mnemonic + " " + (byName ? src : std::to_string(plan.a)) + "," +
-             (byName ? dst : std::to_string(plan.b)) + tail);
+    // Built in one string: a move is the commonest line of all.
+    std::string line = "    ";
+    line += mnemonic;
+    line += ' ';
+    line += byName ? src : std::to_string(plan.a);
+    line += ',';
+    line += byName ? dst : std::to_string(plan.b);
+    line += tail;
+    EmitLine(std::move(line));
     NoteRegisterWritten(plan.b);
 }
 

@@ -95,13 +95,14 @@ uint32_t ParseHex(const std::string& text) { return CheckedHex(text, text); }
 uint32_t ParseBinary(const std::string& text) { return CheckedBinary(text, text); }
 
 uint32_t ParseNumber(const std::string& text) {
-    std::string work = text;
     uint32_t value;
-    if (work.compare(0, 2, "0X") == 0) value = CheckedHex(work.replace(0, 2, "  "), text);
-    else if (work.compare(0, 2, "0B") == 0) value = CheckedBinary(work.replace(0, 2, "  "), text);
-    else if (work.compare(0, 1, "$") == 0) value = CheckedHex(work.replace(0, 1, " "), text);
-    else if (work.compare(0, 1, "%") == 0) value = CheckedBinary(work.replace(0, 1, " "), text);
-    else value = ParseDecimal(work, text);
+    // A prefix is read as blanks, in a copy; a decimal number, the commonest
+    // kind, is read as it is.
+    if (text.compare(0, 2, "0X") == 0) value = CheckedHex(std::string(text).replace(0, 2, "  "), text);
+    else if (text.compare(0, 2, "0B") == 0) value = CheckedBinary(std::string(text).replace(0, 2, "  "), text);
+    else if (text.compare(0, 1, "$") == 0) value = CheckedHex(std::string(text).replace(0, 1, " "), text);
+    else if (text.compare(0, 1, "%") == 0) value = CheckedBinary(std::string(text).replace(0, 1, " "), text);
+    else value = ParseDecimal(text, text);
     Literal.ExprValueText = std::to_string(static_cast<int32_t>(value));
     Literal.NumberLowText = std::to_string(value & 255);
     return value;

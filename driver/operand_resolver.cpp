@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -48,16 +49,10 @@ const CastRule kCastRules[] = {
 
 bool IsFourByte(uint8_t type) { return type == TypeDword || type == TypeFloat; }
 
-// TokenText is put back however the resolver ends.
-struct TokenGuard {
-    std::string saved = Line.TokenText;
-    ~TokenGuard() { Line.TokenText = saved; }
-};
-
 // The suffix after the first dot: a run of number characters (numeric) or
 // of name characters (cast), together with the one character that ends
 // the run. Anything else after the dot is ignored.
-SuffixKind SplitSuffix(const std::string& work, size_t dot, std::string& suffix) {
+SuffixKind SplitSuffix(std::string_view work, size_t dot, std::string& suffix) {
     if (dot == std::string::npos || dot + 1 >= work.size()) return SuffixKind::None;
     const char first = work[dot + 1];
     SuffixKind kind;
@@ -185,12 +180,13 @@ void ApplyCast(int report, const std::string& name, const std::string& suffix) {
 }  // namespace
 
 void ResolveOperand(int report, const std::string& text) {
-    TokenGuard guard;
-    std::string work = text;
+    // The text without its prefix, read in place. Nothing the resolver
+    // calls reads a token, so `text` (often TokenText) stays as it is.
+    std::string_view work = text;
     char prefix = 0;
     if (!work.empty() && (work[0] == '-' || work[0] == '~')) {
         prefix = work[0];
-        work.erase(0, 1);
+        work.remove_prefix(1);
     }
     const size_t dot = work.find('.');
     CurrentOperandRecord& op = CurrentOperand;
@@ -202,7 +198,7 @@ void ResolveOperand(int report, const std::string& text) {
         return;
     }
 
-    const std::string name = work.substr(0, dot);
+    const std::string name(work.substr(0, dot));
     std::string suffix;
     const SuffixKind kind = SplitSuffix(work, dot, suffix);
     // `X.` names no bit: read as the whole variable it would write the
@@ -218,7 +214,7 @@ void ResolveOperand(int report, const std::string& text) {
         // A label is an address in program memory: L.HIGH or L.3 would be
         // read as the label itself.
         if (kind != SuffixKind::None) {
-            if (report == 1) ReportError(1, "Label " + name + " has no bits or parts: " + work);
+            if (report == 1) ReportError(1, "Label " + name + " has no bits or parts: " + std::string(work));
             op.OperandType = TypeNone;
             op.OperandText.clear();
             return;
@@ -245,5 +241,5 @@ void ResolveOperand(int report, const std::string& text) {
     } else {
         return;  // nothing that names an operand
     }
-    if (kind == SuffixKind::Numeric) ApplyBitSuffix(text, work.substr(dot + 1));
+    if (kind == SuffixKind::Numeric) ApplyBitSuffix(text, std::string(work.substr(dot + 1)));
 }

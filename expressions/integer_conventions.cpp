@@ -170,7 +170,7 @@ const Route* FindRoute(std::span<const RouteRow> table, const std::string& code)
     const char* result = std::strchr(results, code[2]);
     if (!result) return nullptr;
     for (const RouteRow& row : table)
-        if (code.compare(0, 2, row.operands) == 0) return &row.results[result - results];
+        if (row.operands[0] == code[0] && row.operands[1] == code[1]) return &row.results[result - results];
     return nullptr;
 }
 
@@ -202,14 +202,17 @@ const char* const kResultScratch = "QM_SV6";
 // copied over.
 bool WritesOverAnOperand(const Operation& op) {
     const char result = op.ResultLetter();
-    uint32_t address;
-    // Unknown names are reported where the shapes use them.
-    auto known = [&](const std::string& name) { return FindSymbolAddress(name, address); };
-    if (result == 'A' || result == 'T' || op.dest.text == kResultScratch || !known(op.dest.text)) return false;
+    // Unknown names are reported where the shapes use them. Each name is
+    // looked up once: this runs for every operation.
+    uint32_t dest;
+    if (result == 'A' || result == 'T' || op.dest.text == kResultScratch || !FindSymbolAddress(op.dest.text, dest))
+        return false;
     auto over = [&](const OperationOperand& operand, char letter) {
-        if (BytesOf(letter) == 0 || !known(operand.text)) return false;
-        if (!BytesOverlap(op.dest.text, BytesOf(result), operand.text, BytesOf(letter))) return false;
-        return letter == 'T' || !SameVariable(op.dest.text, operand.text);
+        uint32_t at;
+        if (BytesOf(letter) == 0 || !FindSymbolAddress(operand.text, at)) return false;
+        const bool overlap = dest < at + static_cast<uint32_t>(BytesOf(letter)) &&
+                             at < dest + static_cast<uint32_t>(BytesOf(result));
+        return overlap && (letter == 'T' || at != dest);
     };
     return over(op.left, op.LeftLetter()) || over(op.right, op.RightLetter());
 }
@@ -254,9 +257,13 @@ void RunRoute(const char* family, std::span<const RouteRow> table, const Operati
         ReportUnsupportedCode(family, op);
         return;
     }
+    if (route->arrange == Arrange::Own) {
+        route->own(op);
+        return;
+    }
     Operation next = WithCode(op, route->code ? route->code : op.code.c_str());
     switch (route->arrange) {
-    case Arrange::Own: route->own(op); return;
+    case Arrange::Own:
     case Arrange::Same: break;
     case Arrange::Swap: next = Swap(op, route->code); break;
     case Arrange::LeftViaSV5: next.left = ViaScratch(op.left, "QM_SV5"); break;
