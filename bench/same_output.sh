@@ -81,9 +81,10 @@ compare() {
   for ext in asm lst hex QRE; do
     for b in new old; do
       [ -e "$p/$b/p.$ext" ] || continue
-      # The device directory differs between builds; gpasm dates the
+      # The device directory differs between builds (named in the source
+      # and in a message on a missing device file); gpasm dates the
       # listing's pages with the time of the run.
-      sed -e 's|; device file: .*$|; device file:|' \
+      sed -e 's|; device file: .*$|; device file:|' -e "s|$after/|<build>/|g; s|$before/|<build>/|g" \
         -e 's|[0-9][0-9]-[0-9][0-9]-[0-9][0-9][0-9][0-9]  *[0-9][0-9]:[0-9][0-9]:[0-9][0-9]||' \
         "$p/$b/p.$ext" >"$p/$b/$ext.cmp"
     done
