@@ -45,7 +45,7 @@ struct Layout {
     std::vector<SizedPlaceholder>& placeholders;
     std::vector<int32_t> placeholderOn;  // per listing line: index into placeholders, or -1
     std::vector<int32_t> nextCodeLine;  // the first line after i with object code, or -1
-    std::vector<bool> isOrg;            // the line places the code that follows absolutely
+    std::vector<char> isOrg;  // the line places the code that follows absolutely (bytes: read per line, unpacked)
     std::unordered_map<std::string, size_t> labelLine;  // label (upper case) -> defining line
     std::vector<std::pair<int64_t, size_t>> addressLines;  // (address, line), in order of both
     std::vector<int64_t> shift;         // growth before each line since the last org
@@ -82,7 +82,7 @@ void IndexLines(Layout& layout) {
     for (size_t k = 0; k < layout.placeholders.size(); ++k)
         layout.placeholderOn[layout.placeholders[k].line] = static_cast<int32_t>(k);
     layout.nextCodeLine.assign(n, -1);
-    layout.isOrg.assign(n, false);
+    layout.isOrg.assign(n, 0);
     int32_t next = -1;
     for (size_t i = n; i-- > 0;) {
         layout.nextCodeLine[i] = next;

@@ -67,10 +67,20 @@ size_t SourceStartAfter(std::string_view line, size_t numberEnd) {
     return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
 }
 
-// Whether the text's first word (as FirstToken reads it) is the end label.
-bool StartsWithEndLabel(std::string_view text) {
-    size_t pos = 0;
-    return EqualsUpper(NextWord(text, pos), kEndLabel);
+// Where the first word starts as FirstToken reads it: at the first
+// character that is neither a blank nor a tab, or at the last one.
+size_t FirstWordStart(std::string_view text) {
+    size_t start = 0;
+    while (start + 1 < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    return start;
+}
+
+// Whether the word at `start` (up to a comma or a blank) is the end label.
+// Only the label's length is compared, not the whole word walked.
+bool IsEndLabelAt(std::string_view text, size_t start) {
+    const std::string_view word = text.substr(start);
+    const size_t n = kEndLabel.size();
+    return StartsWithUpper(word, kEndLabel) && (word.size() == n || word[n] == ',' || word[n] == ' ');
 }
 
 // A word of its own at the start of the line: the line ends or a blank
@@ -105,12 +115,10 @@ bool HasListDirective(std::string_view text) {
 // Whether the line has a first word as FirstToken reads it (from the first
 // character that is neither a blank nor a tab, or the last one, up to a
 // comma or a blank), without reading the word.
-bool HasFirstWord(std::string_view text) {
-    if (text.empty()) return false;
-    size_t start = 0;
-    while (start + 1 < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-    return text[start] != ',' && text[start] != ' ';
+bool HasFirstWordAt(std::string_view text, size_t start) {
+    return !text.empty() && text[start] != ',' && text[start] != ' ';
 }
+bool HasFirstWord(std::string_view text) { return HasFirstWordAt(text, FirstWordStart(text)); }
 
 // The line's first word is one of the heads.
 bool IsListingHead(std::string_view text) {
@@ -256,12 +264,15 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
         if (HasListDirective(text) || IsListingHead(text) || text.size() < kSourceColumn) continue;
         const NumberField field = ReadNumberField(text);
         const size_t source = SourceStartAfter(text, field.end);
-        if (source == std::string::npos || !HasFirstWord(text.substr(source))) continue;
+        if (source == std::string::npos) continue;
+        const std::string_view sourceText = text.substr(source);
+        const size_t wordStart = FirstWordStart(sourceText);  // found once for both tests
+        if (!HasFirstWordAt(sourceText, wordStart)) continue;
         ProcessMessages();
         starts.push_back(listing.keptText.size());
         listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.keptText));
         // Only the label itself ends the program, not the word in a comment.
-        if (StartsWithEndLabel(text.substr(source))) {
+        if (IsEndLabelAt(sourceText, wordStart)) {
             reachedEnd = true;
             break;
         }
