@@ -47,8 +47,24 @@ struct NumberField {
     int64_t number = -1;
 };
 
+// Most lines have exactly five digits in the field's own columns: those are
+// read at once, without the scan's overflow check.
+bool ReadFiveDigitNumber(std::string_view line, NumberField& field) {
+    const size_t end = kLineNumberColumn + kLineNumberWidth;
+    if (line.size() <= end || IsDigit(line[end])) return false;
+    int64_t number = 0;
+    for (size_t i = kLineNumberColumn; i < end; ++i) {
+        if (!IsDigit(line[i])) return false;
+        number = number * 10 + (line[i] - '0');
+    }
+    field.end = end;
+    field.number = number;
+    return true;
+}
+
 NumberField ReadNumberField(std::string_view line) {
     NumberField field;
+    if (ReadFiveDigitNumber(line, field)) return field;
     bool tooLarge = false;
     for (; field.end < line.size() && IsDigit(line[field.end]); ++field.end) {
         if (tooLarge) continue;
@@ -207,6 +223,15 @@ int64_t ListingLineNumber(std::string_view line) { return ReadNumberField(line).
 
 int64_t ParseListingLoc(std::string_view line) {
     if (line.empty() || (line[0] != '0' && line[0] != '1')) return -1;
+    // The usual shape: six hexadecimal digits and a blank.
+    const size_t width = 6;
+    if (line.size() > width && line[width] == ' ') {
+        uint32_t value = 0;
+        size_t i = 0;
+        for (int digit; i < width && (digit = HexDigitValue(line[i])) >= 0; ++i)
+            value = value * 16 + static_cast<uint32_t>(digit);
+        if (i == width) return value;
+    }
     return HexToInt(line);
 }
 
