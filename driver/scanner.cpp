@@ -77,6 +77,13 @@ bool FollowContinuation(bool& continued) {
     return false;
 }
 
+// Letters, digits and blanks, most of a line, can neither end a statement
+// nor open or escape a string: the statement scan passes them with one test.
+bool PassesStatementScan(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= '<' && u != '\\') || (u >= '0' && u <= '9') || u == ' ';
+}
+
 }  // namespace
 
 void SetCurrentLine(const std::string& text) {
@@ -110,6 +117,7 @@ uint32_t StatementEndFrom(uint32_t pos) {
     bool quoted = false;
     for (; pos < Line.TextLen; ++pos) {
         const char c = Line.LineText[pos];
+        if (PassesStatementScan(c)) continue;
         if (quoted && c == '\\' && pos + 1 < Line.TextLen) ++pos;  // \" and \\ stay inside
         else if (c == '"') quoted = !quoted;
         else if (!quoted && (c == ':' || c == '\'' || c == ';')) return pos;

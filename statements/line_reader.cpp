@@ -5,6 +5,8 @@
 #include "driver/scanner.h"
 #include "statements/dispatch_table.h"
 
+#include <utility>
+
 namespace {
 
 uint32_t SkipBlanks(uint32_t pos) {
@@ -17,8 +19,9 @@ bool IsWordChar(char c) { return IsNameChar(c) || c == '.' || c == '#'; }
 // The word at `pos`: name characters, `.` and `#`; a `-` joins it where
 // the two make a statement word (ASM-).
 std::string WordAt(uint32_t pos) {
-    std::string word;
-    while (pos < Line.TextLen && IsWordChar(Line.LineText[pos])) word += Line.LineText[pos++];
+    const uint32_t start = pos;
+    while (pos < Line.TextLen && IsWordChar(Line.LineText[pos])) ++pos;
+    std::string word(Line.LineText, start, pos - start);
     if (pos < Line.TextLen && Line.LineText[pos] == '-' && FindStatementAction(word + "-")) word += '-';
     return word;
 }
@@ -70,8 +73,8 @@ StatementParts ReadStatementParts(uint32_t start) {
     uint32_t pos = SkipBlanks(start);
     std::string word = WordAt(pos);
     while (pos + word.size() < Line.TextLen && Line.LineText[pos + word.size()] == ':' && IsLabel(word)) {
-        parts.labels.push_back(word);
         pos = SkipBlanks(pos + static_cast<uint32_t>(word.size()) + 1);
+        parts.labels.push_back(std::move(word));
         word = WordAt(pos);
     }
     parts.wordAt = pos;
@@ -95,13 +98,13 @@ StatementParts ReadStatementParts(uint32_t start) {
         }
         return parts;
     }
-    parts.word = word;
+    const uint32_t afterWord = pos + static_cast<uint32_t>(word.size());
+    parts.word = std::move(word);
     if (parts.IsComment()) {
-        TakeRestOfLine(parts, pos + static_cast<uint32_t>(word.size()));
+        TakeRestOfLine(parts, afterWord);
         return parts;
     }
-    const uint32_t afterWord = pos + static_cast<uint32_t>(word.size());
-    parts.end = IsAsmOpcode(word) ? AssemblerStatementEndFrom(afterWord) : StatementEndFrom(afterWord);
+    parts.end = IsAsmOpcode(parts.word) ? AssemblerStatementEndFrom(afterWord) : StatementEndFrom(afterWord);
     parts.operandsEnd = TrimmedEnd(afterWord, parts.end);
     parts.operandsAt = std::min(SkipBlanks(afterWord), parts.operandsEnd);
     return parts;
