@@ -115,9 +115,10 @@ void ForgetBank() { Asm.CurrentBank = kUnknownBank; }
 void NoteBankSelected(uint32_t bank) { Asm.CurrentBank = bank & 0xFF; }
 
 void NoteRegisterWritten(uint32_t address) {
-    static const std::string kBsr = "BSR";  // made once: every register write asks
-    uint32_t bsr;
-    if (FindSymbolAddress(kBsr, bsr) && address == bsr) ForgetBank();
+    // A device without BSR still has the name looked up: a program may
+    // declare it.
+    uint32_t bsr = Device.BsrAddress;
+    if ((bsr != 0 || FindSymbolAddress("BSR", bsr)) && address == bsr) ForgetBank();
 }
 
 void JoinBanks(uint32_t bankOnJump) {

@@ -470,6 +470,7 @@ void AddHardwareRegisters() {
         AddRegisterSymbol(name, KindRegister);
     }
     Device.WregAddress = AddressOf("WREG");
+    if (!FindSymbolAddress("BSR", Device.BsrAddress)) Device.BsrAddress = 0;
 }
 
 void DeclareSystemVariables() {

@@ -39,6 +39,9 @@ struct DeviceFacts {
     uint8_t Is18XvCore = 0;
     uint32_t ClockHz = 4000000;
     uint32_t WregAddress = 0;
+    // BSR's address, kept as the registers are loaded each pass because
+    // every register write asks for it; 0 when the device lists no BSR.
+    uint32_t BsrAddress = 0;
     // The implemented RAM, first and last address of each run, from the
     // declaration file; empty when it gives none.
     std::vector<std::pair<uint32_t, uint32_t>> RamRuns;
