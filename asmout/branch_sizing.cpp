@@ -63,9 +63,9 @@ struct Layout {
 // in column 1.
 bool IsOrgLine(std::string_view source) {
     size_t pos = 0;
-    if (EqualsUpper(NextWord(source, pos), "ORG")) return true;
+    if (SameUpperCase(NextWord(source, pos), "ORG")) return true;
     if (source.empty() || source[0] == ' ' || source[0] == '\t') return false;
-    return EqualsUpper(NextWord(source, pos), "ORG");
+    return SameUpperCase(NextWord(source, pos), "ORG");
 }
 
 // The label a source line defines in column 1, upper-cased; "" for none.

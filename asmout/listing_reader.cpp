@@ -35,8 +35,8 @@ bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 // The title and column heads that the assembler repeats on each page of
 // its symbol table, by the line's first two words.
 bool IsSymbolTableHead(std::string_view first, std::string_view second) {
-    return (EqualsUpper(first, "SYMBOL") && EqualsUpper(second, "TABLE")) ||
-           (EqualsUpper(first, "LABEL") && EqualsUpper(second, "VALUE"));
+    return (SameUpperCase(first, "SYMBOL") && SameUpperCase(second, "TABLE")) ||
+           (SameUpperCase(first, "LABEL") && SameUpperCase(second, "VALUE"));
 }
 
 // The line-number field: where its digits end, and their value (-1 for
@@ -122,7 +122,7 @@ bool HasListDirective(std::string_view text) {
         size_t end = start + 1;
         while (end < size && text[end] != ' ') ++end;
         const std::string_view word = text.substr(start, end - start);
-        if (EqualsUpper(word, "LIST") || EqualsUpper(word, "NOLIST")) return true;
+        if (SameUpperCase(word, "LIST") || SameUpperCase(word, "NOLIST")) return true;
         start = end;
     }
     return false;

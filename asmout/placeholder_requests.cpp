@@ -73,7 +73,7 @@ PlaceholderRequest ReadPlaceholder(std::string_view source) {
     if (end < source.size() && source[end] != ' ') return request;
     const std::string_view word = source.substr(start, end - start);
     for (const PlaceholderKeyword& entry : kPlaceholderKeywords) {
-        if (!EqualsUpper(word, entry.keyword)) continue;
+        if (!SameUpperCase(word, entry.keyword)) continue;
         request.kind = entry.kind;
         request.mnemonic = entry.mnemonic;
         if (entry.kind == RequestKind::BitJump) {
@@ -104,7 +104,7 @@ static bool HasMarker(std::string_view source, std::string_view marker) {
         }
         size_t end = source.find(' ', start);
         if (end == std::string_view::npos) end = source.size();
-        if (EqualsUpper(source.substr(start, end - start), marker)) return true;
+        if (SameUpperCase(source.substr(start, end - start), marker)) return true;
         start = end;
     }
     return false;

@@ -229,11 +229,6 @@ std::string UpperCase(std::string text) {
 const std::array<char, 256> kLowerCaseTable = kLower;
 const std::array<char, 256> kUpperCaseTable = kUpper;
 
-bool SameUpperCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return UpperCaseChar(x) == UpperCaseChar(y); });
-}
-
 std::string LowerCase(std::string text) {
     for (char& c : text) c = LowerCaseChar(c);
     return text;

@@ -54,7 +54,12 @@ extern const std::array<char, 256> kUpperCaseTable;
 inline char LowerCaseChar(char c) { return kLowerCaseTable[static_cast<unsigned char>(c)]; }
 inline char UpperCaseChar(char c) { return kUpperCaseTable[static_cast<unsigned char>(c)]; }
 // The two texts are the same once upper-cased, compared without copies.
-bool SameUpperCase(std::string_view a, std::string_view b);
+inline bool SameUpperCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
+    return true;
+}
 
 // Removes characters of code 0-32 at both ends, or at the right only.
 std::string Trim(const std::string& text);
