@@ -13,9 +13,15 @@ inline bool StartsWithUpper(std::string_view text, std::string_view upper) {
 // The word from `pos` as ReadToken reads it (from the first character that
 // is neither a blank nor a tab, or the last one, up to a comma or a blank);
 // `pos` moves to its end.
+// From `pos`, past blanks and tabs, but never past the last character.
+inline size_t SkipToWord(std::string_view text, size_t pos) {
+    while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    return pos;
+}
+
 inline std::string_view NextWord(std::string_view text, size_t& pos) {
     if (pos >= text.size()) return {};
-    while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
+    pos = SkipToWord(text, pos);
     const size_t start = pos;
     while (pos < text.size() && text[pos] != ',' && text[pos] != ' ') ++pos;
     return text.substr(start, pos - start);

@@ -59,19 +59,14 @@ void ReadBitJump(std::string_view source, PlaceholderRequest& request) {
 
 }  // namespace
 
-// The first word is read as ReadToken reads it (from the first character
-// that is neither a blank nor a tab, or the last one, up to a comma or a
-// blank) and compared where it stands: most lines with a '#' are no
-// placeholder.
+// The first word is read as ReadToken reads it and compared where it
+// stands: most lines with a '#' are no placeholder.
 PlaceholderRequest ReadPlaceholder(std::string_view source) {
     PlaceholderRequest request;
     if (source.find('#') == std::string_view::npos) return request;
-    size_t start = 0;
-    while (start + 1 < source.size() && (source[start] == ' ' || source[start] == '\t')) ++start;
-    size_t end = start;
-    while (end < source.size() && source[end] != ',' && source[end] != ' ') ++end;
+    size_t end = 0;
+    const std::string_view word = NextWord(source, end);
     if (end < source.size() && source[end] != ' ') return request;
-    const std::string_view word = source.substr(start, end - start);
     for (const PlaceholderKeyword& entry : kPlaceholderKeywords) {
         if (!SameUpperCase(word, entry.keyword)) continue;
         request.kind = entry.kind;
@@ -84,9 +79,7 @@ PlaceholderRequest ReadPlaceholder(std::string_view source) {
         } else if (end < source.size()) {
             // The rest of the line from its next word, or its last
             // character when only blanks follow.
-            size_t rest = end;
-            while (rest + 1 < source.size() && (source[rest] == ' ' || source[rest] == '\t')) ++rest;
-            request.label = source.substr(rest);
+            request.label = source.substr(SkipToWord(source, end));
         }
         break;
     }

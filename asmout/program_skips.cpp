@@ -22,10 +22,8 @@ const std::string_view kShortJumps[] = {"BRA", "BC", "BNC", "BZ", "BNZ", "BN", "
 constexpr std::string_view kJumpPlaceholder = "NOP;[BRA#]";
 
 bool IsShortJump(std::string_view word) {
-    return std::any_of(std::begin(kShortJumps), std::end(kShortJumps), [word](std::string_view jump) {
-        return word.size() == jump.size() && std::equal(word.begin(), word.end(), jump.begin(),
-                                                        [](char a, char b) { return UpperCaseChar(a) == b; });
-    });
+    return std::any_of(std::begin(kShortJumps), std::end(kShortJumps),
+                       [word](std::string_view jump) { return SameUpperCase(word, jump); });
 }
 
 // Only a jump's operands are read: the skip checks look at every line kvc
