@@ -27,10 +27,14 @@ void SetCommandLine(int argc, char** argv) {
 // system in one piece, marked for huge pages: a compile touches megabytes of
 // fresh memory, and every 4 KB page costs a fault when first touched (tens
 // of microseconds each on a busy virtual machine), a 2 MB page one fault.
+// Small blocks beyond the per-thread cache go straight to the free lists:
+// with fast bins, each large request first sweeps them all back
+// (consolidation), which costs more than the fast bins save here.
 void KeepFreedMemory() {
     const int kLargestMmapThreshold = 32 * 1024 * 1024;
     ::mallopt(M_MMAP_THRESHOLD, kLargestMmapThreshold);
     ::mallopt(M_TRIM_THRESHOLD, -1);
+    ::mallopt(M_MXFAST, 0);
     // Address space only, until it is touched.
     const int kHeapReserve = 64 * 1024 * 1024;
     ::mallopt(M_TOP_PAD, kHeapReserve);
