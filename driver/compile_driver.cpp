@@ -125,6 +125,9 @@ void RunPassThree() {
 void RunPassFour() {
     Driver.PassNumber = 4;
     ResetPass();
+    // Room for a few lines a statement: the list is not moved as it grows.
+    Driver.CodeList.reserve(4 * Driver.SourceLineCount);
+    Driver.CodeLineOrigins.reserve(4 * Driver.SourceLineCount);
     RunPass();
     if (Program.ConfigSeen) EmitConfig();
     EmitLine(" LIST");
