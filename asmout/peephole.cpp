@@ -68,8 +68,21 @@ bool UpperCasedIs(std::string_view text, std::string_view upper) {
     return true;
 }
 
+// The first letters of the heads' words, in either case: most lines start
+// with another, and are settled by it.
+constexpr bool MayStartUpperHead(char c) {
+    switch (c) {
+    case 'C': case 'D': case 'M': case 'N': case 'R': case 'T': case ';': return true;
+    default: return false;
+    }
+}
+bool MayStartHead(char c) { return MayStartUpperHead(UpperCaseChar(c)); }
+static_assert(std::all_of(std::begin(kHeadWords), std::end(kHeadWords),
+                          [](const HeadWord& h) { return MayStartUpperHead(h.word[0]); }));
+
 Head HeadOf(std::string_view line) {
     const std::string_view first = FirstToken(line);
+    if (first.empty() || !MayStartHead(first[0])) return Head::Other;
     for (const HeadWord& h : kHeadWords) {
         if (h.word.size() > first.size()) break;
         if (UpperCasedIs(first, h.word)) return h.head;
