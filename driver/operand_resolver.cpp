@@ -198,7 +198,11 @@ void ResolveOperand(int report, const std::string& text) {
         return;
     }
 
-    const std::string name(work.substr(0, dot));
+    // The name before the suffix; most operands have neither prefix nor
+    // suffix and are their own name, which is then not copied.
+    std::string part;
+    if (prefix != 0 || dot != std::string::npos) part = work.substr(0, dot);
+    const std::string& name = prefix != 0 || dot != std::string::npos ? part : text;
     std::string suffix;
     const SuffixKind kind = SplitSuffix(work, dot, suffix);
     // `X.` names no bit: read as the whole variable it would write the
