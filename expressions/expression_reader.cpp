@@ -58,8 +58,7 @@ void ExprGetNum() {
     }
     // Written without a sign, a literal is its unsigned value: 3000000000
     // stays positive where a float operation reads it.
-    const std::string text = CurrentOperand.OperandText;
-    value = std::to_string(ParseNumber(text));
+    value = std::to_string(ParseNumber(CurrentOperand.OperandText));
 }
 
 void ExprGetName() {
