@@ -55,8 +55,8 @@ void Move8(const std::string& src, const std::string& dst) {
     if (!WritesCode()) return;
     const uint32_t a = AddressOf(src), b = AddressOf(dst);
     if (a == b) return;
-    if (a == Device.WregAddress) AsmMovwf(dst);
-    else if (b == Device.WregAddress) AsmMovf(src, 0);
+    if (a == Device.WregAddress) EmitSingleOperandAt(Instr::Movwf, dst, b);
+    else if (b == Device.WregAddress) EmitByteOrientedAt(Instr::Movf, src, a, 0);
     else AsmMovff(src, dst, "");
 }
 
@@ -87,8 +87,9 @@ void Move16To32(const std::string& src, const std::string& dst) {
 }
 
 void MoveToW(const std::string& name) {
-    if (!WritesCode() || IsWregName(name)) return;
-    AsmMovf(name, 0);
+    if (!WritesCode()) return;
+    const uint32_t address = AddressOf(name);
+    if (address != Device.WregAddress) EmitByteOrientedAt(Instr::Movf, name, address, 0);
 }
 
 void Move16ToW(const std::string& name) { AsmMovf(name, 0); }
