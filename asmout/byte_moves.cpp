@@ -16,9 +16,8 @@ namespace {
 // first; lowest first where dst starts below src within its bytes, since
 // there the highest-first order overwrites source bytes before it reads
 // them (a WORD copied into one declared a byte lower).
-void CopyBytes(const std::string& src, const std::string& dst, int count) {
-    if (!WritesCode()) return;
-    const uint32_t from = AddressOf(src), to = AddressOf(dst);
+// `from` and `to` are the addresses of src and dst.
+void CopyBytesAt(const std::string& src, const std::string& dst, int count, uint32_t from, uint32_t to) {
     const bool lowestFirst = to < from && from < to + static_cast<uint32_t>(count);
     for (int j = 0; j < count; ++j) {
         const int k = lowestFirst ? j : count - 1 - j;
@@ -26,9 +25,16 @@ void CopyBytes(const std::string& src, const std::string& dst, int count) {
     }
 }
 
+void CopyBytes(const std::string& src, const std::string& dst, int count) {
+    if (!WritesCode()) return;
+    const uint32_t from = AddressOf(src), to = AddressOf(dst);
+    CopyBytesAt(src, dst, count, from, to);
+}
+
 void CopyUnlessSameAddress(const std::string& src, const std::string& dst, int count) {
-    if (!WritesCode() || AddressOf(src) == AddressOf(dst)) return;
-    CopyBytes(src, dst, count);
+    if (!WritesCode()) return;
+    const uint32_t from = AddressOf(src), to = AddressOf(dst);
+    if (from != to) CopyBytesAt(src, dst, count, from, to);
 }
 
 // Clears bytes `from` to `to`-1 of dst, highest first, around `copyLow`.

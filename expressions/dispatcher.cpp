@@ -140,7 +140,7 @@ void DispatchOperation() {
         FoldLiteral('S');
         FoldLiteral('N');
     }
-    const std::string code = Expr.ExprTypeCode;
+    const std::string& code = Expr.ExprTypeCode;
     if (!IsAcceptedCode(code)) {
         // An operand that could not be read has no type, and has said why.
         if (!StatementHasFailed()) ReportError(1, "Unrecognised, or Unsupported Expression type");
