@@ -16,9 +16,8 @@ namespace {
 // first; lowest first where dst starts below src within its bytes, since
 // there the highest-first order overwrites source bytes before it reads
 // them (a WORD copied into one declared a byte lower).
-void CopyBytes(const std::string& src, const std::string& dst, int count) {
-    if (!WritesCode()) return;
-    const uint32_t from = AddressOf(src), to = AddressOf(dst);
+// `from` and `to` are the addresses of src and dst.
+void CopyBytesAt(const std::string& src, const std::string& dst, int count, uint32_t from, uint32_t to) {
     const bool lowestFirst = to < from && from < to + static_cast<uint32_t>(count);
     for (int j = 0; j < count; ++j) {
         const int k = lowestFirst ? j : count - 1 - j;
@@ -26,9 +25,16 @@ void CopyBytes(const std::string& src, const std::string& dst, int count) {
     }
 }
 
+void CopyBytes(const std::string& src, const std::string& dst, int count) {
+    if (!WritesCode()) return;
+    const uint32_t from = AddressOf(src), to = AddressOf(dst);
+    CopyBytesAt(src, dst, count, from, to);
+}
+
 void CopyUnlessSameAddress(const std::string& src, const std::string& dst, int count) {
-    if (!WritesCode() || AddressOf(src) == AddressOf(dst)) return;
-    CopyBytes(src, dst, count);
+    if (!WritesCode()) return;
+    const uint32_t from = AddressOf(src), to = AddressOf(dst);
+    if (from != to) CopyBytesAt(src, dst, count, from, to);
 }
 
 // Clears bytes `from` to `to`-1 of dst, highest first, around `copyLow`.
@@ -55,8 +61,8 @@ void Move8(const std::string& src, const std::string& dst) {
     if (!WritesCode()) return;
     const uint32_t a = AddressOf(src), b = AddressOf(dst);
     if (a == b) return;
-    if (a == Device.WregAddress) AsmMovwf(dst);
-    else if (b == Device.WregAddress) AsmMovf(src, 0);
+    if (a == Device.WregAddress) EmitSingleOperandAt(Instr::Movwf, dst, b);
+    else if (b == Device.WregAddress) EmitByteOrientedAt(Instr::Movf, src, a, 0);
     else AsmMovff(src, dst, "");
 }
 
@@ -87,8 +93,9 @@ void Move16To32(const std::string& src, const std::string& dst) {
 }
 
 void MoveToW(const std::string& name) {
-    if (!WritesCode() || IsWregName(name)) return;
-    AsmMovf(name, 0);
+    if (!WritesCode()) return;
+    const uint32_t address = AddressOf(name);
+    if (address != Device.WregAddress) EmitByteOrientedAt(Instr::Movf, name, address, 0);
 }
 
 void Move16ToW(const std::string& name) { AsmMovf(name, 0); }

@@ -5,7 +5,6 @@
 #include "driver/settings.h"
 
 #include <algorithm>
-#include <cctype>
 
 // Names are kept whole, however long: a byte name that no declaration
 // could have made is then reported by the symbol lookup or the assembler,
@@ -20,8 +19,9 @@
 // assembler as the hexadecimal 0x34).
 std::string ByteName(const std::string& name, int byte) {
     const bool address = !name.empty() && name.size() <= 9 &&
-                         std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); });
+                         std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (address) return std::to_string(std::stoul(name) + static_cast<unsigned long>(byte));
+    if (byte == 0) return name;
     if (byte == 1 && Config.CreateLh != 1 && name.ends_with('L') && IsDeviceRegister(name)) {
         std::string high = name;
         high.back() = 'H';

@@ -98,7 +98,11 @@ std::string RegisterText(const std::string& name, uint32_t address) {
 
 void EmitByteOriented(Instr instr, const std::string& name, int32_t d) {
     if (!WritesCode()) return;
-    const uint32_t address = AddressOf(name);
+    EmitByteOrientedAt(instr, name, AddressOf(name), d);
+}
+
+void EmitByteOrientedAt(Instr instr, const std::string& name, uint32_t address, int32_t d) {
+    if (!WritesCode()) return;
     SelectBankForAddress(address);
     std::string line = RegisterLine(instr, name, address);
     line += d != 0 ? ",1" : ",0";
@@ -108,7 +112,11 @@ void EmitByteOriented(Instr instr, const std::string& name, int32_t d) {
 
 void EmitSingleOperand(Instr instr, const std::string& name) {
     if (!WritesCode()) return;
-    const uint32_t address = AddressOf(name);
+    EmitSingleOperandAt(instr, name, AddressOf(name));
+}
+
+void EmitSingleOperandAt(Instr instr, const std::string& name, uint32_t address) {
+    if (!WritesCode()) return;
     // W stored into W: nothing to do.
     if (instr == Instr::Movwf && address == Device.WregAddress) return;
     SelectBankForAddress(address);

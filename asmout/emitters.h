@@ -90,6 +90,10 @@ std::string RegisterText(const std::string& name, uint32_t address);
 // before a bit instruction (the "banked" bit emitters).
 void EmitByteOriented(Instr instr, const std::string& name, int32_t d);
 void EmitSingleOperand(Instr instr, const std::string& name);
+// The same for a register whose address the caller has just looked up with
+// AddressOf: it is not looked up a second time.
+void EmitByteOrientedAt(Instr instr, const std::string& name, uint32_t address, int32_t d);
+void EmitSingleOperandAt(Instr instr, const std::string& name, uint32_t address);
 void EmitBit(Instr instr, const std::string& name, uint8_t bit, bool bankFirst);
 void EmitLiteral(Instr instr, const std::string& text);
 

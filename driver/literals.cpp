@@ -98,10 +98,10 @@ uint32_t ParseNumber(const std::string& text) {
     uint32_t value;
     // A prefix is read as blanks, in a copy; a decimal number, the commonest
     // kind, is read as it is.
-    if (text.compare(0, 2, "0X") == 0) value = CheckedHex(std::string(text).replace(0, 2, "  "), text);
-    else if (text.compare(0, 2, "0B") == 0) value = CheckedBinary(std::string(text).replace(0, 2, "  "), text);
-    else if (text.compare(0, 1, "$") == 0) value = CheckedHex(std::string(text).replace(0, 1, " "), text);
-    else if (text.compare(0, 1, "%") == 0) value = CheckedBinary(std::string(text).replace(0, 1, " "), text);
+    if (text.starts_with("0X")) value = CheckedHex(std::string(text).replace(0, 2, "  "), text);
+    else if (text.starts_with("0B")) value = CheckedBinary(std::string(text).replace(0, 2, "  "), text);
+    else if (text.starts_with('$')) value = CheckedHex(std::string(text).replace(0, 1, " "), text);
+    else if (text.starts_with('%')) value = CheckedBinary(std::string(text).replace(0, 1, " "), text);
     else value = ParseDecimal(text, text);
     Literal.ExprValueText = std::to_string(static_cast<int32_t>(value));
     Literal.NumberLowText = std::to_string(value & 255);

@@ -88,8 +88,8 @@ bool IsWholeIntegerLiteral(const std::string& text) {
     const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
     const auto isBinary = [](char c) { return c == '0' || c == '1'; };
     const auto isDecimal = [](char c) { return c >= '0' && c <= '9'; };
-    if (text.compare(0, 2, "0X") == 0) return allFrom(2, isHex);
-    if (text.compare(0, 2, "0B") == 0) return allFrom(2, isBinary);
+    if (text.starts_with("0X")) return allFrom(2, isHex);
+    if (text.starts_with("0B")) return allFrom(2, isBinary);
     if (text[0] == '$') return allFrom(1, isHex);
     if (text[0] == '%') return allFrom(1, isBinary);
     return allFrom(text[0] == '+' || text[0] == '-' ? 1 : 0, isDecimal);
@@ -198,7 +198,11 @@ void ResolveOperand(int report, const std::string& text) {
         return;
     }
 
-    const std::string name(work.substr(0, dot));
+    // The name before the suffix; most operands have neither prefix nor
+    // suffix and are their own name, which is then not copied.
+    std::string part;
+    if (prefix != 0 || dot != std::string::npos) part = work.substr(0, dot);
+    const std::string& name = prefix != 0 || dot != std::string::npos ? part : text;
     std::string suffix;
     const SuffixKind kind = SplitSuffix(work, dot, suffix);
     // `X.` names no bit: read as the whole variable it would write the

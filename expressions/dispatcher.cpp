@@ -9,8 +9,6 @@
 #include "expressions/integer_conventions.h"
 #include "platform/text_list.h"
 
-#include <cstring>
-
 namespace {
 
 // The codes fall into groups by where F stands; '&' into a float from a byte
@@ -60,6 +58,8 @@ char LetterOf(const std::string& letter) { return letter.empty() ? '\0' : letter
 // Folds every operand whose parser letter is `marker`: -5 * -5 is two
 // constants as much as -5 * ~5 is.
 void FoldLiteral(char marker) {
+    // Most operations have no such operand: nothing to fold.
+    if (LetterOf(Expr.ExprLeftLetter) != marker && LetterOf(Expr.ExprRightLetter) != marker) return;
     const char width = GroupOf(Expr.ExprTypeCode) == FloatOperand ? 'F' : LetterOf(Expr.ExprResultLetter);
     for (const int side : {0, 1}) {
         if (LetterOf(side == 0 ? Expr.ExprLeftLetter : Expr.ExprRightLetter) != marker) continue;
@@ -128,8 +128,9 @@ void KeepWregOperands(Operation& op, int32_t operatorNumber) {
 }  // namespace
 
 bool IsAcceptedCode(const std::string& code) {
-    return code.size() == 3 && std::strchr("BCTWDF", code[0]) && std::strchr("BCTWDF", code[1]) &&
-           std::strchr("ABTWDF", code[2]) && code[0] && code[1] && code[2];
+    const auto isOperand = [](char c) { return c == 'B' || c == 'C' || c == 'T' || c == 'W' || c == 'D' || c == 'F'; };
+    const auto isResult = [](char c) { return c == 'A' || c == 'B' || c == 'T' || c == 'W' || c == 'D' || c == 'F'; };
+    return code.size() == 3 && isOperand(code[0]) && isOperand(code[1]) && isResult(code[2]);
 }
 
 DispatchSlot SlotFor(int32_t op, const std::string& code) { return kSlots[op][GroupOf(code)]; }
@@ -139,7 +140,7 @@ void DispatchOperation() {
         FoldLiteral('S');
         FoldLiteral('N');
     }
-    const std::string code = Expr.ExprTypeCode;
+    const std::string& code = Expr.ExprTypeCode;
     if (!IsAcceptedCode(code)) {
         // An operand that could not be read has no type, and has said why.
         if (!StatementHasFailed()) ReportError(1, "Unrecognised, or Unsupported Expression type");

@@ -1,5 +1,6 @@
 #include "expressions/expression_reader.h"
 
+#include "asmout/byte_names.h"
 #include "driver/errors.h"
 #include "driver/literals.h"
 #include "driver/operand_resolver.h"
@@ -45,6 +46,7 @@ void ExprGetNum() {
         }
     }
     ExprSkipWhite();
+    const bool wholeInteger = IsWholeIntegerLiteral(value);
     ResolveOperand(0, value);
     if (CurrentOperand.OperandType == TypeFloatConst) {
         if (Expr.ExprUnaryPrefix == '~') {
@@ -57,9 +59,14 @@ void ExprGetNum() {
         return;
     }
     // Written without a sign, a literal is its unsigned value: 3000000000
-    // stays positive where a float operation reads it.
-    const std::string text = CurrentOperand.OperandText;
-    value = std::to_string(ParseNumber(text));
+    // stays positive where a float operation reads it. A whole integer
+    // literal has been through the number reader in the resolver, which
+    // left its low byte's text; its value is the decimal OperandText.
+    if (wholeInteger && CurrentOperand.OperandType == TypeIntConst) {
+        value = std::to_string(DecimalTextValue(CurrentOperand.OperandText));
+        return;
+    }
+    value = std::to_string(ParseNumber(CurrentOperand.OperandText));
 }
 
 void ExprGetName() {

@@ -615,6 +615,9 @@ void DDD(const Operation& op) {
     const std::string &L = op.left.text, &R = op.right.text, &D = op.dest.text;
     const bool intoLeft = SameVariable(D, L);
     const bool inPlace = intoLeft || SameVariable(D, R);
+    // The loop only writes instructions: where no code is written it would
+    // build twelve byte names for nothing.
+    if (!WritesCode()) return;
     for (int k = 0; k <= 3; ++k) {
         MoveToW(ByteName(intoLeft || !inPlace ? R : L, k));
         Op<U>(ByteName(inPlace ? D : L, k), inPlace ? ToF : ToW);

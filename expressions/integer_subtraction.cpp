@@ -6,6 +6,7 @@
 // complement N. On the PIC18 the carry is 1 when no borrow occurred:
 // subwf f is f - W, subwfb f is f - W - borrow, subfwb f is W - f - borrow,
 // sublw k is k - W.
+#include "asmout/asm_state.h"
 #include "asmout/bank_rules.h"
 #include "asmout/bit_moves.h"
 #include "asmout/byte_moves.h"
@@ -242,6 +243,9 @@ void SubWCW(const Operation& op) {
     const uint32_t k16 = ConstantValue(op.right.text) & 0xFFFF, k0 = k16 & 0xFF, k1 = k16 >> 8;
     const bool inPlace = SameVariable(D, L);
     const bool highOnly = k0 == 0 && k1 >= 2 && (k1 & (k1 - 1)) == 0;  // 256 x 2^n
+    // What follows only writes instructions: where no code is written it
+    // would build byte names and literal texts for nothing.
+    if (!WritesCode()) return;
     // The low byte's instruction, then the high byte's from LH (or DH).
     auto lowThenHigh = [&](const std::function<void(const std::string&, int32_t)>& low, uint32_t highLiteral,
                            decltype(AsmSubwfb) high) {
