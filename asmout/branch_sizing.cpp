@@ -61,11 +61,13 @@ struct Layout {
 
 // An ORG directive as the line's first word, or its second after a label
 // in column 1.
+// Every listing line comes here: an indented line's first word is compared
+// where it stands, without walking it.
 bool IsOrgLine(std::string_view source) {
+    if (source.empty()) return false;
+    if (source[0] == ' ' || source[0] == '\t') return IsWordAt(source, SkipToWord(source, 0), "ORG");
     size_t pos = 0;
-    if (SameUpperCase(NextWord(source, pos), "ORG")) return true;
-    if (source.empty() || source[0] == ' ' || source[0] == '\t') return false;
-    return SameUpperCase(NextWord(source, pos), "ORG");
+    return SameUpperCase(NextWord(source, pos), "ORG") || SameUpperCase(NextWord(source, pos), "ORG");
 }
 
 // The label a source line defines in column 1, upper-cased; "" for none.
@@ -221,7 +223,10 @@ bool LengthenOutOfReach(Layout& layout) {
 void RecountCountedJumps(Layout& layout) {
     for (SizedPlaceholder& p : layout.placeholders) {
         int64_t offset;
-        if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
+        // A count of bytes has a '$': the labels are not read.
+        if (!layout.listing.lines[p.line].hasCode || p.request.label.find('$') == std::string::npos ||
+            !ReadDollarOffset(p.request.label, offset))
+            continue;
         const int64_t target = layout.LineAt(layout.Address(p.line) + offset);
         if (target < 0) continue;
         const int64_t from = layout.FinalAddress(p.line) + JumpOffsetInForm(p.form);

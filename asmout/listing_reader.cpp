@@ -91,14 +91,6 @@ size_t FirstWordStart(std::string_view text) {
     return start;
 }
 
-// Whether the word at `start` (up to a comma or a blank) is the end label.
-// Only the label's length is compared, not the whole word walked.
-bool IsEndLabelAt(std::string_view text, size_t start) {
-    const std::string_view word = text.substr(start);
-    const size_t n = kEndLabel.size();
-    return StartsWithUpper(word, kEndLabel) && (word.size() == n || word[n] == ',' || word[n] == ' ');
-}
-
 // A word of its own at the start of the line: the line ends or a blank
 // follows it.
 bool StartsWithWord(std::string_view text, std::string_view upper) {
@@ -297,7 +289,7 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
         starts.push_back(listing.keptText.size());
         listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.keptText));
         // Only the label itself ends the program, not the word in a comment.
-        if (IsEndLabelAt(sourceText, wordStart)) {
+        if (IsWordAt(sourceText, wordStart, kEndLabel)) {
             reachedEnd = true;
             break;
         }
