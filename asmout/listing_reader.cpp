@@ -9,6 +9,8 @@
 #include "platform/application.h"
 #include "platform/text_list.h"
 
+#include <array>
+
 namespace {
 
 const size_t kLineNumberColumn = 22;  // 0-based: after location and object code
@@ -22,14 +24,16 @@ const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a hexadecimal digit of either case, or -1. Every kept line's
-// location goes through here: clearing the 0x20 bit makes a small letter
-// capital and leaves no other character among the capitals A-F.
-int HexDigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    const char capital = static_cast<char>(c & ~0x20);
-    return capital >= 'A' && capital <= 'F' ? capital - 'A' + 10 : -1;
-}
+// The value of each character as a hexadecimal digit of either case, or
+// -1. Every kept line's location is read through it, one look-up a digit.
+constexpr std::array<int8_t, 256> kHexDigitValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c - 'A' + 'a'] = static_cast<int8_t>(c - 'A' + 10);
+    return values;
+}();
+int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 // The title and column heads that the assembler repeats on each page of
@@ -183,11 +187,15 @@ ListingLine KeptLine(std::string_view text, const NumberField& field, const Line
     if (number >= 1 && static_cast<uint64_t>(number) <= firstSource.size()) {
         const size_t index = static_cast<size_t>(number - 1);
         const std::string_view original = TrimRightView(firstSource[index]);
-        if (RestoresTabs(SourceOf(text, line.sourceStart), firstSource[index])) {
+        // Most lines are listed as they stand: a line with its tabs restored
+        // is that line, too.
+        bool listsOriginal = SourceOf(text, line.sourceStart) == original;
+        if (!listsOriginal && RestoresTabs(SourceOf(text, line.sourceStart), firstSource[index])) {
             kept.resize(start + line.sourceStart);
             kept.append(original);
+            listsOriginal = true;
         }
-        if (SourceOf(std::string_view(kept).substr(start), line.sourceStart) == original) {
+        if (listsOriginal) {
             line.sourceLine = static_cast<int32_t>(index);
             if (index < origins.size()) line.programLine = origins[index];
         }
