@@ -58,8 +58,9 @@ bool ReadFiveDigitNumber(std::string_view line, NumberField& field) {
     if (line.size() <= end || IsDigit(line[end])) return false;
     int64_t number = 0;
     for (size_t i = kLineNumberColumn; i < end; ++i) {
-        if (!IsDigit(line[i])) return false;
-        number = number * 10 + (line[i] - '0');
+        const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned{'0'};  // above 9 for any other character
+        if (digit > 9) return false;
+        number = number * 10 + digit;
     }
     field.end = end;
     field.number = number;
