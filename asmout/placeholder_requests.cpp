@@ -6,7 +6,7 @@
 namespace {
 
 struct PlaceholderKeyword {
-    const char* keyword;
+    std::string_view keyword;  // a view: its length is not counted at each comparison
     RequestKind kind;
     const char* mnemonic;
 };
