@@ -165,25 +165,28 @@ std::string_view SourceOf(std::string_view text, size_t sourceStart) {
     return sourceStart < text.size() ? text.substr(sourceStart) : std::string_view();
 }
 
-// Reads a kept line and appends its text to `kept`: the listing's line,
-// or the line with its tabs restored, and a marker line upper-cased on
-// request. `origins` gives the program line of each line of `firstSource`;
-// a kept line has the program line of the source line it lists (the
-// listing also lists included files, under their own line numbers). The
-// line's `text` is left to the caller, which sees it in `kept` once all are
-// there.
-// `field` is the line's number field, the same with or without the
-// blanks at its end.
+// A kept line's text changed by the reader: held in `changed`, whose lines
+// stay where they are as more are added.
+std::string_view KeepChanged(std::string text, std::deque<std::string>& changed) {
+    return changed.emplace_back(std::move(text));
+}
+
+// Reads a kept line. Its text views the listing's line, or is the line with
+// its tabs restored, or a marker line upper-cased on request: those two are
+// held in `changed`. `origins` gives the program line of each line of
+// `firstSource`; a kept line has the program line of the source line it
+// lists (the listing also lists included files, under their own line
+// numbers). `field` is the line's number field, the same with or without
+// the blanks at its end.
 ListingLine KeptLine(std::string_view text, const NumberField& field, const LineViews& firstSource,
-                     const std::vector<int32_t>& origins, std::string& kept) {
+                     const std::vector<int32_t>& origins, std::deque<std::string>& changed) {
     ListingLine line;
     text = TrimRightView(text);
+    line.text = text;
     line.address = ParseListingLoc(text);
     line.hasCode = line.address >= 0 && text.size() > kObjectCodeColumn && IsHexDigit(text[kObjectCodeColumn]);
     line.sourceStart = SourceStartAfter(text, field.end);
     if (line.sourceStart == std::string::npos) line.sourceStart = text.size();
-    const size_t start = kept.size();
-    kept.append(text);
     const int64_t number = field.number;
     if (number >= 1 && static_cast<uint64_t>(number) <= firstSource.size()) {
         const size_t index = static_cast<size_t>(number - 1);
@@ -192,8 +195,7 @@ ListingLine KeptLine(std::string_view text, const NumberField& field, const Line
         // is that line, too.
         bool listsOriginal = SourceOf(text, line.sourceStart) == original;
         if (!listsOriginal && RestoresTabs(SourceOf(text, line.sourceStart), firstSource[index])) {
-            kept.resize(start + line.sourceStart);
-            kept.append(original);
+            line.text = KeepChanged(std::string(text.substr(0, line.sourceStart)).append(original), changed);
             listsOriginal = true;
         }
         if (listsOriginal) {
@@ -202,8 +204,10 @@ ListingLine KeptLine(std::string_view text, const NumberField& field, const Line
         }
     }
     // A marker line is upper-cased on request.
-    if (Config.LmkCase == 1 && IsMarkerLine(std::string_view(kept).substr(start))) {
-        for (size_t i = start; i < kept.size(); ++i) kept[i] = UpperCaseChar(kept[i]);
+    if (Config.LmkCase == 1 && IsMarkerLine(line.text)) {
+        std::string upper(line.text);
+        for (char& c : upper) c = UpperCaseChar(c);
+        line.text = KeepChanged(std::move(upper), changed);
     }
     return line;
 }
@@ -260,15 +264,10 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
 
 bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing) {
     listing.lines.clear();
-    listing.keptText.clear();
+    listing.changedText.clear();
     Driver.CodeList.clear();
     if (file.empty()) return false;
     listing.lines.reserve(file.size());
-    size_t fileSize = 0;
-    for (const std::string_view text : file) fileSize += text.size();
-    listing.keptText.reserve(fileSize);  // a kept line is never longer than the listing's
-    std::vector<size_t> starts;  // of each kept line in keptText
-    starts.reserve(file.size());
     bool reachedEnd = false;
     const std::vector<int32_t> origins = FirstSourceOrigins(firstSource);
     bool inPageHead = false;
@@ -295,19 +294,12 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
         const size_t wordStart = FirstWordStart(sourceText);  // found once for both tests
         if (!HasFirstWordAt(sourceText, wordStart)) continue;
         ProcessMessages();
-        starts.push_back(listing.keptText.size());
-        listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.keptText));
+        listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.changedText));
         // Only the label itself ends the program, not the word in a comment.
         if (IsWordAt(sourceText, wordStart, kEndLabel)) {
             reachedEnd = true;
             break;
         }
-    }
-    // The text is whole now: each line sees its part.
-    const std::string_view kept = listing.keptText;
-    for (size_t k = 0; k < starts.size(); ++k) {
-        const size_t end = k + 1 < starts.size() ? starts[k + 1] : kept.size();
-        listing.lines[k].text = kept.substr(starts[k], end - starts[k]);
     }
     return reachedEnd;
 }
