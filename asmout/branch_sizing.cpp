@@ -85,6 +85,7 @@ void IndexLines(Layout& layout) {
         layout.placeholderOn[layout.placeholders[k].line] = static_cast<int32_t>(k);
     layout.nextCodeLine.assign(n, -1);
     layout.isOrg.assign(n, 0);
+    layout.addressLines.reserve(n);
     int32_t next = -1;
     for (size_t i = n; i-- > 0;) {
         layout.nextCodeLine[i] = next;
