@@ -43,6 +43,14 @@ bool IsSymbolTableHead(std::string_view first, std::string_view second) {
            (SameUpperCase(first, "LABEL") && SameUpperCase(second, "VALUE"));
 }
 
+// The symbol table pads each label to the value's column: the blanks from
+// `pos` are passed eight at a time, as far as NextWord would pass them
+// (never past the last character).
+size_t PastBlankRun(std::string_view text, size_t pos) {
+    while (pos + 8 < text.size() && text.substr(pos, 8) == "        ") pos += 8;
+    return pos;
+}
+
 // The line-number field: where its digits end, and their value (-1 for
 // none, or past any source's line count). Both the line number and where
 // the source text starts are read from one scan of it.
@@ -252,7 +260,9 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
         if (StartsWithUpper(text, "MEMORY USAGE")) break;
         if (text.empty() || text[0] == kFormFeed) continue;
         size_t pos = 0;
-        const std::string_view first = NextWord(text, pos), value = NextWord(text, pos);
+        const std::string_view first = NextWord(text, pos);
+        pos = PastBlankRun(text, pos);
+        const std::string_view value = NextWord(text, pos);
         if (IsSymbolTableHead(first, value)) continue;
         const std::string_view label = TrimView(first);
         if (label.empty() || value.empty()) continue;
