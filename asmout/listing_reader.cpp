@@ -255,6 +255,7 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     size_t i = 0;
     while (i < file.size() && !file[i].starts_with("SYMBOL")) ++i;
     if (i == file.size()) return false;
+    listing.symbols.reserve(file.size() - i);  // at most a symbol a line
     for (i += 2; i < file.size(); ++i) {
         const std::string_view text = file[i];
         if (StartsWithUpper(text, "MEMORY USAGE")) break;
