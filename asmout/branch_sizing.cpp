@@ -39,6 +39,19 @@ struct FlagBranchRow {
 const FlagBranchRow kFlagBranches[] = {{0, "BC", "BNC"}, {2, "BZ", "BNZ"}, {3, "BOV", "BNOV"}, {4, "BN", "BNN"}};
 const int kDigitCarryBit = 1;
 
+// Labels as the assembler matches them, in either letter case; a label is
+// seen where the listing line holds it.
+struct CaseBlindHash {
+    size_t operator()(std::string_view text) const {
+        size_t hash = 0;
+        for (char c : text) hash = hash * 31 + static_cast<unsigned char>(UpperCaseChar(c));
+        return hash;
+    }
+};
+struct CaseBlindEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return SameUpperCase(a, b); }
+};
+
 // The lines of the first listing and where the final forms move them.
 struct Layout {
     const Listing& listing;
@@ -46,7 +59,7 @@ struct Layout {
     std::vector<int32_t> placeholderOn;  // per listing line: index into placeholders, or -1
     std::vector<int32_t> nextCodeLine;  // the first line after i with object code, or -1
     std::vector<char> isOrg;  // the line places the code that follows absolutely (bytes: read per line, unpacked)
-    std::unordered_map<std::string, size_t> labelLine;  // label (upper case) -> defining line
+    std::unordered_map<std::string_view, size_t, CaseBlindHash, CaseBlindEqual> labelLine;  // label -> defining line
     std::vector<std::pair<int64_t, size_t>> addressLines;  // (address, line), in order of both
     std::vector<int64_t> shift;         // growth before each line since the last org
 
@@ -61,18 +74,20 @@ struct Layout {
 
 // An ORG directive as the line's first word, or its second after a label
 // in column 1.
+// Every listing line comes here: an indented line's first word is compared
+// where it stands, without walking it.
 bool IsOrgLine(std::string_view source) {
+    if (source.empty()) return false;
+    if (source[0] == ' ' || source[0] == '\t') return IsWordAt(source, SkipToWord(source, 0), "ORG");
     size_t pos = 0;
-    if (SameUpperCase(NextWord(source, pos), "ORG")) return true;
-    if (source.empty() || source[0] == ' ' || source[0] == '\t') return false;
-    return SameUpperCase(NextWord(source, pos), "ORG");
+    return SameUpperCase(NextWord(source, pos), "ORG") || SameUpperCase(NextWord(source, pos), "ORG");
 }
 
-// The label a source line defines in column 1, upper-cased; "" for none.
-std::string DefinedLabel(std::string_view source) {
+// The label a source line defines in column 1; "" for none.
+std::string_view DefinedLabel(std::string_view source) {
     if (source.empty() || source[0] == ' ' || source[0] == '\t' || source[0] == ';' || source[0] == '#') return "";
     size_t end = source.find_first_of(" \t:;");
-    return UpperCase(std::string(source.substr(0, end)));
+    return source.substr(0, end);
 }
 
 void IndexLines(Layout& layout) {
@@ -83,6 +98,7 @@ void IndexLines(Layout& layout) {
         layout.placeholderOn[layout.placeholders[k].line] = static_cast<int32_t>(k);
     layout.nextCodeLine.assign(n, -1);
     layout.isOrg.assign(n, 0);
+    layout.addressLines.reserve(n);
     int32_t next = -1;
     for (size_t i = n; i-- > 0;) {
         layout.nextCodeLine[i] = next;
@@ -99,7 +115,7 @@ void IndexLines(Layout& layout) {
         layout.isOrg[i] = IsOrgLine(source);
         if (lines[i].address < 0) continue;
         layout.addressLines.emplace_back(lines[i].address, i);
-        std::string label = DefinedLabel(source);
+        const std::string_view label = DefinedLabel(source);
         if (!label.empty()) layout.labelLine.emplace(label, i);
     }
     // Only an org makes the addresses go back.
@@ -111,7 +127,7 @@ void IndexLines(Layout& layout) {
 // cannot place it.
 int64_t TargetLine(const Layout& layout, const SizedPlaceholder& p) {
     if (p.target < 0) return -1;
-    auto byLabel = layout.labelLine.find(UpperCase(p.request.label));
+    auto byLabel = layout.labelLine.find(p.request.label);
     if (byLabel != layout.labelLine.end() && layout.Address(byLabel->second) == p.target)
         return static_cast<int64_t>(byLabel->second);
     return layout.LineAt(p.target);
@@ -132,7 +148,7 @@ BranchForm BitJumpForm(const Layout& layout, SizedPlaceholder& p) {
     if (d == kSkipDistance && NextInstructionIsSingle(layout, p.line)) return BranchForm::SingleSkip;
     if (std::llabs(d) > kBitJumpNear)
         return std::llabs(d) > kBitJumpBraReach ? BranchForm::SkipGoto : BranchForm::SkipBranch;
-    if (UpperCase(p.request.reg) == "STATUS") {
+    if (SameUpperCase(p.request.reg, "STATUS")) {
         if (FlagBranch(p.request.bit, 1) != nullptr) return BranchForm::CondBranch;
         p.statusBitOne = p.request.bit == kDigitCarryBit;
     }
@@ -221,7 +237,10 @@ bool LengthenOutOfReach(Layout& layout) {
 void RecountCountedJumps(Layout& layout) {
     for (SizedPlaceholder& p : layout.placeholders) {
         int64_t offset;
-        if (!layout.listing.lines[p.line].hasCode || !ReadDollarOffset(p.request.label, offset)) continue;
+        // A count of bytes has a '$': the labels are not read.
+        if (!layout.listing.lines[p.line].hasCode || p.request.label.find('$') == std::string::npos ||
+            !ReadDollarOffset(p.request.label, offset))
+            continue;
         const int64_t target = layout.LineAt(layout.Address(p.line) + offset);
         if (target < 0) continue;
         const int64_t from = layout.FinalAddress(p.line) + JumpOffsetInForm(p.form);

@@ -105,6 +105,7 @@ std::vector<uint8_t> PlaceRequests(const Listing& listing, FinalPlan& plan) {
 // only at no address was not assembled, and stays as written.
 void KeepPlaced(const std::vector<uint8_t>& listed, FinalPlan& plan) {
     std::vector<SizedPlaceholder> placed;
+    placed.reserve(plan.placeholders.size());
     for (size_t k = 0; k < plan.placeholders.size(); ++k) {
         SizedPlaceholder& p = plan.placeholders[k];
         if (listed[k] == 0) plan.errors.push_back({plan.programLines[p.sourceLine], kNotListed});

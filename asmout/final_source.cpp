@@ -99,8 +99,9 @@ bool WriteFinalAsm(const LineViews& source, const FinalPlan& plan) {
             break;
         default: {
             const std::string_view line = TrimRightView(source[i]);
-            // A marker line is upper-cased on request.
-            if (IsMarkerLine(line) && Config.LmkCase == 1) text.append(UpperCase(std::string(line)));
+            // A marker line is upper-cased on request: only then are the
+            // lines searched for the marker.
+            if (Config.LmkCase == 1 && IsMarkerLine(line)) text.append(UpperCase(std::string(line)));
             else text.append(line);
             text.push_back('\n');
             origins.push_back(plan.programLines[i]);

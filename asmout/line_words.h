@@ -26,3 +26,12 @@ inline std::string_view NextWord(std::string_view text, size_t& pos) {
     while (pos < text.size() && text[pos] != ',' && text[pos] != ' ') ++pos;
     return text.substr(start, pos - start);
 }
+
+// Whether the word at `start` (up to a comma or a blank) is `upper`, in
+// either letter case: only the length of `upper` is compared, not the whole
+// word walked.
+inline bool IsWordAt(std::string_view text, size_t start, std::string_view upper) {
+    const size_t end = start + upper.size();
+    return start <= text.size() && StartsWithUpper(text.substr(start), upper) &&
+           (end == text.size() || text[end] == ',' || text[end] == ' ');
+}

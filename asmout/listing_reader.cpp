@@ -9,6 +9,8 @@
 #include "platform/application.h"
 #include "platform/text_list.h"
 
+#include <array>
+
 namespace {
 
 const size_t kLineNumberColumn = 22;  // 0-based: after location and object code
@@ -22,14 +24,16 @@ const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of a hexadecimal digit of either case, or -1. Every kept line's
-// location goes through here: clearing the 0x20 bit makes a small letter
-// capital and leaves no other character among the capitals A-F.
-int HexDigitValue(char c) {
-    if (IsDigit(c)) return c - '0';
-    const char capital = static_cast<char>(c & ~0x20);
-    return capital >= 'A' && capital <= 'F' ? capital - 'A' + 10 : -1;
-}
+// The value of each character as a hexadecimal digit of either case, or
+// -1. Every kept line's location is read through it, one look-up a digit.
+constexpr std::array<int8_t, 256> kHexDigitValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c - 'A' + 'a'] = static_cast<int8_t>(c - 'A' + 10);
+    return values;
+}();
+int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 // The title and column heads that the assembler repeats on each page of
@@ -37,6 +41,14 @@ bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 bool IsSymbolTableHead(std::string_view first, std::string_view second) {
     return (SameUpperCase(first, "SYMBOL") && SameUpperCase(second, "TABLE")) ||
            (SameUpperCase(first, "LABEL") && SameUpperCase(second, "VALUE"));
+}
+
+// The symbol table pads each label to the value's column: the blanks from
+// `pos` are passed eight at a time, as far as NextWord would pass them
+// (never past the last character).
+size_t PastBlankRun(std::string_view text, size_t pos) {
+    while (pos + 8 < text.size() && text.substr(pos, 8) == "        ") pos += 8;
+    return pos;
 }
 
 // The line-number field: where its digits end, and their value (-1 for
@@ -54,8 +66,9 @@ bool ReadFiveDigitNumber(std::string_view line, NumberField& field) {
     if (line.size() <= end || IsDigit(line[end])) return false;
     int64_t number = 0;
     for (size_t i = kLineNumberColumn; i < end; ++i) {
-        if (!IsDigit(line[i])) return false;
-        number = number * 10 + (line[i] - '0');
+        const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned{'0'};  // above 9 for any other character
+        if (digit > 9) return false;
+        number = number * 10 + digit;
     }
     field.end = end;
     field.number = number;
@@ -89,14 +102,6 @@ size_t FirstWordStart(std::string_view text) {
     size_t start = 0;
     while (start + 1 < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
     return start;
-}
-
-// Whether the word at `start` (up to a comma or a blank) is the end label.
-// Only the label's length is compared, not the whole word walked.
-bool IsEndLabelAt(std::string_view text, size_t start) {
-    const std::string_view word = text.substr(start);
-    const size_t n = kEndLabel.size();
-    return StartsWithUpper(word, kEndLabel) && (word.size() == n || word[n] == ',' || word[n] == ' ');
 }
 
 // A word of its own at the start of the line: the line ends or a blank
@@ -168,41 +173,49 @@ std::string_view SourceOf(std::string_view text, size_t sourceStart) {
     return sourceStart < text.size() ? text.substr(sourceStart) : std::string_view();
 }
 
-// Reads a kept line and appends its text to `kept`: the listing's line,
-// or the line with its tabs restored, and a marker line upper-cased on
-// request. `origins` gives the program line of each line of `firstSource`;
-// a kept line has the program line of the source line it lists (the
-// listing also lists included files, under their own line numbers). The
-// line's `text` is left to the caller, which sees it in `kept` once all are
-// there.
-// `field` is the line's number field, the same with or without the
-// blanks at its end.
+// A kept line's text changed by the reader: held in `changed`, whose lines
+// stay where they are as more are added.
+std::string_view KeepChanged(std::string text, std::deque<std::string>& changed) {
+    return changed.emplace_back(std::move(text));
+}
+
+// Reads a kept line. Its text views the listing's line, or is the line with
+// its tabs restored, or a marker line upper-cased on request: those two are
+// held in `changed`. `origins` gives the program line of each line of
+// `firstSource`; a kept line has the program line of the source line it
+// lists (the listing also lists included files, under their own line
+// numbers). `field` is the line's number field, the same with or without
+// the blanks at its end.
 ListingLine KeptLine(std::string_view text, const NumberField& field, const LineViews& firstSource,
-                     const std::vector<int32_t>& origins, std::string& kept) {
+                     const std::vector<int32_t>& origins, std::deque<std::string>& changed) {
     ListingLine line;
     text = TrimRightView(text);
+    line.text = text;
     line.address = ParseListingLoc(text);
     line.hasCode = line.address >= 0 && text.size() > kObjectCodeColumn && IsHexDigit(text[kObjectCodeColumn]);
     line.sourceStart = SourceStartAfter(text, field.end);
     if (line.sourceStart == std::string::npos) line.sourceStart = text.size();
-    const size_t start = kept.size();
-    kept.append(text);
     const int64_t number = field.number;
     if (number >= 1 && static_cast<uint64_t>(number) <= firstSource.size()) {
         const size_t index = static_cast<size_t>(number - 1);
         const std::string_view original = TrimRightView(firstSource[index]);
-        if (RestoresTabs(SourceOf(text, line.sourceStart), firstSource[index])) {
-            kept.resize(start + line.sourceStart);
-            kept.append(original);
+        // Most lines are listed as they stand: a line with its tabs restored
+        // is that line, too.
+        bool listsOriginal = SourceOf(text, line.sourceStart) == original;
+        if (!listsOriginal && RestoresTabs(SourceOf(text, line.sourceStart), firstSource[index])) {
+            line.text = KeepChanged(std::string(text.substr(0, line.sourceStart)).append(original), changed);
+            listsOriginal = true;
         }
-        if (SourceOf(std::string_view(kept).substr(start), line.sourceStart) == original) {
+        if (listsOriginal) {
             line.sourceLine = static_cast<int32_t>(index);
             if (index < origins.size()) line.programLine = origins[index];
         }
     }
     // A marker line is upper-cased on request.
-    if (Config.LmkCase == 1 && IsMarkerLine(std::string_view(kept).substr(start))) {
-        for (size_t i = start; i < kept.size(); ++i) kept[i] = UpperCaseChar(kept[i]);
+    if (Config.LmkCase == 1 && IsMarkerLine(line.text)) {
+        std::string upper(line.text);
+        for (char& c : upper) c = UpperCaseChar(c);
+        line.text = KeepChanged(std::move(upper), changed);
     }
     return line;
 }
@@ -242,12 +255,15 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
     size_t i = 0;
     while (i < file.size() && !file[i].starts_with("SYMBOL")) ++i;
     if (i == file.size()) return false;
+    listing.symbols.reserve(file.size() - i);  // at most a symbol a line
     for (i += 2; i < file.size(); ++i) {
         const std::string_view text = file[i];
         if (StartsWithUpper(text, "MEMORY USAGE")) break;
         if (text.empty() || text[0] == kFormFeed) continue;
         size_t pos = 0;
-        const std::string_view first = NextWord(text, pos), value = NextWord(text, pos);
+        const std::string_view first = NextWord(text, pos);
+        pos = PastBlankRun(text, pos);
+        const std::string_view value = NextWord(text, pos);
         if (IsSymbolTableHead(first, value)) continue;
         const std::string_view label = TrimView(first);
         if (label.empty() || value.empty()) continue;
@@ -259,15 +275,10 @@ bool LoadListingSymbols(const LineViews& file, Listing& listing) {
 
 bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listing& listing) {
     listing.lines.clear();
-    listing.keptText.clear();
+    listing.changedText.clear();
     Driver.CodeList.clear();
     if (file.empty()) return false;
     listing.lines.reserve(file.size());
-    size_t fileSize = 0;
-    for (const std::string_view text : file) fileSize += text.size();
-    listing.keptText.reserve(fileSize);  // a kept line is never longer than the listing's
-    std::vector<size_t> starts;  // of each kept line in keptText
-    starts.reserve(file.size());
     bool reachedEnd = false;
     const std::vector<int32_t> origins = FirstSourceOrigins(firstSource);
     bool inPageHead = false;
@@ -294,19 +305,12 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
         const size_t wordStart = FirstWordStart(sourceText);  // found once for both tests
         if (!HasFirstWordAt(sourceText, wordStart)) continue;
         ProcessMessages();
-        starts.push_back(listing.keptText.size());
-        listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.keptText));
+        listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.changedText));
         // Only the label itself ends the program, not the word in a comment.
-        if (IsEndLabelAt(sourceText, wordStart)) {
+        if (IsWordAt(sourceText, wordStart, kEndLabel)) {
             reachedEnd = true;
             break;
         }
-    }
-    // The text is whole now: each line sees its part.
-    const std::string_view kept = listing.keptText;
-    for (size_t k = 0; k < starts.size(); ++k) {
-        const size_t end = k + 1 < starts.size() ? starts[k + 1] : kept.size();
-        listing.lines[k].text = kept.substr(starts[k], end - starts[k]);
     }
     return reachedEnd;
 }

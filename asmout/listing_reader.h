@@ -6,6 +6,7 @@
 #include "platform/text_list.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,7 +14,7 @@
 
 // One kept listing line: location, object code, line number and source.
 struct ListingLine {
-    std::string_view text;    // the line as kept (letter case as written), right-trimmed; in Listing::keptText
+    std::string_view text;    // the line as kept (letter case as written), right-trimmed: see Listing
     int64_t address = -1;     // the location field; -1 when there is none
     bool hasCode = false;     // the line assembled into program words
     size_t sourceStart = 0;   // where the source text starts in `text`
@@ -26,8 +27,9 @@ struct ListingLine {
     std::string Source() const { return std::string(SourceView()); }
 };
 
-// The kept lines' text is held once, in `keptText`, and each line sees its
-// part of it: a listing is neither copied nor moved.
+// The kept lines view the lines of the listing file they were read from,
+// which must outlive the listing: only a line whose text the reader changes
+// is held here, in `changedText`. A listing is neither copied nor moved.
 struct Listing {
     Listing() = default;
     Listing(const Listing&) = delete;
@@ -35,7 +37,7 @@ struct Listing {
 
     std::unordered_map<std::string, int64_t> symbols;  // label -> value, first entry wins
     std::vector<ListingLine> lines;
-    std::string keptText;  // the kept lines, one after the other
+    std::deque<std::string> changedText;  // the lines with tabs restored or upper-cased
 };
 
 // Hexadecimal digits (either case) from the start of `text`, up to the
@@ -59,7 +61,8 @@ size_t ListingSourceStart(std::string_view line);
 bool LoadListingSymbols(const LineViews& file, Listing& listing);
 
 // The listing lines that make up the program, up to the line with the
-// program's end label QM#ASMEND; CodeList is left empty. `firstSource`,
+// program's end label QM#ASMEND; CodeList is left empty. The kept lines view
+// the text of `file`'s lines. `firstSource`,
 // the assembled source's lines (may be empty), gives back the tabs that the
 // listing expanded, and the source line each listing line lists: one of
 // its line number and its text (lines of an included file, of a macro's

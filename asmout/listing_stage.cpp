@@ -48,14 +48,29 @@ bool LoadWholeProgram(const LineViews& file, const LineViews& firstSource, Listi
            Fail("The assembly stopped before the end of the program: the listing " + path + " has no QM#ASMEND line");
 }
 
-// The symbols and the program's lines of the first listing, which is
-// mapped only while they are read: the listing keeps what it needs.
-bool LoadListing(const std::string& path, const LineViews& firstSource, Listing& listing) {
-    MappedFile text;
+// The symbols and the program's lines of the first listing, mapped by
+// `text`: the listing's lines view it.
+bool LoadListing(const std::string& path, const LineViews& firstSource, MappedFile& text, Listing& listing) {
     LineViews file;
     if (!ReadListing(path, text, file)) return false;
     if (!LoadListingSymbols(file, listing)) return Fail("No symbol table in the listing " + path);
     return LoadWholeProgram(file, firstSource, listing, path);
+}
+
+// The final source from the first source and its listing. The listing is
+// seen in place, mapped only while it is used, before the second run
+// replaces it.
+bool WriteFromListing(const LineViews& firstSource) {
+    MappedFile listingText;
+    Listing listing;
+    if (!LoadListing(WorkFile(".LST"), firstSource, listingText, listing)) return false;
+    const FinalPlan plan = PlanFinalSource(listing, firstSource);
+    for (const PlanError& error : plan.errors) {
+        if (error.programLine >= 0) ReportErrorAtLine(1, error.text, error.programLine);
+        else Fail(error.text);
+    }
+    if (!plan.errors.empty()) return false;
+    return WriteFinalAsm(firstSource, plan) || Fail("Cannot create " + Files.ASM_FILENAME);
 }
 
 }  // namespace
@@ -85,21 +100,11 @@ bool CheckListingReachesEnd() {
 }
 
 bool FinaliseFromListing() {
-    // Both files are seen in place: only the kept listing lines are copied.
     // The final source is written beside the first and renamed over it, so
     // the first stays mapped as it was while it is read.
     MappedFile firstSourceText;
     firstSourceText.Open(NativePath(Files.ASM_FILENAME));
-    const LineViews firstSource = SplitLines(firstSourceText.Text());
-    Listing listing;
-    if (!LoadListing(WorkFile(".LST"), firstSource, listing)) return false;
-    const FinalPlan plan = PlanFinalSource(listing, firstSource);
-    for (const PlanError& error : plan.errors) {
-        if (error.programLine >= 0) ReportErrorAtLine(1, error.text, error.programLine);
-        else Fail(error.text);
-    }
-    if (!plan.errors.empty()) return false;
-    if (!WriteFinalAsm(firstSource, plan)) return Fail("Cannot create " + Files.ASM_FILENAME);
+    if (!WriteFromListing(SplitLines(firstSourceText.Text()))) return false;
     // The first run's files must not stand for a second run that never
     // started or ended without writing its own.
     DeleteAssemblerOutputs();

@@ -1,14 +1,12 @@
 #include "asmout/placeholder_requests.h"
 
 #include "asmout/line_words.h"
-#include "asmout/line_tokens.h"
-#include "driver/scanner.h"
 #include "platform/text_list.h"
 
 namespace {
 
 struct PlaceholderKeyword {
-    const char* keyword;
+    std::string_view keyword;  // a view: its length is not counted at each comparison
     RequestKind kind;
     const char* mnemonic;
 };
@@ -34,25 +32,23 @@ const PlaceholderKeyword kPlaceholderKeywords[] = {
 const char* const kAsmBlockStart = ";[QM#START_OF_ASM]";
 const char* const kAsmBlockEnd = ";[QM#END_OF_ASM]";
 
-// s,REG,b,LABEL from LinePos: s 0 or 1, b a bit number 0-7, REG and LABEL
-// not empty. The parts keep the letter case of `source`.
-void ReadBitJump(std::string_view source, PlaceholderRequest& request) {
+// s,REG,b,LABEL from `pos`: s 0 or 1, b a bit number 0-7, REG and LABEL
+// not empty. REG and LABEL are read as ReadToken reads words, where they
+// stand in `source`, so they keep its letter case.
+void ReadBitJump(std::string_view source, size_t pos, PlaceholderRequest& request) {
     request.readable = false;
-    const char sense = PeekNonBlank();
-    uint32_t pos = Line.LinePos;
-    if ((sense != '0' && sense != '1') || pos + 1 >= Line.LineLen || Line.LineText[pos + 1] != ',') return;
-    Line.LinePos = pos + 2;
-    ReadToken();
-    const uint32_t regStart = Line.LinePos - static_cast<uint32_t>(Line.TokenText.size());
-    request.reg = source.substr(regStart, Line.TokenText.size());
-    pos = Line.LinePos;
-    if (request.reg.empty() || pos + 2 >= Line.LineLen || Line.LineText[pos] != ',' ||
-        Line.LineText[pos + 1] < '0' || Line.LineText[pos + 1] > '7' || Line.LineText[pos + 2] != ',')
+    if (pos >= source.size()) return;
+    pos = SkipToWord(source, pos);
+    const char sense = source[pos];
+    if ((sense != '0' && sense != '1') || pos + 1 >= source.size() || source[pos + 1] != ',') return;
+    pos += 2;
+    request.reg = NextWord(source, pos);
+    if (request.reg.empty() || pos + 2 >= source.size() || source[pos] != ',' || source[pos + 1] < '0' ||
+        source[pos + 1] > '7' || source[pos + 2] != ',')
         return;
-    request.bit = Line.LineText[pos + 1] - '0';
-    Line.LinePos = pos + 3;
-    ReadToken();
-    request.label = source.substr(Line.LinePos - Line.TokenText.size(), Line.TokenText.size());
+    request.bit = source[pos + 1] - '0';
+    pos += 3;
+    request.label = NextWord(source, pos);
     request.sense = sense - '0';
     request.readable = !request.label.empty();
 }
@@ -72,10 +68,7 @@ PlaceholderRequest ReadPlaceholder(std::string_view source) {
         request.kind = entry.kind;
         request.mnemonic = entry.mnemonic;
         if (entry.kind == RequestKind::BitJump) {
-            const std::string upper = UpperCase(std::string(source));
-            LoadTokenLine(upper);
-            Line.LinePos = static_cast<uint32_t>(end);
-            ReadBitJump(source, request);
+            ReadBitJump(source, end, request);
         } else if (end < source.size()) {
             // The rest of the line from its next word, or its last
             // character when only blanks follow.

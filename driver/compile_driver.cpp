@@ -149,7 +149,9 @@ void AssembleFirstTime() {
         DeleteFile(Files.REGISTER_FILENAME);
     }
     if (!SaveTextList(Files.ASM_FILENAME, Driver.CodeList)) Fail("Cannot write " + Files.ASM_FILENAME);
-    Driver.PlaceholderCount = CountPlaceholders(Driver.CodeList);
+    // Only a run without the listing stage reports its requests left as
+    // NOPs; with it, the stage reads every request itself.
+    Driver.PlaceholderCount = ListingStageRuns() ? 0 : CountPlaceholders(Driver.CodeList);
     Driver.CodeList.clear();
     if (Driver.ErrorCount > 0) return;
     Driver.SourceLines.clear();

@@ -15,6 +15,12 @@ namespace {
 class ListingReaderTest : public ListingStageTest {
 protected:
     TextList ListingFile() const { return ReadLines(dir / "ASL.LST"); }
+    // The listing's lines, held here: the kept lines read from them view them.
+    LineViews HeldListingFile() {
+        heldListing = ListingFile();
+        return ViewsOf(heldListing);
+    }
+    TextList heldListing;
 };
 
 const std::vector<std::string> kProgram = {
@@ -84,7 +90,7 @@ TEST_F(ListingReaderTest, SymbolsFromEveryPageOfTheTable) {
 TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
     ASSERT_TRUE(AssembleFirst(kProgram));
     Listing listing;
-    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
+    ASSERT_TRUE(LoadListingLines(HeldListingFile(), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
     struct Expected {
         const char* source;
         int64_t address;
@@ -119,7 +125,7 @@ TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
     EXPECT_TRUE(Driver.CodeList.empty());  // the kept lines are not copied
 
     Config.LmkCase = 1;  // marker lines upper-cased on request
-    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
+    ASSERT_TRUE(LoadListingLines(HeldListingFile(), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
     EXPECT_EQ(ProgramLines(listing).at(6).Source(), "; L#MK MIXED CASE");
 }
 
@@ -129,13 +135,13 @@ TEST_F(ListingReaderTest, KeptLinesCarryAddressAndSourceAsWritten) {
 TEST_F(ListingReaderTest, TheProgramEndsAtItsEndLabel) {
     ASSERT_TRUE(AssembleFirst({"QMCDSTD", "; L#MK QM#ASMEND", "    nop"}));
     Listing listing;
-    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), {}, listing));
+    ASSERT_TRUE(LoadListingLines(HeldListingFile(), {}, listing));
     std::vector<std::string> sources;
     for (const ListingLine& line : ProgramLines(listing)) sources.push_back(line.Source());
     EXPECT_EQ(sources, (std::vector<std::string>{"QMCDSTD", "; L#MK QM#ASMEND", "    nop", "QM#ASMEND"}));
 
     ASSERT_TRUE(AssembleFirst({"QMCDSTD", "    nop", "end", "    nop"}));
-    EXPECT_FALSE(LoadListingLines(ViewsOf(ListingFile()), {}, listing));
+    EXPECT_FALSE(LoadListingLines(HeldListingFile(), {}, listing));
     EXPECT_EQ(ProgramLines(listing).back().Source(), "end");
 }
 
@@ -146,7 +152,7 @@ TEST_F(ListingReaderTest, PageHeadsAreNoLines) {
     ASSERT_TRUE(AssembleFirst({"QMCDSTD", "    TITLE \"" + title + "\"", "    SUBTITLE \"2000 0000 0000 and more\"",
                                "    PAGE", "    nop"}));
     Listing listing;
-    ASSERT_TRUE(LoadListingLines(ViewsOf(ListingFile()), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
+    ASSERT_TRUE(LoadListingLines(HeldListingFile(), ViewsOf(ReadLines(dir / "ASL.QMA")), listing));
     std::vector<std::string> sources;
     for (const ListingLine& line : ProgramLines(listing)) sources.push_back(line.Source());
     EXPECT_EQ(sources, (std::vector<std::string>{"QMCDSTD", "    TITLE \"" + title + "\"",
