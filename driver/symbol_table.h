@@ -1,6 +1,6 @@
 // The symbol table: a chained hash table from a name (compared in lower
-// case) to its symbol number. Duplicates stay, and a lookup finds the
-// oldest entry of a name.
+// case) to its symbol number. A name added again keeps its first entry: a
+// lookup finds the oldest.
 #pragma once
 #include <cstdint>
 #include <string>
