@@ -203,7 +203,9 @@ void ReadConfigOptions(const TextList& file) {
 // The `public bits` section: `NAME = bit` lines.
 void ReadBitNames(const TextList& file) {
     Device.BitNames.clear();
-    for (const std::string_view line : SectionLines(file, "bits")) {
+    const std::vector<std::string_view> lines = SectionLines(file, "bits");
+    Device.BitNames.reserve(lines.size());
+    for (const std::string_view line : lines) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         int64_t bit;
@@ -217,17 +219,22 @@ void ReadBitNames(const TextList& file) {
 void WriteRegisterFile() {
     // The first value of every name, found in one walk: looking each name up
     // in the list made this quadratic in the device's registers.
-    std::unordered_map<std::string, std::string> firstValue;
-    for (const std::string& entry : Device.HardwareRegisters) {
+    // The map holds views of the list's entries.
+    std::unordered_map<std::string_view, std::string_view> firstValue;
+    firstValue.reserve(Device.HardwareRegisters.size());
+    for (const std::string_view entry : Device.HardwareRegisters) {
         const size_t eq = entry.find('=');
-        if (eq != std::string::npos) firstValue.emplace(entry.substr(0, eq), entry.substr(eq + 1));
+        if (eq != std::string_view::npos) firstValue.try_emplace(entry.substr(0, eq), entry.substr(eq + 1));
     }
     TextList lines;
     lines.reserve(Device.HardwareRegisters.size());
-    for (const std::string& entry : Device.HardwareRegisters) {
-        const std::string name = entry.substr(0, entry.find('='));
+    for (const std::string_view entry : Device.HardwareRegisters) {
+        const std::string_view name = entry.substr(0, entry.find('='));
         const auto value = firstValue.find(name);
-        lines.push_back(name + " EQU " + (value == firstValue.end() ? std::string() : value->second));
+        std::string line(name);
+        line += " EQU ";
+        if (value != firstValue.end()) line += value->second;
+        lines.push_back(std::move(line));
     }
     if (!SaveTextList(Files.REGISTER_FILENAME, lines, "\r\n"))
         DeviceDataError("Cannot write the register include file " + Files.REGISTER_FILENAME);
