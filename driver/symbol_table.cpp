@@ -14,8 +14,10 @@ uint32_t ElfHashOf(const std::string& key, Byte byte) {
     for (char b : key) {
         int32_t c = static_cast<signed char>(byte(b));
         h = h * 16 + static_cast<uint32_t>(c);
-        uint32_t g = h & 0xF0000000u;
-        if (g != 0) {
+        // The top four bits are set exactly when h reaches 0x10000000: one
+        // compare for the common case of a short name.
+        if (h >= 0x10000000u) {
+            const uint32_t g = h & 0xF0000000u;
             h ^= g >> 24;
             h ^= g;
         }
@@ -34,7 +36,7 @@ bool SameLowerCase(const std::string& key, const std::string& name) {
 
 }  // namespace
 
-TSymTable::TSymTable(uint32_t bucketCount) : heads_(bucketCount, 0) {}
+TSymTable::TSymTable(uint32_t bucketCount) : heads_(bucketCount, 0), bucketCount_(bucketCount) {}
 
 void TSymTable::Clear() {
     for (uint32_t b : filled_) heads_[b] = 0;
@@ -45,6 +47,7 @@ void TSymTable::Clear() {
 void TSymTable::SetSize(uint32_t n) {
     if (n != heads_.size()) {
         heads_.assign(n, 0);
+        bucketCount_ = n;
         filled_.clear();
     }
     Clear();
