@@ -34,6 +34,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <string_view>
 #include <unordered_map>
 
 DriverState Driver;
@@ -465,14 +466,17 @@ void AddHardwareRegisters() {
     Symbols.SymbolCount = 0;
     CurrentOperand.OperandAttr = 0;
     CurrentOperand.OperandType = TypeByte;
-    std::unordered_map<std::string, uint32_t> firstValue;
+    // Every entry of a name has the value of its first: one look-up a
+    // register, keyed on views of the list's entries.
+    std::unordered_map<std::string_view, uint32_t> firstValue;
+    firstValue.reserve(Device.HardwareRegisters.size());
     for (const std::string& entry : Device.HardwareRegisters) {
-        size_t eq = entry.find('=');
-        std::string name = entry.substr(0, eq);
-        if (!firstValue.count(name))
-            firstValue[name] = eq == std::string::npos ? 0 : RegisterValue(entry.substr(eq + 1));
-        Symbols.NextRamAddress = firstValue[name];
-        AddRegisterSymbol(name, KindRegister);
+        const size_t eq = entry.find('=');
+        const std::string_view name = std::string_view(entry).substr(0, eq);
+        const auto [value, first] = firstValue.try_emplace(name, 0);
+        if (first && eq != std::string::npos) value->second = RegisterValue(entry.substr(eq + 1));
+        Symbols.NextRamAddress = value->second;
+        AddRegisterSymbol(std::string(name), KindRegister);
     }
     Device.WregAddress = AddressOf("WREG");
     if (!FindSymbolAddress("BSR", Device.BsrAddress)) Device.BsrAddress = 0;

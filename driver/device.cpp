@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -89,11 +90,20 @@ void SetDeviceLine(const std::string& text) {
     Line.LinePos = 0;
 }
 
-bool IsSkippedLine(const std::string& line) { return line.empty() || IsCommentStart(line[0]); }
+// Every reader of the declaration file takes its lines without their outer
+// blanks: they are trimmed once, in place, as the file is loaded.
+void TrimEachLine(TextList& file) {
+    for (std::string& line : file) {
+        const std::string_view kept = TrimView(line);
+        const size_t first = static_cast<size_t>(kept.data() - line.data());
+        line.erase(first + kept.size()).erase(0, first);
+    }
+}
+
+bool IsSkippedLine(std::string_view line) { return line.empty() || IsCommentStart(line[0]); }
 
 void ReadHeaderConstants(const TextList& file) {
-    for (const std::string& raw : file) {
-        const std::string line = Trim(raw);
+    for (const std::string& line : file) {
         if (IsSkippedLine(line)) continue;
         SetDeviceLine(line);
         std::string word1, word2;
@@ -109,10 +119,9 @@ void ReadHeaderConstants(const TextList& file) {
     }
 }
 
-std::string RemoveBlanks(const std::string& text) {
-    std::string result;
-    for (char c : text)
-        if (c != ' ') result += c;
+std::string RemoveBlanks(std::string_view text) {
+    std::string result(text);
+    result.erase(std::remove(result.begin(), result.end(), ' '), result.end());
     return result;
 }
 
@@ -138,30 +147,29 @@ void AddLowHighAlias(const std::string& entry) {
 // declaration of variables or configuration.
 void ReadRegisters(const TextList& file) {
     Device.HardwareRegisters.clear();
-    for (const std::string& raw : file) {
-        const std::string line = Trim(raw);
+    for (const std::string& line : file) {
         if (IsSkippedLine(line) || line[0] == '#' || line.rfind("module", 0) == 0) continue;
         if (line.rfind("public", 0) == 0) {
             if (Contains(line, "system")) continue;
             if (Contains(line, "dim") || Contains(line, "config") || Contains(line, "bits")) return;
         }
         std::string entry = RemoveBlanks(line);
-        if (!Contains(entry, "asbyteabsolute")) continue;
-        ReplaceFirst(entry, "asbyteabsolute", "=");
-        ReplaceFirst(entry, "$", "0x");
-        entry = entry.substr(0, entry.find_first_of(",'*/{}"));
+        const size_t as = entry.find("asbyteabsolute");
+        if (as == std::string::npos) continue;
+        entry.replace(as, std::strlen("asbyteabsolute"), "=");
+        if (const size_t dollar = entry.find('$'); dollar != std::string::npos) entry.replace(dollar, 1, "0x");
+        if (const size_t end = entry.find_first_of(",'*/{}"); end != std::string::npos) entry.erase(end);
         if (Config.CreateLh == 1) AddLowHighAlias(entry);
         Device.HardwareRegisters.push_back(entry);
     }
 }
 
 // The lines of a `public <word>` section after the registers, up to the
-// next public or end line.
-std::vector<std::string> SectionLines(const TextList& file, const char* word) {
-    std::vector<std::string> lines;
+// next public or end line: views of the file's lines.
+std::vector<std::string_view> SectionLines(const TextList& file, const char* word) {
+    std::vector<std::string_view> lines;
     bool inSection = false;
-    for (const std::string& raw : file) {
-        const std::string line = Trim(raw);
+    for (const std::string& line : file) {
         if (IsSkippedLine(line)) continue;
         const bool sectionLine = line.rfind("public", 0) == 0 || line.rfind("end", 0) == 0;
         if (!inSection) {
@@ -177,11 +185,11 @@ std::vector<std::string> SectionLines(const TextList& file, const char* word) {
 // The `public config` section: `NAME = V1, V2, ...` lines.
 void ReadConfigOptions(const TextList& file) {
     Device.ConfigOptions.clear();
-    for (const std::string& line : SectionLines(file, "config")) {
+    for (const std::string_view line : SectionLines(file, "config")) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::vector<std::string>& values = Device.ConfigOptions[UpperCase(RemoveBlanks(line.substr(0, eq)))];
-        std::string rest = line.substr(eq + 1);
+        const std::string_view rest = line.substr(eq + 1);
         for (size_t start = 0; start <= rest.size();) {
             size_t comma = rest.find(',', start);
             if (comma == std::string::npos) comma = rest.size();
@@ -195,7 +203,9 @@ void ReadConfigOptions(const TextList& file) {
 // The `public bits` section: `NAME = bit` lines.
 void ReadBitNames(const TextList& file) {
     Device.BitNames.clear();
-    for (const std::string& line : SectionLines(file, "bits")) {
+    const std::vector<std::string_view> lines = SectionLines(file, "bits");
+    Device.BitNames.reserve(lines.size());
+    for (const std::string_view line : lines) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         int64_t bit;
@@ -209,17 +219,22 @@ void ReadBitNames(const TextList& file) {
 void WriteRegisterFile() {
     // The first value of every name, found in one walk: looking each name up
     // in the list made this quadratic in the device's registers.
-    std::unordered_map<std::string, std::string> firstValue;
-    for (const std::string& entry : Device.HardwareRegisters) {
+    // The map holds views of the list's entries.
+    std::unordered_map<std::string_view, std::string_view> firstValue;
+    firstValue.reserve(Device.HardwareRegisters.size());
+    for (const std::string_view entry : Device.HardwareRegisters) {
         const size_t eq = entry.find('=');
-        if (eq != std::string::npos) firstValue.emplace(entry.substr(0, eq), entry.substr(eq + 1));
+        if (eq != std::string_view::npos) firstValue.try_emplace(entry.substr(0, eq), entry.substr(eq + 1));
     }
     TextList lines;
     lines.reserve(Device.HardwareRegisters.size());
-    for (const std::string& entry : Device.HardwareRegisters) {
-        const std::string name = entry.substr(0, entry.find('='));
+    for (const std::string_view entry : Device.HardwareRegisters) {
+        const std::string_view name = entry.substr(0, entry.find('='));
         const auto value = firstValue.find(name);
-        lines.push_back(name + " EQU " + (value == firstValue.end() ? std::string() : value->second));
+        std::string line(name);
+        line += " EQU ";
+        if (value != firstValue.end()) line += value->second;
+        lines.push_back(std::move(line));
     }
     if (!SaveTextList(Files.REGISTER_FILENAME, lines, "\r\n"))
         DeviceDataError("Cannot write the register include file " + Files.REGISTER_FILENAME);
@@ -389,6 +404,7 @@ bool ReadDeviceFile() {
     if (!FileExists(Files.DEVICE_FILENAME)) return false;
     TextList file;
     LoadTextList(Files.DEVICE_FILENAME, file);
+    TrimEachLine(file);
     Device.EepgdBit = Device.NvmenBit = 7;
 
     ReadHeaderConstants(file);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,7 +52,7 @@ struct DeviceFacts {
     std::map<std::string, std::vector<std::string>> ConfigOptions;
     // The registers' bit names (upper case) and their bit numbers, from the
     // declaration file.
-    std::map<std::string, uint8_t> BitNames;
+    std::unordered_map<std::string, uint8_t> BitNames;
     // The line of the DEVICE statement that named the device, or -1.
     int32_t DeviceStatementLine = -1;
 };

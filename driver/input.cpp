@@ -97,8 +97,10 @@ bool LoadSource(std::string* problem) {
         Driver.LoadList.front().erase(0, 3);
     Driver.LoadList.push_back("");
     if (Config.ImcGen) SaveTextList(ChangeFileExt(Files.BASIC_FILENAME, ".imcgen"), Driver.LoadList, "\r\n");
-    Driver.SourceLines.reserve(Driver.LoadList.size());
-    for (std::string& line : Driver.LoadList) Driver.SourceLines.push_back(TrimRight(std::move(line)));
+    // The lines lose their trailing blanks in place, and the loaded list
+    // becomes the program's without a copy of its lines.
+    for (std::string& line : Driver.LoadList) line.resize(TrimRightView(line).size());
+    Driver.SourceLines.swap(Driver.LoadList);
     Driver.SourceLineCount = static_cast<uint32_t>(Driver.SourceLines.size());
     Driver.LoadList.clear();
     ReportOverlongLines();

@@ -9,6 +9,16 @@
 
 namespace {
 
+// The label filter's hash of a name: its length and its first and last
+// characters, a few instructions for any name, where the set's own hash
+// costs dozens for the short names that most operands have.
+size_t LabelFilterBit(const std::string& name) {
+    if (name.empty()) return 0;
+    const size_t first = static_cast<unsigned char>(name.front());
+    const size_t last = static_cast<unsigned char>(name.back());
+    return (name.size() * 4099 + first * 67 + last) % kLabelFilterBits;
+}
+
 // A label line in the assembly source must define the label: a name the
 // assembler keeps for itself, or a register's, is refused at its line.
 bool IsFreeLabel(const std::string& name) {
@@ -34,6 +44,7 @@ void AddLabel(const std::string& name) {
     Symbols.LabelTable.push_back(name);
     ++Symbols.LabelCount;
     Symbols.LabelIndex.insert(name);
+    Symbols.LabelFilter.set(LabelFilterBit(name));
 }
 
 // A number, a variable, a register, a constant or a name the assembler or
@@ -57,7 +68,7 @@ bool LabelNamesVariable(const std::string& name) {
 // Labels are collected in pass 1 only, so no label is known before pass 3.
 int32_t FindLabel(int report, const std::string& name) {
     if (name.empty() || Driver.PassNumber < 2) return -1;
-    if (Symbols.LabelIndex.count(name)) return 1;
+    if (Symbols.LabelFilter.test(LabelFilterBit(name)) && Symbols.LabelIndex.count(name)) return 1;
     if (report == 1) ReportError(1, "'" + name + "' not found");
     return -1;
 }

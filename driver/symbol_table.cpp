@@ -14,8 +14,10 @@ uint32_t ElfHashOf(const std::string& key, Byte byte) {
     for (char b : key) {
         int32_t c = static_cast<signed char>(byte(b));
         h = h * 16 + static_cast<uint32_t>(c);
-        uint32_t g = h & 0xF0000000u;
-        if (g != 0) {
+        // The top four bits are set exactly when h reaches 0x10000000: one
+        // compare for the common case of a short name.
+        if (h >= 0x10000000u) {
+            const uint32_t g = h & 0xF0000000u;
             h ^= g >> 24;
             h ^= g;
         }
@@ -34,7 +36,7 @@ bool SameLowerCase(const std::string& key, const std::string& name) {
 
 }  // namespace
 
-TSymTable::TSymTable(uint32_t bucketCount) : heads_(bucketCount, 0) {}
+TSymTable::TSymTable(uint32_t bucketCount) : heads_(bucketCount, 0), bucketCount_(bucketCount) {}
 
 void TSymTable::Clear() {
     for (uint32_t b : filled_) heads_[b] = 0;
@@ -45,6 +47,7 @@ void TSymTable::Clear() {
 void TSymTable::SetSize(uint32_t n) {
     if (n != heads_.size()) {
         heads_.assign(n, 0);
+        bucketCount_ = n;
         filled_.clear();
     }
     Clear();
@@ -56,7 +59,10 @@ uint32_t ElfHash(const std::string& key) {
 
 uint32_t TSymTable::Hash(const std::string& key) const { return ElfHash(key) % BucketCount(); }
 
+// A lookup finds the oldest entry of a name, so a later one could never be
+// found: it is not linked, and a chain holds each name once.
 void TSymTable::Add(const std::string& name, int32_t value) {
+    if (Find(name) >= 0) return;
     std::string key = LowerCase(name);
     const uint32_t b = Hash(key);
     if (heads_[b] == 0) filled_.push_back(b);
@@ -64,10 +70,12 @@ void TSymTable::Add(const std::string& name, int32_t value) {
     heads_[b] = static_cast<uint32_t>(items_.size());
 }
 
-// The chain runs newest first: its last match is the oldest entry.
+// A chain holds each name once (Add): its first match is the entry.
 int32_t TSymTable::Find(const std::string& name) const {
-    int32_t value = -1;
-    for (uint32_t at = heads_[ElfHashOf(name, LowerCaseChar) % BucketCount()]; at != 0; at = items_[at - 1].next)
-        if (SameLowerCase(items_[at - 1].key, name)) value = items_[at - 1].value;
-    return value;
+    for (uint32_t at = heads_[ElfHashOf(name, LowerCaseChar) % BucketCount()]; at != 0;) {
+        const Item& item = items_[at - 1];
+        if (SameLowerCase(item.key, name)) return item.value;
+        at = item.next;
+    }
+    return -1;
 }

@@ -1,6 +1,6 @@
 // The symbol table: a chained hash table from a name (compared in lower
-// case) to its symbol number. Duplicates stay, and a lookup finds the
-// oldest entry of a name.
+// case) to its symbol number. A name added again keeps its first entry: a
+// lookup finds the oldest.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@ public:
 
     void Clear();                  // empties every chain; the size stays
     void SetSize(uint32_t n);      // n empty chains; every entry is lost
-    uint32_t BucketCount() const { return static_cast<uint32_t>(heads_.size()); }
+    uint32_t BucketCount() const { return bucketCount_; }
 
     uint32_t Hash(const std::string& key) const;
     void Add(const std::string& name, int32_t value);
@@ -27,6 +27,7 @@ private:
     // A chain is a number per bucket, not a list of its own: 30,000 empty
     // chains take 120 KB instead of 720 KB of fresh pages at every start.
     std::vector<uint32_t> heads_;  // the newest entry of each chain: its index + 1, 0 for none
+    uint32_t bucketCount_;         // heads_.size(), read by every lookup
     std::vector<Item> items_;      // every entry, oldest first
     // The chains that hold entries: Clear, run before every pass, empties
     // these instead of walking all 30,000.

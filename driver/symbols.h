@@ -1,6 +1,7 @@
 // The compiler's knowledge of names: the symbol arrays (variables,
 // registers, system variables), the label table and the current operand.
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -8,6 +9,8 @@
 
 constexpr int32_t kMaxSymbols = 30000;
 constexpr int32_t kMaxLabels = 20000;
+// The bits of the label filter (LabelFilterBit), a power of two.
+constexpr size_t kLabelFilterBits = 8192;
 // A name the program gives has at most 63 characters; the byte names the
 // compiler makes of it (X, XH, XHH, XHHH) add up to three.
 constexpr size_t kMaxNameLength = 63;
@@ -64,6 +67,10 @@ struct SymbolState {
     int32_t LabelCount = 0;
     // The names in LabelTable, so that a label lookup does not walk it.
     std::unordered_set<std::string> LabelIndex;
+    // A bit for each label name, at LabelFilterBit: most names looked up are
+    // variables, and a name whose bit is clear is no label without hashing
+    // it again for LabelIndex.
+    std::bitset<kLabelFilterBits> LabelFilter;
 };
 
 extern SymbolState Symbols;
