@@ -87,28 +87,27 @@ bool PassesStatementScan(char c) {
 }  // namespace
 
 void SetCurrentLine(const std::string& text) {
-    Line.LineTextRaw = text;
-    Line.LineTextOrig = Trim(text);
-    Line.LineText = UpperCase(Line.LineTextOrig);
+    Line.GivenText = text;
+    Line.LineTextRaw = Line.GivenText;
+    Line.LineTextOrig = TrimView(Line.GivenText);
+    Line.LineText.assign(Line.LineTextOrig);
+    MakeUpperCase(Line.LineText);
     Line.LineLen = Line.TextLen = static_cast<uint32_t>(Line.LineText.size());
     Line.LinePos = 0;
 }
 
 bool FetchLine() {
     Line.LineText.clear();
-    Line.LineTextOrig.clear();
-    Line.LineTextRaw.clear();
+    Line.LineTextOrig = Line.LineTextRaw = {};
     if (Driver.SourceLineIndex >= Driver.SourceLineCount) return false;
     const std::string& stored = Driver.SourceLines[Driver.SourceLineIndex];
     Line.LineNumber = static_cast<int32_t>(Driver.SourceLineIndex);
     Line.LineTextRaw = stored;
-    // Every line of every pass comes through here: the copies reuse the
-    // buffers instead of making new strings.
-    const std::string_view trimmed = TrimView(stored);
-    Line.LineLen = Line.TextLen = static_cast<uint32_t>(trimmed.size());
+    Line.LineTextOrig = TrimView(stored);
+    Line.LineLen = Line.TextLen = static_cast<uint32_t>(Line.LineTextOrig.size());
     if (Line.LineLen == 0) return false;
-    Line.LineTextOrig.assign(trimmed);
-    Line.LineText.assign(trimmed);
+    // The upper-cased copy reuses its buffer instead of making a new string.
+    Line.LineText.assign(Line.LineTextOrig);
     MakeUpperCase(Line.LineText);
     return true;
 }
