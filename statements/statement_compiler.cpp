@@ -278,8 +278,9 @@ void CompileKeyword() {
     if (!comment) Stmt.AtHandlerEntry = 0;
     // A statement of no code (X = X + 0, a DIM) leaves the skip to guard
     // the next statement's first instruction; a refused one is reported once.
-    const bool settled = !WritesCode() || WritesCodeFrom(firstLine) || Driver.ErrorCount != errors;
-    if (!comment && !IsInlineCode(action) && settled) Stmt.ProgramSkipPending = 0;
+    // Most statements follow no skip: their lines are not looked at.
+    if (!Stmt.ProgramSkipPending || comment || IsInlineCode(action)) return;
+    if (!WritesCode() || WritesCodeFrom(firstLine) || Driver.ErrorCount != errors) Stmt.ProgramSkipPending = 0;
 }
 
 }  // namespace
