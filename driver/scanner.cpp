@@ -32,15 +32,23 @@ char EscapedChar(char c) {
 }
 
 // Reads one name token: name characters and the reader's extra characters.
+// Every operand is read here: a run of them is copied at once.
 void ReadNameToken(const char* extras) {
+    const std::string& text = Line.LineText;
+    const uint32_t end = std::min(Line.LineLen, static_cast<uint32_t>(text.size()));  // as Line.At
+    uint32_t pos = Line.LinePos;
+    uint32_t runStart = pos;
     while (true) {
-        char c = Line.At(Line.LinePos);
+        const char c = pos < end ? text[pos] : '\0';
+        if (c != '\0' && (IsNameChar(c) || std::strchr(extras, c))) {
+            ++pos;
+            continue;
+        }
+        if (pos > runStart) Line.TokenText.append(text, runStart, pos - runStart);
+        Line.LinePos = pos;
         // A floating-point literal's exponent sign belongs to the literal.
-        const bool exponentSign = ExponentSignFollows(Line.TokenText, c, Line.At(Line.LinePos + 1));
-        if (c == '\0' || !(IsNameChar(c) || std::strchr(extras, c) || exponentSign))
-            break;
-        Line.TokenText += c;
-        ++Line.LinePos;
+        if (c == '\0' || !ExponentSignFollows(Line.TokenText, c, Line.At(pos + 1))) return;
+        runStart = pos++;
     }
 }
 
