@@ -200,7 +200,7 @@ bool ReadListingSize() {
     for (size_t i = 1; i < lines.size(); ++i) {
         std::string upper = UpperCase(std::string(lines[i]));
         if (upper.find("PROGRAM MEMORY BYTES USED") == std::string::npos) continue;
-        Line.LineText = Line.LineTextOrig = upper;  // scanned untrimmed
+        Line.LineText = Line.LineTextOrig = Line.GivenText = upper;  // scanned untrimmed
         Line.LineLen = static_cast<uint32_t>(upper.size());
         // The scan starts two characters after the colon (at the second
         // character when there is none), where the front end's lines put

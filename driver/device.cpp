@@ -85,7 +85,7 @@ void FindDeviceStatement() {
 
 // A line of the declaration file as the scanner's current line, unchanged.
 void SetDeviceLine(const std::string& text) {
-    Line.LineText = Line.LineTextOrig = text;
+    Line.LineText = Line.LineTextOrig = Line.GivenText = text;
     Line.LineLen = static_cast<uint32_t>(text.size());
     Line.LinePos = 0;
 }

@@ -32,15 +32,23 @@ char EscapedChar(char c) {
 }
 
 // Reads one name token: name characters and the reader's extra characters.
+// Every operand is read here: a run of them is copied at once.
 void ReadNameToken(const char* extras) {
+    const std::string& text = Line.LineText;
+    const uint32_t end = std::min(Line.LineLen, static_cast<uint32_t>(text.size()));  // as Line.At
+    uint32_t pos = Line.LinePos;
+    uint32_t runStart = pos;
     while (true) {
-        char c = Line.At(Line.LinePos);
+        const char c = pos < end ? text[pos] : '\0';
+        if (c != '\0' && (IsNameChar(c) || std::strchr(extras, c))) {
+            ++pos;
+            continue;
+        }
+        if (pos > runStart) Line.TokenText.append(text, runStart, pos - runStart);
+        Line.LinePos = pos;
         // A floating-point literal's exponent sign belongs to the literal.
-        const bool exponentSign = ExponentSignFollows(Line.TokenText, c, Line.At(Line.LinePos + 1));
-        if (c == '\0' || !(IsNameChar(c) || std::strchr(extras, c) || exponentSign))
-            break;
-        Line.TokenText += c;
-        ++Line.LinePos;
+        if (c == '\0' || !ExponentSignFollows(Line.TokenText, c, Line.At(pos + 1))) return;
+        runStart = pos++;
     }
 }
 
@@ -87,28 +95,27 @@ bool PassesStatementScan(char c) {
 }  // namespace
 
 void SetCurrentLine(const std::string& text) {
-    Line.LineTextRaw = text;
-    Line.LineTextOrig = Trim(text);
-    Line.LineText = UpperCase(Line.LineTextOrig);
+    Line.GivenText = text;
+    Line.LineTextRaw = Line.GivenText;
+    Line.LineTextOrig = TrimView(Line.GivenText);
+    Line.LineText.assign(Line.LineTextOrig);
+    MakeUpperCase(Line.LineText);
     Line.LineLen = Line.TextLen = static_cast<uint32_t>(Line.LineText.size());
     Line.LinePos = 0;
 }
 
 bool FetchLine() {
     Line.LineText.clear();
-    Line.LineTextOrig.clear();
-    Line.LineTextRaw.clear();
+    Line.LineTextOrig = Line.LineTextRaw = {};
     if (Driver.SourceLineIndex >= Driver.SourceLineCount) return false;
     const std::string& stored = Driver.SourceLines[Driver.SourceLineIndex];
     Line.LineNumber = static_cast<int32_t>(Driver.SourceLineIndex);
     Line.LineTextRaw = stored;
-    // Every line of every pass comes through here: the copies reuse the
-    // buffers instead of making new strings.
-    const std::string_view trimmed = TrimView(stored);
-    Line.LineLen = Line.TextLen = static_cast<uint32_t>(trimmed.size());
+    Line.LineTextOrig = TrimView(stored);
+    Line.LineLen = Line.TextLen = static_cast<uint32_t>(Line.LineTextOrig.size());
     if (Line.LineLen == 0) return false;
-    Line.LineTextOrig.assign(trimmed);
-    Line.LineText.assign(trimmed);
+    // The upper-cased copy reuses its buffer instead of making a new string.
+    Line.LineText.assign(Line.LineTextOrig);
     MakeUpperCase(Line.LineText);
     return true;
 }

@@ -5,15 +5,20 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A stored program line may hold at most this many characters; a longer
 // line is reported when the program is loaded.
 constexpr uint32_t kLineBufferSize = 350;
 
 struct CurrentLine {
-    std::string LineText;      // trimmed, upper-cased: names and keywords
-    std::string LineTextOrig;  // trimmed, as written: literals and raw text
-    std::string LineTextRaw;   // as stored (leading blanks kept)
+    std::string LineText;           // trimmed, upper-cased: names and keywords
+    // The line as written is not copied: every line of every pass is
+    // loaded, and these views show the program's stored line (SourceLines
+    // stays unchanged while the passes run) or the text SetCurrentLine kept.
+    std::string_view LineTextOrig;  // trimmed, as written: literals and raw text
+    std::string_view LineTextRaw;   // as stored (leading blanks kept)
+    std::string GivenText;          // a line given as text (SetCurrentLine), which the views show
     uint32_t LinePos = 0;      // scan index into LineText / LineTextOrig
     uint32_t LineLen = 0;      // where the readers stop: the trimmed line's end, or its statement's
     uint32_t TextLen = 0;      // length of the trimmed line
@@ -31,7 +36,7 @@ struct CurrentLine {
 
 extern CurrentLine Line;
 
-// Makes `text` the current line (trimmed and upper-cased copies), LinePos 0.
+// Makes a copy of `text` the current line (trimmed, and upper-cased), LinePos 0.
 void SetCurrentLine(const std::string& text);
 
 // Character classes (ASCII letters and digits).

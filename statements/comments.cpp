@@ -19,7 +19,7 @@ const char* const kMarkerText = "; L#MK";
 void CompileComment() {
     if (Driver.PassNumber == 4) {
         const std::string text =
-            Line.LinePos < Line.LineLen ? Trim(Line.LineTextOrig.substr(Line.LinePos)) : std::string();
+            Line.LinePos < Line.LineLen ? std::string(TrimView(Line.LineTextOrig.substr(Line.LinePos))) : std::string();
         EmitLine(text.empty() ? kMarkerText : kMarkerText + (" " + text));
     }
     Line.LinePos = Line.LineLen;

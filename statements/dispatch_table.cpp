@@ -300,8 +300,8 @@ std::span<const StatementAction> StatementDispatchTable() {
 
 // The index is built once from the constant tables and never changes.
 const StatementAction* FindStatementAction(std::string_view word) {
-    static const std::unordered_map<std::string_view, const StatementAction*> index = [] {
-        std::unordered_map<std::string_view, const StatementAction*> map;
+    static const std::unordered_map<std::string_view, const StatementAction*, StatementWordHash> index = [] {
+        std::unordered_map<std::string_view, const StatementAction*, StatementWordHash> map;
         for (const StatementAction& action : StatementDispatchTable()) map.emplace(action.word, &action);
         return map;
     }();

@@ -133,7 +133,7 @@ void RefuseAssemblerChanges(const std::string& text) {
 // block are all written commented out, whatever they hold: the user has
 // switched them off.
 void CompileBlockLine(const std::string& word, bool& commented) {
-    std::string text = Line.LineTextRaw;
+    std::string text(Line.LineTextRaw);
     if (word == "QM_COMMENT_BLOCK_BEGIN") commented = true;
     if (word == "QM_COMMENT_BLOCK_END") {
         commented = false;
@@ -184,10 +184,10 @@ size_t MoveOperandsAt(const std::string& upper, size_t pos) {
 std::string WrittenText() {
     const uint32_t at = Line.LinePos - 1;
     if (at > 0 && Line.At(at) == '@') {
-        const std::string rest = Line.LineTextOrig.substr(Line.LinePos);
+        const std::string rest(Line.LineTextOrig.substr(Line.LinePos));
         return rest.empty() || rest[0] == ' ' || rest[0] == '\t' ? rest : " " + rest;
     }
-    std::string text = Line.LineTextRaw;
+    std::string text(Line.LineTextRaw);
     EraseFirstNoCase(text, "@");
     EraseFirstNoCase(text, "S_ASM");
     return text;

@@ -125,5 +125,5 @@ void RefuseTextAfterBlockWord(const std::string& word) {
 }
 
 std::string LineTextBetween(uint32_t at, uint32_t end) {
-    return at < end && end <= Line.LineTextOrig.size() ? Line.LineTextOrig.substr(at, end - at) : std::string();
+    return at < end && end <= Line.LineTextOrig.size() ? std::string(Line.LineTextOrig.substr(at, end - at)) : std::string();
 }

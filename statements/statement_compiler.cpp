@@ -278,8 +278,9 @@ void CompileKeyword() {
     if (!comment) Stmt.AtHandlerEntry = 0;
     // A statement of no code (X = X + 0, a DIM) leaves the skip to guard
     // the next statement's first instruction; a refused one is reported once.
-    const bool settled = !WritesCode() || WritesCodeFrom(firstLine) || Driver.ErrorCount != errors;
-    if (!comment && !IsInlineCode(action) && settled) Stmt.ProgramSkipPending = 0;
+    // Most statements follow no skip: their lines are not looked at.
+    if (!Stmt.ProgramSkipPending || comment || IsInlineCode(action)) return;
+    if (!WritesCode() || WritesCodeFrom(firstLine) || Driver.ErrorCount != errors) Stmt.ProgramSkipPending = 0;
 }
 
 }  // namespace
@@ -312,8 +313,8 @@ uint32_t CompileStatementAt(uint32_t start) {
 // Every assignment asks for the code of its first words: the table is
 // looked up through an index rather than walked.
 int32_t KeywordCode(const std::string& word) {
-    static const std::unordered_map<std::string_view, int32_t> index = [] {
-        std::unordered_map<std::string_view, int32_t> codes;
+    static const std::unordered_map<std::string_view, int32_t, StatementWordHash> index = [] {
+        std::unordered_map<std::string_view, int32_t, StatementWordHash> codes;
         for (const KeywordCodeEntry& entry : kKeywordCodes) codes.emplace(entry.word, entry.code);
         return codes;
     }();
