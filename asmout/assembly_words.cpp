@@ -1,6 +1,7 @@
 #include "asmout/assembly_words.h"
 
 #include "platform/text_list.h"
+#include "platform/word_hash.h"
 
 #include <initializer_list>
 #include <string_view>
@@ -48,20 +49,10 @@ const WordGroup kWords[] = {
 // The longest word of the table: a longer one is none of them.
 constexpr size_t kLongestWord = 10;
 
-// The words are short: a multiply-and-add over their few bytes spreads
-// them well enough, at a fraction of the cost of the library's string hash.
-struct ShortWordHash {
-    size_t operator()(std::string_view word) const {
-        size_t h = word.size();
-        for (char c : word) h = h * 131 + static_cast<unsigned char>(c);
-        return h;
-    }
-};
-
 // Every line kvc looks at for a skip comes here: the word is upper-cased
 // into a small buffer, not a new string.
 const WordKind* FindWord(std::string_view word) {
-    using WordIndex = std::unordered_map<std::string_view, WordKind, ShortWordHash>;
+    using WordIndex = std::unordered_map<std::string_view, WordKind, WordHash>;
     static const WordIndex index = [] {
         WordIndex kinds;
         for (const WordGroup& group : kWords)

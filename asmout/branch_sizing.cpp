@@ -5,6 +5,7 @@
 #include "asmout/line_words.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
+#include "platform/word_hash.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,19 +40,6 @@ struct FlagBranchRow {
 const FlagBranchRow kFlagBranches[] = {{0, "BC", "BNC"}, {2, "BZ", "BNZ"}, {3, "BOV", "BNOV"}, {4, "BN", "BNN"}};
 const int kDigitCarryBit = 1;
 
-// Labels as the assembler matches them, in either letter case; a label is
-// seen where the listing line holds it.
-struct CaseBlindHash {
-    size_t operator()(std::string_view text) const {
-        size_t hash = 0;
-        for (char c : text) hash = hash * 31 + static_cast<unsigned char>(UpperCaseChar(c));
-        return hash;
-    }
-};
-struct CaseBlindEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return SameUpperCase(a, b); }
-};
-
 // The lines of the first listing and where the final forms move them.
 struct Layout {
     const Listing& listing;
@@ -59,7 +47,9 @@ struct Layout {
     std::vector<int32_t> placeholderOn;  // per listing line: index into placeholders, or -1
     std::vector<int32_t> nextCodeLine;  // the first line after i with object code, or -1
     std::vector<char> isOrg;  // the line places the code that follows absolutely (bytes: read per line, unpacked)
-    std::unordered_map<std::string_view, size_t, CaseBlindHash, CaseBlindEqual> labelLine;  // label -> defining line
+    // Labels as the assembler matches them, in either letter case; a label is
+    // seen where the listing line holds it.
+    std::unordered_map<std::string_view, size_t, CaseBlindWordHash, CaseBlindWordEqual> labelLine;  // label -> defining line
     std::vector<std::pair<int64_t, size_t>> addressLines;  // (address, line), in order of both
     std::vector<int64_t> shift;         // growth before each line since the last org
 
@@ -73,14 +63,14 @@ struct Layout {
 };
 
 // An ORG directive as the line's first word, or its second after a label
-// in column 1.
-// Every listing line comes here: an indented line's first word is compared
-// where it stands, without walking it.
+// in column 1. Every listing line comes here: an indented line's first word
+// is compared where it stands, without walking it.
 bool IsOrgLine(std::string_view source) {
     if (source.empty()) return false;
     if (source[0] == ' ' || source[0] == '\t') return IsWordAt(source, SkipToWord(source, 0), "ORG");
     size_t pos = 0;
-    return SameUpperCase(NextWord(source, pos), "ORG") || SameUpperCase(NextWord(source, pos), "ORG");
+    if (SameUpperCase(NextWord(source, pos), "ORG")) return true;
+    return SameUpperCase(NextWord(source, pos), "ORG");  // after the label
 }
 
 // The label a source line defines in column 1; "" for none.

@@ -22,6 +22,7 @@
 #include "statements/program_end.h"
 #include "statements/string_opcodes.h"
 #include "statements/toggle.h"
+#include "platform/word_hash.h"
 
 #include <unordered_map>
 #include <vector>
@@ -300,8 +301,8 @@ std::span<const StatementAction> StatementDispatchTable() {
 
 // The index is built once from the constant tables and never changes.
 const StatementAction* FindStatementAction(std::string_view word) {
-    static const std::unordered_map<std::string_view, const StatementAction*, StatementWordHash> index = [] {
-        std::unordered_map<std::string_view, const StatementAction*, StatementWordHash> map;
+    static const std::unordered_map<std::string_view, const StatementAction*, WordHash> index = [] {
+        std::unordered_map<std::string_view, const StatementAction*, WordHash> map;
         for (const StatementAction& action : StatementDispatchTable()) map.emplace(action.word, &action);
         return map;
     }();

@@ -1,7 +1,6 @@
 // The words the statement compiler recognises (51 keywords and 342 `#`
 // opcodes), each with the operands it reads and the handler it calls.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,14 +42,5 @@ struct StatementAction {
 };
 
 std::span<const StatementAction> StatementDispatchTable();
-// Every statement looks its word up, most of them a short one: a plain hash
-// over its few characters (FNV-1a) costs less than the library's.
-struct StatementWordHash {
-    size_t operator()(std::string_view word) const {
-        uint64_t hash = 14695981039346656037u;
-        for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
-        return static_cast<size_t>(hash);
-    }
-};
 // The entry of a word (exact, case-sensitive), or nullptr.
 const StatementAction* FindStatementAction(std::string_view word);

@@ -20,6 +20,7 @@
 #include "statements/operand_readers.h"
 #include "statements/statement_state.h"
 #include "platform/text_list.h"
+#include "platform/word_hash.h"
 
 #include <algorithm>
 #include <string_view>
@@ -313,8 +314,8 @@ uint32_t CompileStatementAt(uint32_t start) {
 // Every assignment asks for the code of its first words: the table is
 // looked up through an index rather than walked.
 int32_t KeywordCode(const std::string& word) {
-    static const std::unordered_map<std::string_view, int32_t, StatementWordHash> index = [] {
-        std::unordered_map<std::string_view, int32_t, StatementWordHash> codes;
+    static const std::unordered_map<std::string_view, int32_t, WordHash> index = [] {
+        std::unordered_map<std::string_view, int32_t, WordHash> codes;
         for (const KeywordCodeEntry& entry : kKeywordCodes) codes.emplace(entry.word, entry.code);
         return codes;
     }();
