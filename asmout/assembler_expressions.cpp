@@ -7,6 +7,17 @@ namespace {
 bool IsSymbolStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '?'; }
 bool IsSymbolChar(char c) { return IsSymbolStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '.'; }
 
+}  // namespace
+
+bool IsAssemblerSymbol(std::string_view text) {
+    if (text.empty() || !IsSymbolStart(text[0])) return false;
+    for (char c : text)
+        if (!IsSymbolChar(c)) return false;
+    return true;
+}
+
+namespace {
+
 int DigitValue(char c) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (c >= '0' && c <= '9') return c - '0';

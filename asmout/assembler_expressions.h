@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+// One symbol name and nothing else, as the assembler reads a name: a
+// letter, '_' or '?', then those, digits and '.'.
+bool IsAssemblerSymbol(std::string_view text);
+
 // A number in any notation the assembler takes under RADIX DEC, the whole
 // text and nothing else: 832, .832, d'832', D'832', 832d, 0x340, h'340',
 // H'0340', 340h, b'1101000000', 1101000000b, o'1500', q'1500', 1500o, 1500q,

@@ -1,5 +1,6 @@
 #include "asmout/line_tokens.h"
 
+#include "asmout/line_words.h"
 #include "driver/scanner.h"
 #include "platform/text_list.h"
 
@@ -13,45 +14,28 @@ void LoadTokenLine(std::string_view text) {
 
 namespace {
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-// Letters, digits and most signs come after ',' and ' ': one comparison
-// passes them.
-bool EndsToken(char c) { return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == ' '); }
-
-// The scans that every reader shares, on pointers: they run for every word
-// of every line the passes and the listing stage look at.
-// The first character from `p` on that is neither a blank nor a tab, or
-// `last` when none comes before it.
-const char* SkipBlanks(const char* p, const char* last) {
-    while (p < last && IsBlankOrTab(*p)) ++p;
-    return p;
-}
-// The first comma or blank from `p` on, or `end`.
-const char* TokenEnd(const char* p, const char* end) {
-    while (p < end && !EndsToken(*p)) ++p;
-    return p;
+// The scanned line up to where the readers stop; the words are read as the
+// listing stage reads them where they stand (NextWord).
+std::string_view ScannedText() {
+    return std::string_view(Line.LineText).substr(0, Line.LineLen);
 }
 
 }  // namespace
 
 char PeekNonBlank() {
-    const uint32_t pos = Line.LinePos;
-    if (pos >= Line.LineLen) return 0;
-    const char* text = Line.LineText.data();
-    const char* found = SkipBlanks(text + pos, text + Line.LineLen - 1);
-    Line.LinePos = static_cast<uint32_t>(found - text);
-    return *found == '\t' ? ' ' : *found;
+    const std::string_view text = ScannedText();
+    if (Line.LinePos >= text.size()) return 0;
+    Line.LinePos = static_cast<uint32_t>(SkipToWord(text, Line.LinePos));
+    const char c = text[Line.LinePos];
+    return c == '\t' ? ' ' : c;
 }
 
 void ReadToken() {
-    PeekNonBlank();
-    const uint32_t start = Line.LinePos;
-    const char* text = Line.LineText.data();
-    uint32_t end = start;
-    if (start < Line.LineLen) end = static_cast<uint32_t>(TokenEnd(text + start, text + Line.LineLen) - text);
-    Line.LinePos = end;
+    size_t pos = Line.LinePos;
     // A scan position past the text (left by an earlier line) reads nothing.
-    Line.TokenText.assign(Line.LineText, std::min<size_t>(start, Line.LineText.size()), end - start);
+    const std::string_view token = NextWord(ScannedText(), pos);
+    Line.LinePos = static_cast<uint32_t>(pos);
+    Line.TokenText.assign(token);
 }
 
 void ReadRestOfLine() {
@@ -80,11 +64,8 @@ size_t FindWord(std::string_view word, std::string_view line) {
 }
 
 std::string_view FirstToken(std::string_view text) {
-    if (text.empty()) return text;
-    // Where PeekNonBlank stops, and the token ReadToken reads from there.
-    const char* start = SkipBlanks(text.data(), text.data() + text.size() - 1);
-    const char* end = TokenEnd(start, text.data() + text.size());
-    return {start, static_cast<size_t>(end - start)};
+    size_t pos = 0;
+    return NextWord(text, pos);
 }
 
 std::string FirstWordUpper(const std::string& text) {

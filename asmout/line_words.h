@@ -10,20 +10,24 @@ inline bool StartsWithUpper(std::string_view text, std::string_view upper) {
     return text.size() >= upper.size() && SameUpperCase(text.substr(0, upper.size()), upper);
 }
 
-// The word from `pos` as ReadToken reads it (from the first character that
-// is neither a blank nor a tab, or the last one, up to a comma or a blank);
-// `pos` moves to its end.
 // From `pos`, past blanks and tabs, but never past the last character.
 inline size_t SkipToWord(std::string_view text, size_t pos) {
     while (pos + 1 < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
     return pos;
 }
 
+// The word from `pos` as ReadToken reads it (from the first character that
+// is neither a blank nor a tab, or the last one, up to a comma or a blank);
+// `pos` moves to its end.
+// Letters, digits and most signs come after ',' and ' ': one comparison
+// passes them.
+inline bool EndsWord(char c) { return static_cast<unsigned char>(c) <= ',' && (c == ',' || c == ' '); }
+
 inline std::string_view NextWord(std::string_view text, size_t& pos) {
     if (pos >= text.size()) return {};
     pos = SkipToWord(text, pos);
     const size_t start = pos;
-    while (pos < text.size() && text[pos] != ',' && text[pos] != ' ') ++pos;
+    while (pos < text.size() && !EndsWord(text[pos])) ++pos;
     return text.substr(start, pos - start);
 }
 

@@ -9,8 +9,6 @@
 #include "platform/application.h"
 #include "platform/text_list.h"
 
-#include <array>
-
 namespace {
 
 const size_t kLineNumberColumn = 22;  // 0-based: after location and object code
@@ -24,16 +22,6 @@ const std::string_view kEndLabel = "QM#ASMEND";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The value of each character as a hexadecimal digit of either case, or
-// -1. Every kept line's location is read through it, one look-up a digit.
-constexpr std::array<int8_t, 256> kHexDigitValues = [] {
-    std::array<int8_t, 256> values{};
-    values.fill(-1);
-    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<int8_t>(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c - 'A' + 'a'] = static_cast<int8_t>(c - 'A' + 10);
-    return values;
-}();
-int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 bool IsHexDigit(char c) { return HexDigitValue(c) >= 0; }
 
 // The title and column heads that the assembler repeats on each page of
@@ -96,13 +84,6 @@ size_t SourceStartAfter(std::string_view line, size_t numberEnd) {
     return line.size() >= kSourceColumn ? kSourceColumn : std::string::npos;
 }
 
-// Where the first word starts as FirstToken reads it: at the first
-// character that is neither a blank nor a tab, or at the last one.
-size_t FirstWordStart(std::string_view text) {
-    size_t start = 0;
-    while (start + 1 < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
-    return start;
-}
 
 // A word of its own at the start of the line: the line ends or a blank
 // follows it.
@@ -139,7 +120,7 @@ bool HasListDirective(std::string_view text) {
 bool HasFirstWordAt(std::string_view text, size_t start) {
     return !text.empty() && text[start] != ',' && text[start] != ' ';
 }
-bool HasFirstWord(std::string_view text) { return HasFirstWordAt(text, FirstWordStart(text)); }
+bool HasFirstWord(std::string_view text) { return HasFirstWordAt(text, SkipToWord(text, 0)); }
 
 // The line's first word is one of the heads.
 bool IsListingHead(std::string_view text) {
@@ -302,7 +283,7 @@ bool LoadListingLines(const LineViews& file, const LineViews& firstSource, Listi
         const size_t source = SourceStartAfter(text, field.end);
         if (source == std::string::npos) continue;
         const std::string_view sourceText = text.substr(source);
-        const size_t wordStart = FirstWordStart(sourceText);  // found once for both tests
+        const size_t wordStart = SkipToWord(sourceText, 0);  // found once for both tests
         if (!HasFirstWordAt(sourceText, wordStart)) continue;
         ProcessMessages();
         listing.lines.push_back(KeptLine(text, field, firstSource, origins, listing.changedText));

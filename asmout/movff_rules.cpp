@@ -1,6 +1,7 @@
 #include "asmout/movff_rules.h"
 
 #include "asmout/asm_state.h"
+#include "asmout/assembler_expressions.h"
 #include "asmout/bank_rules.h"
 #include "asmout/emitters.h"
 #include "asmout/inline_lines.h"
@@ -11,8 +12,6 @@
 #include "driver/settings.h"
 #include "driver/symbols.h"
 #include "platform/text_list.h"
-
-#include <cctype>
 
 namespace {
 
@@ -52,22 +51,12 @@ struct MovePlan {
     uint32_t a, b;                    // their addresses
 };
 
-// One symbol name and nothing else, as the assembler reads a name: the
-// commonest operand, whose address is its symbol's, found without reading
-// it as an expression.
-bool IsPlainSymbol(const std::string& text) {
-    const auto start = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_' || c == '?'; };
-    if (text.empty() || !start(text[0]) || (text.size() > 1 && text[1] == '\'')) return false;
-    for (char c : text)
-        if (!start(c) && !std::isdigit(static_cast<unsigned char>(c)) && c != '.') return false;
-    return true;
-}
-
 // An operand read whole, as the assembler reads it (`XW + 1`, `h'340'`,
 // `low T3`); one kvc cannot value is reported by its name.
 uint32_t MoveAddress(const std::string& operand) {
     uint32_t address;
-    if (IsPlainSymbol(operand) && FindSymbolAddress(operand, address)) return address;
+    // A plain symbol, the commonest operand, is looked up directly.
+    if (IsAssemblerSymbol(operand) && FindSymbolAddress(operand, address)) return address;
     return OperandAddress(operand, address) ? address : AddressOf(UpperCase(operand));
 }
 

@@ -60,14 +60,6 @@ constexpr HeadWord kHeadWords[] = {
 static_assert(std::is_sorted(std::begin(kHeadWords), std::end(kHeadWords),
                              [](const HeadWord& a, const HeadWord& b) { return a.word.size() < b.word.size(); }));
 
-// `text` upper-cased is `upper`: the word is compared in place, not copied.
-bool UpperCasedIs(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) return false;
-    for (size_t k = 0; k < text.size(); ++k)
-        if (UpperCaseChar(text[k]) != upper[k]) return false;
-    return true;
-}
-
 // The first letters of the heads' words, in either case: most lines start
 // with another, and are settled by it.
 constexpr bool MayStartUpperHead(char c) {
@@ -85,7 +77,7 @@ Head HeadOf(std::string_view line) {
     if (first.empty() || !MayStartHead(first[0])) return Head::Other;
     for (const HeadWord& h : kHeadWords) {
         if (h.word.size() > first.size()) break;
-        if (UpperCasedIs(first, h.word)) return h.head;
+        if (SameUpperCase(first, h.word)) return h.head;
     }
     return Head::Other;
 }

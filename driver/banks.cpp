@@ -33,8 +33,12 @@ bool NamesInSameBank(const std::string& a, const std::string& b) {
 
 bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int widthB) {
     if (widthA <= 0 || widthB <= 0) return false;
-    const uint32_t x = AddressOf(a), y = AddressOf(b);
-    return x < y + static_cast<uint32_t>(widthB) && y < x + static_cast<uint32_t>(widthA);
+    return AddressesOverlap(AddressOf(a), widthA, AddressOf(b), widthB);
+}
+
+bool AddressesOverlap(uint32_t a, int widthA, uint32_t b, int widthB) {
+    if (widthA <= 0 || widthB <= 0) return false;
+    return a < b + static_cast<uint32_t>(widthB) && b < a + static_cast<uint32_t>(widthA);
 }
 
 uint32_t LastDataAddress() { return Device.Is18XvCore ? 0x3FFF : 0xFFF; }

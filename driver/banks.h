@@ -16,6 +16,8 @@ bool NamesInSameBank(const std::string& a, const std::string& b);
 // The `widthA` bytes from a's address and the `widthB` bytes from b's share
 // at least one byte (a width of 0 shares none).
 bool BytesOverlap(const std::string& a, int widthA, const std::string& b, int widthB);
+// The same for the bytes from addresses `a` and `b`.
+bool AddressesOverlap(uint32_t a, int widthA, uint32_t b, int widthB);
 // The last data address an instruction reaches through BSR or an FSR:
 // 12 address bits, 14 on the extended core. The bank select's literal holds
 // its upper bits (banks 0 to 15, or 0 to 63).

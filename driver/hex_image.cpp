@@ -1,17 +1,12 @@
 #include "driver/hex_image.h"
 
+#include "platform/text_list.h"
+
 #include <algorithm>
 
 namespace {
 
 const size_t kShortestRecord = 11;  // ':', count, address, type, checksum
-
-// A hex digit's value, or -1 for any other character.
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    const char lower = static_cast<char>(c | 0x20);
-    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
-}
 
 // A field of a record; 0 when it is cut short or no number. Every record
 // of the image is read this way, up to three times a compile.
@@ -19,7 +14,7 @@ uint32_t HexField(std::string_view record, size_t at, size_t digits) {
     if (at + digits > record.size()) return 0;
     uint32_t value = 0;
     for (size_t i = at; i < at + digits; ++i) {
-        const int digit = HexDigit(record[i]);
+        const int digit = HexDigitValue(record[i]);
         if (digit < 0) return 0;
         value = value * 16 + static_cast<uint32_t>(digit);
     }

@@ -210,9 +210,7 @@ bool WritesOverAnOperand(const Operation& op) {
     auto over = [&](const OperationOperand& operand, char letter) {
         uint32_t at;
         if (BytesOf(letter) == 0 || !FindSymbolAddress(operand.text, at)) return false;
-        const bool overlap = dest < at + static_cast<uint32_t>(BytesOf(letter)) &&
-                             at < dest + static_cast<uint32_t>(BytesOf(result));
-        return overlap && (letter == 'T' || at != dest);
+        return AddressesOverlap(dest, BytesOf(result), at, BytesOf(letter)) && (letter == 'T' || at != dest);
     };
     return over(op.left, op.LeftLetter()) || over(op.right, op.RightLetter());
 }

@@ -2,6 +2,7 @@
 // as a list of lines.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,17 @@ extern const std::array<char, 256> kLowerCaseTable;
 extern const std::array<char, 256> kUpperCaseTable;
 inline char LowerCaseChar(char c) { return kLowerCaseTable[static_cast<unsigned char>(c)]; }
 inline char UpperCaseChar(char c) { return kUpperCaseTable[static_cast<unsigned char>(c)]; }
+// The value of a character as a hexadecimal digit of either case, or -1:
+// a table, as every listing line's address and every image record is read
+// through it.
+inline constexpr std::array<int8_t, 256> kHexDigitValues = [] {
+    std::array<int8_t, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<int8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c - 'A' + 'a'] = static_cast<int8_t>(c - 'A' + 10);
+    return values;
+}();
+inline int HexDigitValue(char c) { return kHexDigitValues[static_cast<unsigned char>(c)]; }
 // The two texts are the same once upper-cased, compared without copies.
 inline bool SameUpperCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -44,6 +44,13 @@ TEST(AssemblerExpressions, TextThatIsNoNumber) {
     }
 }
 
+// A name as the assembler reads one, and what is more or other than a name.
+TEST(AssemblerExpressions, PlainSymbols) {
+    for (const char* text : {"X", "_t", "?tmp", "B_Sum1", "xw.2", "T3H"}) EXPECT_TRUE(IsAssemblerSymbol(text)) << text;
+    for (const char* text : {"", "3X", ".X", "h'340'", "a'c'", "XW + 1", "XW+1", "low T3", "X,W", "$", "'c'"})
+        EXPECT_FALSE(IsAssemblerSymbol(text)) << text;
+}
+
 TEST(AssemblerExpressions, ExpressionsValued) {
     const std::pair<const char*, int64_t> cases[] = {
         {"T3", 0x340},          {"T3+1-1", 0x340},     {"0+T3", 0x340},          {"1+XW", 0x500},
